@@ -1,0 +1,42 @@
+// Time as the data layer sees it: "today" and the trading-session clock. Tests fix it.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+struct LocalTime {
+    int year = 1970, month = 1, day = 1;  // calendar date
+    int hour = 0, minute = 0, second = 0;
+    int weekday = 4;  // 0 Sunday .. 6 Saturday
+    int Ymd() const { return year * 10000 + month * 100 + day; }
+};
+
+class IClock {
+public:
+    virtual ~IClock() = default;
+    virtual LocalTime Now() const = 0;  // local wall-clock time
+};
+
+// The clock in use: the system's unless a test set another.
+const IClock& Clock();
+void SetClockForTest(const IClock* clock);  // nullptr restores the system clock
+
+class FixedClock : public IClock {
+public:
+    explicit FixedClock(LocalTime t) : t_(t) {}
+    LocalTime Now() const override { return t_; }
+    void Set(LocalTime t) { t_ = t; }
+
+private:
+    LocalTime t_;
+};
+
+// Builds a LocalTime with its weekday from a date and time (proleptic Gregorian).
+LocalTime MakeLocalTime(int year, int month, int day, int hour = 0, int minute = 0,
+                        int second = 0);
+
+// 0 Sunday .. 6 Saturday, valid for any year including before 1970.
+int Weekday(int year, int month, int day);
+
+}  // namespace plat

@@ -1,0 +1,66 @@
+// The settings hive: typed values (DWORD, SZ, BINARY) in keys and subkeys, as the Windows
+// registry keeps them, persisted in one SQLite file per root.
+//
+// Key paths use '\' between levels ("SoftWare\vantrel soft\MIREL\Option\Calc") and are
+// compared without regard to ASCII case; value names are compared the same way and may
+// hold '\', '%' and '.'. Texts are UTF-8. Every call is self-contained and thread-safe;
+// a call that returned true is on disk and survives a crash of the process.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+enum class HiveRoot { User, Machine };
+
+// The numbers are those of the registry's value types.
+enum class HiveType : uint32_t { Sz = 1, Binary = 3, Dword = 4 };
+
+struct HiveValue {
+    HiveType type = HiveType::Binary;
+    std::vector<uint8_t> data;  // DWORD: 4 bytes little-endian; SZ: UTF-8 without terminator
+};
+
+class Hive {
+public:
+    // The hive of a root; its file lives in HiveFolder(): "user.db" or "machine.db".
+    // Instances are shared per file, so a test that changes XDG_CONFIG_HOME gets a fresh hive.
+    static Hive& Get(HiveRoot root);
+
+    // The folder of the hive files: $XDG_CONFIG_HOME/vantrel soft (else ~/.config/vantrel soft).
+    static std::string HiveFolder();
+
+    bool CreateKey(std::string_view key);  // creates the key and every missing parent
+    bool KeyExists(std::string_view key);
+    bool DeleteKey(std::string_view key);  // with its subkeys and values
+
+    bool SetValue(std::string_view key, std::string_view name, const HiveValue& value);
+    std::optional<HiveValue> QueryValue(std::string_view key, std::string_view name);
+    bool DeleteValue(std::string_view key, std::string_view name);
+
+    // Typed conveniences over SetValue / QueryValue.
+    bool SetDword(std::string_view key, std::string_view name, uint32_t v);
+    bool SetString(std::string_view key, std::string_view name, std::string_view utf8);
+    bool SetBinary(std::string_view key, std::string_view name, const std::vector<uint8_t>& data);
+
+    std::vector<std::string> SubKeys(std::string_view key);
+    std::vector<std::string> ValueNames(std::string_view key);
+
+    const std::string& FilePath() const { return path_; }
+
+    ~Hive();
+    Hive(const Hive&) = delete;
+    Hive& operator=(const Hive&) = delete;
+
+private:
+    explicit Hive(std::string path);
+    struct Impl;
+    Impl* impl_ = nullptr;
+    std::string path_;
+};
+
+}  // namespace plat

@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include "platform/Clock.h"
+#include "platform/StockCode.h"
+
+TEST(StockCode, OnlyFourDigitsOrCapitalsEnterAPath) {
+    struct Case {
+        const char* code;
+        bool ok;
+    } cases[] = {{"7203", true}, {"9Y9Y", true}, {"12A0", true}, {"0000", true},
+                 {"720", false}, {"72030", false}, {"../x", false}, {"72a3", false},
+                 {"", false},    {"72/3", false},  {"7 03", false}};
+    for (const auto& c : cases) EXPECT_EQ(plat::IsCodeSafeForPath(c.code), c.ok) << c.code;
+}
+
+TEST(Clock, WeekdaysIncludingBefore1970) {
+    EXPECT_EQ(plat::Weekday(2026, 12, 17), 4);  // Thursday
+    EXPECT_EQ(plat::Weekday(1970, 1, 1), 4);
+    EXPECT_EQ(plat::Weekday(1964, 10, 10), 6);  // Saturday
+    EXPECT_EQ(plat::Weekday(2000, 2, 29), 2);
+    EXPECT_EQ(plat::Weekday(1900, 3, 1), 4);
+}
+
+TEST(Clock, FixedClockReplacesTheSystemClock) {
+    plat::FixedClock fixed(plat::MakeLocalTime(2026, 12, 19, 10, 15));
+    plat::SetClockForTest(&fixed);
+    EXPECT_EQ(plat::Clock().Now().Ymd(), 20261219);
+    EXPECT_EQ(plat::Clock().Now().weekday, 6);
+    plat::SetClockForTest(nullptr);
+    EXPECT_GT(plat::Clock().Now().year, 2000);
+}

@@ -1,0 +1,61 @@
+#include "TestEnv.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace testenv {
+
+TempHome::TempHome() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "mirel-test-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    root_ = tmpl;
+    for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "HOME"}) {
+        if (const char* old = std::getenv(var)) {
+            saved_.emplace_back(var, old);
+        } else {
+            unset_.push_back(var);
+        }
+    }
+    std::filesystem::create_directories(root_ + "/config");
+    std::filesystem::create_directories(root_ + "/data");
+    std::filesystem::create_directories(root_ + "/home");
+    setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
+    setenv("HOME", (root_ + "/home").c_str(), 1);
+}
+
+TempHome::~TempHome() {
+    for (auto& [k, v] : saved_) setenv(k.c_str(), v.c_str(), 1);
+    for (auto& k : unset_) unsetenv(k.c_str());
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+}
+
+CaptureMessages::CaptureMessages(int a) : answer(a) { plat::SetMessageSink(this); }
+CaptureMessages::~CaptureMessages() { plat::SetMessageSink(nullptr); }
+
+int CaptureMessages::Show(const std::string& text, const std::string& caption,
+                          plat::MessageButtons buttons, plat::MessageIcon) {
+    shown.push_back({text, caption, buttons});
+    return buttons == plat::MessageButtons::YesNo ? answer : plat::kIdOk;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string FixturePath(const std::string& rel) { return std::string(MIREL_FIXTURES_DIR) + "/" + rel; }
+
+}  // namespace testenv
