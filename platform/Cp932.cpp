@@ -1,0 +1,221 @@
+#include "platform/Cp932.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+namespace plat {
+
+namespace {
+
+// One pair of descriptors per thread: opening a descriptor costs far more than a short
+// conversion, and a descriptor must not be shared between threads.
+class Converters {
+public:
+    Converters()
+        : toCp932_(iconv_open("CP932", "UTF-8")), fromCp932_(iconv_open("UTF-8", "CP932")) {}
+    ~Converters() {
+        if (toCp932_ != Invalid()) iconv_close(toCp932_);
+        if (fromCp932_ != Invalid()) iconv_close(fromCp932_);
+    }
+    Converters(const Converters&) = delete;
+    Converters& operator=(const Converters&) = delete;
+
+    iconv_t ToCp932() { return Reset(toCp932_); }
+    iconv_t FromCp932() { return Reset(fromCp932_); }
+
+    static iconv_t Invalid() { return reinterpret_cast<iconv_t>(-1); }
+
+private:
+    static iconv_t Reset(iconv_t cd) {
+        if (cd != Invalid()) iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        return cd;
+    }
+    iconv_t toCp932_;
+    iconv_t fromCp932_;
+};
+
+Converters& ThreadConverters() {
+    thread_local Converters converters;
+    return converters;
+}
+
+bool IsAscii(std::string_view s) {
+    // Eight bytes at a time: the texts are mostly short, but names and lines can be long.
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        if (w & 0x8080808080808080ULL) return false;
+    }
+    for (; i < s.size(); ++i) {
+        if (static_cast<unsigned char>(s[i]) & 0x80) return false;
+    }
+    return true;
+}
+
+// Length of the well-formed UTF-8 character at s[pos], or 0 when the bytes there are not one.
+size_t ValidCharLength(std::string_view s, size_t pos) {
+    const auto b = [&](size_t i) { return static_cast<unsigned char>(s[pos + i]); };
+    const size_t left = s.size() - pos;
+    const unsigned char c = b(0);
+    if (c < 0x80) return 1;
+    const size_t n = Utf8CharLength(c);
+    if (n == 1 || n > left) return 0;
+    for (size_t i = 1; i < n; ++i) {
+        if ((b(i) & 0xC0) != 0x80) return 0;
+    }
+    // Reject overlong forms, surrogates and code points above U+10FFFF.
+    if (n == 2 && c < 0xC2) return 0;
+    if (n == 3) {
+        if (c == 0xE0 && b(1) < 0xA0) return 0;
+        if (c == 0xED && b(1) >= 0xA0) return 0;
+    }
+    if (n == 4) {
+        if (c == 0xF0 && b(1) < 0x90) return 0;
+        if (c == 0xF4 && b(1) >= 0x90) return 0;
+        if (c > 0xF4) return 0;
+    }
+    return n;
+}
+
+// Converts UTF-8 to CP932 and hands each converted piece to sink(const char*, size_t).
+// A character CP932 cannot hold, and a byte that is not UTF-8, become "?".
+template <typename Sink>
+void EncodeCp932(std::string_view utf8, Sink&& sink) {
+    iconv_t cd = ThreadConverters().ToCp932();
+    char buf[1024];
+    char* in = const_cast<char*>(utf8.data());
+    size_t inLeft = utf8.size();
+    while (inLeft > 0) {
+        char* out = buf;
+        size_t outLeft = sizeof buf;
+        size_t r = cd == Converters::Invalid() ? static_cast<size_t>(-1)
+                                               : iconv(cd, &in, &inLeft, &out, &outLeft);
+        const int err = cd == Converters::Invalid() ? EILSEQ : errno;
+        if (out != buf) sink(buf, static_cast<size_t>(out - buf));
+        if (r != static_cast<size_t>(-1)) break;
+        if (err == E2BIG) continue;
+        // EILSEQ (unmappable or malformed) or EINVAL (cut off at the end): one "?" for the
+        // character, or for the single stray byte when it is not a character at all.
+        const size_t pos = static_cast<size_t>(in - utf8.data());
+        size_t skip = ValidCharLength(utf8, pos);
+        if (skip == 0) skip = 1;
+        sink("?", 1);
+        in += skip;
+        inLeft -= skip;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+}
+
+// CP932 length of one whole UTF-8 character.
+size_t CharCp932Length(std::string_view ch) {
+    if (ch.size() == 1 && static_cast<unsigned char>(ch[0]) < 0x80) return 1;
+    // Half-width katakana U+FF61..U+FF9F take one byte; a shortcut for the common case.
+    if (ch.size() == 3 && static_cast<unsigned char>(ch[0]) == 0xEF) {
+        const unsigned cp = ((ch[1] & 0x3F) << 6) | (ch[2] & 0x3F);
+        if (cp >= 0xF61 && cp <= 0xF9F) return 1;
+    }
+    size_t n = 0;
+    EncodeCp932(ch, [&](const char*, size_t len) { n += len; });
+    return n;
+}
+
+}  // namespace
+
+size_t Utf8CharLength(unsigned char c) {
+    if (c >= 0xC0 && c <= 0xDF) return 2;
+    if (c >= 0xE0 && c <= 0xEF) return 3;
+    if (c >= 0xF0 && c <= 0xF7) return 4;
+    return 1;
+}
+
+bool IsValidUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const size_t n = ValidCharLength(s, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+std::string Utf8ToCp932(std::string_view utf8) {
+    if (IsAscii(utf8)) return std::string(utf8);
+    std::string out;
+    out.reserve(utf8.size());
+    EncodeCp932(utf8, [&](const char* p, size_t n) { out.append(p, n); });
+    return out;
+}
+
+std::optional<std::string> Cp932ToUtf8(std::string_view cp932) {
+    if (IsAscii(cp932)) return std::string(cp932);
+    iconv_t cd = ThreadConverters().FromCp932();
+    if (cd == Converters::Invalid()) return std::nullopt;
+    std::string out;
+    // A CP932 character of one or two bytes takes at most three bytes in UTF-8.
+    out.resize(cp932.size() * 3);
+    char* in = const_cast<char*>(cp932.data());
+    size_t inLeft = cp932.size();
+    char* o = out.data();
+    size_t outLeft = out.size();
+    if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1)) return std::nullopt;
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+size_t Cp932Length(std::string_view utf8) {
+    if (IsAscii(utf8)) return utf8.size();
+    size_t n = 0;
+    EncodeCp932(utf8, [&](const char*, size_t len) { n += len; });
+    return n;
+}
+
+std::string Cp932Cut(std::string_view utf8, size_t maxBytes) {
+    if (IsAscii(utf8)) return std::string(utf8.substr(0, std::min(maxBytes, utf8.size())));
+    // Most texts fit their field: one conversion answers that.
+    if (Cp932Length(utf8) <= maxBytes) return std::string(utf8);
+    size_t used = 0;
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+        size_t n = ValidCharLength(utf8, pos);
+        if (n == 0) n = 1;  // a stray byte is written as one "?"
+        const size_t len = n == 1 ? 1 : CharCp932Length(utf8.substr(pos, n));
+        if (used + len > maxBytes) break;
+        used += len;
+        pos += n;
+    }
+    return std::string(utf8.substr(0, pos));
+}
+
+int Cp932Compare(std::string_view a, std::string_view b) {
+    // A common prefix of whole characters converts to a common prefix: skip it.
+    size_t common = 0;
+    const size_t limit = std::min(a.size(), b.size());
+    while (common < limit && a[common] == b[common]) ++common;
+    // Back up to the start of the character the texts differ in.
+    const auto midChar = [](std::string_view s, size_t i) {
+        return i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
+    };
+    while (common > 0 && (midChar(a, common) || midChar(b, common))) --common;
+    a.remove_prefix(common);
+    b.remove_prefix(common);
+    if (IsAscii(a) && IsAscii(b)) {
+        const int c = a.compare(b);
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+    const std::string ca = Utf8ToCp932(a);
+    const std::string cb = Utf8ToCp932(b);
+    // std::string compares char_traits<char>, which compares as unsigned char.
+    const int c = ca.compare(cb);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+}  // namespace plat

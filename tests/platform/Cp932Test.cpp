@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Cp932.h"
+
+namespace {
+
+std::string Hex(const std::string& s) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string h;
+    for (unsigned char c : s) {
+        if (!h.empty()) h += ' ';
+        h += digits[c >> 4];
+        h += digits[c & 15];
+    }
+    return h;
+}
+
+}  // namespace
+
+TEST(Cp932, EncodesTheCodePageSpecificCharacters) {
+    struct Case {
+        const char* utf8;
+        const char* cp932hex;
+    } cases[] = {
+        {"7203 ABC", "37 32 30 33 20 41 42 43"},
+        {"\\~", "5C 7E"},         // stay ASCII, not yen sign and overline
+        {"～", "81 60"},          // U+FF5E full-width tilde
+        {"〜", "81 60"},          // U+301C wave dash, as text from other systems writes it
+        {"－", "81 7C"},          // U+FF0D full-width hyphen-minus
+        {"①", "87 40"},           // NEC special characters
+        {"髙", "FB FC"},          // IBM extension
+        {"ｱｲｳﾞ", "B1 B2 B3 DE"},  // half-width katakana take one byte each
+        {"トヨタ自動車", "83 67 83 88 83 5E 8E A9 93 AE 8E D4"},
+        {"表示", "95 5C 8E A6"},  // a trail byte 0x5C is part of the character
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Hex(plat::Utf8ToCp932(c.utf8)), c.cp932hex) << c.utf8;
+        EXPECT_EQ(plat::Cp932Length(c.utf8), plat::Utf8ToCp932(c.utf8).size()) << c.utf8;
+    }
+}
+
+TEST(Cp932, UnmappableCharactersAndStrayBytesBecomeQuestionMarks) {
+    EXPECT_EQ(plat::Utf8ToCp932("A😀B"), "A?B");  // one "?" per character
+    EXPECT_EQ(plat::Utf8ToCp932("한국"), "??");
+    EXPECT_EQ(plat::Utf8ToCp932("a\xFF"
+                                "b"),
+              "a?b");                                          // not UTF-8 at all
+    EXPECT_EQ(plat::Utf8ToCp932("株\xE3\x81"), "\x8A\x94??");  // cut-off character at the end
+    EXPECT_EQ(plat::Cp932Length("A😀B"), 3u);
+}
+
+TEST(Cp932, DecodesAndRejectsMalformedInput) {
+    EXPECT_EQ(plat::Cp932ToUtf8("\x83\x67\x83\x88\x83\x5E\x81\x60\x87\x40\xFB\xFC\xB1\x5C\x7E"),
+              "トヨタ～①髙ｱ\\~");
+    EXPECT_EQ(plat::Cp932ToUtf8(""), "");
+    EXPECT_EQ(plat::Cp932ToUtf8(std::string("a\0b", 3)), std::string("a\0b", 3));
+    // A lead byte without its trail, a byte CP932 does not assign, an unassigned pair.
+    for (const char* bad : {"abc\x83", "\x80", "x\xA0y", "\x85\x40"}) {
+        EXPECT_EQ(plat::Cp932ToUtf8(bad), std::nullopt) << Hex(bad);
+    }
+    // Long text round-trips through the converter's internal buffers.
+    std::string longText;
+    for (int i = 0; i < 2000; ++i) longText += "株式会社ｱ①～A";
+    const std::string cp = plat::Utf8ToCp932(longText);
+    EXPECT_EQ(cp.size(), 2000u * 14);
+    EXPECT_EQ(plat::Cp932ToUtf8(cp), longText);
+}
+
+TEST(Cp932, CutKeepsWholeCharactersWithinTheByteLimit) {
+    struct Case {
+        const char* text;
+        size_t max;
+        const char* expect;
+    } cases[] = {
+        {"ABCDEFG", 3, "ABC"},
+        {"ABC", 10, "ABC"},
+        {"ABC", 0, ""},
+        {"株式会社", 5, "株式"},
+        {"株式会社", 6, "株式会"},
+        {"株式会社", 8, "株式会社"},
+        {"Aｱ株", 2, "Aｱ"},
+        {"Aｱ株", 3, "Aｱ"},
+        {"Aｱ株", 4, "Aｱ株"},
+        {"😀😀", 1, "😀"},
+        {"", 5, ""},
+        {"a\xFF"
+         "b",
+         2, "a\xFF"},
+    };
+    for (const auto& c : cases) {
+        const std::string cut = plat::Cp932Cut(c.text, c.max);
+        EXPECT_EQ(cut, c.expect) << c.text << " / " << c.max;
+        EXPECT_LE(plat::Cp932Length(cut), c.max);
+    }
+}
+
+TEST(Cp932, CompareFollowsCp932ByteOrder) {
+    // In Unicode katakana (U+30xx) sort before kanji (U+4Exx..) as well, but full-width
+    // letters (U+FF21) sort after both; in CP932 they come before kana (0x8260).
+    EXPECT_LT(plat::Cp932Compare("Ａ", "ア"), 0);
+    EXPECT_GT(plat::Cp932Compare("ア", "Ａ"), 0);
+    // Half-width katakana (0xB1) sort between the two ranges of lead bytes (0x81-0x9F and
+    // 0xE0-0xFC).
+    EXPECT_LT(plat::Cp932Compare("z", "ｱ"), 0);
+    EXPECT_GT(plat::Cp932Compare("ｱ", "ア"), 0);
+    EXPECT_LT(plat::Cp932Compare("ｱ", "髙"), 0);
+    // Unsigned: a lead byte above 0x7F is greater than any ASCII byte.
+    EXPECT_GT(plat::Cp932Compare("株", "~"), 0);
+    // A shared prefix, a prefix of the other, equal texts, and unmappable equal to "?".
+    EXPECT_LT(plat::Cp932Compare("トヨタ", "トヨタ自動車"), 0);
+    EXPECT_GT(plat::Cp932Compare("トヨタ自動車", "トヨタ"), 0);
+    EXPECT_LT(plat::Cp932Compare("トヨタ自", "トヨタ車"), 0);  // 8E A9 < 8E D4
+    EXPECT_EQ(plat::Cp932Compare("日本", "日本"), 0);
+    EXPECT_EQ(plat::Cp932Compare("A😀", "A😁"), 0);
+    EXPECT_EQ(plat::Cp932Compare("", ""), 0);
+    EXPECT_LT(plat::Cp932Compare("", "a"), 0);
+    // "～" (U+FF5E, 81 60) sorts before "－" (U+FF0D, 81 7C) although U+FF0D < U+FF5E.
+    EXPECT_LT(plat::Cp932Compare("x～", "x－"), 0);
+
+    std::vector<std::string> names = {"ソニー", "Ａ社", "ｱｲ", "123", "トヨタ"};
+    std::sort(names.begin(), names.end(),
+              [](const auto& a, const auto& b) { return plat::Cp932Compare(a, b) < 0; });
+    EXPECT_EQ(names, (std::vector<std::string>{"123", "Ａ社", "ソニー", "トヨタ", "ｱｲ"}));
+}
+
+TEST(Cp932, Utf8Validation) {
+    struct Case {
+        std::string s;
+        bool valid;
+    } cases[] = {
+        {"plain", true},
+        {"株ｱ😀", true},
+        {"", true},
+        {"\xC3\xA9", true},
+        {"\xC3", false},
+        {"\x80", false},
+        {"\xC0\xAF", false},
+        {"\xE0\x80\xAF", false},      // overlong
+        {"\xED\xA0\x80", false},      // surrogate
+        {"\xF4\x90\x80\x80", false},  // above U+10FFFF
+        {"\xE6\xA0", false},
+        {"a\xE6\xA0z", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(plat::IsValidUtf8(c.s), c.valid) << Hex(c.s);
+    EXPECT_EQ(plat::Utf8CharLength('A'), 1u);
+    EXPECT_EQ(plat::Utf8CharLength(0xC3), 2u);
+    EXPECT_EQ(plat::Utf8CharLength(0xE6), 3u);
+    EXPECT_EQ(plat::Utf8CharLength(0xF0), 4u);
+    EXPECT_EQ(plat::Utf8CharLength(0x80), 1u);
+}
+
+TEST(Cp932, ConvertsOnSeveralThreadsAtOnce) {
+    std::vector<std::thread> threads;
+    std::vector<int> failures(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t, &failures] {
+            for (int i = 0; i < 2000; ++i) {
+                const std::string text = "株式会社ｻﾝﾌﾟﾙ" + std::to_string(i * 4 + t);
+                const std::string cp = plat::Utf8ToCp932(text);
+                if (plat::Cp932ToUtf8(cp) != text) ++failures[t];
+                if (plat::Cp932Length(text) != cp.size()) ++failures[t];
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(failures, (std::vector<int>{0, 0, 0, 0}));
+}
