@@ -21,6 +21,8 @@ std::string ExecutableFolder();
 // Where the shipped files live when the install folder is unknown: <prefix>/share/mirel next
 // to the program, else the source tree's resources/ when run from a build tree.
 std::string DefaultResourceFolder();
+// The same for a program in exeFolder.
+std::string DefaultResourceFolderFor(const std::string& exeFolder);
 
 bool PathExists(const std::string& path);
 bool IsDirectory(const std::string& path);

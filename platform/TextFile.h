@@ -28,16 +28,23 @@ struct TextFileContent {
     std::vector<size_t> malformed;  // line numbers skipped: over-long or not decodable
 };
 
-// Reads a whole file. A line longer than maxLineBytes (in the file's bytes) is malformed.
+// Reads a whole file. A line longer than maxLineBytes (in the file's bytes) is malformed. A
+// last line without a line end is a line; a UTF-8 file may begin with a byte-order mark.
 TextFileContent ReadTextFile(const std::string& path, FileEncoding enc,
                              size_t maxLineBytes = 64 * 1024);
+
+// The path with the file name's extension replaced ("/d/SLIST.DAT", "BAK" -> "/d/SLIST.BAK");
+// the safe rewrite names its work files so, and NAME.ERR is named so too.
+std::string WithExtension(const std::string& path, std::string_view ext);
 
 // Writes content through the safe-rewrite helper. Each line gets CRLF. Returns false and
 // fills error (when given) on any failure; the old file and its .BAK are then untouched.
 bool WriteTextFileSafely(const std::string& path, const std::vector<std::string>& linesUtf8,
                          FileEncoding enc, std::string* error = nullptr);
 
-// The same for raw bytes already in their file encoding.
+// The same for raw bytes already in their file encoding. The error text names the step and
+// the file that failed. While the new file is put in place the previous NAME.BAK waits as
+// NAME.OLD, so that a failed rename can restore both files.
 bool WriteFileSafely(const std::string& path, std::string_view bytes,
                      std::string* error = nullptr);
 

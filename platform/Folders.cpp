@@ -1,0 +1,149 @@
+#include "platform/Folders.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/TextFile.h"
+
+namespace fs = std::filesystem;
+
+namespace plat {
+
+namespace {
+
+// An environment variable holding an absolute path, as the XDG rules want it.
+std::optional<std::string> AbsoluteEnv(const char* name) {
+    const char* v = std::getenv(name);
+    if (!v || !*v || !fs::path(v).is_absolute()) return std::nullopt;
+    return std::string(v);
+}
+
+std::string TrimTrailingSlashes(std::string s) {
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+// The value of one "XDG_..._DIR=" line of user-dirs.dirs: "$HOME/..." or an absolute path,
+// in double quotes with backslash escapes as the shell writes them.
+std::optional<std::string> ParseUserDir(std::string_view value, const std::string& home) {
+    std::string text;
+    if (!value.empty() && value.front() == '"') {
+        size_t i = 1;
+        bool closed = false;
+        for (; i < value.size(); ++i) {
+            char c = value[i];
+            if (c == '\\' && i + 1 < value.size()) {
+                text += value[++i];
+            } else if (c == '"') {
+                closed = true;
+                break;
+            } else {
+                text += c;
+            }
+        }
+        if (!closed) return std::nullopt;
+    } else {
+        const size_t end = value.find_first_of(" \t#");
+        text = std::string(value.substr(0, end));
+    }
+    if (text.rfind("$HOME", 0) == 0 && (text.size() == 5 || text[5] == '/')) {
+        return TrimTrailingSlashes(home + text.substr(5));
+    }
+    if (!text.empty() && text.front() == '/') return TrimTrailingSlashes(text);
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool PathExists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::exists(path, ec);
+}
+
+bool IsDirectory(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(path, ec);
+}
+
+bool MakeDirectories(const std::string& path) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return IsDirectory(path);
+}
+
+std::string JoinPath(std::string_view a, std::string_view b) {
+    if (a.empty()) return std::string(b);
+    if (b.empty()) return std::string(a);
+    std::string out(a);
+    while (out.size() > 1 && out.back() == '/') out.pop_back();
+    while (!b.empty() && b.front() == '/') b.remove_prefix(1);
+    if (out.back() != '/') out += '/';
+    out += b;
+    return out;
+}
+
+std::string FromStoredPath(std::string_view stored) {
+    std::string out(stored);
+    for (char& c : out) {
+        if (c == '\\') c = '/';
+    }
+    return out;
+}
+
+std::string AppDataFolder() {
+    std::optional<std::string> base = AbsoluteEnv("XDG_DATA_HOME");
+    if (!base) {
+        if (auto home = AbsoluteEnv("HOME")) base = JoinPath(*home, ".local/share");
+    }
+    if (base) {
+        const std::string folder = JoinPath(JoinPath(*base, "vantrel soft"), "mirel");
+        if (MakeDirectories(folder)) return folder;
+    }
+    std::error_code ec;
+    const fs::path cwd = fs::current_path(ec);
+    return ec ? std::string(".") : cwd.string();
+}
+
+std::optional<std::string> DocumentsFolder() {
+    const auto home = AbsoluteEnv("HOME");
+    if (!home) return std::nullopt;
+    const std::string config = AbsoluteEnv("XDG_CONFIG_HOME").value_or(JoinPath(*home, ".config"));
+    const auto dirs = ReadTextFile(JoinPath(config, "user-dirs.dirs"), FileEncoding::Utf8);
+    static constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=";
+    std::optional<std::string> found;
+    for (const auto& line : dirs.lines) {
+        std::string_view s = line.text;
+        while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+        if (s.substr(0, kKey.size()) != kKey) continue;
+        // As the shell reads the file, the last assignment wins.
+        if (auto dir = ParseUserDir(s.substr(kKey.size()), TrimTrailingSlashes(*home))) {
+            found = dir;
+        }
+    }
+    if (found) return found;
+    return JoinPath(*home, "Documents");
+}
+
+std::string ExecutableFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return {};
+    return exe.parent_path().string();
+}
+
+std::string DefaultResourceFolderFor(const std::string& exeFolder) {
+    const fs::path folder = TrimTrailingSlashes(exeFolder);
+    if (folder.filename() == "bin") {
+        const std::string installed = (folder.parent_path() / "share" / "mirel").string();
+        if (IsDirectory(installed)) return installed;
+    }
+    return JoinPath(MIREL_SOURCE_DIR, "resources");
+}
+
+std::string DefaultResourceFolder() {
+    return DefaultResourceFolderFor(ExecutableFolder());
+}
+
+}  // namespace plat

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/Folders.h"
+#include "support/TestEnv.h"
+
+using testenv::WriteFileBytes;
+
+namespace {
+
+class FoldersTest : public testenv::TempHomeTest {};
+
+}  // namespace
+
+TEST(Paths, JoinAndStoredPatterns) {
+    struct Case {
+        const char *a, *b, *joined;
+    } cases[] = {
+        {"/d", "x", "/d/x"}, {"/d/", "x", "/d/x"}, {"/d", "/x", "/d/x"}, {"/d//", "//x", "/d/x"},
+        {"/", "x", "/x"},    {"", "x", "x"},       {"/d", "", "/d"},     {"/d", "a/b", "/d/a/b"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(plat::JoinPath(c.a, c.b), c.joined) << c.a << "|" << c.b;
+
+    EXPECT_EQ(plat::FromStoredPath("\\event\\e%s.csv"), "/event/e%s.csv");
+    EXPECT_EQ(plat::FromStoredPath("stock_price\\stockquote.db"), "stock_price/stockquote.db");
+    EXPECT_EQ(plat::JoinPath("/data", plat::FromStoredPath("\\memo\\m7203.txt")),
+              "/data/memo/m7203.txt");
+}
+
+TEST_F(FoldersTest, AppDataFolderIsCreatedUnderXdgDataHomeOrHome) {
+    const std::string expected = home_.Path("data/vantrel soft/mirel");
+    EXPECT_EQ(plat::AppDataFolder(), expected);
+    EXPECT_TRUE(plat::IsDirectory(expected));
+
+    // Without XDG_DATA_HOME (or with a relative one, which the XDG rules ignore): ~/.local/share.
+    for (const char* value : {static_cast<const char*>(nullptr), "relative/data"}) {
+        if (value) {
+            setenv("XDG_DATA_HOME", value, 1);
+        } else {
+            unsetenv("XDG_DATA_HOME");
+        }
+        EXPECT_EQ(plat::AppDataFolder(), home_.Path("home/.local/share/vantrel soft/mirel"));
+    }
+}
+
+TEST_F(FoldersTest, AppDataFolderFallsBackToTheCurrentFolder) {
+    // A file where the folder should be: it cannot be created.
+    WriteFileBytes(home_.Path("data/vantrel soft"), "not a folder");
+    EXPECT_EQ(plat::AppDataFolder(), std::filesystem::current_path().string());
+}
+
+TEST_F(FoldersTest, DocumentsFolderFromUserDirsOrHome) {
+    const std::string home = home_.Path("home");
+    const std::string dirs = home_.Path("config/user-dirs.dirs");
+    EXPECT_EQ(plat::DocumentsFolder(), home + "/Documents");  // no user-dirs.dirs
+
+    struct Case {
+        const char* content;
+        std::string expected;
+    } cases[] = {
+        {"# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+         "XDG_DOCUMENTS_DIR=\"$HOME/ドキュメント\"\n",
+         home + "/ドキュメント"},
+        {"XDG_DOCUMENTS_DIR=\"/srv/docs/\"\r\n", "/srv/docs"},
+        {"  XDG_DOCUMENTS_DIR=\"$HOME/My \\\"Docs\\\"\"\n", home + "/My \"Docs\""},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/\"\n", home},  // disabled: the home folder itself
+        {"XDG_DOCUMENTS_DIR=\"$HOMEX/a\"\n", home + "/Documents"},
+        {"XDG_DOCUMENTS_DIR=\"relative/a\"\n", home + "/Documents"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/unclosed\n", home + "/Documents"},
+        {"#XDG_DOCUMENTS_DIR=\"/commented\"\n", home + "/Documents"},
+    };
+    for (const auto& c : cases) {
+        WriteFileBytes(dirs, c.content);
+        EXPECT_EQ(plat::DocumentsFolder(), c.expected) << c.content;
+    }
+
+    unsetenv("HOME");
+    EXPECT_EQ(plat::DocumentsFolder(), std::nullopt);
+}
+
+TEST_F(FoldersTest, DocumentsFolderWithoutXdgConfigHomeReadsDotConfig) {
+    unsetenv("XDG_CONFIG_HOME");
+    WriteFileBytes(home_.Path("home/.config/user-dirs.dirs"), "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n");
+    EXPECT_EQ(plat::DocumentsFolder(), home_.Path("home/Docs"));
+}
+
+TEST(Folders, ExecutableAndResourceFolders) {
+    const std::string exe = plat::ExecutableFolder();
+    ASSERT_FALSE(exe.empty());
+    EXPECT_TRUE(plat::IsDirectory(exe));
+    // The test program runs from the build tree, so the shipped files are the source tree's.
+    EXPECT_EQ(plat::DefaultResourceFolder(), std::string(MIREL_SOURCE_DIR) + "/resources");
+}
+
+TEST_F(FoldersTest, InstalledProgramFindsItsSharedFiles) {
+    const std::string prefix = home_.Path("usr");
+    const std::string source = std::string(MIREL_SOURCE_DIR) + "/resources";
+    plat::MakeDirectories(prefix + "/bin");
+    // <prefix>/bin without <prefix>/share/mirel, and a folder that is not bin.
+    EXPECT_EQ(plat::DefaultResourceFolderFor(prefix + "/bin"), source);
+    plat::MakeDirectories(prefix + "/share/mirel");
+    EXPECT_EQ(plat::DefaultResourceFolderFor(prefix + "/bin"), prefix + "/share/mirel");
+    EXPECT_EQ(plat::DefaultResourceFolderFor(prefix + "/bin/"), prefix + "/share/mirel");
+    EXPECT_EQ(plat::DefaultResourceFolderFor(prefix), source);
+    EXPECT_EQ(plat::DefaultResourceFolderFor(""), source);
+}
+
+TEST_F(FoldersTest, ExistenceAndMakingFolders) {
+    const std::string deep = home_.Path("a/b/c");
+    EXPECT_FALSE(plat::PathExists(deep));
+    EXPECT_TRUE(plat::MakeDirectories(deep));
+    EXPECT_TRUE(plat::MakeDirectories(deep));  // already there
+    EXPECT_TRUE(plat::IsDirectory(deep));
+    WriteFileBytes(home_.Path("a/f"), "x");
+    EXPECT_TRUE(plat::PathExists(home_.Path("a/f")));
+    EXPECT_FALSE(plat::IsDirectory(home_.Path("a/f")));
+    EXPECT_FALSE(plat::MakeDirectories(home_.Path("a/f/g")));
+    EXPECT_FALSE(plat::MakeDirectories(""));
+    EXPECT_FALSE(plat::PathExists(""));
+}
