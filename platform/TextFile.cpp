@@ -181,13 +181,20 @@ bool WriteFileSafely(const std::string& path, std::string_view bytes, std::strin
     // can put both files back as they were.
     const std::string oldBak = WithExtension(path, "OLD");
 
-    const auto fail = [&](const std::string& what, int err) {
+    const auto failWith = [&](const std::string& what, const std::string& reason) {
         std::error_code ec;
         fs::remove(tmp, ec);
-        SetError(error, what + ": " + ErrnoText(err ? err : EIO));
+        SetError(error, what + ": " + reason);
         return false;
     };
+    const auto fail = [&](const std::string& what, int err) {
+        return failWith(what, ErrnoText(err ? err : EIO));
+    };
 
+    if (std::error_code dirEc; fs::is_directory(path, dirEc)) {
+        SetError(error, "cannot write " + path + ": " + ErrnoText(EISDIR));
+        return false;
+    }
     if (SameName(path, tmp) || SameName(path, bak) || SameName(path, oldBak)) {
         SetError(error, "cannot rewrite " + path + " safely: its work files would have its name");
         return false;
@@ -232,21 +239,21 @@ bool WriteFileSafely(const std::string& path, std::string_view bytes, std::strin
         }
         if (Exists(bak)) {
             if (!Rename(bak, oldBak, SafeWriteFault::None, ec)) {
-                return fail("cannot move " + bak + " aside", ec.value());
+                return failWith("cannot move " + bak + " aside", ec.message());
             }
             bakAside = true;
         }
         if (!Rename(path, bak, SafeWriteFault::RenameToBak, ec)) {
-            const int err = ec.value();
+            const std::string reason = ec.message();
             if (bakAside) fs::rename(oldBak, bak, ec);
-            return fail("cannot rename " + path + " to " + bak, err);
+            return failWith("cannot rename " + path + " to " + bak, reason);
         }
     }
     if (!Rename(tmp, path, SafeWriteFault::RenameTmp, ec)) {
-        const int err = ec.value();
+        const std::string reason = ec.message();
         if (hadFile) fs::rename(bak, path, ec);
         if (bakAside) fs::rename(oldBak, bak, ec);
-        return fail("cannot rename " + tmp + " to " + path, err);
+        return failWith("cannot rename " + tmp + " to " + path, reason);
     }
     if (bakAside) fs::remove(oldBak, ec);
     SyncFolder(fs::path(path).parent_path());

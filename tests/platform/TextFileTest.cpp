@@ -163,6 +163,11 @@ TEST_F(TextFileTest, RealFailuresAreReported) {
     EXPECT_EQ(ReadFileBytes(File("H.DAT")), "old");
     EXPECT_TRUE(plat::IsDirectory(File("H.BAK/inside")));
     EXPECT_FALSE(plat::PathExists(File("H.TMP")));
+    // A folder in the file's place is not moved away.
+    std::filesystem::create_directories(File("D.DAT/inside"));
+    EXPECT_FALSE(plat::WriteFileSafely(File("D.DAT"), "new", &err));
+    EXPECT_TRUE(plat::IsDirectory(File("D.DAT/inside")));
+    EXPECT_FALSE(plat::PathExists(File("D.BAK")));
     // A file whose work file would be itself is refused rather than truncated.
     WriteFileBytes(File("W.TMP"), "keep");
     EXPECT_FALSE(plat::WriteFileSafely(File("W.TMP"), "new", &err));
