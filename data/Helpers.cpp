@@ -1,0 +1,523 @@
+#include "data/Helpers.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "platform/Cp932.h"
+
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int ClampToInt(int64_t v) {
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+// What the 32-bit parsers collect from a page number: the sign, the digits (integer part
+// and decimals, commas and the point dropped) and how many of them are decimals.
+struct NumberScan {
+    bool negative = false;
+    bool valid = false;  // at least one digit
+    int64_t digits = 0;  // saturating; no page field comes near the limit
+    int decimals = 0;
+};
+
+// The first byte is always taken (a sign or a digit); after it the scan goes on over digits,
+// commas and points. maxDecimals stops the scan after that many decimals (-1: no limit).
+// Whatever is collected is then read like a C integer: blanks, one sign, digits up to the
+// first other byte.
+NumberScan ScanNumber(std::string_view text, int maxDecimals) {
+    NumberScan r;
+    if (text.empty()) return r;
+    std::string collected;
+    bool point = false;
+    int decimals = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (i > 0 && !IsDigit(c) && c != ',' && c != '.') break;
+        if (c == ',') continue;
+        if (c == '.') {
+            point = true;
+            continue;
+        }
+        if (point) {
+            if (maxDecimals >= 0 && decimals >= maxDecimals) break;
+        }
+        collected.push_back(c);
+        if (point) ++decimals;
+    }
+    size_t p = 0;
+    while (p < collected.size() && (collected[p] == ' ' || collected[p] == '\t')) ++p;
+    if (p < collected.size() && (collected[p] == '-' || collected[p] == '+')) {
+        r.negative = collected[p] == '-';
+        ++p;
+    }
+    // Only the digits that form the integer count as decimals read.
+    size_t start = p;
+    int64_t v = 0;
+    for (; p < collected.size() && IsDigit(collected[p]); ++p) {
+        if (v < INT64_MAX / 100) v = v * 10 + (collected[p] - '0');
+        r.valid = true;
+    }
+    r.digits = v;
+    // Decimals are the trailing part of the collected digits; when a stray byte ended the
+    // number early, the decimals that were not read do not count.
+    size_t readCount = p - start;
+    size_t total = collected.size() - start;
+    int unread = static_cast<int>(total - readCount);
+    r.decimals = std::max(0, decimals - unread);
+    return r;
+}
+
+int64_t Pow10(int n) {
+    int64_t p = 1;
+    while (n-- > 0) p *= 10;
+    return p;
+}
+
+// Magnitude comparison for rounding half away from zero, without overflow.
+template <typename T, typename U>
+T RoundQuotient(T q, T r, T b) {
+    if (r == 0) return q;
+    U ar = r < 0 ? U(0) - U(r) : U(r);
+    U ab = b < 0 ? U(0) - U(b) : U(b);
+    if (ar >= ab - ar) {
+        // The exact quotient has the sign of r / b.
+        bool negative = (r < 0) != (b < 0);
+        q = negative ? q - 1 : q + 1;
+    }
+    return q;
+}
+
+}  // namespace
+
+uint64_t ParseDigits64(std::string_view text) {
+    uint64_t v = 0;
+    for (char c : text) {
+        if (IsDigit(c)) v = v * 10 + static_cast<uint64_t>(c - '0');
+    }
+    return v;
+}
+
+int ParseHundredths(std::string_view text) {
+    return ParseHundredthsCut(text);
+}
+
+int ParseHundredthsCut(std::string_view text) {
+    NumberScan s = ScanNumber(text, 2);
+    int64_t v = s.digits * Pow10(2 - s.decimals);
+    return ClampToInt(s.negative ? -v : v);
+}
+
+int ParseRounded(std::string_view text) {
+    NumberScan s = ScanNumber(text, -1);
+    int64_t v = s.negative ? -s.digits : s.digits;
+    for (int i = 0; i < s.decimals; ++i) v = DivRound64(v, 10, true);
+    return ClampToInt(v);
+}
+
+int64_t ParseAllDigits64(std::string_view text) {
+    std::string collected;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (i > 0 && !IsDigit(c) && c != ',' && c != '.') break;
+        if (c != ',' && c != '.') collected.push_back(c);
+    }
+    return static_cast<int64_t>(ParseDigits64(collected));
+}
+
+int64_t ParseIntegerPart64(std::string_view text) {
+    std::string collected;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '.') break;
+        if (i > 0 && !IsDigit(c) && c != ',') break;
+        if (c != ',') collected.push_back(c);
+    }
+    return static_cast<int64_t>(ParseDigits64(collected));
+}
+
+int DivRoundInt(int a, int b, bool round) {
+    if (b == 0) return 0;
+    // INT_MIN / -1 overflows in 32 bits.
+    int64_t q = static_cast<int64_t>(a) / b;
+    int64_t r = static_cast<int64_t>(a) % b;
+    if (round) q = RoundQuotient<int64_t, uint64_t>(q, r, b);
+    return ClampToInt(q);
+}
+
+int DivRound(int64_t a, int64_t b, bool round) {
+    return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(DivRound64(a, b, round))));
+}
+
+int64_t DivRound64(int64_t a, int64_t b, bool round) {
+    if (b == 0) return 0;
+    if (b == -1) return a == INT64_MIN ? INT64_MAX : -a;
+    int64_t q = a / b;
+    int64_t r = a % b;
+    if (round) q = RoundQuotient<int64_t, uint64_t>(q, r, b);
+    return q;
+}
+
+namespace {
+int64_t RatioCore(int64_t a, int64_t b, bool clamp) {
+    if (b == 0) return 0;
+    int64_t q = a / b;
+    int64_t r = a % b;
+    __int128 r10k = static_cast<__int128>(r) * 10000;
+    int64_t q2 = static_cast<int64_t>(r10k / b);
+    int64_t r2 = static_cast<int64_t>(r10k % b);
+    __int128 result = static_cast<__int128>(q) * 10000 + q2;
+    if (clamp) result = std::clamp<__int128>(result, -999999, 999999);
+    int64_t half = b / 2;
+    // Nothing left over means nothing to round: a divisor of 1 has a threshold of 0.
+    if (r2 != 0) {
+        if (a < 0) {
+            if (r2 <= -half) result -= 1;
+        } else if (r2 >= half) {
+            result += 1;
+        }
+    }
+    if (result > INT_MAX) return INT_MAX;
+    if (result < INT_MIN) return INT_MIN;
+    return static_cast<int64_t>(result);
+}
+}  // namespace
+
+int RatioPermyriad(int a, int b) {
+    return static_cast<int>(RatioCore(a, b, false));
+}
+
+int RatioPermyriad64(int64_t a, int64_t b) {
+    return static_cast<int>(RatioCore(a, b, true));
+}
+
+namespace {
+// The 1-2-5 step for a price: each bound is twenty steps; above 100 000 000 the step is
+// 10 000 000.
+int64_t StepOf(int64_t v) {
+    static const int kUnits[] = {1, 2, 5};
+    int64_t scale = 1;
+    for (;;) {
+        for (int u : kUnits) {
+            int64_t step = u * scale;
+            if (v <= step * 20) return step;
+            if (step == 5000000) return 10000000;
+        }
+        scale *= 10;
+    }
+}
+}  // namespace
+
+int RoundDownToStep(int price) {
+    int64_t step = StepOf(price);
+    int64_t v = price;
+    int64_t q = v / step;
+    if (v % step != 0 && v < 0) --q;
+    return ClampToInt(q * step);
+}
+
+int RoundUpToStep(int price) {
+    int64_t step = StepOf(price);
+    int64_t v = price;
+    int64_t q = v / step;
+    if (v % step != 0 && v > 0) ++q;
+    return ClampToInt(q * step);
+}
+
+void ValuationLevel(int value, int low, int middle, int high, int sign, int* level, int scale) {
+    if (!level) return;
+    *level = 0;
+    int64_t v = value;
+    if (scale != 0) v *= scale;
+    if (v <= 0) return;
+    if (sign < 0) {
+        *level = 1;
+        return;
+    }
+    int64_t m = middle;
+    if (m * 9 / 10 <= v && v < m * 11 / 10) {
+        *level = 5;
+    } else if (v > m) {
+        if (v < m * 13 / 10) {
+            *level = 6;
+        } else if (v >= 2 * static_cast<int64_t>(high)) {
+            *level = 9;
+        } else if (v >= high) {
+            *level = 8;
+        } else {
+            *level = 7;
+        }
+    } else if (v > m * 7 / 10) {
+        *level = 4;
+    } else if (v >= low) {
+        *level = 3;
+    } else {
+        *level = 2;
+    }
+}
+
+namespace {
+
+void Put(int* out, int64_t v) {
+    if (out) *out = ClampToInt(v);
+}
+
+struct TheoryBase {
+    int64_t aps = 0;         // assets per share
+    int64_t assetValue = 0;  // hundredths of a yen
+    int64_t leverage = 0;    // percent, 100 to 150
+};
+
+TheoryBase TheoryBaseOf(int bps, int equityRatio) {
+    TheoryBase t;
+    if (equityRatio > 0) t.aps = DivRound(static_cast<int64_t>(bps) * 1000, equityRatio, true);
+    int rate = equityRatio >= 800   ? 80
+               : equityRatio >= 667 ? 75
+               : equityRatio >= 500 ? 70
+               : equityRatio >= 333 ? 65
+               : equityRatio >= 100 ? 60
+                                    : 50;
+    t.assetValue = (static_cast<int64_t>(bps) * rate + 50) / 100;
+    int r = std::clamp(equityRatio + 333, 666, 1000);
+    int64_t lt = DivRound(static_cast<int64_t>(bps) * 1000, r, true);
+    t.leverage = DivRound(lt * 100, bps, true);
+    return t;
+}
+
+// X = ROA x leverage x E for one earnings figure (E at least 0, assets per share positive).
+int64_t BusinessBase(const TheoryBase& t, int bps, int earnings) {
+    int64_t e = std::min<int64_t>(earnings, static_cast<int64_t>(bps) * 6 / 10);
+    int64_t roa = std::min<int64_t>(DivRound(e * 10000, t.aps, true), 3000);
+    return roa * t.leverage * e;
+}
+
+int64_t CapBusiness(int64_t value, int64_t assetValue, bool cap) {
+    if (!cap || assetValue >= 2000) return value;
+    int64_t limit = assetValue < 1000 ? assetValue : 2 * assetValue;
+    return std::min(value, limit);
+}
+
+}  // namespace
+
+void TheoreticalPriceSingle(int bps, int equityRatio, int eps, int* assetsPerShare, int* assetValue,
+                            int* businessValue, int* upperBusinessValue, bool cap) {
+    Put(assetsPerShare, 0);
+    Put(assetValue, 0);
+    Put(businessValue, 0);
+    Put(upperBusinessValue, 0);
+    if (bps <= 0) return;
+    TheoryBase t = TheoryBaseOf(bps, equityRatio);
+    Put(assetsPerShare, t.aps);
+    Put(assetValue, t.assetValue);
+    if (eps >= 0 && t.aps > 0) {
+        int64_t x = BusinessBase(t, bps, eps);
+        Put(businessValue, CapBusiness((x * 15 + 50000) / 100000, t.assetValue, cap));
+        Put(upperBusinessValue, (x * 30 + 50000) / 100000);
+    }
+}
+
+void TheoreticalPrice(int bps, int equityRatio, int eps, int eps2, int* assetsPerShare,
+                      int* assetValue, int* businessValue, int* businessValue2,
+                      int* upperBusinessValue, bool cap) {
+    Put(businessValue2, 0);
+    TheoreticalPriceSingle(bps, equityRatio, eps, assetsPerShare, assetValue, businessValue,
+                           upperBusinessValue, cap);
+    if (bps <= 0) return;
+    TheoryBase t = TheoryBaseOf(bps, equityRatio);
+    if (eps2 >= 0 && t.aps > 0) {
+        int64_t x = BusinessBase(t, bps, eps2);
+        Put(businessValue2, CapBusiness((x * 15 + 50000) / 100000, t.assetValue, cap));
+    }
+}
+
+void ScaleByLevelRate(int level, int* rate, int* a, int* b) {
+    int r;
+    if (level < 4) {
+        r = std::max(10 * level - 5, 5);
+    } else if (level <= 20) {
+        r = (level / 5) * 50 + 50;
+    } else if (level <= 25) {
+        r = 333;
+    } else if (level <= 33) {
+        r = 500;
+    } else if (level <= 40) {
+        r = 667;
+    } else if (level < 50) {
+        r = 800;
+    } else {
+        r = 1000;
+    }
+    if (a) *a = ClampToInt(DivRound64(static_cast<int64_t>(*a) * r, 1000, true));
+    if (b) *b = ClampToInt(DivRound64(static_cast<int64_t>(*b) * r, 1000, true));
+    if (rate) *rate = r - 1000;
+}
+
+bool NeedsPercentEncoding(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '\'' || c == '(' || c == ')' || c == '*';
+}
+
+void FormatPercentHex(std::string& out, unsigned char byte) {
+    static const char kHex[] = "0123456789ABCDEF";
+    out = "%";
+    out.push_back(kHex[byte >> 4]);
+    out.push_back(kHex[byte & 0xF]);
+}
+
+void UrlEncodeUtf8(std::string& out, std::string_view text) {
+    std::string hex;
+    for (char ch : text) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (c == ' ') {
+            out.push_back('+');
+        } else if (NeedsPercentEncoding(c)) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            FormatPercentHex(hex, c);
+            out += hex;
+        }
+    }
+}
+
+void ToFullWidthLetters(std::string& out, std::string_view text) {
+    out.clear();
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t n = std::min(plat::Utf8CharLength(c), text.size() - i);
+        if (n == 1 && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) {
+            // U+FF21.. full-width capitals, U+FF41.. full-width small letters.
+            unsigned cp = c >= 'a' ? 0xFF41 + (c - 'a') : 0xFF21 + (c - 'A');
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.append(text.substr(i, n));
+        }
+        i += n;
+    }
+}
+
+namespace {
+
+// Code point of the UTF-8 character at p (n bytes); stray bytes stand for themselves.
+unsigned DecodeAt(const unsigned char* p, size_t n) {
+    switch (n) {
+        case 2:
+            return ((p[0] & 0x1Fu) << 6) | (p[1] & 0x3Fu);
+        case 3:
+            return ((p[0] & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+        case 4:
+            return ((p[0] & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) |
+                   (p[3] & 0x3Fu);
+        default:
+            return p[0];
+    }
+}
+
+unsigned FoldCase(unsigned cp) {
+    if (cp >= 'A' && cp <= 'Z') return cp + 32;
+    if (cp >= 0xFF21 && cp <= 0xFF3A) return cp + 32;  // full-width capitals
+    return cp;
+}
+
+// Next character of s from i; returns its folded code point and advances i.
+unsigned NextFolded(std::string_view s, size_t& i) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data()) + i;
+    size_t n = std::min(plat::Utf8CharLength(*p), s.size() - i);
+    i += n;
+    return FoldCase(DecodeAt(p, n));
+}
+
+}  // namespace
+
+const char* FindTextNoCase(const char* text, const char* pattern) {
+    if (!text || !pattern) return nullptr;
+    std::string_view t(text), pat(pattern);
+    // Candidate starts are character boundaries only, so a match never begins inside a
+    // multibyte character.
+    for (size_t start = 0; start <= t.size();) {
+        size_t i = start, j = 0;
+        bool match = true;
+        while (j < pat.size()) {
+            if (i >= t.size() || NextFolded(t, i) != NextFolded(pat, j)) {
+                match = false;
+                break;
+            }
+        }
+        if (match) return text + start;
+        if (start == t.size()) break;
+        start +=
+            std::min(plat::Utf8CharLength(static_cast<unsigned char>(t[start])), t.size() - start);
+    }
+    return nullptr;
+}
+
+int FormatInt64(char* buf, int64_t value) {
+    char tmp[24];
+    int n = 0;
+    uint64_t u = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    do {
+        tmp[n++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    int len = 0;
+    if (value < 0) buf[len++] = '-';
+    while (n > 0) buf[len++] = tmp[--n];
+    buf[len] = '\0';
+    return len;
+}
+
+void FormatThousands(char* buf, size_t length) {
+    if (!buf || length <= 3) return;
+    // Numbers are written independent of the user's locale: the separator is always ','.
+    char out[32];
+    size_t o = 0;
+    size_t first = length % 3;
+    for (size_t i = 0; i < length && o < sizeof out - 1; ++i) {
+        if (i > 0 && (i - first) % 3 == 0 && i >= first) out[o++] = ',';
+        if (o < sizeof out - 1) out[o++] = buf[i];
+    }
+    out[o] = '\0';
+    std::memcpy(buf, out, o + 1);
+}
+
+std::string ThousandsText(uint64_t value) {
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    std::string s;
+    s.reserve(n + n / 3);
+    for (int i = n - 1; i >= 0; --i) {
+        s.push_back(digits[i]);
+        if (i > 0 && i % 3 == 0) s.push_back(',');
+    }
+    return s;
+}
+
+std::string SignedThousandsText(int64_t value) {
+    if (value < 0) return "-" + ThousandsText(0 - static_cast<uint64_t>(value));
+    return ThousandsText(static_cast<uint64_t>(value));
+}
+
+std::string FixedPointText(int64_t value, int decimals) {
+    uint64_t u = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    uint64_t p = static_cast<uint64_t>(Pow10(decimals));
+    std::string s = value < 0 ? "-" : "";
+    s += ThousandsText(u / p);
+    if (decimals > 0) {
+        std::string frac = std::to_string(u % p);
+        s.push_back('.');
+        s.append(static_cast<size_t>(decimals) - frac.size(), '0');
+        s += frac;
+    }
+    return s;
+}

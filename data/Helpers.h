@@ -1,0 +1,87 @@
+// Small stateless helpers shared by every part of the data layer: number texts from pages and
+// files, rounding division, ratios in 1/10 000, 1-2-5 price steps, the theoretical stock price,
+// URL encoding, full-width letters, case-insensitive search and thousands formatting.
+//
+// All arithmetic is integer arithmetic in the caller's units. Texts are UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// ---- Number texts ----
+// Every decimal digit of the text in order, all other bytes skipped; 0 for an empty text.
+uint64_t ParseDigits64(std::string_view text);
+// The number with two implied decimals: "1,234" 123400, "1,234.5" 123450, "12.34" 1234.
+// Decimals past the second are ignored.
+int ParseHundredths(std::string_view text);
+// As ParseHundredths; the scan stops after the second decimal ("1.239" 123).
+int ParseHundredthsCut(std::string_view text);
+// Rounded to an integer one decimal at a time, half away from zero ("1.45" 2).
+int ParseRounded(std::string_view text);
+// Commas and points dropped, the remaining digits read (a sign is ignored).
+int64_t ParseAllDigits64(std::string_view text);
+// The part before the first point, commas dropped (a sign is ignored).
+int64_t ParseIntegerPart64(std::string_view text);
+
+// ---- Rounding division ----
+// Truncated quotient; with round set, half away from zero. A divisor of 0 gives 0.
+int DivRoundInt(int a, int b, bool round);
+int DivRound(int64_t a, int64_t b, bool round);  // the low 32 bits of the quotient
+int64_t DivRound64(int64_t a, int64_t b, bool round);
+
+// ---- Ratios in 1/10 000 (hundredths of a percent); b is a positive divisor ----
+int RatioPermyriad(int a, int b);
+// Clamped to +-999 999 before rounding, so the result lies within +-1 000 000.
+int RatioPermyriad64(int64_t a, int64_t b);
+
+// ---- Stepped prices on the 1-2-5 series ----
+int RoundDownToStep(int price);
+int RoundUpToStep(int price);
+
+// ---- Valuation and theoretical price ----
+// Level 0 to 9 of value against the low, middle and high marks.
+void ValuationLevel(int value, int low, int middle, int high, int sign, int* level, int scale);
+
+// BPS and EPS in hundredths of a yen, equity ratio in tenths of a percent; outputs in
+// hundredths of a yen. Every output may be null.
+void TheoreticalPriceSingle(int bps, int equityRatio, int eps, int* assetsPerShare, int* assetValue,
+                            int* businessValue, int* upperBusinessValue, bool cap);
+void TheoreticalPrice(int bps, int equityRatio, int eps, int eps2, int* assetsPerShare,
+                      int* assetValue, int* businessValue, int* businessValue2,
+                      int* upperBusinessValue, bool cap);
+
+// Scales a and b by the rate (1/1 000) of the level; rate receives rate - 1 000.
+void ScaleByLevelRate(int level, int* rate, int* a, int* b);
+
+// ---- Texts ----
+// Appends the text percent-encoded for a URL query: a space as '+', unreserved bytes as they
+// are, every other byte as %XX.
+void UrlEncodeUtf8(std::string& out, std::string_view text);
+void FormatPercentHex(std::string& out, unsigned char byte);
+// True for the bytes that stay as they are (name kept from the callers' wording).
+bool NeedsPercentEncoding(unsigned char byte);
+
+// ASCII letters become full-width letters; everything else is copied.
+void ToFullWidthLetters(std::string& out, std::string_view text);
+
+// Case-insensitive search on whole characters (ASCII and full-width Latin letters fold).
+// Returns a pointer into text, or null.
+const char* FindTextNoCase(const char* text, const char* pattern);
+
+// Writes the decimal digits (with '-' for a negative value) and a terminator into buf, which
+// must hold 21 bytes; returns the number of characters written.
+int FormatInt64(char* buf, int64_t value);
+// Regroups the digits of buf[0..length) in place with ',' every three digits from the right
+// (buf needs room for the separators, at most 31 characters of output). Texts of three
+// characters or less are left as they are.
+void FormatThousands(char* buf, size_t length);
+
+// Convenience forms used by the record texts.
+std::string ThousandsText(uint64_t value);  // "1,234,567"
+// "-" for a negative value, then the absolute value with thousands separators.
+std::string SignedThousandsText(int64_t value);
+// Fixed point: |value| / 10^decimals with thousands separators, '.', the decimals; a
+// negative value gets '-' in front.
+std::string FixedPointText(int64_t value, int decimals);

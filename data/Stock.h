@@ -1,0 +1,387 @@
+// One listed stock, index or foreign quote of the universe: identity, the current quote with a
+// ready-made display text for every value, the ratios derived from it, a state word of flags,
+// the error state, a one-line memo, the notification state and the fundamentals, the totals of
+// the portfolio rows of the stock, and the long-term statistics that the charts fill in.
+//
+// Units: prices, changes and special quotes are tenths of a yen for ordinary stocks and
+// hundredths for every other code; ratios are 1/10 000; volumes are share counts. Texts are
+// UTF-8; their byte limits are counted in CP932 bytes.
+//
+// Threads: the universe's reader-writer lock guards the values and texts; the flags word is
+// atomic because workers flip their bits on stocks they do not otherwise hold.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "data/Alarm.h"
+#include "data/Bill.h"
+#include "data/Fundamental.h"
+#include "platform/Clock.h"
+
+// Bits of the stock's flags word.
+namespace StockFlag {
+constexpr uint32_t kQuoteLooked = 0x1;      // stored quote looked up, or a quote fetched
+constexpr uint32_t kWatch = 0x2;            // on a watch list
+constexpr uint32_t kQuoteValid = 0x4;       // something was parsed or set: may be stored
+constexpr uint32_t kQuoteQueued = 0x10;     // queued for a quote update
+constexpr uint32_t kChartBusy = 0x20;       // chart update under way
+constexpr uint32_t kChartMark = 0x80;       // shown by a chart view
+constexpr uint32_t kQuoteStored = 0x100;    // quote just stored (while the row redraws)
+constexpr uint32_t kChartStored = 0x200;    // chart just stored (while the row redraws)
+constexpr uint32_t kSpecialQuote = 0x1000;  // the price is a special quote
+constexpr uint32_t kPortfolio = 0x2000;
+constexpr uint32_t kHistory = 0x4000;
+constexpr uint32_t kError = 0x8000;              // error code and text are valid
+constexpr uint32_t kDividendReplaced = 0x10000;  // a stale user dividend was replaced
+constexpr uint32_t kFound = 0x20000;             // result mark of searches
+constexpr uint32_t kHasMemo = 0x40000;           // has a memo file
+constexpr uint32_t kHasZaimu = 0x80000;          // has a financial file
+constexpr uint32_t kSummary1 = 0x1000000;        // summary-record kinds of the portfolio
+constexpr uint32_t kSummary2 = 0x2000000;
+constexpr uint32_t kSummary3 = 0x4000000;
+constexpr uint32_t kSummaryMask = 0x7000000;
+constexpr uint32_t kFusen1 = 0x20000000;  // sticky-note colours 1, 2, 3
+constexpr uint32_t kFusen2 = 0x40000000;
+constexpr uint32_t kFusen3 = 0x80000000;
+constexpr uint32_t kFusenMask = 0xE0000000;
+}  // namespace StockFlag
+
+// Error codes of CStock::SetError (1-9 have texts of their own; 10 and above are format
+// errors of a page).
+namespace StockError {
+constexpr int kSystem = 1;
+constexpr int kAborted = 2;
+constexpr int kNetwork = 3;
+constexpr int kConnect = 4;
+constexpr int kNoSuchStock = 5;
+constexpr int kChart = 6;
+constexpr int kHistory = 7;
+constexpr int kCache = 8;
+constexpr int kLimit = 9;
+constexpr int kFormat = 10;
+}  // namespace StockError
+
+// Markets with special meaning.
+namespace StockMarket {
+constexpr int kNyse = 13;
+constexpr int kNasdaq = 14;
+constexpr int kWorld = 15;
+constexpr int kDelisted = 16;  // this and above: no notifications, no stored quote
+constexpr int kBankrupt = 17;
+}  // namespace StockMarket
+
+// True for ordinary stock codes: "1300" to "9Y9Y" inclusive, byte by byte, exactly four
+// characters long.
+bool IsEquityCode(std::string_view code);
+
+// The long-term statistics of a stock, computed by the chart engine for the stock shown in a
+// pane; CStock::FormatRatios turns them into texts.
+struct ChartStats {
+    int score10y = 0;               // 10-year score, -15 to 15
+    int conditionCount = 0;         // number of met conditions
+    int theoryIncreaseCount = 0;    // theoretical-price increases minus decreases
+    int dividendIncreaseCount = 0;  // dividend increases minus decreases
+    int priceMultipleBase = 0;      // price multiple: base, current value, rate (1/10 000)
+    int priceMultipleCurrent = 0;
+    int priceMultipleRate = 0;
+    int theoryMultipleBase = 0;  // theoretical multiple: the same three values
+    int theoryMultipleCurrent = 0;
+    int theoryMultipleRate = 0;
+    int latestTheoryRate = 0;  // 1/10 000
+    int correlation = 0;       // tenths of a percent
+    int averageAlpha = 0;      // tenths of a percent
+    int signRate = 0;          // tenths of a percent
+    int monthlyUpRate = 0;     // monthly up-candle rate, 1/10 000
+    int upCandleRate = 0;      // yearly up-candle and down-candle rates, 1/10 000
+    int downCandleRate = 0;
+    int64_t circulatingShares = 0;  // circulating units in shares
+    // Statistics without a list column, read by the chart panes.
+    int monthRates[4] = {};    // month-on-month rates, 1/10 000
+    int extraCorrelation = 0;  // tenths of a percent
+    int extraRates[3] = {};    // 1/10 000, shown with one decimal
+};
+
+struct ChartStatTexts {
+    std::string score10y = "---";
+    std::string conditionCount = "---";
+    std::string theoryIncreaseCount = "---";
+    std::string dividendIncreaseCount = "---";
+    std::string priceMultiple = "---";
+    std::string theoryMultiple = "---";
+    std::string latestTheoryRate = "---";
+    std::string correlation = "---";
+    std::string averageAlpha = "---";
+    std::string signRate = "---";
+    std::string monthlyUpRate = "---";
+    std::string upCandleRate = "---";
+    std::string downCandleRate = "---";
+    std::string circulatingShares = "---";
+    std::string circulatingValue = "---";
+    std::string monthRates[4] = {"---", "---", "---", "---"};
+    std::string extraCorrelation = "---";
+    std::string extraRates[3] = {"---", "---", "---"};
+};
+
+// Totals of the portfolio rows of one stock, over all rows or over the open rows.
+struct PositionTotals {
+    int avgBuy = 0;   // hundredths of the price unit
+    int avgSell = 0;  // hundredths of the price unit
+    int shares = 0;
+    int64_t buyAmount = 0;
+    int64_t acquisition = 0;
+    int64_t valuation = 0;
+    int64_t netProfit = 0;
+    int fee = 0;
+    int tax = 0;
+    int64_t profit = 0;
+    int profitRatio = 0;  // 1/10 000
+};
+
+struct PositionTotalTexts {
+    std::string avgBuy = "---";
+    std::string avgSell = "---";
+    std::string shares = "---";
+    std::string valuation = "---";
+    std::string netProfit = "---";
+    std::string fee = "---";
+    std::string tax = "---";
+    std::string profit = "---";
+    std::string profitRatio = "---";
+};
+
+// The values of one portfolio row that the stock totals. Kinds: 1 現物買付, 2 信用買建,
+// 3 信用売建, 4 売買確定 (settled).
+struct PositionRowValues {
+    int kind = 0;
+    int shares = 0;
+    int64_t buyAmount = 0;
+    int64_t acquisition = 0;
+    int64_t valuation = 0;
+    int64_t netProfit = 0;
+    int64_t profit = 0;
+    int fee = 0;
+    int tax = 0;
+};
+
+class CStock : public CBill {
+public:
+    static constexpr size_t kMemoBytes = 127;        // one-line memo, CP932 bytes
+    static constexpr size_t kTextBytes = 15;         // a display text (16-byte field)
+    static constexpr size_t kTimeTextBytes = 19;     // the time text (20-byte field)
+    static constexpr size_t kErrorTextBytes = 31;    // the error text (32-byte field)
+    static constexpr size_t kDisplayNameBytes = 31;  // code, blank and name (32-byte field)
+    static constexpr size_t kNameBytes = 63;         // company name (64-byte field)
+
+    // Indices of the monthly-report texts (list columns 134 to 141).
+    enum ReportText {
+        kReportRelease,
+        kReportSchedule,
+        kReportClosing,
+        kReportMonth,
+        kReportAllStore,
+        kReportSameStore,
+        kReportAllStore2,
+        kReportSameStore2,
+        kReportTextCount
+    };
+
+    CStock();
+    ~CStock() override;
+    CStock(const CStock&) = delete;
+    CStock& operator=(const CStock&) = delete;
+
+    bool IsEquity() const { return IsEquityCode(code); }
+
+    // ---- Flags ----
+    uint32_t Flags() const { return flags_.load(std::memory_order_relaxed); }
+    bool HasFlag(uint32_t bits) const { return (Flags() & bits) != 0; }
+    void SetFlags(uint32_t bits) { flags_.fetch_or(bits, std::memory_order_relaxed); }
+    void ClearFlags(uint32_t bits) { flags_.fetch_and(~bits, std::memory_order_relaxed); }
+
+    // ---- Quote values from stored numbers ----
+    void SetPrice(int value);
+    void SetOpen(int value);
+    void SetHigh(int value);
+    void SetLow(int value);
+    void SetChange(int value);
+    void SetVolume(int value);
+    void SetAskQuote(int value);
+    void SetBidQuote(int value);
+
+    // ---- Quote values from page texts; each sets kQuoteValid when it stores a value ----
+    void ParsePrice(std::string_view text);
+    void ParseOpen(std::string_view text);
+    void ParseHigh(std::string_view text);
+    void ParseLow(std::string_view text);
+    void ParseChange(std::string_view text);
+    void ParseVolume(std::string_view text);
+    // The quote time or date of a page ("9:05", "15:00", "12/14"); 0 and nothing changed for
+    // a null text or one beginning with "--:--".
+    int ParseTime(const char* text);
+
+    // ---- Derived ratios ----
+    void UpdateChangeRatio();
+    void UpdateHighPrevRatio();
+    void UpdateLowPrevRatio();
+    void UpdateRangeRatio();
+    void UpdateOpenRatio();
+    void UpdateLowRatio();
+    void UpdateHighRatio();
+    void UpdateUpperShadow();
+
+    // ---- Error state ----
+    void SetError(int errorCode);
+    void ClearError();
+
+    // ---- Marks ----
+    // Returns 1 when the memo changed, 0 when it equals the current one.
+    int SetMemoLine(std::string_view text);
+    bool HasMemoLine() const { return !memo.empty(); }
+    void SetHasMemo(bool on, bool markDirty);
+    void SetHasZaimu(bool on, bool markDirty);
+    // Steps the sticky-note colour none, 1, 2, 3, none; returns the new colour (0 none).
+    int CycleFusen(bool markDirty);
+    void ClearFusen(bool markDirty);
+    int FusenColor() const;  // 0 none, else 1 to 3
+    void SetWatchListed(bool on, int folder);
+
+    // ---- Stores and notifications ----
+    // Writes the stock's quote record to the quote store.
+    void SaveQuote();
+    // Evaluates the notifications (defined with the notification rules, data/Alarm.cpp).
+    int CheckAlarm(int resetSeen);
+
+    // ---- Position totals ----
+    int HasOpenPosition() const { return openTotals.shares != 0; }
+    int HasPositionTotal() const { return allTotals.shares != 0; }
+    void ClearPositionTotals();
+    void AddPositionRow(const PositionRowValues& row);
+    void FormatPositionTotals();
+    bool IsSummaryRecord() const { return HasFlag(StockFlag::kSummaryMask); }
+
+    // ---- Texts ----
+    // The text of one list column (0 to 160); "---" for any other index. Owned by the record.
+    const char* GetColumnText(int column) const;
+    // Rebuilds the chart-statistics texts after the chart engine stored the values.
+    void FormatRatios();
+    // The symbol under which the stock is requested from outside finance sites. Returns 1 for
+    // ordinary stocks and the three fixed index symbols; 0 otherwise, also when a table
+    // symbol was written. Writes nothing when the code has no symbol.
+    int GetWebCode(std::string* out) const;
+
+    // ---- Per-stock files ----
+    int CheckGetujiFile();
+    // lastWrite, when given, receives the memo file's last-write time in local time.
+    int CheckMemoFile(plat::LocalTime* lastWrite = nullptr);
+    int CheckZaimuFile();
+    int LacksZaimu();
+    // Paths of the per-stock files; empty when the code is not safe for a path or the folder
+    // is unknown.
+    std::string GetujiFilePath() const;
+    std::string MemoFilePath() const;
+    std::string ZaimuFilePath() const;
+
+    // ---- Fields, in storage order ----
+    int recordNumber = -1;
+    std::string code;  // four characters
+    int market = 0;    // 0-17
+    int sector = 0;    // 0-39
+
+    int price = 0;
+    int open = 0;
+    int high = 0;
+    int low = 0;
+    int change = 0;
+    int changeRatio = 0;
+    int gapRatio = 0;       // (open - previous close) / previous close
+    int highPrevRatio = 0;  // (high - previous close) / previous close
+    int lowPrevRatio = 0;   // (low - previous close) / previous close
+    int rangeRatio = 0;     // (high - low) / previous close
+    int openRatio = 0;      // (price - open) / open
+    int lowRatio = 0;       // (price - low) / low
+    int highRatio = 0;      // (price - high) / high
+    int upperShadowRatio = 0;
+    int askRatio = 0;
+    int bidRatio = 0;
+    int volume = 0;
+    int prevClose = 0;
+    int ask = 0;  // 売気配
+    int bid = 0;  // 買気配
+
+    ChartStats chart;
+    ChartStatTexts chartTexts;
+
+    // Room for the monthly sales report; report[4] is its sector group (0-12).
+    int report[5] = {};
+    int reportMonthly[7][12] = {};
+    int reportTail[15] = {};
+
+    std::string displayName;  // code, a blank and the name
+    std::string name;
+
+    std::string reportSectorText = "---";  // the report's sector-group name text
+    std::string reportTexts[kReportTextCount];
+
+    std::string priceText = "---";
+    std::string shortPriceText = "---";
+    std::string openText = "---";
+    std::string highText = "---";
+    std::string lowText = "---";
+    std::string changeText = "---";
+    std::string changeRatioText = "---";
+    std::string highPrevRatioText = "---";
+    std::string lowPrevRatioText = "---";
+    std::string rangeRatioText = "---";
+    std::string openRatioText = "---";
+    std::string lowRatioText = "---";
+    std::string highRatioText = "---";
+    std::string upperShadowText = "---";
+    std::string gapRatioText = "---";  // ninth ratio text; no column shows it
+    std::string volumeText = "---";
+    std::string timeText = "---";
+
+    int listingDate = 0;  // YYYYMMDD
+    int benefit = 0;      // 1 when listed in YUTAI.CSV
+    std::string benefitText = "---";
+    std::string listingDateText = "---";
+    std::string companyTexts[4] = {"---", "---", "---", "---"};  // never-shown columns 44-47
+    std::string errorText = "---";
+    std::string askText = "---";
+    std::string bidText = "---";
+    std::string rankText = "---";
+    std::string memo;  // one-line memo; empty when there is none
+
+private:
+    std::atomic<uint32_t> flags_{0};
+
+public:
+    CAlarm alarm;
+    CFundamental funda;
+
+    int errorCode = 0;
+    int watchFolder = -1;
+
+    PositionTotals allTotals;
+    PositionTotals openTotals;
+    int boughtShares = 0;  // open rows of kinds 1 and 2
+    int soldShares = 0;    // open rows of kind 3
+    PositionTotalTexts allTotalTexts;
+    PositionTotalTexts openTotalTexts;
+    std::string boughtSharesText = "---";
+    std::string soldSharesText = "---";
+
+private:
+    // Price text of a value in this stock's unit (one or two decimals).
+    std::string PriceUnitText(int value) const;
+    std::string RatioText(int ratio, bool plus) const;
+    // Reads a page number into value; see ParsePrice.
+    bool ReadPageNumber(std::string& storedText, int* value) const;
+    void ResetQuote();
+    void ApplyOpenText(std::string_view text);
+    void ApplyHighText(std::string_view text);
+    void ApplyLowText(std::string_view text);
+    int CheckFile(const std::string& path, uint32_t flag, plat::LocalTime* lastWrite);
+};
