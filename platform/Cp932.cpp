@@ -124,6 +124,31 @@ size_t CharCp932Length(std::string_view ch) {
     return n;
 }
 
+// The CP932 form of the one character at s[pos].
+struct CharForm {
+    unsigned char bytes[4];
+    size_t length;    // bytes of the CP932 form
+    size_t consumed;  // bytes of the UTF-8 input
+};
+
+CharForm EncodeChar(std::string_view s, size_t pos) {
+    CharForm f{{'?', 0, 0, 0}, 1, 1};
+    const size_t n = ValidCharLength(s, pos);
+    if (n == 0) return f;  // a stray byte is written as "?"
+    f.consumed = n;
+    if (n == 1) {
+        f.bytes[0] = static_cast<unsigned char>(s[pos]);
+        return f;
+    }
+    f.length = 0;
+    EncodeCp932(s.substr(pos, n), [&](const char* p, size_t len) {
+        for (size_t k = 0; k < len && f.length < sizeof f.bytes; ++k) {
+            f.bytes[f.length++] = static_cast<unsigned char>(p[k]);
+        }
+    });
+    return f;
+}
+
 }  // namespace
 
 size_t Utf8CharLength(unsigned char c) {
@@ -205,17 +230,30 @@ int Cp932Compare(std::string_view a, std::string_view b) {
         return i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
     };
     while (common > 0 && (midChar(a, common) || midChar(b, common))) --common;
-    a.remove_prefix(common);
-    b.remove_prefix(common);
-    if (IsAscii(a) && IsAscii(b)) {
-        const int c = a.compare(b);
-        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    // Compare character by character from there. In CP932 a single-byte character is never
+    // the start of a double-byte one (their byte ranges are apart), so the first character
+    // whose forms differ decides.
+    size_t i = common, j = common;
+    while (i < a.size() && j < b.size()) {
+        const unsigned char ca = static_cast<unsigned char>(a[i]);
+        const unsigned char cb = static_cast<unsigned char>(b[j]);
+        if (ca < 0x80 && cb < 0x80) {
+            if (ca != cb) return ca < cb ? -1 : 1;
+            ++i;
+            ++j;
+            continue;
+        }
+        CharForm fa = EncodeChar(a, i);
+        CharForm fb = EncodeChar(b, j);
+        const int c = std::memcmp(fa.bytes, fb.bytes, std::min(fa.length, fb.length));
+        if (c != 0) return c < 0 ? -1 : 1;
+        if (fa.length != fb.length) return fa.length < fb.length ? -1 : 1;
+        i += fa.consumed;
+        j += fb.consumed;
     }
-    const std::string ca = Utf8ToCp932(a);
-    const std::string cb = Utf8ToCp932(b);
-    // std::string compares char_traits<char>, which compares as unsigned char.
-    const int c = ca.compare(cb);
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
+    if (i < a.size()) return 1;
+    if (j < b.size()) return -1;
+    return 0;
 }
 
 }  // namespace plat

@@ -123,6 +123,21 @@ TEST(Cp932, CompareFollowsCp932ByteOrder) {
     // "～" (U+FF5E, 81 60) sorts before "－" (U+FF0D, 81 7C) although U+FF0D < U+FF5E.
     EXPECT_LT(plat::Cp932Compare("x～", "x－"), 0);
 
+    // Every pair of a mixed set agrees with comparing the converted forms, including texts
+    // that are not UTF-8 (each stray byte becomes "?").
+    const std::vector<std::string> mixed = {
+        "",  "a",  "?",  "a?",   "a\xFF",    "a\xE6\xA0", "株", "株式",    "株\xFF",
+        "ｱ", "ｱA", "ア", "Ａ",   "～",       "－",        "😀",  "😀b",      "髙",
+        "①", "~",  "\\", "\x7F", "株式会社", "株式会社ｱ", "z",  "\xC3\xA9"};
+    const auto sign = [](int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; };
+    for (const auto& x : mixed) {
+        for (const auto& y : mixed) {
+            EXPECT_EQ(plat::Cp932Compare(x, y),
+                      sign(plat::Utf8ToCp932(x).compare(plat::Utf8ToCp932(y))))
+                << Hex(x) << " vs " << Hex(y);
+        }
+    }
+
     std::vector<std::string> names = {"ソニー", "Ａ社", "ｱｲ", "123", "トヨタ"};
     std::sort(names.begin(), names.end(),
               [](const auto& a, const auto& b) { return plat::Cp932Compare(a, b) < 0; });
