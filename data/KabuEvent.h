@@ -8,10 +8,12 @@
 #include <string_view>
 #include <vector>
 
-class CKabuEvent {
+#include "data/Bill.h"
+
+class CKabuEvent : public CBill {
 public:
     CKabuEvent() = default;
-    virtual ~CKabuEvent() = default;
+    ~CKabuEvent() override = default;
 
     // 0 to 3; anything else returns 0 and leaves the record unchanged.
     int SetRank(int rank);

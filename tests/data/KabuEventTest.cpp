@@ -60,7 +60,7 @@ TEST(KabuEvent, RankAndTextLimits) {
     EXPECT_EQ(e.Text(), std::string(30, 'a'));
     e.SetText(std::string(31, 'b'));
     EXPECT_EQ(e.Text(), std::string(31, 'b'));
-    e.SetText("a" + std::string("日経平均株価指数が大きく下落した日") );  // 1 + 17 x 2 bytes
+    e.SetText("a" + std::string("日経平均株価指数が大きく下落した日"));  // 1 + 17 x 2 bytes
     EXPECT_EQ(plat::Cp932Length(e.Text()), 29u);
 }
 
@@ -94,9 +94,9 @@ TEST_F(KabuEventFileTest, ReadsLinesAndSkipsTheBadOnes) {
     std::string path = Write(
         "日付,ランク,出来事\r\n"
         "2024/08/05, 3, 日経平均急落 以下は読まない\r\n"
-        "2024/13/01,1,月が不正\r\n"  // refused date
+        "2024/13/01,1,月が不正\r\n"    // refused date
         "2024/03/19,4,ランク不正\r\n"  // refused rank
-        "garbage line\r\n"            // not three fields
+        "garbage line\r\n"             // not three fields
         "\r\n"
         "1964/10/10,1,東京五輪\n");
     KabuEventFile f = ReadKabuEventFile(path);
