@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 
 namespace plat {
 
@@ -15,12 +16,16 @@ namespace {
 // conversion, and a descriptor must not be shared between threads.
 class Converters {
 public:
+    // Without the converter every Japanese text would turn into "?" when a file is saved:
+    // fail loudly instead.
     Converters()
-        : toCp932_(iconv_open("CP932", "UTF-8")), fromCp932_(iconv_open("UTF-8", "CP932")) {}
-    ~Converters() {
-        if (toCp932_ != Invalid()) iconv_close(toCp932_);
-        if (fromCp932_ != Invalid()) iconv_close(fromCp932_);
+        : toCp932_(iconv_open("CP932", "UTF-8")), fromCp932_(iconv_open("UTF-8", "CP932")) {
+        if (toCp932_ == Invalid() || fromCp932_ == Invalid()) {
+            Close();
+            throw std::runtime_error("the system's iconv has no CP932 converter");
+        }
     }
+    ~Converters() { Close(); }
     Converters(const Converters&) = delete;
     Converters& operator=(const Converters&) = delete;
 
@@ -31,8 +36,12 @@ public:
 
 private:
     static iconv_t Reset(iconv_t cd) {
-        if (cd != Invalid()) iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
         return cd;
+    }
+    void Close() {
+        if (toCp932_ != Invalid()) iconv_close(toCp932_);
+        if (fromCp932_ != Invalid()) iconv_close(fromCp932_);
     }
     iconv_t toCp932_;
     iconv_t fromCp932_;
@@ -93,9 +102,8 @@ void EncodeCp932(std::string_view utf8, Sink&& sink) {
     while (inLeft > 0) {
         char* out = buf;
         size_t outLeft = sizeof buf;
-        size_t r = cd == Converters::Invalid() ? static_cast<size_t>(-1)
-                                               : iconv(cd, &in, &inLeft, &out, &outLeft);
-        const int err = cd == Converters::Invalid() ? EILSEQ : errno;
+        const size_t r = iconv(cd, &in, &inLeft, &out, &outLeft);
+        const int err = errno;
         if (out != buf) sink(buf, static_cast<size_t>(out - buf));
         if (r != static_cast<size_t>(-1)) break;
         if (err == E2BIG) continue;
@@ -183,7 +191,6 @@ std::string Utf8ToCp932(std::string_view utf8) {
 std::optional<std::string> Cp932ToUtf8(std::string_view cp932) {
     if (IsAscii(cp932)) return std::string(cp932);
     iconv_t cd = ThreadConverters().FromCp932();
-    if (cd == Converters::Invalid()) return std::nullopt;
     std::string out;
     // A CP932 character of one or two bytes takes at most three bytes in UTF-8.
     out.resize(cp932.size() * 3);

@@ -1,6 +1,7 @@
 // Shift-JIS (code page 932) at the edge of the program. Inside, every text is UTF-8; the
 // data files are CP932. Byte limits of texts are CP932 byte counts, cuts fall on whole
-// characters, and byte-order comparisons compare the CP932 forms.
+// characters, and byte-order comparisons compare the CP932 forms. The conversions throw
+// std::runtime_error when the system has no CP932 converter at all.
 #pragma once
 
 #include <cstddef>
