@@ -494,7 +494,9 @@ int CStock::ParseTime(const char* text) {
         AppendChar(r, At(t, 0));
         AppendChar(r, At(t, 1));
         AppendChar(r, At(t, 2));
-        if (At(t, 4) == '\0') {
+        if (At(t, 3) == '\0') {
+            // Nothing more: a text too short for a time is kept as it is.
+        } else if (At(t, 4) == '\0') {
             r.push_back('0');
             AppendChar(r, At(t, 3));
         } else {

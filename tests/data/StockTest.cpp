@@ -4,6 +4,33 @@
 
 #include "data/ListColumn.h"
 #include "data/Stock.h"
+#include "data/UserMarks.h"
+#include "platform/Clock.h"
+
+namespace {
+
+// A stock with a full day's quote: price 1,234.0, open 1,200.0, high 1,250.0, low 1,190.0,
+// change +34.0 (previous close 1,200.0), volume 1,000.
+void FillQuote(CStock& s) {
+    s.SetPrice(12340);
+    s.SetOpen(12000);
+    s.SetHigh(12500);
+    s.SetLow(11900);
+    s.SetChange(340);
+    s.SetVolume(1000);
+}
+
+class ClockFixture : public ::testing::Test {
+protected:
+    void TearDown() override { plat::SetClockForTest(nullptr); }
+    void SetToday(int y, int m, int d, int hour = 10) {
+        clock_.Set(plat::MakeLocalTime(y, m, d, hour));
+        plat::SetClockForTest(&clock_);
+    }
+    plat::FixedClock clock_{plat::MakeLocalTime(2026, 12, 17)};
+};
+
+}  // namespace
 
 TEST(StockCode, OrdinaryCodesLieBetween1300And9Y9Y) {
     struct Case {
@@ -15,14 +42,495 @@ TEST(StockCode, OrdinaryCodesLieBetween1300And9Y9Y) {
     for (const auto& c : cases) EXPECT_EQ(IsEquityCode(c.code), c.equity) << c.code;
 }
 
+TEST(StockQuote, StoredNumbersGiveTextsAndRatios) {
+    CStock s;
+    s.code = "7203";
+    FillQuote(s);
+    EXPECT_EQ(s.prevClose, 12000);
+    EXPECT_EQ(s.changeRatio, 283);
+    EXPECT_EQ(s.gapRatio, 0);
+    struct Case {
+        int column;
+        const char* text;
+    } cases[] = {
+        {ListCol::Trade, "1,234.0"}, {ListCol::Close, "1,234.0"},
+        {ListCol::Open, "1,200.0"},  {ListCol::High, "1,250.0"},
+        {ListCol::Low, "1,190.0"},   {ListCol::Change, "+34.0"},
+        {ListCol::Ratio, "+2.83%"},  {ListCol::RatioM, "5.00%"},
+        {ListCol::RatioS, "+2.83%"}, {ListCol::RatioT, "-1.28%"},
+        {ListCol::RatioB, "+3.70%"}, {ListCol::RatioH, "+4.17%"},
+        {ListCol::RatioL, "-0.83%"}, {ListCol::UHide, "-1.30%"},
+        {ListCol::Volume, "1,000"},  {ListCol::Market, "全市場"},
+        {ListCol::Sector, "全業種"}, {ListCol::Yutai, "---"},
+        {ListCol::Comment, "---"},   {ListCol::News, "---"},
+        {ListCol::FlowPrice, "---"}, {ListCol::SectorG, "すべての業種"},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(s.GetColumnText(c.column), c.text) << c.column;
+    EXPECT_EQ(s.shortPriceText, "1,234");
+
+    CStock index;
+    index.code = "1001";
+    index.SetPrice(3456789);
+    EXPECT_EQ(index.priceText, "34,567.89");
+    index.SetChange(-12345);
+    EXPECT_EQ(index.changeText, "-123.45");
+    EXPECT_EQ(index.changeRatioText, "-0.36%");
+}
+
+TEST(StockQuote, PriceZeroResetsEveryQuoteValue) {
+    CStock s;
+    s.code = "7203";
+    FillQuote(s);
+    s.SetError(3);
+    s.SetPrice(0);
+    EXPECT_FALSE(s.HasFlag(StockFlag::kError));
+    EXPECT_EQ(s.errorCode, 0);
+    for (const std::string* t :
+         {&s.priceText, &s.shortPriceText, &s.openText, &s.highText, &s.lowText, &s.changeText,
+          &s.changeRatioText, &s.highPrevRatioText, &s.lowPrevRatioText, &s.rangeRatioText,
+          &s.openRatioText, &s.lowRatioText, &s.highRatioText, &s.upperShadowText, &s.gapRatioText,
+          &s.volumeText}) {
+        EXPECT_EQ(*t, "---");
+    }
+    EXPECT_EQ(s.open + s.high + s.low + s.change + s.volume + s.changeRatio + s.rangeRatio +
+                  s.openRatio + s.lowRatio + s.highRatio + s.upperShadowRatio,
+              0);
+    s.SetOpen(100);  // nothing happens without a price
+    s.SetVolume(100);
+    EXPECT_EQ(s.open, 0);
+    EXPECT_EQ(s.openText, "---");
+    EXPECT_EQ(s.volume, 0);
+}
+
+TEST(StockQuote, ParsePriceKeepsTheUnitOfTheCode) {
+    struct Case {
+        const char* code;
+        const char* text;
+        int price;
+        const char* priceText;
+        const char* shortText;
+    } cases[] = {
+        {"7203", "1,234", 12340, "1,234.0", "1,234"},
+        {"7203", "1,234.5", 12345, "1,234.5", "1,234.5"},
+        // More decimals than the unit holds are cut, not read ten times too high.
+        {"7203", "1,234.56", 12345, "1,234.5", "1,234.5"},
+        {"1001", "1,234", 123400, "1,234.00", "1,234.00"},
+        {"1001", "1,234.5", 123450, "1,234.50", "1,234.50"},
+        {"1001", "1,234.567", 123456, "1,234.56", "1,234.56"},
+        {"7203", "---", 0, "---", "---"},
+    };
+    for (const auto& c : cases) {
+        CStock s;
+        s.code = c.code;
+        s.ParsePrice(c.text);
+        EXPECT_EQ(s.price, c.price) << c.text;
+        EXPECT_EQ(s.priceText, c.priceText) << c.text;
+        EXPECT_EQ(s.shortPriceText, c.shortText) << c.text;
+        EXPECT_TRUE(s.HasFlag(StockFlag::kQuoteValid));
+    }
+
+    CStock s;
+    s.code = "7203";
+    s.ParsePrice("1,234");
+    s.ParsePrice("1234567890123456");  // too long for a price: the value stays
+    EXPECT_EQ(s.price, 12340);
+}
+
+TEST(StockQuote, ParseOtherPageTexts) {
+    CStock s;
+    s.code = "7203";
+    s.ParsePrice("1,234");
+    s.ParseChange("34");
+    EXPECT_EQ(s.changeText, "+34.0");
+    EXPECT_EQ(s.change, 340);
+    EXPECT_EQ(s.changeRatioText, "+2.83%");
+    s.ParseChange("-5.5");
+    EXPECT_EQ(s.changeText, "-5.5");
+    EXPECT_EQ(s.change, -55);
+
+    s.ParseHigh("1,250");
+    EXPECT_EQ(s.high, 12500);
+    s.ParseHigh("---");  // a known high stays
+    EXPECT_EQ(s.high, 12500);
+    EXPECT_EQ(s.highText, "1,250.0");
+    s.ParseHigh("N/A (closed)");
+    EXPECT_EQ(s.high, 0);
+    EXPECT_EQ(s.highText, "---");
+
+    s.ParseOpen("1,200");
+    EXPECT_EQ(s.open, 12000);
+    EXPECT_EQ(s.openRatioText, "+2.83%");
+    s.ParseLow("1,190");
+    EXPECT_EQ(s.low, 11900);
+
+    s.ParseVolume("1,234,000");
+    EXPECT_EQ(s.volume, 1234000);
+    EXPECT_EQ(s.volumeText, "1,234,000");
+    s.ParseVolume("---");
+    EXPECT_EQ(s.volume, 1234000);
+}
+
+TEST(StockQuote, BidQuoteShowsASpecialQuoteAsThePrice) {
+    struct Case {
+        int ask, bid, volume;
+        bool special;
+        const char* priceText;
+        const char* volumeText;
+    } cases[] = {
+        {0, 50000, 0, true, "*5,000.0", "買い気配"},
+        {40000, 0, 0, true, "*4,000.0", "売り気配"},
+        {46000, 46000, 0, true, "*4,600.0", "買い気配"},
+        {47000, 46000, 0, false, "4,500.0", "---"},  // both quotes, different: no display
+        {0, 50000, 100, false, "4,500.0", "100"},    // traded: the price stands
+    };
+    for (const auto& c : cases) {
+        CStock s;
+        s.code = "7203";
+        s.SetPrice(45000);
+        s.SetChange(0);  // previous close 4,500.0
+        s.SetVolume(c.volume);
+        s.SetAskQuote(c.ask);
+        s.SetBidQuote(c.bid);
+        EXPECT_EQ(s.HasFlag(StockFlag::kSpecialQuote), c.special) << c.ask << "/" << c.bid;
+        EXPECT_EQ(s.priceText, c.priceText) << c.ask << "/" << c.bid;
+        EXPECT_EQ(s.volumeText, c.volumeText) << c.ask << "/" << c.bid;
+    }
+
+    CStock s;
+    s.code = "7203";
+    s.SetPrice(45000);
+    s.SetChange(0);
+    s.SetAskQuote(0);
+    s.SetBidQuote(50000);
+    EXPECT_EQ(s.price, 50000);
+    EXPECT_EQ(s.change, 5000);
+    EXPECT_EQ(s.bidRatio, 1111);
+    EXPECT_STREQ(s.GetColumnText(ListCol::Bid), "5,000.0");
+    EXPECT_STREQ(s.GetColumnText(ListCol::Ask), "---");
+    s.SetAskQuote(0);  // an ask quote ends the special-quote mark
+    EXPECT_FALSE(s.HasFlag(StockFlag::kSpecialQuote));
+
+    CStock index;
+    index.code = "1001";
+    index.SetPrice(100);
+    index.SetBidQuote(500);
+    EXPECT_EQ(index.bid, 0);
+    EXPECT_EQ(index.price, 100);
+}
+
+TEST(StockError, CodesGiveTheirTexts) {
+    struct Case {
+        int code;
+        const char* text;
+    } cases[] = {{1, "システムエラー"},
+                 {5, "該当する銘柄がありません"},
+                 {9, "リミットエラー"},
+                 {10, "フォーマットエラー(10)"},
+                 {123, "フォーマットエラー(123)"}};
+    for (const auto& c : cases) {
+        CStock s;
+        s.code = "7203";
+        s.timeText = "12/17 09:05";
+        s.SetError(c.code);
+        EXPECT_TRUE(s.HasFlag(StockFlag::kError));
+        EXPECT_STREQ(s.GetColumnText(ListCol::Time), c.text);
+        s.ClearError();
+        EXPECT_STREQ(s.GetColumnText(ListCol::Time), "12/17 09:05");
+    }
+    CStock s;
+    s.SetError(3);
+    s.SetError(0);  // the flag, but the old text stays
+    EXPECT_TRUE(s.HasFlag(StockFlag::kError));
+    EXPECT_EQ(s.errorCode, 0);
+    EXPECT_EQ(s.errorText, "通信エラー");
+}
+
+TEST(StockMarks, MemoLineIsOneFieldOfAtMost127Bytes) {
+    CStock s;
+    EXPECT_EQ(s.SetMemoLine(""), 0);
+    EXPECT_EQ(s.SetMemoLine("a\tb\r\nc"), 1);
+    EXPECT_EQ(s.memo, "a b  c");
+    EXPECT_EQ(s.SetMemoLine("a\tb\r\nc"), 0);
+    EXPECT_STREQ(s.GetColumnText(ListCol::Comment), "a b  c");
+
+    EXPECT_EQ(s.SetMemoLine(std::string(200, 'x')), 1);
+    EXPECT_EQ(s.memo, std::string(127, 'x'));
+    EXPECT_EQ(s.SetMemoLine(std::string(200, 'x')), 0);
+    std::string kana;
+    for (int i = 0; i < 100; ++i) kana += "あ";  // two CP932 bytes each
+    EXPECT_EQ(s.SetMemoLine(kana), 1);
+    EXPECT_EQ(s.memo, kana.substr(0, 63 * 3));
+
+    EXPECT_EQ(s.SetMemoLine(""), 1);
+    EXPECT_FALSE(s.HasMemoLine());
+}
+
+TEST(StockMarks, StickyNotesCycleAndMarkTheirFile) {
+    ResetUserMarksDirtyForTest();
+    CStock s;
+    const int want[] = {1, 2, 3, 0};
+    const uint32_t bits[] = {StockFlag::kFusen1, StockFlag::kFusen2, StockFlag::kFusen3, 0};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(s.CycleFusen(false), want[i]);
+        EXPECT_EQ(s.Flags() & StockFlag::kFusenMask, bits[i]);
+    }
+    EXPECT_FALSE(IsUserMarksDirty(UserMarkFile::Fusen));
+    s.ClearFusen(true);  // nothing to clear
+    EXPECT_FALSE(IsUserMarksDirty(UserMarkFile::Fusen));
+    s.CycleFusen(true);
+    EXPECT_TRUE(IsUserMarksDirty(UserMarkFile::Fusen));
+    s.ClearFusen(false);
+    EXPECT_EQ(s.FusenColor(), 0);
+
+    s.SetHasZaimu(false, true);  // already clear: nothing marked
+    EXPECT_FALSE(IsUserMarksDirty(UserMarkFile::Zaimu));
+    s.SetHasZaimu(true, true);
+    EXPECT_TRUE(IsUserMarksDirty(UserMarkFile::Zaimu));
+    s.SetHasMemo(true, false);
+    EXPECT_TRUE(s.HasFlag(StockFlag::kHasMemo));
+    EXPECT_FALSE(IsUserMarksDirty(UserMarkFile::Memo));
+
+    s.SetWatchListed(true, 3);
+    s.SetWatchListed(true, 5);  // the first folder stays
+    EXPECT_EQ(s.watchFolder, 3);
+    s.SetWatchListed(false, 0);
+    EXPECT_EQ(s.watchFolder, -1);
+    EXPECT_FALSE(s.HasFlag(StockFlag::kWatch));
+}
+
+using StockTime = ClockFixture;
+
+TEST_F(StockTime, QuoteTimeTexts) {
+    struct Case {
+        int y, m, d;  // today
+        const char* code;
+        const char* text;
+        const char* want;
+    } cases[] = {
+        {2026, 12, 17, "7203", "9:05", "12/17 09:05"},
+        {2026, 12, 19, "7203", "9:05", "12/18 09:05"},  // Saturday: Friday's date
+        {2026, 12, 20, "7203", "9:05", "12/18 09:05"},  // Sunday
+        {2026, 11, 1, "7203", "15:00", "10/30 15:00"},  // Sunday across a month
+        {2028, 1, 1, "7203", "15:00", "12/31 15:00"},   // Saturday across a year
+        {2026, 12, 17, "7203", "15:0", "12/17 15:00"},
+        {2026, 12, 17, "7203", "12/14", "12/14 終値"},
+        {2026, 12, 17, "7203", "1/5", "01/05 終値"},
+        {2026, 12, 17, "1200", "Dec 14", "Dec 14 終値"},
+        {2026, 12, 17, "7203", "9", "9"},  // short texts are read within their bounds
+    };
+    for (const auto& c : cases) {
+        SetToday(c.y, c.m, c.d);
+        CStock s;
+        s.code = c.code;
+        EXPECT_EQ(s.ParseTime(c.text), 1) << c.text;
+        EXPECT_EQ(s.timeText, c.want) << c.text << " " << c.m << "/" << c.d;
+        EXPECT_TRUE(s.HasFlag(StockFlag::kQuoteValid));
+    }
+
+    CStock s;
+    s.timeText = "12/17 09:05";
+    EXPECT_EQ(s.ParseTime("--:--"), 0);
+    EXPECT_EQ(s.ParseTime(nullptr), 0);
+    EXPECT_EQ(s.timeText, "12/17 09:05");
+    EXPECT_FALSE(s.HasFlag(StockFlag::kQuoteValid));
+}
+
+TEST_F(StockTime, ANewDateClearsTheSignals) {
+    SetToday(2026, 12, 17);
+    const int signals = 0x7F | AlarmBit::kSeen | AlarmBit::kStopHigh;
+    CStock s;
+    s.code = "7203";
+    s.timeText = "12/17 09:00";
+    s.alarm.SetSignal(signals);
+    s.ParseTime("9:05");
+    EXPECT_EQ(s.alarm.Signal(), signals);  // same day
+
+    s.timeText = "12/16 15:00 終値";
+    s.ParseTime("9:05");
+    EXPECT_EQ(s.alarm.Signal(), AlarmBit::kStopHigh);
+}
+
+TEST(StockWebCode, SymbolsOfIndicesAndForeignStocks) {
+    struct Case {
+        const char* code;
+        int result;
+        const char* symbol;  // null: nothing written
+    } cases[] = {
+        {"7203", 1, "7203"},  {"1001", 1, "998407"},    {"1003", 1, "998405"}, {"1004", 1, "23337"},
+        {"1050", 0, "^DJI"},  {"1062", 0, "000001.SS"}, {"1094", 0, "^FTSE"},  {"1100", 0, "AA"},
+        {"1143", 0, "GME"},   {"1200", 0, "AAPL"},      {"1299", 0, "ZM"},     {"1002", 0, nullptr},
+        {"1049", 0, nullptr}, {"1095", 0, nullptr},     {"1144", 0, nullptr},  {"1199", 0, nullptr},
+        {"12A0", 0, nullptr}, {"0000", 0, nullptr},     {"105", 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        CStock s;
+        s.code = c.code;
+        std::string out = "untouched";
+        EXPECT_EQ(s.GetWebCode(&out), c.result) << c.code;
+        EXPECT_EQ(out, c.symbol ? c.symbol : "untouched") << c.code;
+    }
+    CStock s;
+    s.code = "7203";
+    EXPECT_EQ(s.GetWebCode(nullptr), 0);
+}
+
+TEST(StockChartStats, RatioTextsKeepTheirSigns) {
+    CStock s;
+    s.code = "7203";
+    s.SetPrice(12340);
+    ChartStats& c = s.chart;
+    c.score10y = 5;
+    c.conditionCount = 3;
+    c.theoryIncreaseCount = -2;
+    c.dividendIncreaseCount = 0;
+    c.priceMultipleBase = 100;
+    c.priceMultipleCurrent = 1234;
+    c.priceMultipleRate = 12345;
+    c.theoryMultipleBase = 100;
+    c.theoryMultipleRate = -50;
+    c.latestTheoryRate = -1234;
+    c.correlation = -123;
+    c.averageAlpha = -5;
+    c.signRate = 655;
+    c.monthlyUpRate = -1234;
+    c.upCandleRate = 5678;
+    c.downCandleRate = 0;
+    s.FormatRatios();
+    struct Case {
+        int column;
+        const char* text;
+    } cases[] = {
+        {ListCol::AIScore, "+5"},      {ListCol::AIAttri, "3"},
+        {ListCol::GrowthCt, "-2"},     {ListCol::ZohaiCt, "0"},
+        {ListCol::KabuBai, "12.3倍"},  {ListCol::RironBai, "-0.5%"},
+        {ListCol::RironNew, "-12.3%"}, {ListCol::SokanAll, "-12.3%"},
+        {ListCol::AlphaAVG, "-0.5%"},  {ListCol::Vector, "65.5%"},
+        {ListCol::YosenM, "-12.34%"},  {ListCol::YosenRatio, "56.78%"},
+        {ListCol::InsenRatio, "---"},
+    };
+    for (const auto& x : cases) EXPECT_STREQ(s.GetColumnText(x.column), x.text) << x.column;
+
+    struct Multiple {
+        int base, current, rate;
+        const char* price;
+        const char* theory;
+    } multiples[] = {{0, 0, 0, "0", "---"},
+                     {100, 100, 0, "0.0%", "0.0%"},
+                     {100, 100, -1234, "-12.3%", "-12.3%"},
+                     {100, 105, 550, "+5.5%", "+5.5%"},
+                     {100, 2000, 10000, "20.0倍", "20.0倍"}};
+    for (const auto& m : multiples) {
+        c.priceMultipleBase = c.theoryMultipleBase = m.base;
+        c.priceMultipleCurrent = c.theoryMultipleCurrent = m.current;
+        c.priceMultipleRate = c.theoryMultipleRate = m.rate;
+        s.FormatRatios();
+        EXPECT_EQ(s.chartTexts.priceMultiple, m.price) << m.rate;
+        EXPECT_EQ(s.chartTexts.theoryMultiple, m.theory) << m.rate;
+    }
+    c.latestTheoryRate = 0;
+    c.monthlyUpRate = 0;
+    s.FormatRatios();
+    EXPECT_EQ(s.chartTexts.latestTheoryRate, "---");
+    EXPECT_EQ(s.chartTexts.monthlyUpRate, "0%");
+    EXPECT_EQ(s.chartTexts.extraRates[0], "0");
+    EXPECT_EQ(s.chartTexts.extraRates[1], "0.0%");
+    EXPECT_EQ(s.chartTexts.extraRates[2], "0.00%");
+}
+
+TEST(StockChartStats, CirculatingValueTexts) {
+    struct Case {
+        int64_t shares;
+        int price;
+        const char* sharesText;
+        const char* valueText;
+    } cases[] = {
+        {0, 12340, "---", "---"},
+        {1000, 0, "1,000株", "---"},
+        {1000, 12340, "1,000株", "123万"},
+        {10, 100, "10株", "1万"},  // below one unit of ten thousand: 1
+        {1000000, 12340, "1,000,000株", "12億3400万"},
+        {3000000000LL, 50000, "3,000,000,000株", "150000億0万"},  // 64-bit product
+    };
+    for (const auto& c : cases) {
+        CStock s;
+        s.code = "7203";
+        s.SetPrice(c.price);
+        s.chart.circulatingShares = c.shares;
+        s.FormatRatios();
+        EXPECT_EQ(s.chartTexts.circulatingShares, c.sharesText) << c.shares;
+        EXPECT_EQ(s.chartTexts.circulatingValue, c.valueText) << c.shares;
+    }
+}
+
+TEST(StockPositions, TotalsOverAllAndOpenRows) {
+    CStock s;
+    s.code = "7203";
+    PositionRowValues bought{1, 100, 123400, 124000, 130000, 6000, 5500, 500, 100};
+    PositionRowValues settled{4, 200, 200000, 201000, 220000, 19000, 18000, 1000, 3000};
+    s.AddPositionRow(bought);  // not in a portfolio: nothing
+    EXPECT_EQ(s.HasPositionTotal(), 0);
+
+    s.SetFlags(StockFlag::kPortfolio);
+    s.AddPositionRow(bought);
+    s.AddPositionRow(settled);
+    EXPECT_EQ(s.HasOpenPosition(), 1);
+    EXPECT_EQ(s.allTotals.shares, 300);
+    EXPECT_EQ(s.openTotals.shares, 100);
+    struct Case {
+        int column;
+        const char* text;
+    } cases[] = {
+        {ListCol::HoldBuyAvg, "1,234.00"}, {ListCol::HoldSellAvg, "*1,300.00"},
+        {ListCol::BuyNum, "100"},          {ListCol::SellNum, "---"},
+        {ListCol::HoldNum, "100"},         {ListCol::HoldHyoka, "*130,000"},
+        {ListCol::HoldJunson, "+6,000"},   {ListCol::HoldFee, "-500"},
+        {ListCol::HoldTax, "-100"},        {ListCol::HoldSoneki, "+5,500"},
+        {ListCol::HoldProfit, "+4.44%"},   {ListCol::BuyAvg, "1,078.00"},
+        {ListCol::SellAvg, "*1,166.67"},   {ListCol::AllNum, "300"},
+        {ListCol::AllHyoka, "*350,000"},   {ListCol::AllJunson, "+25,000"},
+        {ListCol::AllFee, "-1,500"},       {ListCol::AllTax, "-3,100"},
+        {ListCol::AllSoneki, "+23,500"},   {ListCol::AllProfit, "+7.23%"},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(s.GetColumnText(c.column), c.text) << c.column;
+
+    s.ClearPositionTotals();
+    s.FormatPositionTotals();
+    EXPECT_STREQ(s.GetColumnText(ListCol::AllNum), "---");
+    EXPECT_STREQ(s.GetColumnText(ListCol::BuyAvg), "---");
+}
+
+TEST(StockPositions, SignsOfShortsLossesAndRefunds) {
+    CStock s;
+    s.code = "7203";
+    s.SetFlags(StockFlag::kPortfolio);
+    // A short position at a loss with a refunded fee.
+    s.AddPositionRow({3, 100, 100000, 100000, 120000, -20500, -20000, -500, 0});
+    EXPECT_STREQ(s.GetColumnText(ListCol::HoldBuyAvg), "*1,000.00");  // sold shares only
+    EXPECT_STREQ(s.GetColumnText(ListCol::HoldSellAvg), "1,200.00");
+    EXPECT_STREQ(s.GetColumnText(ListCol::HoldHyoka), "120,000");
+    EXPECT_STREQ(s.GetColumnText(ListCol::SellNum), "100");
+    EXPECT_STREQ(s.GetColumnText(ListCol::HoldSoneki), "-20,000");
+    EXPECT_STREQ(s.GetColumnText(ListCol::HoldJunson), "-20,500");
+    EXPECT_STREQ(s.GetColumnText(ListCol::HoldFee), "+500");
+    EXPECT_STREQ(s.GetColumnText(ListCol::HoldTax), "---");
+    EXPECT_STREQ(s.GetColumnText(ListCol::HoldProfit), "-20.00%");
+
+    // A summary record shows no marks.
+    s.SetFlags(StockFlag::kSummary1);
+    s.FormatPositionTotals();
+    EXPECT_STREQ(s.GetColumnText(ListCol::HoldBuyAvg), "1,000.00");
+}
+
 TEST(StockColumns, EveryColumnGivesAText) {
     CStock s;
     s.code = "7203";
+    s.displayName = "7203 トヨタ自動車";
     for (int i = -1; i <= kListColumnCount; ++i) {
         const char* t = s.GetColumnText(i);
         ASSERT_NE(t, nullptr) << i;
+        EXPECT_NE(t[0], '\0') << i;  // a fresh record shows "---" or a name, never nothing
     }
     EXPECT_STREQ(s.GetColumnText(ListCol::Dummy), "---");
     EXPECT_STREQ(s.GetColumnText(-1), "---");
-    EXPECT_STREQ(s.GetColumnText(161), "---");
+    EXPECT_STREQ(s.GetColumnText(kListColumnCount), "---");
 }

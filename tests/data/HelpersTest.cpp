@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "data/Helpers.h"
+
+TEST(NumberTexts, ParsersReadPageAndFileNumbers) {
+    EXPECT_EQ(ParseHundredths("1,234"), 123400);
+    EXPECT_EQ(ParseHundredths("1,234.5"), 123450);
+    EXPECT_EQ(ParseHundredths("12.34"), 1234);
+    EXPECT_EQ(ParseHundredths("-5.5"), -550);
+    EXPECT_EQ(ParseHundredths(""), 0);
+    EXPECT_EQ(ParseHundredths("1,234円"), 123400);  // the scan stops at the first other byte
+    EXPECT_EQ(ParseHundredthsCut("0.125"), 12);
+    EXPECT_EQ(ParseHundredthsCut("1.239"), 123);
+    EXPECT_EQ(ParseRounded("1.45"), 2);  // 14.5 -> 15, then 1.5 -> 2
+    EXPECT_EQ(ParseRounded("2,000.4"), 2000);
+    EXPECT_EQ(ParseRounded("-2.5"), -3);
+    EXPECT_EQ(ParseIntegerPart64("12,345.67"), 12345);
+    EXPECT_EQ(ParseAllDigits64("12,345.67"), 1234567);
+    EXPECT_EQ(ParseAllDigits64("9,876,543,210,123"), 9876543210123LL);
+    EXPECT_EQ(ParseDigits64("abc"), 0u);
+    EXPECT_EQ(ParseDigits64("a1b2-3"), 123u);
+}
+
+TEST(NumberTexts, OverlongNumbersSaturateInsteadOfOverflowing) {
+    EXPECT_EQ(ParseHundredths("99,999,999,999"), INT_MAX);
+    EXPECT_EQ(ParseHundredths("-99,999,999,999"), INT_MIN);
+}
+
+TEST(RoundingDivision, RoundsHalfAwayFromZero) {
+    struct Case {
+        int a, b;
+        bool round;
+        int want;
+    } cases[] = {{5, 10, true, 1},
+                 {-5, 10, true, -1},
+                 {-4, 10, true, 0},
+                 {7, 2, false, 3},
+                 {7, 2, true, 4},
+                 {-7, 2, true, -4},
+                 {-4, 3, true, -1},
+                 {5, 3, true, 2},
+                 {-5, 3, true, -2},
+                 {-2, 3, true, -1},
+                 {7, 0, true, 0},
+                 {7, -2, true, -4},
+                 {INT_MIN, -1, true, INT_MAX}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(DivRoundInt(c.a, c.b, c.round), c.want) << c.a << "/" << c.b;
+        EXPECT_EQ(DivRound64(c.a, c.b, c.round), c.a == INT_MIN ? 2147483648LL : c.want);
+    }
+    // DivRound keeps the low half of a 64-bit quotient.
+    EXPECT_EQ(DivRound((int64_t{1} << 33) + 10, 2, false), 5);
+    EXPECT_EQ(DivRound64(INT64_MAX, INT64_MAX - 1, true), 1);
+    EXPECT_EQ(DivRound64(INT64_MIN, -1, false), INT64_MAX);
+}
+
+TEST(Ratios, PermyriadRoundsAndClamps) {
+    EXPECT_EQ(RatioPermyriad(123, 4567), 269);
+    EXPECT_EQ(RatioPermyriad(-123, 4567), -269);
+    EXPECT_EQ(RatioPermyriad(1, 0), 0);
+    // Nothing left over: a divisor of 1 adds nothing.
+    EXPECT_EQ(RatioPermyriad(5, 1), 50000);
+    EXPECT_EQ(RatioPermyriad(-5, 1), -50000);
+    EXPECT_EQ(RatioPermyriad(0, 1), 0);
+    EXPECT_EQ(RatioPermyriad64(1000, 1), 999999);
+    EXPECT_EQ(RatioPermyriad64(-1000, 1), -999999);
+    EXPECT_EQ(RatioPermyriad64(3001, 3), 1000000);  // clamped, then the rounding adds one
+    EXPECT_EQ(RatioPermyriad64(-3001, 3), -1000000);
+    EXPECT_EQ(RatioPermyriad64(int64_t{5500}, 124000), 444);
+}
+
+TEST(Steps, RoundToThe125Series) {
+    struct Case {
+        int price, down, up;
+    } cases[] = {{20, 20, 20},
+                 {21, 20, 22},
+                 {37, 36, 38},
+                 {101, 100, 110},
+                 {1234, 1200, 1300},
+                 {1000, 1000, 1000},
+                 {10001, 10000, 11000},
+                 {100000000, 100000000, 100000000},
+                 {100000001, 100000000, 110000000},
+                 {INT_MAX, 2140000000, INT_MAX}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(RoundDownToStep(c.price), c.down) << c.price;
+        EXPECT_EQ(RoundUpToStep(c.price), c.up) << c.price;
+    }
+}
+
+TEST(Valuation, LevelsAgainstTheMarks) {
+    struct Case {
+        int value, sign, scale, level;
+    } cases[] = {{0, 0, 0, 0},    {100, -1, 0, 1}, {900, 0, 0, 5},  {1099, 0, 0, 5},
+                 {1100, 0, 0, 6}, {1300, 0, 0, 7}, {2000, 0, 0, 8}, {4000, 0, 0, 9},
+                 {899, 0, 0, 4},  {700, 0, 0, 3},  {500, 0, 0, 3},  {499, 0, 0, 2},
+                 {450, 0, 2, 5},  {-100, -1, 0, 0}};
+    for (const auto& c : cases) {
+        int level = -1;
+        ValuationLevel(c.value, 500, 1000, 2000, c.sign, &level, c.scale);
+        EXPECT_EQ(level, c.level) << c.value;
+    }
+}
+
+TEST(TheoreticalPrice, AssetAndBusinessValues) {
+    int aps, av, bv, bv2, ubv;
+    // BPS 1,000 yen, equity 50 %, EPS 100 yen: leverage 120 %, ROA 5 %.
+    TheoreticalPrice(100000, 500, 10000, 5000, &aps, &av, &bv, &bv2, &ubv, false);
+    EXPECT_EQ(aps, 200000);
+    EXPECT_EQ(av, 70000);
+    EXPECT_EQ(bv, 90000);
+    EXPECT_EQ(ubv, 180000);
+    EXPECT_EQ(bv2, 22500);  // E 5 000, ROA 250: 250 x 120 x 5 000 x 15 / 100 000
+
+    // A loss: assets only.
+    TheoreticalPriceSingle(100000, 500, -1, &aps, &av, &bv, &ubv, true);
+    EXPECT_EQ(aps, 200000);
+    EXPECT_EQ(av, 70000);
+    EXPECT_EQ(bv, 0);
+    EXPECT_EQ(ubv, 0);
+
+    // No book value: everything 0.
+    TheoreticalPrice(0, 500, 10000, 10000, &aps, &av, &bv, &bv2, &ubv, true);
+    EXPECT_EQ(aps + av + bv + bv2 + ubv, 0);
+
+    // A tiny asset value caps the business value, not the upper one.
+    TheoreticalPriceSingle(1000, 800, 500, &aps, &av, &bv, &ubv, true);
+    EXPECT_EQ(av, 800);
+    EXPECT_EQ(bv, 800);
+    EXPECT_EQ(ubv, 45000);
+    TheoreticalPriceSingle(1000, 800, 500, &aps, &av, &bv, &ubv, false);
+    EXPECT_EQ(bv, 22500);
+}
+
+TEST(TheoreticalPrice, LevelRates) {
+    struct Case {
+        int level, rate;
+    } cases[] = {{0, 5},    {1, 5},    {3, 25},   {4, 50},   {9, 100},   {20, 250},
+                 {21, 333}, {33, 500}, {40, 667}, {49, 800}, {50, 1000}, {99, 1000}};
+    for (const auto& c : cases) {
+        int rate = 0, a = 3000, b = 1001;
+        ScaleByLevelRate(c.level, &rate, &a, &b);
+        EXPECT_EQ(rate, c.rate - 1000) << c.level;
+        EXPECT_EQ(a, (3000 * c.rate + 500) / 1000) << c.level;
+        EXPECT_EQ(b, (1001 * c.rate + 500) / 1000) << c.level;
+    }
+}
+
+TEST(Texts, UrlEncoding) {
+    std::string out = "q=";
+    UrlEncodeUtf8(out, "a b-._'()*~ア");
+    EXPECT_EQ(out, "q=a+b-._'()*%7E%E3%82%A2");
+}
+
+TEST(Texts, FullWidthLetters) {
+    std::string out = "old";
+    ToFullWidthLetters(out, "Ab1 トヨタz");
+    EXPECT_EQ(out, "Ａｂ1 トヨタｚ");
+}
+
+TEST(Texts, CaseInsensitiveSearchOnWholeCharacters) {
+    const char* text = "Toyota トヨタ ＴＯＹＯＴＡ";
+    EXPECT_EQ(FindTextNoCase(text, "YOT"), text + 2);
+    EXPECT_EQ(FindTextNoCase(text, "ヨタ"), text + std::strlen("Toyota ト"));
+    EXPECT_EQ(FindTextNoCase(text, "ｔｏｙ"), text + std::strlen("Toyota トヨタ "));
+    EXPECT_EQ(FindTextNoCase(text, ""), text);
+    EXPECT_EQ(FindTextNoCase(text, "Nissan"), nullptr);
+    // The bytes of the middle of a character never match: "ア" is E3 82 A2.
+    EXPECT_EQ(FindTextNoCase("ア", "\x82\xA2"), nullptr);
+    EXPECT_EQ(FindTextNoCase(nullptr, "a"), nullptr);
+}
+
+TEST(Texts, IntegerAndThousandsFormatting) {
+    char buf[40];
+    EXPECT_EQ(FormatInt64(buf, 0), 1);
+    EXPECT_STREQ(buf, "0");
+    EXPECT_EQ(FormatInt64(buf, -123), 4);
+    EXPECT_STREQ(buf, "-123");
+    EXPECT_EQ(FormatInt64(buf, INT64_MIN), 20);
+    EXPECT_STREQ(buf, "-9223372036854775808");
+
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {{"123", "123"},
+                 {"1000", "1,000"},
+                 {"123456", "123,456"},
+                 {"1234567", "1,234,567"},
+                 {"9223372036854775807", "9,223,372,036,854,775,807"}};
+    for (const auto& c : cases) {
+        std::strcpy(buf, c.in);
+        FormatThousands(buf, std::strlen(buf));
+        EXPECT_STREQ(buf, c.out);
+    }
+    EXPECT_EQ(FixedPointText(-123456, 2), "-1,234.56");
+    EXPECT_EQ(FixedPointText(5, 1), "0.5");
+    EXPECT_EQ(SignedThousandsText(-1234), "-1,234");
+}
