@@ -1,0 +1,111 @@
+// The settings store: one getter for every value of the catalogue (data/RegCatalogue.inc),
+// with its default, and a setter for every value the program writes; plus the data folder,
+// the Documents and install folders and the default browser.
+//
+// Number getters return the stored value as a signed int; a getter whose value is missing
+// stores its default first, so after one run every value read exists. Text getters take the
+// caller's buffer as (out, size), size in CP932 bytes with the terminator, and return the
+// byte count including the terminator (1 for an empty text, 0 when nothing could be read).
+// Setters return nonzero on success. The store takes no locks beyond its data-folder cache:
+// every access is one self-contained operation of the hive.
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "data/RegMain.h"
+#include "data/Screening.h"
+
+// The maker's web service, the host of the default user link.
+#define MIREL_MAKER_WEB "https://www.vantrel.example"
+
+// The product key the program opens its store with.
+inline constexpr const char* kProductKey = "MIREL";
+
+class CRegData {
+public:
+    CRegData() = default;
+    virtual ~CRegData() = default;
+    CRegData(const CRegData&) = delete;
+    CRegData& operator=(const CRegData&) = delete;
+
+    // Forgets the cached data folder and opens the root of the product; 0 for a null name.
+    virtual int Open(const char* name);
+
+#define REG_ACCESS_RW(decl) decl
+#define REG_ACCESS_RO(decl)
+#define REG_DWORD(acc, subkey, name, def, access) \
+    int Get##acc();                               \
+    REG_ACCESS_##access(int Set##acc(int value);)
+#define REG_DWORD_GIVEN(acc, subkey, name, def, access) \
+    int Get##acc(int defaultValue);                              \
+    REG_ACCESS_##access(int Set##acc(int value);)
+#define REG_TERM(acc, subkey, name, def, access) \
+    int Get##acc();                              \
+    REG_ACCESS_##access(int Set##acc(int value);)
+#define REG_SZ(acc, subkey, name, def, access)  \
+    int Get##acc(std::string& out, size_t size); \
+    REG_ACCESS_##access(int Set##acc(std::string_view text);)
+#define REG_SZ_GIVEN(acc, subkey, name, access)                    \
+    int Get##acc(std::string& out, size_t size, const char* defaultText); \
+    REG_ACCESS_##access(int Set##acc(std::string_view text);)
+#define REG_SZ_NODEFAULT(acc, subkey, name, access) \
+    int Get##acc(std::string& out, size_t size);     \
+    REG_ACCESS_##access(int Set##acc(std::string_view text);)
+#define REG_SZ_FLAG(acc, subkey, name, def, access) \
+    int Get##acc(std::string& out, size_t size);     \
+    REG_ACCESS_##access(int Set##acc(std::string_view text);)
+#define REG_SECRET(acc, subkey, name, access)   \
+    int Get##acc(std::string& out, size_t size); \
+    REG_ACCESS_##access(int Set##acc(std::string_view text);)
+#include "data/RegCatalogue.inc"
+#undef REG_ACCESS_RW
+#undef REG_ACCESS_RO
+
+    // Chart terms by period 1 (daily), 2 (weekly), 3 (monthly): 20 to 120 in steps of 20.
+    // Another period reads 60 without reading, and is not written (0).
+    int GetTerm(int period);
+    int SetTerm(int period, int bars);
+    // Pages of the term of a period, 1 to 6; period 0 means the period of the chart tab shown.
+    int GetTermPages(int period);
+
+    // Chart kind of the multi-chart panes 0 to 3; another pane reads 1 without reading and is
+    // not written (0).
+    int GetMultiKind(int pane);
+    int SetMultiKind(int pane, int kind);
+
+    // The screening type and the user's preset, each read with the record's current field as
+    // its default.
+    void GetFindView(CScreening& record);
+    int SetFindView(const CScreening& record);
+
+    // The data folder: the folder cached at the first success while it exists, else the
+    // configured SaveFolder when it exists, else the application-data folder. Its byte count
+    // (1 for the application-data folder), or 0 when none exists. A SaveFolder changed during
+    // the run takes effect at the next start.
+    int GetSaveFolder(std::string& out, size_t size);
+    // The configured SaveFolder as stored (byte count) when it is not empty, else the
+    // application-data folder (1). Checks nothing and leaves the cache alone.
+    int GetSaveFolderUnchecked(std::string& out, size_t size);
+    int SetSaveFolder(std::string_view text);
+
+    int GetDocumentFolder(std::string& out, size_t size);
+    int GetInstallFolder(std::string& out, size_t size);
+    int GetBrowserPath(std::string& out, size_t size);
+
+private:
+    int ReadDword(const char* subkey, const char* name, int def);
+    int ReadTerm(const char* name);
+
+    CRegMain main_;
+    std::mutex cacheMutex_;
+    std::string cachedFolder_;  // the data folder of this run; empty until found
+};
+
+// The program's one settings store. The application object registers the store it holds
+// while it runs; code running without one (tests, tools) gets a process-wide store opened
+// with the product key on first use.
+CRegData& TheRegData();
+void RegisterRegData(CRegData* store);  // null unregisters
