@@ -1,0 +1,486 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "TestEnv.h"
+#include "data/RegData.h"
+#include "platform/Cp932.h"
+#include "platform/Folders.h"
+#include "platform/Hive.h"
+
+namespace {
+
+const std::string kRoot = "SoftWare\\vantrel soft\\MIREL";
+
+plat::Hive& User() { return plat::Hive::Get(plat::HiveRoot::User); }
+
+std::optional<plat::HiveValue> Stored(const std::string& subkey, const std::string& name) {
+    return User().QueryValue(kRoot + "\\" + subkey, name);
+}
+
+std::vector<uint8_t> DwordBytes(int v) {
+    auto u = static_cast<uint32_t>(v);
+    return {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
+}
+
+std::vector<uint8_t> TextBytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+// What a fresh store must hold after the first read of a value.
+enum class Expect { Dword, Text, EmptyBinary, Missing };
+
+struct CatalogueEntry {
+    std::string accessor;  // empty for values without an accessor of their own
+    std::string subkey, name;
+    Expect expect;
+    int dword = 0;
+    std::string text;
+    std::function<void(CRegData&)> read;
+};
+
+const char* const kGivenFolder = "/home/someone/Documents";
+
+std::vector<CatalogueEntry> Catalogue() {
+    std::vector<CatalogueEntry> entries;
+    // Each accessor is called by its generated name, so a miswired getter shows here.
+#define REG_DWORD(acc, subkey, name, def, access) \
+    entries.push_back({#acc, subkey, name, Expect::Dword, def, "", [](CRegData& r) { EXPECT_EQ(r.Get##acc(), def) << #acc; }});
+#define REG_DWORD_GIVEN(acc, subkey, name, def, access) \
+    entries.push_back({#acc, subkey, name, Expect::Dword, def, "", [](CRegData& r) { EXPECT_EQ(r.Get##acc(def), def) << #acc; }});
+#define REG_TERM(acc, subkey, name, def, access) \
+    entries.push_back({#acc, subkey, name, Expect::Dword, def, "", [](CRegData& r) { EXPECT_EQ(r.Get##acc(), def) << #acc; }});
+#define REG_SZ(acc, subkey, name, def, access)                                               \
+    entries.push_back({#acc, subkey, name, Expect::Text, 0, def, [](CRegData& r) {            \
+                           std::string out;                                                   \
+                           EXPECT_EQ(r.Get##acc(out, 2048), int(plat::Cp932Length(def) + 1)) \
+                               << #acc;                                                       \
+                           EXPECT_EQ(out, def) << #acc;                                       \
+                       }});
+#define REG_SZ_GIVEN(acc, subkey, name, access)                                           \
+    entries.push_back({#acc, subkey, name, Expect::Text, 0, kGivenFolder, [](CRegData& r) { \
+                           std::string out;                                                \
+                           EXPECT_GT(r.Get##acc(out, 260, kGivenFolder), 1) << #acc;        \
+                           EXPECT_EQ(out, kGivenFolder) << #acc;                            \
+                       }});
+#define REG_SZ_NODEFAULT(acc, subkey, name, access)                       \
+    entries.push_back({#acc, subkey, name, Expect::Missing, 0, "", [](CRegData& r) { \
+                           std::string out;                                \
+                           EXPECT_EQ(r.Get##acc(out, 260), 0) << #acc;      \
+                       }});
+#define REG_SZ_FLAG(acc, subkey, name, def, access)                       \
+    entries.push_back({#acc, subkey, name, Expect::Text, 0, def, [](CRegData& r) { \
+                           std::string out;                                \
+                           EXPECT_EQ(r.Get##acc(out, 260), 0) << #acc;      \
+                       }});
+#define REG_SECRET(acc, subkey, name, access)                                     \
+    entries.push_back({#acc, subkey, name, Expect::EmptyBinary, 0, "", [](CRegData& r) { \
+                           std::string out = "x";                                  \
+                           EXPECT_EQ(r.Get##acc(out, 33), 1) << #acc;               \
+                           EXPECT_EQ(out, "") << #acc;                              \
+                       }});
+#define REG_MULTIKIND(pane, subkey, name, def) \
+    entries.push_back({"", subkey, name, Expect::Dword, def, "", [](CRegData& r) { EXPECT_EQ(r.GetMultiKind(pane), def); }});
+#define REG_FINDVIEW(subkey, name, field, def)                                 \
+    entries.push_back({"", subkey, name, Expect::Dword, def, "", [](CRegData& r) { \
+                           CScreening record;                                  \
+                           r.GetFindView(record);                              \
+                           EXPECT_EQ(record.field, def) << name;               \
+                       }});
+#define REG_SAVEFOLDER(subkey, name)                                                 \
+    entries.push_back({"", subkey, name, Expect::Missing, 0, "", [](CRegData& r) {      \
+                           std::string out;                                          \
+                           EXPECT_EQ(r.GetSaveFolderUnchecked(out, 260), 1);          \
+                           EXPECT_EQ(r.GetSaveFolder(out, 260), 1);                   \
+                           EXPECT_EQ(out, plat::AppDataFolder());                     \
+                       }});
+#include "data/RegCatalogue.inc"
+    return entries;
+}
+
+class RegDataTest : public testenv::TempHomeTest {
+protected:
+    void SetUp() override { ASSERT_EQ(reg_.Open(kProductKey), 1); }
+    CRegData reg_;
+};
+
+TEST_F(RegDataTest, FreshStoreWritesEveryDefaultOnFirstReadButTheFolders) {
+    auto entries = Catalogue();
+    std::set<std::string> seen;
+    for (const auto& e : entries) {
+        // Hive names compare without case, so must the catalogue's.
+        std::string id = e.subkey + "|" + e.name;
+        for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(seen.insert(id).second) << "listed twice: " << e.subkey << " " << e.name;
+    }
+    for (const auto& e : entries) e.read(reg_);
+
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.subkey + " " + e.name);
+        auto v = Stored(e.subkey, e.name);
+        switch (e.expect) {
+            case Expect::Dword:
+                ASSERT_TRUE(v);
+                EXPECT_EQ(v->type, plat::HiveType::Dword);
+                EXPECT_EQ(v->data, DwordBytes(e.dword));
+                break;
+            case Expect::Text:
+                ASSERT_TRUE(v);
+                EXPECT_EQ(v->type, plat::HiveType::Sz);
+                EXPECT_EQ(v->data, TextBytes(e.text));
+                break;
+            case Expect::EmptyBinary:
+                ASSERT_TRUE(v);
+                EXPECT_EQ(v->type, plat::HiveType::Binary);
+                EXPECT_TRUE(v->data.empty());
+                break;
+            case Expect::Missing:
+                EXPECT_FALSE(v);
+                break;
+        }
+    }
+    // A second run reads what the first stored, and stores nothing new.
+    CRegData again;
+    ASSERT_EQ(again.Open(kProductKey), 1);
+    for (const auto& e : entries) e.read(again);
+    EXPECT_FALSE(Stored("Option\\Market", "SaveFolder"));
+    EXPECT_FALSE(Stored("Option\\Market", "OutsideFolder"));
+}
+
+// Get or Set, then the value's name; the subkey's last word in front where two subkeys share
+// the name. The financial-data switch is named by a file pattern and so by its meaning.
+TEST(RegCatalogue, AccessorsAreNamedByTheirValues) {
+    auto entries = Catalogue();
+    std::map<std::string, std::set<std::string>> subkeysOf;
+    for (const auto& e : entries) subkeysOf[e.name].insert(e.subkey);
+    for (const auto& e : entries) {
+        if (e.accessor.empty() || e.name == "\\z%s.csv") continue;
+        std::string expected = e.name;
+        if (subkeysOf[e.name].size() > 1) {
+            size_t cut = e.subkey.rfind('\\');
+            expected = e.subkey.substr(cut == std::string::npos ? 0 : cut + 1) + e.name;
+        }
+        EXPECT_EQ(e.accessor, expected) << e.subkey << " " << e.name;
+    }
+}
+
+TEST_F(RegDataTest, TermsAreClampedToStepsOfTwentyOnEveryRead) {
+    struct Case {
+        int stored, read;
+    };
+    for (Case c : {Case{0, 20}, {19, 20}, {20, 20}, {59, 40}, {75, 60}, {121, 120}, {1000, 120},
+                   {-5, 20}}) {
+        ASSERT_EQ(reg_.SetTerm(2, c.stored), 1);
+        EXPECT_EQ(reg_.GetTerm(2), c.read) << c.stored;
+        EXPECT_EQ(reg_.GetTermWeekly(), c.read) << c.stored;
+        // The stored value itself is left as it is.
+        EXPECT_EQ(Stored("Window\\ChartView", "TermWeekly")->data, DwordBytes(c.stored));
+    }
+    // Periods outside 1..3 neither read nor write.
+    EXPECT_EQ(reg_.GetTerm(0), 60);
+    EXPECT_EQ(reg_.GetTerm(4), 60);
+    EXPECT_EQ(reg_.SetTerm(4, 40), 0);
+    EXPECT_FALSE(Stored("Window\\ChartView", "TermDaily"));
+
+    ASSERT_EQ(reg_.SetTermDaily(100), 1);
+    ASSERT_EQ(reg_.SetTermMonthly(20), 1);
+    EXPECT_EQ(reg_.GetTermPages(1), 5);
+    EXPECT_EQ(reg_.GetTermPages(3), 1);
+    EXPECT_EQ(reg_.GetTermPages(0), 5);  // the period of the chart tab, 1 when unset
+    ASSERT_EQ(reg_.SetChartViewType(3), 1);
+    EXPECT_EQ(reg_.GetTermPages(0), 1);
+}
+
+TEST_F(RegDataTest, TextsAreCountedInCp932BytesAndNeverOverwrittenWhenTooLong) {
+    std::string out = "unchanged";
+    // A fresh default that does not fit is stored all the same, but not returned.
+    EXPECT_EQ(reg_.GetFee(out, 8), 0);
+    EXPECT_EQ(out, "unchanged");
+    EXPECT_EQ(Stored("Option\\Calc", "Fee")->data, TextBytes("旧手数料"));
+    EXPECT_EQ(reg_.GetFee(out, 9), 9);  // four double-byte characters and the terminator
+    EXPECT_EQ(out, "旧手数料");
+
+    ASSERT_EQ(reg_.SetProxyName("proxy.example.jp"), 1);
+    out = "unchanged";
+    EXPECT_EQ(reg_.GetProxyName(out, 16), 0);
+    EXPECT_EQ(out, "unchanged");
+    EXPECT_EQ(Stored("Option\\Internet", "ProxyName")->data, TextBytes("proxy.example.jp"));
+    EXPECT_EQ(reg_.GetProxyName(out, 17), 17);
+    EXPECT_EQ(out, "proxy.example.jp");
+
+    // An empty text reads as its terminator alone.
+    ASSERT_EQ(reg_.SetProxyName(""), 1);
+    EXPECT_EQ(reg_.GetProxyName(out, 260), 1);
+    EXPECT_EQ(out, "");
+
+    ASSERT_EQ(reg_.SetXBRLNASFolder("/srv/xbrl"), 1);
+    EXPECT_EQ(reg_.GetXBRLNASFolder(out, 260), 1);
+    EXPECT_EQ(out, "/srv/xbrl");
+    ASSERT_EQ(reg_.SetXBRLNASFolder(""), 1);
+    EXPECT_EQ(reg_.GetXBRLNASFolder(out, 260), 0);
+}
+
+TEST_F(RegDataTest, ValuesDeletedOrDamagedByHandAreRecreatedWithTheirDefault) {
+    ASSERT_EQ(reg_.SetLayout(3), 1);
+    EXPECT_EQ(reg_.GetLayout(), 3);
+    ASSERT_TRUE(User().DeleteValue(kRoot + "\\Window", "Layout"));
+    EXPECT_EQ(reg_.GetLayout(), 0);
+    EXPECT_EQ(Stored("Window", "Layout")->data, DwordBytes(0));
+
+    // Data that does not fit a number is replaced as well; names match without case.
+    ASSERT_TRUE(User().SetBinary(kRoot + "\\option\\calc", "TAXTYPE", {1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(reg_.GetTaxType(), 9);
+    EXPECT_EQ(Stored("Option\\Calc", "TaxType")->type, plat::HiveType::Dword);
+
+    // A whole subkey deleted comes back too.
+    ASSERT_TRUE(User().DeleteKey(kRoot + "\\Option"));
+    EXPECT_EQ(reg_.GetProxyPort(), 80);
+    EXPECT_EQ(reg_.GetSelect(static_cast<int>(0x801373DFu)), static_cast<int>(0x801373DFu));
+    EXPECT_EQ(Stored("Option\\Market", "Select")->data,
+              (std::vector<uint8_t>{0xDF, 0x73, 0x13, 0x80}));
+}
+
+TEST_F(RegDataTest, StoreThatIsNotOpenGivesDefaultsAndWritesNothing) {
+    CRegData closed;
+    EXPECT_EQ(closed.Open(nullptr), 0);
+    EXPECT_EQ(closed.GetLayout(), 0);
+    EXPECT_EQ(closed.GetSleep(700), 700);
+    std::string out = "unchanged";
+    EXPECT_EQ(closed.GetFee(out, 260), 0);
+    EXPECT_EQ(out, "unchanged");
+    EXPECT_EQ(closed.SetLayout(2), 0);
+    EXPECT_EQ(closed.SetFee("x"), 0);
+    EXPECT_FALSE(Stored("Window", "Layout"));
+    EXPECT_FALSE(Stored("Option\\Stock", "Sleep"));
+}
+
+TEST_F(RegDataTest, MultiKindPanesOutsideZeroToThreeReadNothing) {
+    const int expected[] = {1, 3, 2, 1, 0, 1};
+    for (int pane = -1; pane <= 4; ++pane) EXPECT_EQ(reg_.GetMultiKind(pane), expected[pane + 1]);
+    auto names = User().ValueNames(kRoot + "\\Window\\ChartView");
+    EXPECT_EQ(names, (std::vector<std::string>{"MultiKind1", "MultiKind2", "MultiKind3", "MultiKind4"}));
+
+    EXPECT_EQ(reg_.SetMultiKind(-1, 2), 0);
+    EXPECT_EQ(reg_.SetMultiKind(4, 2), 0);
+    ASSERT_EQ(reg_.SetMultiKind(2, 4), 1);
+    EXPECT_EQ(reg_.GetMultiKind(2), 4);
+    EXPECT_EQ(User().ValueNames(kRoot + "\\Window\\ChartView").size(), 4u);
+}
+
+TEST_F(RegDataTest, FindViewRecordRoundTrips) {
+    CScreening record;
+    record.type = 7;
+    for (int i = 0; i < kScreenCriteria; ++i) {
+        record.user.enabled[i] = i % 2;
+        record.user.lower[i] = 10 + i;
+        record.user.upper[i] = 1000 + i;
+        record.current.lower[i] = 555;  // not part of what is stored
+    }
+    ASSERT_EQ(reg_.SetFindView(record), 1);
+    EXPECT_EQ(Stored("Window\\FindView", "ROEH")->data, DwordBytes(1008));
+
+    CScreening loaded;
+    reg_.GetFindView(loaded);
+    EXPECT_EQ(loaded.type, 7);
+    for (int i = 0; i < kScreenCriteria; ++i) {
+        EXPECT_EQ(loaded.user.enabled[i], i % 2);
+        EXPECT_EQ(loaded.user.lower[i], 10 + i);
+        EXPECT_EQ(loaded.user.upper[i], 1000 + i);
+        EXPECT_EQ(loaded.current.lower[i], 0);
+    }
+}
+
+class SaveFolderTest : public RegDataTest {
+protected:
+    std::string MakeFolder(const std::string& rel) {
+        std::string path = home_.Path(rel);
+        std::filesystem::create_directories(path);
+        return path;
+    }
+    std::string DataFolder(CRegData& reg, int* result = nullptr) {
+        std::string out;
+        int r = reg.GetSaveFolder(out, 260);
+        if (result) *result = r;
+        return out;
+    }
+};
+
+TEST_F(SaveFolderTest, MissingOrVanishedFolderFallsBackToTheApplicationDataFolder) {
+    int result = 0;
+    std::string appData = home_.Path("data/vantrel soft/mirel");
+    EXPECT_EQ(DataFolder(reg_, &result), appData);
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(plat::IsDirectory(appData));
+    EXPECT_FALSE(Stored("Option\\Market", "SaveFolder"));
+
+    // A configured folder that does not exist: the application-data folder, for the whole run.
+    CRegData run2;
+    ASSERT_EQ(run2.Open(kProductKey), 1);
+    ASSERT_EQ(run2.SetSaveFolder(home_.Path("gone")), 1);
+    EXPECT_EQ(DataFolder(run2, &result), appData);
+    EXPECT_EQ(result, 1);
+    MakeFolder("gone");
+    EXPECT_EQ(DataFolder(run2), appData);
+
+    // The next run finds it.
+    CRegData run3;
+    ASSERT_EQ(run3.Open(kProductKey), 1);
+    EXPECT_EQ(DataFolder(run3, &result), home_.Path("gone"));
+    EXPECT_EQ(result, int(home_.Path("gone").size() + 1));
+
+    // It disappears during the run: the application-data folder stands in while the cache
+    // keeps it, and it is used again once it is back.
+    std::filesystem::remove_all(home_.Path("gone"));
+    EXPECT_EQ(DataFolder(run3, &result), appData);
+    EXPECT_EQ(result, 1);
+    MakeFolder("gone");
+    EXPECT_EQ(DataFolder(run3), home_.Path("gone"));
+}
+
+TEST_F(SaveFolderTest, FolderChangedDuringTheRunTakesEffectAtTheNextStart) {
+    std::string first = MakeFolder("first"), second = MakeFolder("second");
+    ASSERT_EQ(reg_.SetSaveFolder(first), 1);
+    EXPECT_EQ(DataFolder(reg_), first);
+    ASSERT_EQ(reg_.SetSaveFolder(second), 1);
+    EXPECT_EQ(DataFolder(reg_), first);
+    std::string unchecked;
+    EXPECT_EQ(reg_.GetSaveFolderUnchecked(unchecked, 260), int(second.size() + 1));
+    EXPECT_EQ(unchecked, second);
+
+    ASSERT_EQ(reg_.Open(kProductKey), 1);  // the next start
+    EXPECT_EQ(DataFolder(reg_), second);
+
+    // Emptied (the stock master was missing): the application-data folder next time.
+    ASSERT_EQ(reg_.SetSaveFolder(""), 1);
+    EXPECT_EQ(reg_.GetSaveFolderUnchecked(unchecked, 260), 1);
+    EXPECT_EQ(unchecked, plat::AppDataFolder());
+}
+
+TEST(RegFolders, InstallFolderIsCutFromTheUninstallString) {
+    struct Case {
+        const char* text;
+        const char* folder;
+    };
+    for (Case c : {
+             Case{"\"C:\\Program Files\\vantrel soft\\mirel\\setup.exe\" /r",
+                  "C:\\Program Files\\vantrel soft\\mirel"},
+             {"C:\\mirel\\setup.exe /r", "C:\\mirel"},
+             {"\"/opt/vantrel soft/mirel/setup\" /r", "/opt/vantrel soft/mirel"},
+             {"/usr/local/share/mirel/setup /r", "/usr/local/share/mirel"},
+             {"/usr/local/share/mirel/setup", "/usr/local/share/mirel"},
+             // No separator at all: returned whole, less a leading quote.
+             {"setup.exe", "setup.exe"},
+             {"\"setup\" /r", "setup\" /r"},
+         }) {
+        EXPECT_EQ(InstallFolderFromUninstallString(c.text), c.folder) << c.text;
+    }
+}
+
+TEST_F(RegDataTest, InstallFolderComesFromTheUninstallEntryElseBesideTheProgram) {
+    std::string out;
+    ASSERT_EQ(reg_.GetInstallFolder(out, 260), 1);
+    EXPECT_EQ(out, plat::DefaultResourceFolder());
+
+    ASSERT_TRUE(plat::Hive::Get(plat::HiveRoot::Machine)
+                    .SetString(kUninstallKey, "UninstallString",
+                               "\"/opt/vantrel soft/mirel/setup\" /r"));
+    ASSERT_EQ(reg_.GetInstallFolder(out, 260), 1);
+    EXPECT_EQ(out, "/opt/vantrel soft/mirel");
+}
+
+TEST(RegFolders, BrowserProgramIsCutFromItsCommand) {
+    setenv("MIREL_TEST_PROGRAMS", "C:\\Program Files", 1);
+    unsetenv("MIREL_TEST_UNSET");
+    struct Case {
+        const char* command;
+        const char* program;
+    };
+    for (Case c : {
+             Case{"\"%MIREL_TEST_PROGRAMS%\\Mozilla Firefox\\FIREFOX.EXE\" -osint -url \"%1\"",
+                  "C:\\Program Files\\Mozilla Firefox\\FIREFOX.EXE"},
+             {"C:\\Web\\browser.Exe --single-argument %1", "C:\\Web\\browser.Exe"},
+             {"%MIREL_TEST_UNSET%\\b.exe %1", "%MIREL_TEST_UNSET%\\b.exe"},
+             {"100%\\b.exe", "100%\\b.exe"},
+             // Without ".exe" the program is the first word, or the quoted path.
+             {"/usr/bin/firefox %u", "/usr/bin/firefox"},
+             {"\"/opt/web browser/browser\" --new-window %U", "/opt/web browser/browser"},
+             {"\"C:\\Web\\browser\" -url %1", "C:\\Web\\browser"},
+             {"browser", "browser"},
+         }) {
+        EXPECT_EQ(BrowserProgramFromCommand(c.command), c.program) << c.command;
+    }
+    unsetenv("MIREL_TEST_PROGRAMS");
+}
+
+TEST_F(RegDataTest, BrowserIsTheDesktopDefaultHandlerOfWebPages) {
+    testenv::WriteFileBytes(home_.Path("config/mimeapps.list"),
+                            "[Added Associations]\n"
+                            "x-scheme-handler/http=other.desktop;\n"
+                            "[Default Applications]\n"
+                            "text/html=other.desktop\n"
+                            "x-scheme-handler/http=missing.desktop;web-browser.desktop;\n");
+    testenv::WriteFileBytes(home_.Path("data/applications/web-browser.desktop"),
+                            "[Desktop Entry]\n"
+                            "Name=Web\n"
+                            "Exec=\"/opt/web\\sbrowser/browser\" --new-window %U\n"
+                            "[Desktop Action new]\n"
+                            "Exec=/usr/bin/other\n");
+    std::string out;
+    ASSERT_EQ(reg_.GetBrowserPath(out, 260), 1);
+    EXPECT_EQ(out, "/opt/web browser/browser");
+    EXPECT_EQ(reg_.GetBrowserPath(out, 10), 0) << "a program that does not fit the buffer";
+}
+
+bool AnyFileHolds(const std::string& folder, const std::string& needle) {
+    for (auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        if (testenv::ReadFileBytes(entry.path().string()).find(needle) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(RegDataTest, ProxyPasswordIsNeverStoredInClear) {
+    const std::string password = "Pw-秘密-7781";
+    ASSERT_EQ(reg_.SetProxyUserPassword(password), 1);
+    std::string out;
+    EXPECT_EQ(reg_.GetProxyUserPassword(out, 33), int(plat::Cp932Length(password) + 1));
+    EXPECT_EQ(out, password);
+    EXPECT_EQ(Stored("Option\\Internet", "ProxyUserPassword")->type, plat::HiveType::Binary);
+    EXPECT_FALSE(AnyFileHolds(home_.Root(), password));
+    EXPECT_FALSE(AnyFileHolds(home_.Root(), plat::Utf8ToCp932(password)));
+
+    // Protected data that was altered reads as nothing and is left as it is.
+    auto stored = Stored("Option\\Internet", "ProxyUserPassword")->data;
+    stored.back() ^= 1;
+    ASSERT_TRUE(User().SetBinary(kRoot + "\\Option\\Internet", "ProxyUserPassword", stored));
+    EXPECT_EQ(reg_.GetProxyUserPassword(out, 33), 0);
+    EXPECT_EQ(Stored("Option\\Internet", "ProxyUserPassword")->data, stored);
+}
+
+TEST_F(RegDataTest, ProxyPasswordOfAnEarlierVersionIsReadThenProtectedOnSave) {
+    ASSERT_TRUE(User().SetString(kRoot + "\\Option\\Internet", "ProxyUserPassword", "legacy-pw"));
+    std::string out;
+    EXPECT_EQ(reg_.GetProxyUserPassword(out, 33), 10);
+    EXPECT_EQ(out, "legacy-pw");
+    EXPECT_EQ(Stored("Option\\Internet", "ProxyUserPassword")->type, plat::HiveType::Sz);
+
+    ASSERT_EQ(reg_.SetProxyUserPassword("renewed-pw"), 1);
+    EXPECT_EQ(Stored("Option\\Internet", "ProxyUserPassword")->type, plat::HiveType::Binary);
+    EXPECT_EQ(reg_.GetProxyUserPassword(out, 33), 11);
+    EXPECT_EQ(out, "renewed-pw");
+    EXPECT_FALSE(AnyFileHolds(home_.Root(), "renewed-pw"));
+}
+
+TEST_F(RegDataTest, TheProgramWideStoreIsTheRegisteredOne) {
+    RegisterRegData(&reg_);
+    EXPECT_EQ(&TheRegData(), &reg_);
+    RegisterRegData(nullptr);
+    EXPECT_NE(&TheRegData(), &reg_);
+}
+
+}  // namespace
