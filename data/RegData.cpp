@@ -50,61 +50,88 @@ int CRegData::ReadTerm(const char* name) {
 }
 
 // The accessors of the catalogue.
-#define REG_ACCESS_RW(def) def
-#define REG_ACCESS_RO(def)
-#define REG_DWORD(acc, subkey, name, def, access)                    \
-    int CRegData::Get##acc() { return ReadDword(subkey, name, def); } \
-    REG_ACCESS_##access(int CRegData::Set##acc(int value) { return main_.SetDword(subkey, name, value); })
-#define REG_DWORD_GIVEN(acc, subkey, name, def, access)                                    \
-    int CRegData::Get##acc(int defaultValue) { return ReadDword(subkey, name, defaultValue); } \
-    REG_ACCESS_##access(int CRegData::Set##acc(int value) { return main_.SetDword(subkey, name, value); })
-#define REG_TERM(acc, subkey, name, def, access)            \
-    int CRegData::Get##acc() { return ReadTerm(name); }      \
-    REG_ACCESS_##access(int CRegData::Set##acc(int value) { return main_.SetDword(subkey, name, value); })
-#define REG_SZ(acc, subkey, name, def, access)                                                \
-    int CRegData::Get##acc(std::string& out, size_t size) {                                     \
-        return main_.GetString(subkey, name, out, size, def);                                    \
-    }                                                                                          \
-    REG_ACCESS_##access(int CRegData::Set##acc(std::string_view text) { return main_.SetString(subkey, name, text); })
-#define REG_SZ_GIVEN(acc, subkey, name, access)                                          \
-    int CRegData::Get##acc(std::string& out, size_t size, const char* defaultText) {       \
-        return main_.GetString(subkey, name, out, size, defaultText);                       \
-    }                                                                                     \
-    REG_ACCESS_##access(int CRegData::Set##acc(std::string_view text) { return main_.SetString(subkey, name, text); })
-#define REG_SZ_NODEFAULT(acc, subkey, name, access)                                  \
-    int CRegData::Get##acc(std::string& out, size_t size) {                            \
-        return main_.GetString(subkey, name, out, size, nullptr);                       \
-    }                                                                                 \
-    REG_ACCESS_##access(int CRegData::Set##acc(std::string_view text) { return main_.SetString(subkey, name, text); })
-#define REG_SZ_FLAG(acc, subkey, name, def, access)                                  \
-    int CRegData::Get##acc(std::string& out, size_t size) {                            \
-        return main_.GetString(subkey, name, out, size, def) > 1 ? 1 : 0;               \
-    }                                                                                 \
-    REG_ACCESS_##access(int CRegData::Set##acc(std::string_view text) { return main_.SetString(subkey, name, text); })
-#define REG_SECRET(acc, subkey, name, access)                                           \
-    int CRegData::Get##acc(std::string& out, size_t size) {                               \
-        return main_.GetProtected(subkey, name, out, size);                                \
-    }                                                                                    \
-    REG_ACCESS_##access(int CRegData::Set##acc(std::string_view text) { return main_.SetProtected(subkey, name, text); })
+#define REG_ACCESS_RW(x) x
+#define REG_ACCESS_RO(x)
+#define REG_DWORD(acc, subkey, name, def, access) \
+    int CRegData::Get##acc() {                    \
+        return ReadDword(subkey, name, def);      \
+    }                                             \
+    REG_ACCESS_##access(                          \
+        int CRegData::Set##acc(int value) { return main_.SetDword(subkey, name, value); })
+#define REG_DWORD_GIVEN(acc, subkey, name, def, access) \
+    int CRegData::Get##acc(int defaultValue) {          \
+        return ReadDword(subkey, name, defaultValue);   \
+    }                                                   \
+    REG_ACCESS_##access(                                \
+        int CRegData::Set##acc(int value) { return main_.SetDword(subkey, name, value); })
+#define REG_TERM(acc, subkey, name, def, access) \
+    int CRegData::Get##acc() {                   \
+        return ReadTerm(name);                   \
+    }                                            \
+    REG_ACCESS_##access(                         \
+        int CRegData::Set##acc(int value) { return main_.SetDword(subkey, name, value); })
+#define REG_SZ(acc, subkey, name, def, access)                          \
+    int CRegData::Get##acc(std::string& out, size_t size) {             \
+        return main_.GetString(subkey, name, out, size, def);           \
+    }                                                                   \
+    REG_ACCESS_##access(int CRegData::Set##acc(std::string_view text) { \
+        return main_.SetString(subkey, name, text);                     \
+    })
+#define REG_SZ_GIVEN(acc, subkey, name, access)                                      \
+    int CRegData::Get##acc(std::string& out, size_t size, const char* defaultText) { \
+        return main_.GetString(subkey, name, out, size, defaultText);                \
+    }                                                                                \
+    REG_ACCESS_##access(int CRegData::Set##acc(std::string_view text) {              \
+        return main_.SetString(subkey, name, text);                                  \
+    })
+#define REG_SZ_NODEFAULT(acc, subkey, name, access)                     \
+    int CRegData::Get##acc(std::string& out, size_t size) {             \
+        return main_.GetString(subkey, name, out, size, nullptr);       \
+    }                                                                   \
+    REG_ACCESS_##access(int CRegData::Set##acc(std::string_view text) { \
+        return main_.SetString(subkey, name, text);                     \
+    })
+#define REG_SZ_FLAG(acc, subkey, name, def, access)                       \
+    int CRegData::Get##acc(std::string& out, size_t size) {               \
+        return main_.GetString(subkey, name, out, size, def) > 1 ? 1 : 0; \
+    }                                                                     \
+    REG_ACCESS_##access(int CRegData::Set##acc(std::string_view text) {   \
+        return main_.SetString(subkey, name, text);                       \
+    })
+#define REG_SECRET(acc, subkey, name, access)                           \
+    int CRegData::Get##acc(std::string& out, size_t size) {             \
+        return main_.GetProtected(subkey, name, out, size);             \
+    }                                                                   \
+    REG_ACCESS_##access(int CRegData::Set##acc(std::string_view text) { \
+        return main_.SetProtected(subkey, name, text);                  \
+    })
 #include "data/RegCatalogue.inc"
 #undef REG_ACCESS_RW
 #undef REG_ACCESS_RO
 
 int CRegData::GetTerm(int period) {
     switch (period) {
-        case 1: return GetTermDaily();
-        case 2: return GetTermWeekly();
-        case 3: return GetTermMonthly();
-        default: return 60;
+        case 1:
+            return GetTermDaily();
+        case 2:
+            return GetTermWeekly();
+        case 3:
+            return GetTermMonthly();
+        default:
+            return 60;
     }
 }
 
 int CRegData::SetTerm(int period, int bars) {
     switch (period) {
-        case 1: return SetTermDaily(bars);
-        case 2: return SetTermWeekly(bars);
-        case 3: return SetTermMonthly(bars);
-        default: return 0;
+        case 1:
+            return SetTermDaily(bars);
+        case 2:
+            return SetTermWeekly(bars);
+        case 3:
+            return SetTermMonthly(bars);
+        default:
+            return 0;
     }
 }
 
@@ -200,4 +227,6 @@ CRegData& TheRegData() {
     return fallback;
 }
 
-void RegisterRegData(CRegData* store) { g_registered.store(store); }
+void RegisterRegData(CRegData* store) {
+    g_registered.store(store);
+}

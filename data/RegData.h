@@ -40,24 +40,24 @@ public:
     int Get##acc();                               \
     REG_ACCESS_##access(int Set##acc(int value);)
 #define REG_DWORD_GIVEN(acc, subkey, name, def, access) \
-    int Get##acc(int defaultValue);                              \
+    int Get##acc(int defaultValue);                     \
     REG_ACCESS_##access(int Set##acc(int value);)
 #define REG_TERM(acc, subkey, name, def, access) \
     int Get##acc();                              \
     REG_ACCESS_##access(int Set##acc(int value);)
-#define REG_SZ(acc, subkey, name, def, access)  \
+#define REG_SZ(acc, subkey, name, def, access)   \
     int Get##acc(std::string& out, size_t size); \
     REG_ACCESS_##access(int Set##acc(std::string_view text);)
-#define REG_SZ_GIVEN(acc, subkey, name, access)                    \
+#define REG_SZ_GIVEN(acc, subkey, name, access)                           \
     int Get##acc(std::string& out, size_t size, const char* defaultText); \
     REG_ACCESS_##access(int Set##acc(std::string_view text);)
 #define REG_SZ_NODEFAULT(acc, subkey, name, access) \
-    int Get##acc(std::string& out, size_t size);     \
+    int Get##acc(std::string& out, size_t size);    \
     REG_ACCESS_##access(int Set##acc(std::string_view text);)
 #define REG_SZ_FLAG(acc, subkey, name, def, access) \
-    int Get##acc(std::string& out, size_t size);     \
+    int Get##acc(std::string& out, size_t size);    \
     REG_ACCESS_##access(int Set##acc(std::string_view text);)
-#define REG_SECRET(acc, subkey, name, access)   \
+#define REG_SECRET(acc, subkey, name, access)    \
     int Get##acc(std::string& out, size_t size); \
     REG_ACCESS_##access(int Set##acc(std::string_view text);)
 #include "data/RegCatalogue.inc"

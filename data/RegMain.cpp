@@ -24,16 +24,22 @@ namespace {
 
 constexpr const char* kRootPrefix = "SoftWare\\vantrel soft\\";
 
-plat::Hive& UserHive() { return plat::Hive::Get(plat::HiveRoot::User); }
+plat::Hive& UserHive() {
+    return plat::Hive::Get(plat::HiveRoot::User);
+}
 
-size_t TextBytes(std::string_view text) { return plat::Cp932Length(text) + 1; }
+size_t TextBytes(std::string_view text) {
+    return plat::Cp932Length(text) + 1;
+}
 
 std::string EnvOr(const char* name, const std::string& fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::string(v) : fallback;
 }
 
-std::string HomeFolder() { return EnvOr("HOME", ""); }
+std::string HomeFolder() {
+    return EnvOr("HOME", "");
+}
 
 std::vector<std::string> SplitList(const std::string& text, char sep) {
     std::vector<std::string> parts;
@@ -77,8 +83,12 @@ std::optional<std::string> IniValue(const std::string& path, std::string_view gr
     return std::nullopt;
 }
 
-std::string ConfigHome() { return EnvOr("XDG_CONFIG_HOME", HomeFolder() + "/.config"); }
-std::string DataHome() { return EnvOr("XDG_DATA_HOME", HomeFolder() + "/.local/share"); }
+std::string ConfigHome() {
+    return EnvOr("XDG_CONFIG_HOME", HomeFolder() + "/.config");
+}
+std::string DataHome() {
+    return EnvOr("XDG_DATA_HOME", HomeFolder() + "/.local/share");
+}
 
 std::vector<std::string> DataDirs() {
     std::vector<std::string> dirs{DataHome()};
@@ -115,11 +125,21 @@ std::string UnescapeDesktopString(std::string_view s) {
         if (s[i] == '\\' && i + 1 < s.size()) {
             char c = s[++i];
             switch (c) {
-                case 's': out += ' '; break;
-                case 'n': out += '\n'; break;
-                case 't': out += '\t'; break;
-                case 'r': out += '\r'; break;
-                default: out += c; break;
+                case 's':
+                    out += ' ';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                default:
+                    out += c;
+                    break;
             }
         } else {
             out += s[i];
@@ -187,7 +207,9 @@ std::optional<std::string> OutputOf(const std::vector<std::string>& args) {
 
 }  // namespace
 
-CRegMain::~CRegMain() { Close(); }
+CRegMain::~CRegMain() {
+    Close();
+}
 
 int CRegMain::Open(const char* name) {
     root_.clear();
@@ -197,7 +219,9 @@ int CRegMain::Open(const char* name) {
     return IsOpen() ? 1 : 0;
 }
 
-void CRegMain::Close() { root_.clear(); }
+void CRegMain::Close() {
+    root_.clear();
+}
 
 std::string CRegMain::KeyOf(std::string_view subkey) const {
     std::string key = root_;
@@ -221,8 +245,8 @@ int CRegMain::GetDword(std::string_view subkey, std::string_view name, int& out,
     auto value = hive.QueryValue(key, name);
     if (value && value->type == plat::HiveType::Dword && value->data.size() == 4) {
         const auto& d = value->data;
-        uint32_t v = uint32_t(d[0]) | uint32_t(d[1]) << 8 | uint32_t(d[2]) << 16 |
-                     uint32_t(d[3]) << 24;
+        uint32_t v =
+            uint32_t(d[0]) | uint32_t(d[1]) << 8 | uint32_t(d[2]) << 16 | uint32_t(d[3]) << 24;
         out = static_cast<int>(v);
         return 1;
     }
@@ -321,8 +345,8 @@ int CRegMain::GetInstallFolder(std::string& out, size_t /*size*/) {
     auto value =
         plat::Hive::Get(plat::HiveRoot::Machine).QueryValue(kUninstallKey, "UninstallString");
     if (value && value->type == plat::HiveType::Sz && !value->data.empty()) {
-        std::string folder = InstallFolderFromUninstallString(
-            std::string_view(reinterpret_cast<const char*>(value->data.data()), value->data.size()));
+        std::string folder = InstallFolderFromUninstallString(std::string_view(
+            reinterpret_cast<const char*>(value->data.data()), value->data.size()));
         if (!folder.empty()) {
             out = folder;
             return 1;
@@ -340,7 +364,8 @@ int CRegMain::GetBrowserPath(std::string& out, size_t size) {
         auto ids = IniValue(file, "Default Applications", "x-scheme-handler/http");
         if (!ids) continue;
         for (auto& id : SplitList(*ids, ';')) {
-            if (auto program = ProgramOfDesktopEntry(Trim(id))) return PutIfFits(*program, out, size);
+            if (auto program = ProgramOfDesktopEntry(Trim(id)))
+                return PutIfFits(*program, out, size);
         }
     }
     return 0;

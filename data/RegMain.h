@@ -43,8 +43,7 @@ public:
     // earlier version is still read; the next SetProtected replaces it. A missing value is
     // stored as the protected empty text and reads as empty. 0 when the value cannot be read
     // back (a foreign or altered protection) or does not fit.
-    int GetProtected(std::string_view subkey, std::string_view name, std::string& out,
-                     size_t size);
+    int GetProtected(std::string_view subkey, std::string_view name, std::string& out, size_t size);
     int SetProtected(std::string_view subkey, std::string_view name, std::string_view text);
 
     // The program's folder under the user's application-data folder, created; always 1.

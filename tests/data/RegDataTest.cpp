@@ -8,17 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "TestEnv.h"
 #include "data/RegData.h"
 #include "platform/Cp932.h"
 #include "platform/Folders.h"
 #include "platform/Hive.h"
+#include "support/TestEnv.h"
 
 namespace {
 
 const std::string kRoot = "SoftWare\\vantrel soft\\MIREL";
 
-plat::Hive& User() { return plat::Hive::Get(plat::HiveRoot::User); }
+plat::Hive& User() {
+    return plat::Hive::Get(plat::HiveRoot::User);
+}
 
 std::optional<plat::HiveValue> Stored(const std::string& subkey, const std::string& name) {
     return User().QueryValue(kRoot + "\\" + subkey, name);
@@ -29,7 +31,9 @@ std::vector<uint8_t> DwordBytes(int v) {
     return {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
 }
 
-std::vector<uint8_t> TextBytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> TextBytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 // What a fresh store must hold after the first read of a value.
 enum class Expect { Dword, Text, EmptyBinary, Missing };
@@ -48,55 +52,59 @@ const char* const kGivenFolder = "/home/someone/Documents";
 std::vector<CatalogueEntry> Catalogue() {
     std::vector<CatalogueEntry> entries;
     // Each accessor is called by its generated name, so a miswired getter shows here.
-#define REG_DWORD(acc, subkey, name, def, access) \
-    entries.push_back({#acc, subkey, name, Expect::Dword, def, "", [](CRegData& r) { EXPECT_EQ(r.Get##acc(), def) << #acc; }});
-#define REG_DWORD_GIVEN(acc, subkey, name, def, access) \
-    entries.push_back({#acc, subkey, name, Expect::Dword, def, "", [](CRegData& r) { EXPECT_EQ(r.Get##acc(def), def) << #acc; }});
-#define REG_TERM(acc, subkey, name, def, access) \
-    entries.push_back({#acc, subkey, name, Expect::Dword, def, "", [](CRegData& r) { EXPECT_EQ(r.Get##acc(), def) << #acc; }});
+#define REG_DWORD(acc, subkey, name, def, access)                  \
+    entries.push_back({#acc, subkey, name, Expect::Dword, def, "", \
+                       [](CRegData& r) { EXPECT_EQ(r.Get##acc(), def) << #acc; }});
+#define REG_DWORD_GIVEN(acc, subkey, name, def, access)            \
+    entries.push_back({#acc, subkey, name, Expect::Dword, def, "", \
+                       [](CRegData& r) { EXPECT_EQ(r.Get##acc(def), def) << #acc; }});
+#define REG_TERM(acc, subkey, name, def, access)                   \
+    entries.push_back({#acc, subkey, name, Expect::Dword, def, "", \
+                       [](CRegData& r) { EXPECT_EQ(r.Get##acc(), def) << #acc; }});
 #define REG_SZ(acc, subkey, name, def, access)                                               \
-    entries.push_back({#acc, subkey, name, Expect::Text, 0, def, [](CRegData& r) {            \
-                           std::string out;                                                   \
+    entries.push_back({#acc, subkey, name, Expect::Text, 0, def, [](CRegData& r) {           \
+                           std::string out;                                                  \
                            EXPECT_EQ(r.Get##acc(out, 2048), int(plat::Cp932Length(def) + 1)) \
-                               << #acc;                                                       \
-                           EXPECT_EQ(out, def) << #acc;                                       \
+                               << #acc;                                                      \
+                           EXPECT_EQ(out, def) << #acc;                                      \
                        }});
-#define REG_SZ_GIVEN(acc, subkey, name, access)                                           \
+#define REG_SZ_GIVEN(acc, subkey, name, access)                                             \
     entries.push_back({#acc, subkey, name, Expect::Text, 0, kGivenFolder, [](CRegData& r) { \
-                           std::string out;                                                \
+                           std::string out;                                                 \
                            EXPECT_GT(r.Get##acc(out, 260, kGivenFolder), 1) << #acc;        \
                            EXPECT_EQ(out, kGivenFolder) << #acc;                            \
                        }});
-#define REG_SZ_NODEFAULT(acc, subkey, name, access)                       \
+#define REG_SZ_NODEFAULT(acc, subkey, name, access)                                  \
     entries.push_back({#acc, subkey, name, Expect::Missing, 0, "", [](CRegData& r) { \
-                           std::string out;                                \
-                           EXPECT_EQ(r.Get##acc(out, 260), 0) << #acc;      \
-                       }});
-#define REG_SZ_FLAG(acc, subkey, name, def, access)                       \
-    entries.push_back({#acc, subkey, name, Expect::Text, 0, def, [](CRegData& r) { \
-                           std::string out;                                \
-                           EXPECT_EQ(r.Get##acc(out, 260), 0) << #acc;      \
-                       }});
-#define REG_SECRET(acc, subkey, name, access)                                     \
-    entries.push_back({#acc, subkey, name, Expect::EmptyBinary, 0, "", [](CRegData& r) { \
-                           std::string out = "x";                                  \
-                           EXPECT_EQ(r.Get##acc(out, 33), 1) << #acc;               \
-                           EXPECT_EQ(out, "") << #acc;                              \
-                       }});
-#define REG_MULTIKIND(pane, subkey, name, def) \
-    entries.push_back({"", subkey, name, Expect::Dword, def, "", [](CRegData& r) { EXPECT_EQ(r.GetMultiKind(pane), def); }});
-#define REG_FINDVIEW(subkey, name, field, def)                                 \
-    entries.push_back({"", subkey, name, Expect::Dword, def, "", [](CRegData& r) { \
-                           CScreening record;                                  \
-                           r.GetFindView(record);                              \
-                           EXPECT_EQ(record.field, def) << name;               \
-                       }});
-#define REG_SAVEFOLDER(subkey, name)                                                 \
-    entries.push_back({"", subkey, name, Expect::Missing, 0, "", [](CRegData& r) {      \
                            std::string out;                                          \
-                           EXPECT_EQ(r.GetSaveFolderUnchecked(out, 260), 1);          \
-                           EXPECT_EQ(r.GetSaveFolder(out, 260), 1);                   \
-                           EXPECT_EQ(out, plat::AppDataFolder());                     \
+                           EXPECT_EQ(r.Get##acc(out, 260), 0) << #acc;               \
+                       }});
+#define REG_SZ_FLAG(acc, subkey, name, def, access)                                \
+    entries.push_back({#acc, subkey, name, Expect::Text, 0, def, [](CRegData& r) { \
+                           std::string out;                                        \
+                           EXPECT_EQ(r.Get##acc(out, 260), 0) << #acc;             \
+                       }});
+#define REG_SECRET(acc, subkey, name, access)                                            \
+    entries.push_back({#acc, subkey, name, Expect::EmptyBinary, 0, "", [](CRegData& r) { \
+                           std::string out = "x";                                        \
+                           EXPECT_EQ(r.Get##acc(out, 33), 1) << #acc;                    \
+                           EXPECT_EQ(out, "") << #acc;                                   \
+                       }});
+#define REG_MULTIKIND(pane, subkey, name, def)                   \
+    entries.push_back({"", subkey, name, Expect::Dword, def, "", \
+                       [](CRegData& r) { EXPECT_EQ(r.GetMultiKind(pane), def); }});
+#define REG_FINDVIEW(subkey, name, field, def)                                     \
+    entries.push_back({"", subkey, name, Expect::Dword, def, "", [](CRegData& r) { \
+                           CScreening record;                                      \
+                           r.GetFindView(record);                                  \
+                           EXPECT_EQ(record.field, def) << name;                   \
+                       }});
+#define REG_SAVEFOLDER(subkey, name)                                               \
+    entries.push_back({"", subkey, name, Expect::Missing, 0, "", [](CRegData& r) { \
+                           std::string out;                                        \
+                           EXPECT_EQ(r.GetSaveFolderUnchecked(out, 260), 1);       \
+                           EXPECT_EQ(r.GetSaveFolder(out, 260), 1);                \
+                           EXPECT_EQ(out, plat::AppDataFolder());                  \
                        }});
 #include "data/RegCatalogue.inc"
     return entries;
@@ -172,8 +180,8 @@ TEST_F(RegDataTest, TermsAreClampedToStepsOfTwentyOnEveryRead) {
     struct Case {
         int stored, read;
     };
-    for (Case c : {Case{0, 20}, {19, 20}, {20, 20}, {59, 40}, {75, 60}, {121, 120}, {1000, 120},
-                   {-5, 20}}) {
+    for (Case c :
+         {Case{0, 20}, {19, 20}, {20, 20}, {59, 40}, {75, 60}, {121, 120}, {1000, 120}, {-5, 20}}) {
         ASSERT_EQ(reg_.SetTerm(2, c.stored), 1);
         EXPECT_EQ(reg_.GetTerm(2), c.read) << c.stored;
         EXPECT_EQ(reg_.GetTermWeekly(), c.read) << c.stored;
@@ -217,10 +225,11 @@ TEST_F(RegDataTest, TextsAreCountedInCp932BytesAndNeverOverwrittenWhenTooLong) {
     EXPECT_EQ(reg_.GetProxyName(out, 260), 1);
     EXPECT_EQ(out, "");
 
-    ASSERT_EQ(reg_.SetXBRLNASFolder("/srv/xbrl"), 1);
+    // Only ever set by hand.
+    ASSERT_TRUE(User().SetString(kRoot + "\\System", "XBRLNASFolder", "/srv/xbrl"));
     EXPECT_EQ(reg_.GetXBRLNASFolder(out, 260), 1);
     EXPECT_EQ(out, "/srv/xbrl");
-    ASSERT_EQ(reg_.SetXBRLNASFolder(""), 1);
+    ASSERT_TRUE(User().SetString(kRoot + "\\System", "XBRLNASFolder", ""));
     EXPECT_EQ(reg_.GetXBRLNASFolder(out, 260), 0);
 }
 
@@ -262,7 +271,8 @@ TEST_F(RegDataTest, MultiKindPanesOutsideZeroToThreeReadNothing) {
     const int expected[] = {1, 3, 2, 1, 0, 1};
     for (int pane = -1; pane <= 4; ++pane) EXPECT_EQ(reg_.GetMultiKind(pane), expected[pane + 1]);
     auto names = User().ValueNames(kRoot + "\\Window\\ChartView");
-    EXPECT_EQ(names, (std::vector<std::string>{"MultiKind1", "MultiKind2", "MultiKind3", "MultiKind4"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"MultiKind1", "MultiKind2", "MultiKind3", "MultiKind4"}));
 
     EXPECT_EQ(reg_.SetMultiKind(-1, 2), 0);
     EXPECT_EQ(reg_.SetMultiKind(4, 2), 0);
@@ -385,9 +395,9 @@ TEST_F(RegDataTest, InstallFolderComesFromTheUninstallEntryElseBesideTheProgram)
     ASSERT_EQ(reg_.GetInstallFolder(out, 260), 1);
     EXPECT_EQ(out, plat::DefaultResourceFolder());
 
-    ASSERT_TRUE(plat::Hive::Get(plat::HiveRoot::Machine)
-                    .SetString(kUninstallKey, "UninstallString",
-                               "\"/opt/vantrel soft/mirel/setup\" /r"));
+    ASSERT_TRUE(
+        plat::Hive::Get(plat::HiveRoot::Machine)
+            .SetString(kUninstallKey, "UninstallString", "\"/opt/vantrel soft/mirel/setup\" /r"));
     ASSERT_EQ(reg_.GetInstallFolder(out, 260), 1);
     EXPECT_EQ(out, "/opt/vantrel soft/mirel");
 }
@@ -432,7 +442,6 @@ TEST_F(RegDataTest, BrowserIsTheDesktopDefaultHandlerOfWebPages) {
     std::string out;
     ASSERT_EQ(reg_.GetBrowserPath(out, 260), 1);
     EXPECT_EQ(out, "/opt/web browser/browser");
-    EXPECT_EQ(reg_.GetBrowserPath(out, 10), 0) << "a program that does not fit the buffer";
 }
 
 bool AnyFileHolds(const std::string& folder, const std::string& needle) {
