@@ -1,110 +1,1177 @@
 #include "data/Fundamental.h"
 
-// First landing: the fields and their construction state. The computations follow.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "data/Helpers.h"
+#include "data/Stock.h"
+#include "platform/Clock.h"
+
+namespace {
+
+// Decimal digits of a non-negative value with thousands separators.
+std::string Grouped(int64_t value) {
+    char buf[48];
+    uint64_t mag = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    int len = std::snprintf(buf, sizeof buf, "%llu", static_cast<unsigned long long>(mag));
+    FormatThousands(buf, static_cast<size_t>(len));
+    return std::string(buf);
+}
+
+// Sign of a negative value, then the grouped magnitude.
+std::string SignedGrouped(int64_t value) {
+    return (value < 0 ? "-" : "") + Grouped(value);
+}
+
+std::string Digits(int value, int width) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%0*d", width, value);
+    return buf;
+}
+
+int64_t Abs64(int64_t v) {
+    return v < 0 ? -v : v;
+}
+
+// |v| / 100 grouped, ".", |v| mod 100 in two digits.
+std::string Hundredths(int64_t v) {
+    int64_t a = Abs64(v);
+    return Grouped(a / 100) + "." + Digits(static_cast<int>(a % 100), 2);
+}
+
+// |v| / 10 grouped, ".", |v| mod 10.
+std::string Tenths(int64_t v) {
+    int64_t a = Abs64(v);
+    return Grouped(a / 10) + "." + Digits(static_cast<int>(a % 10), 1);
+}
+
+// Rounds a whole-yen value given in hundredths.
+int Yen(int hundredths) {
+    return DivRoundInt(hundredths, 100, 1);
+}
+
+// Growth texts: "+1.5%" for 15; -5 reads "-0.5%" and 0 reads "-0.0%".
+std::string GrowthText(int v) {
+    char buf[32];
+    if (v > 0)
+        std::snprintf(buf, sizeof buf, "+%d.%d%%", v / 10, v % 10);
+    else if (v / 10 != 0)
+        std::snprintf(buf, sizeof buf, "%d.%d%%", v / 10, -v % 10);
+    else
+        std::snprintf(buf, sizeof buf, "-%d.%d%%", v / 10, -v % 10);
+    return buf;
+}
+
+int Clamp64ToInt(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+constexpr const char* kMillion = "百万";
+constexpr const char* kForecast = "予 ";
+
+}  // namespace
 
 CFundamental::CFundamental(CStock* owner) : stock(owner) {}
 
+// ---- Access to the owning record ----
+
+bool CFundamental::IsEquity() const {
+    return stock != nullptr && stock->IsEquity();
+}
+int CFundamental::Price() const {
+    return stock ? stock->price : 0;
+}
+int CFundamental::Volume() const {
+    return stock ? stock->volume : 0;
+}
+int CFundamental::Market() const {
+    return stock ? stock->market : 0;
+}
+int CFundamental::Sector() const {
+    return stock ? stock->sector : 0;
+}
+bool CFundamental::CodeIs(const char* code) const {
+    return stock != nullptr && std::string_view(stock->code) == code;
+}
+int CFundamental::TodayYmd() const {
+    return plat::Clock().Now().Ymd();
+}
+
+// A period date of 0 is unknown, not in the past: it never makes a user value stale.
+bool CFundamental::PeriodBeforeToday() const {
+    return periodDate > 0 && periodDate < TodayYmd();
+}
+
+int CFundamental::IsFinancialSector() const {
+    int s = Sector();
+    return s >= 22 && s <= 25;
+}
+
+bool CFundamental::IsMainMarket() const {
+    int m = Market();
+    return m == 1 || m == 3 || m == 6;
+}
+
+// ---- Setters of downloaded values ----
+
+void CFundamental::WriteEquityRatioText() {
+    int v = equityRatio;
+    if (v == 0 && !(valueBits & kShowZeroEquity))
+        equityRatioText = "---";
+    else
+        equityRatioText = (v > 0 ? "" : "-") + Tenths(v) + "%";
+}
+
 void CFundamental::SetEquityRatio(int value) {
+    if (!IsEquity()) return;
     equityRatio = value;
+    if (userEquityRatio == -1) WriteEquityRatioText();
 }
+
+void CFundamental::WriteBpsText() {
+    int v = bps;
+    if (v == 0 && !(valueBits & kShowZeroBps))
+        bpsText = "---";
+    else
+        bpsText = (v > 0 ? "" : "-") + Hundredths(v);
+}
+
 void CFundamental::SetBps(int value) {
+    if (!IsEquity()) return;
     bps = value;
+    if (userBps == -1) WriteBpsText();
+    UpdateNetAssets();
 }
+
+void CFundamental::WriteEpsText() {
+    int v = eps;
+    if (v == 0 && !(valueBits & kEpsForecast)) {
+        epsText = "---";
+        return;
+    }
+    std::string t = (valueBits & kEpsForecast) ? kForecast : "";
+    epsText = t + (v >= 0 ? "+" : "-") + Hundredths(v);
+}
+
 void CFundamental::SetEps(int value) {
+    if (!IsEquity()) return;
     eps = value;
+    if (userEps == -1) WriteEpsText();
 }
+
+void CFundamental::WriteDividendText() {
+    int v = dividend;
+    if (v == 0 && !(valueBits & kDividendForecast))
+        dividendText = "---";
+    else
+        dividendText = (v < 0 ? "-" : "") + Hundredths(v);
+}
+
 void CFundamental::SetDividend(int value) {
+    if (!IsEquity()) return;
     dividend = value;
+    if (userDividend == -1) WriteDividendText();
 }
-void CFundamental::ParseDividend(const std::string&) {}
+
+void CFundamental::ParseDividend(const std::string& text) {
+    if (!IsEquity() || !(valueBits & kDividendForecast)) return;
+    // Commas and points are dropped from the first 16 characters; the digits that follow
+    // are the dividend in hundredths.
+    std::string digits;
+    for (size_t i = 0; i < text.size() && i < 16; ++i)
+        if (text[i] != ',' && text[i] != '.') digits += text[i];
+    int64_t v = 0;
+    bool negative = false;
+    size_t i = 0;
+    if (i < digits.size() && (digits[i] == '-' || digits[i] == '+')) negative = digits[i++] == '-';
+    for (; i < digits.size() && digits[i] >= '0' && digits[i] <= '9'; ++i)
+        v = std::min<int64_t>(v * 10 + (digits[i] - '0'), INT32_MAX);
+    int value = static_cast<int>(negative ? -v : v);
+    dividend = value;
+    if (userDividend != -1 && userDividend != value && PeriodBeforeToday()) {
+        SetUserDividend(value);
+        if (stock) stock->SetFlags(StockFlag::kDividendReplaced);
+    }
+    // A user dividend still in force keeps its own text, so the column shows the value in use.
+    if (userDividend != -1 && userDividend != value) return;
+    dividendText = value == 0 ? "---"
+                              : kForecast + SignedGrouped(value / 100) + "." +
+                                    Digits(static_cast<int>(Abs64(value) % 100), 2);
+}
+
 void CFundamental::SetShares(int64_t value) {
+    if (!IsEquity()) return;
     shares = value;
+    sharesText = value == 0 ? "---" : SignedGrouped(value);
 }
+
 void CFundamental::SetTradingUnit(int value) {
+    if (!IsEquity()) return;
     tradingUnit = value;
+    tradingUnitText = value == 0 ? "---" : SignedGrouped(value);
 }
+
 void CFundamental::SetClosingMonth(int value) {
-    closingMonth = (value >= 1 && value <= 12) ? value : 0;
+    if (!IsEquity()) return;
+    if (value >= 1 && value <= 12) {
+        closingMonth = value;
+        closingMonthText = std::to_string(value) + "月";
+    } else {
+        closingMonth = 0;
+        closingMonthText = "---";
+    }
 }
+
 void CFundamental::SetQuarter(int value) {
-    if (value >= 1 && value <= 4) quarter = value;
+    if (!IsEquity() || value < 1 || value > 4 || value == quarter) return;
+    quarter = value;
+    quarterText = std::to_string(value) + "Q";
 }
+
 void CFundamental::SetPeriodDate(int value) {
+    if (!IsEquity() || value < 19000102 || value > 20991230 || value == periodDate) return;
     periodDate = value;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.4d/%.2d/%.2d", value / 10000, value / 100 % 100, value % 100);
+    periodDateText = buf;
 }
+
 void CFundamental::SetSalesGrowth(int value) {
+    if (!IsEquity() || value == salesGrowth) return;
     salesGrowth = value;
+    salesGrowthText = GrowthText(value);
 }
+
 void CFundamental::SetProfitGrowth(int value) {
+    if (!IsEquity() || value == profitGrowth) return;
     profitGrowth = value;
+    profitGrowthText = GrowthText(value);
 }
+
 void CFundamental::SetProgress(int value) {
+    if (!IsEquity() || value == progress) return;
     progress = value;
+    progressText = GrowthText(value);
 }
-void CFundamental::ParseCorrection(const std::string&) {}
+
+void CFundamental::ParseCorrection(const std::string& text) {
+    if (!IsEquity()) return;
+    std::string_view head = std::string_view(text).substr(0, 2);
+    if (head == std::string_view(correctionText).substr(0, 2)) return;
+    static const std::string kNo = "無", kYes = "有";
+    if (head.size() == 2 && head == std::string_view(kNo).substr(0, 2)) {
+        correction = kCorrectionNo;
+        correctionText = kNo;
+    } else if (head.size() == 2 && head == std::string_view(kYes).substr(0, 2)) {
+        correction = kCorrectionYes;
+        correctionText = kYes;
+    } else {
+        correction = kCorrectionNone;
+        correctionText = "---";
+    }
+}
+
 void CFundamental::SetMarketValue(int64_t value) {
-    marketValue = static_cast<int32_t>(value);
+    int m = Market();
+    if (m != 13 && m != 14) return;
+    marketValue = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+    if (marketValue == 0)
+        marketValueText = "---";
+    else
+        marketValueText = (marketValue < 0 ? "-" : "") + Hundredths(marketValue) + "B";
 }
+
+// ---- Setters of overrides ----
+
 void CFundamental::SetUserEquityRatio(int value) {
+    if (!IsEquity()) return;
     userEquityRatio = value;
+    if (value == -1)
+        WriteEquityRatioText();
+    else
+        equityRatioText = (value < 0 ? "*-" : "*") + Tenths(value) + "%";
 }
+
 void CFundamental::SetUserBps(int value) {
+    if (!IsEquity()) return;
     userBps = value;
+    if (value == -1)
+        WriteBpsText();
+    else
+        bpsText = (value < 0 ? "*-" : "*") + Hundredths(value);
+    UpdateNetAssets();
 }
+
 void CFundamental::SetUserEps(int value) {
+    if (!IsEquity()) return;
     userEps = value;
+    if (value == -1)
+        WriteEpsText();
+    else
+        epsText = std::string(kForecast) + (value < 0 ? "-" : "+") + Hundredths(value);
 }
+
 void CFundamental::SetUserDividend(int value) {
+    if (!IsEquity()) return;
     userDividend = value;
+    if (value == -1)
+        WriteDividendText();
+    else
+        dividendText = (value < 0 ? "-" : "") + Hundredths(value);
 }
-void CFundamental::Recalc() {}
-void CFundamental::UpdateNetAssets() {}
-void CFundamental::UpdateMarketValue() {}
-void CFundamental::UpdateSizeClass() {}
-void CFundamental::UpdateTheoreticalPrice() {}
-void CFundamental::UpdateBankruptcyRate(int, int, int) {}
-void CFundamental::UpdateRatings() {}
-void CFundamental::UpdateRiskFlags(int, int, int) {}
-int CFundamental::SignalGrade(int) const {
+
+// ---- Computation ----
+
+void CFundamental::UpdateNetAssets() {
+    int m = Market();
+    if (m == 13 || m == 14) return;
+    if (shares != 0) {
+        netAssets = DivRound(static_cast<int64_t>(DivRoundInt(EffectiveBps(), 100, 1)) * shares,
+                             1000000, 1);
+        netAssetsText = SignedGrouped(netAssets) + kMillion;
+    } else {
+        netAssets = 0;
+        netAssetsText = std::string("---") + kMillion;
+    }
+}
+
+void CFundamental::UpdateMarketValue() {
+    int m = Market();
+    if (m == 13 || m == 14) return;
+    int price = Price();
+    if (shares != 0 && price != 0) {
+        int64_t yen = static_cast<int64_t>(price) * shares / 10;
+        marketValue = DivRound(yen, 1000000, 1);
+        marketValueText = SignedGrouped(marketValue) + kMillion;
+        int oku = DivRound(yen, 100000000, 1);
+        // Coarse steps keep the figure readable: 57 -> 50, 1 234 -> 1 200, 12 345 -> 12 000.
+        if (oku >= 100000)
+            oku -= oku % 10000;
+        else if (oku >= 10000)
+            oku -= oku % 1000;
+        else if (oku >= 100)
+            oku -= oku % 100;
+        else if (oku >= 10)
+            oku -= oku % 10;
+        marketValueOku = oku;
+    } else {
+        marketValue = 0;
+        marketValueOku = 0;
+        marketValueText = std::string("---") + kMillion;
+    }
+    int volume = Volume();
+    if (volume != 0 && price != 0) {
+        turnoverValue = DivRound(static_cast<int64_t>(volume) * price / 10, 1000000, 1);
+        turnoverValueText = SignedGrouped(turnoverValue) + kMillion;
+    } else {
+        turnoverValue = 0;
+        turnoverValueText = std::string("---") + kMillion;
+    }
+}
+
+void CFundamental::UpdateSizeClass() {
+    scale = 0;
+    sizeRank = 0;
+    if (!IsEquity() || Sector() == 35 || Market() >= 16) return;
+    const int a = marketValue, b = netAssets;
+    if (a >= 200000 || b >= 200000)
+        scale = (a >= 500000 && b >= 500000) ? 5 : 4;
+    else if (a > 19999)
+        scale = (a >= 50000 && b >= 50000) ? 4 : 3;
+    else if (b > 19999)
+        scale = 3;
+    else if (a > 4999)
+        scale = (a > 9999 && b > 9999) ? 3 : 2;
+    else if (b > 4999)
+        scale = 2;
+    else if (a >= 1000)
+        scale = (a >= 2000 && b >= 2000) ? 2 : 1;
+    else if (b >= 1000)
+        scale = a >= 500 ? 1 : 0;
+    else if (a >= 500)
+        scale = 1;
+
+    if (a >= 2000000)
+        sizeRank = 1;
+    else if (a >= 500000)
+        sizeRank = 2;
+    else if (a >= 200000)
+        sizeRank = 3;
+    else if (a > 49999)
+        sizeRank = 4;
+    else if (a > 19999)
+        sizeRank = 5;
+    else if (a > 9999)
+        sizeRank = 6;
+    else if (a > 4999)
+        sizeRank = 7;
+    else if (a > 0)
+        sizeRank = 8;
+}
+
+int CFundamental::SignalGrade(int value) const {
+    static const int kThresholds[5][5] = {
+        {4000, 2000, 1200, 800, 600},  // size class 1
+        {2000, 1000, 600, 400, 300},   // 2
+        {1000, 500, 300, 200, 150},    // 3
+        {500, 250, 150, 100, 75},      // 4
+        {400, 200, 120, 80, 60},       // 5
+    };
+    if (scale < 1 || scale > 5) return 0;
+    const int* t = kThresholds[scale - 1];
+    for (int i = 0; i < 5; ++i)
+        if (value >= t[i]) return 5 - i;
     return 0;
 }
+
+// The quote time's hour scales the turnover ratio up to a full day's pace.
+int64_t CFundamental::ScaleByQuoteHour(int64_t ratio) const {
+    if (!stock) return ratio;
+    std::string_view t(stock->timeText);
+    size_t colon = t.find(':');
+    if (colon == std::string_view::npos || colon < 2) return ratio;
+    std::string_view hour = t.substr(colon - 2, 2);
+    if (hour == "09") return ratio * 4;
+    if (hour == "10" || hour == "11") return ratio * 2;
+    if (hour == "12") return ratio * 8 / 5;
+    if (hour == "13") return ratio * 6 / 5;
+    return ratio;
+}
+
+std::string CFundamental::EpsSignPrefix(bool negative) const {
+    bool forecast = userEps != -1 || (valueBits & kEpsForecast);
+    return std::string(forecast ? kForecast : "") + (negative ? "-" : "+");
+}
+
+void CFundamental::Recalc() {
+    if (!IsEquity()) return;
+    const int price = Price();
+    const int volume = Volume();
+    const int effBps = EffectiveBps();
+    const int effEq = EffectiveEquityRatio();
+    const int effEps = EffectiveEps();
+
+    // 1-2. Market value, turnover value, size class.
+    UpdateMarketValue();
+    UpdateSizeClass();
+
+    // 3. Unit amount.
+    if (tradingUnit != 0 && price != 0) {
+        unitAmount = Clamp64ToInt(static_cast<int64_t>(tradingUnit) * price / 10);
+        unitAmountText = SignedGrouped(unitAmount);
+    } else {
+        unitAmount = 0;
+        unitAmountText = "---";
+    }
+
+    // 4. Volume in units.
+    volumeUnits = DivRound(volume, tradingUnit, 1);
+    volumeUnitsText =
+        (tradingUnit == 0 || volume == 0 || volumeUnits == 0) ? "---" : SignedGrouped(volumeUnits);
+
+    // 5. Turnover ratio.
+    turnoverRatio = DivRound(static_cast<int64_t>(volume) * 10000, shares, 1);
+    turnoverRatioText = turnoverRatio == 0
+                            ? "---"
+                            : (turnoverRatio < 0 ? "-" : "") + Hundredths(turnoverRatio) + "%";
+
+    // 6. Signal grade.
+    signalGrade = 0;
+    if (turnoverRatio != 0)
+        signalGrade = SignalGrade(Clamp64ToInt(ScaleByQuoteHour(turnoverRatio)));
+
+    // 7. Assets and liabilities per share.
+    if (effEq >= 1 && effBps >= 1) {
+        totalAssetsPerShare = DivRound(static_cast<int64_t>(effBps) * 1000, effEq, 1);
+        liabilitiesPerShare = totalAssetsPerShare - effBps;
+        auto perShare = [](int v) {
+            return v == 0 ? std::string("---") : (v < 0 ? "-" : "") + Grouped(Abs64(v) / 100);
+        };
+        assetsPerShareText = perShare(totalAssetsPerShare);
+        liabilitiesPerShareText = perShare(liabilitiesPerShare);
+    } else {
+        totalAssetsPerShare = 0;
+        liabilitiesPerShare = 0;
+        assetsPerShareText = "---";
+        liabilitiesPerShareText = "---";
+    }
+
+    // 8. Leverage and PBR.
+    if (totalAssetsPerShare >= 1 && effBps >= 1) {
+        leverage = DivRound(static_cast<int64_t>(totalAssetsPerShare) * 100, effBps, 1);
+        leverageText = Hundredths(leverage);
+    } else {
+        leverage = 0;
+        leverageText = "---";
+    }
+    if (effBps >= 1) {
+        pbr = DivRound(static_cast<int64_t>(price) * 1000, effBps, 1);
+        if (pbr == 0) pbr = 1;
+        pbrText = (pbr < 0 ? "-" : "") + Hundredths(pbr);
+    } else {
+        pbr = 0;
+        pbrText = "---";
+    }
+
+    // 9. PER.
+    if (effEps != 0) {
+        per = DivRound(static_cast<int64_t>(price) * 1000, Abs64(effEps), 1);
+        if (effEps < 0) per = -per;
+        perText = EpsSignPrefix(effEps < 0) + Hundredths(per);
+    } else {
+        per = 0;
+        perText = "---";
+    }
+
+    // 10. ROE and ROA.
+    if (effEps == 0 || totalAssetsPerShare < 1 || (netAssets < 500 && effEps > 0)) {
+        roe = roa = 0;
+        roeText = roaText = "---";
+    } else {
+        roe = DivRound(static_cast<int64_t>(effEps) * 10000, effBps, 1);
+        roa = DivRound(static_cast<int64_t>(effEps) * 10000, totalAssetsPerShare, 1);
+        roeText = EpsSignPrefix(roe < 0) + Hundredths(roe) + "%";
+        roaText = EpsSignPrefix(roa < 0) + Hundredths(roa) + "%";
+    }
+
+    // 11. MIX.
+    if (effEps >= 1 && effBps >= 1) {
+        mix = DivRound(static_cast<int64_t>(per) * pbr, 100, 1);
+        mixText = (mix < 0 ? "-" : "") + Hundredths(mix);
+    } else {
+        mix = 0;
+        mixText = "---";
+    }
+
+    // 12. Evaluation layer.
+    UpdateTheoreticalPrice();
+    UpdateRatings();
+
+    // 13. The dividend in use: a user dividend older than the latest period gives way.
+    dividendInUse = dividend;
+    if (userDividend != -1 && userDividend != dividend && !PeriodBeforeToday())
+        dividendInUse = userDividend;
+
+    // 14. Yield, its grade and the difficulty grade.
+    if (price != 0) {
+        dividendYield = DivRound(static_cast<int64_t>(dividendInUse) * 1000, price, 1);
+        yieldText = dividendYield == 0
+                        ? "0%"
+                        : (dividendYield < 0 ? "-" : "") + Hundredths(dividendYield) + "%";
+        const int y = dividendYield;
+        yieldGrade = y >= 500   ? 6
+                     : y >= 400 ? 5
+                     : y >= 300 ? 4
+                     : y >= 200 ? 3
+                     : y >= 100 ? 2
+                     : y >= 1   ? 1
+                                : 0;
+        UpdateDifficultyGrade();
+    } else {
+        dividendYield = 0;
+        yieldText = "---";
+        ClearRiskFlags();
+        yieldGrade = 0;
+        dividendIncreaseGrade = 0;
+        dividendGrade = 6;
+        difficultyGrade = 6;
+    }
+
+    // 15. Payout ratio and dividend to BPS.
+    if (dividendInUse > 0) {
+        if (effEps >= 1) {
+            payoutRatio = DivRound(static_cast<int64_t>(dividendInUse) * 10000, effEps, 1);
+            payoutText = (payoutRatio < 0 ? "-" : "+") + Hundredths(payoutRatio) + "%";
+        } else {
+            payoutRatio = 0;
+            payoutText = "---";
+        }
+        dividendToBps =
+            effBps >= 1 ? DivRound(static_cast<int64_t>(dividendInUse) * 10000, effBps, 1) : 0;
+    } else {
+        payoutRatio = 0;
+        dividendToBps = 0;
+        payoutText = "---";
+    }
+
+    // 16. Risk flags and the dividend grade.
+    UpdateRiskFlags(effBps, effEq, effEps);
+    riskMax = std::max({riskEquity, riskSize, riskProfit, riskPayout});
+    if (price != 0) UpdateDividendGrade();
+
+    // 17. Benefit text.
+    if (stock) stock->benefitText = stock->benefit ? "あり" : "---";
+}
+
+void CFundamental::ClearRiskFlags() {
+    riskBankruptcy = riskPbr = riskEquity = riskSize = riskProfit = riskPayout = riskMax = 0;
+}
+
+void CFundamental::UpdateDividendGrade() {
+    dividendGrade = 6;
+    if (LacksFinancials()) {
+        ClearRiskFlags();
+        dividendIncreaseGrade = 0;
+        return;
+    }
+    const int n = stock ? stock->chart.dividendIncreaseCount : 0;
+    dividendIncreaseGrade = n <= 0    ? 0
+                            : n == 1  ? 1
+                            : n <= 3  ? 2
+                            : n <= 7  ? 3
+                            : n <= 11 ? 4
+                            : n <= 15 ? 5
+                                      : 6;
+    if (yieldGrade > 0 || dividendIncreaseGrade != 0) {
+        int g = std::max(yieldGrade, dividendIncreaseGrade);
+        if (g > 0 && riskPbr > 0) g = std::max(0, g - riskPbr);
+        if (g > 0 && riskMax != 0) g = std::max(0, g - riskMax);
+        if (g > 5) g = 5;
+        if (riskBankruptcy > 0) g = 6;
+        dividendGrade = g;
+    }
+}
+
+void CFundamental::UpdateDifficultyGrade() {
+    if (LacksFinancials()) {
+        difficultyGrade = 6;
+        return;
+    }
+    int points = 0;
+    if (Price() <= 999) ++points;
+    if (pbr < 50 || pbr > 199) ++points;
+    if (per < 51 || per > 2999) ++points;
+    if (!IsFinancialSector()) {
+        if (equityRatio < 250) ++points;
+        if (roa < 100 || roa > 1499) ++points;
+    } else {
+        if (equityRatio < 50) ++points;
+        if (roe < 200 || roe > 2999) ++points;
+    }
+    if (dividendYield < 101) ++points;
+    if (netAssets < 10000) ++points;
+    if (marketValue < 20000) ++points;
+    difficultyGrade = points <= 1 ? 0 : points >= 6 ? 5 : points - 1;
+}
+
+void CFundamental::UpdateTheoreticalPrice() {
+    discountAmount = discountRate = downloadedDiscountRate = businessRatio = 0;
+    alpha = upperAlpha = alphaGap = upperAlphaGap = 0;
+    assetValue = businessValue = upperBusinessValue = theoreticalPrice = upperLimitPrice = 0;
+    assetValueUser = businessValueUser = upperBusinessValueUser = 0;
+    theoreticalPriceUser = upperLimitPriceUser = 0;
+    theoreticalMarketValue = 0;
+    valuationLevel = 0;
+    riskLevel = 8;
+    assetValueText = businessValueText = upperLimitPriceText = theoreticalPriceText = "---";
+    businessRatioText = discountRateText = "---";
+    alphaText = upperAlphaText = alphaGapText = upperAlphaGapText = "---";
+    if (!IsEquity()) return;
+    if (LacksFinancials()) {
+        ClearBankruptcy();
+        bankruptcyText = "---";
+        return;
+    }
+
+    const int price = Price();
+    const int effBps = EffectiveBps(), effEq = EffectiveEquityRatio(), effEps = EffectiveEps();
+    int aps = 0;
+
+    // 1-2. Downloaded and effective sets.
+    TheoreticalPriceSingle(bps, equityRatio, eps, &aps, &assetValue, &businessValue,
+                           &upperBusinessValue, 1);
+    TheoreticalPriceSingle(effBps, effEq, effEps, &aps, &assetValueUser, &businessValueUser,
+                           &upperBusinessValueUser, 1);
+
+    // 3. Effective prices before the PBR scaling.
+    theoreticalPriceUser = (Yen(assetValueUser) + Yen(businessValueUser)) * 100;
+    upperLimitPriceUser = (Yen(assetValueUser) + Yen(upperBusinessValueUser)) * 100;
+    const int unscaledSum = assetValueUser + businessValueUser;
+
+    // 4. Discount by the PBR level.
+    if (price == 0 || pbr < 1) {
+        discountRate = 0;
+        riskLevel = 8;
+        discountRateText = "0.0%";
+    } else {
+        int rate = 0;
+        ScaleByLevelRate(pbr, &rate, &assetValueUser, &businessValueUser);
+        discountRate = rate;
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%d.%d%%", rate / 10, std::abs(rate % 10));
+        discountRateText = buf;
+        if (rate == 0)
+            riskLevel = pbr < 100 ? 1 : 0;
+        else if (rate == -200)
+            riskLevel = 2;
+        else if (rate == -333)
+            riskLevel = 3;
+        else if (rate == -500)
+            riskLevel = 4;
+        else if (rate == -667)
+            riskLevel = 5;
+        else if (rate < -995)
+            riskLevel = 8;
+        else if (rate < -949)
+            riskLevel = 7;
+        else
+            riskLevel = 6;
+        if (userBps != -1) {
+            int level = DivRound(static_cast<int64_t>(price) * 1000, bps, 1);
+            ScaleByLevelRate(level, &downloadedDiscountRate, &assetValue, &businessValue);
+        }
+    }
+
+    // 5. Bankruptcy probability.
+    UpdateBankruptcyRate(effBps, effEq, effEps);
+
+    // 6. Floors of one yen.
+    auto floor = [](int& asset, int& business) {
+        if (business >= 1 && business <= 99) business = 100;
+        if (asset < 100 && business == 0) asset = 100;
+    };
+    floor(assetValue, businessValue);
+    floor(assetValueUser, businessValueUser);
+
+    // 7. Theoretical and upper prices.
+    theoreticalPrice = (Yen(businessValue) + Yen(assetValue)) * 100;
+    upperLimitPrice = (Yen(assetValue) + Yen(upperBusinessValue)) * 100;
+    if (upperLimitPrice < theoreticalPrice) upperLimitPrice = theoreticalPrice;
+    theoreticalPriceUser = (Yen(businessValueUser) + Yen(assetValueUser)) * 100;
+    if (upperLimitPriceUser < theoreticalPriceUser) upperLimitPriceUser = theoreticalPriceUser;
+    theoreticalMarketValue =
+        DivRound64(static_cast<int64_t>(theoreticalPriceUser) * shares, 100000000, 1);
+
+    // 8. Discount amount.
+    discountAmount = discountRate < 0 ? theoreticalPriceUser - unscaledSum : 0;
+
+    // 9. Valuation level.
+    ValuationLevel(price, assetValueUser, theoreticalPriceUser, upperLimitPriceUser, discountAmount,
+                   &valuationLevel, 10);
+
+    // 10. Texts.
+    const std::string forecast = (userEps != -1 || (valueBits & kEpsForecast)) ? kForecast : "";
+    assetValueText = SignedGrouped(Yen(assetValueUser));
+    businessValueText = forecast + SignedGrouped(Yen(businessValueUser));
+    upperLimitPriceText = SignedGrouped(Yen(upperLimitPriceUser));
+    theoreticalPriceText = forecast + SignedGrouped(Yen(theoreticalPriceUser));
+    businessRatio =
+        DivRound(static_cast<int64_t>(businessValueUser) * 1000, theoreticalPriceUser, 1);
+    businessRatioText = (businessRatio < 0 ? "-" : "") + Tenths(businessRatio) + "%";
+
+    // 11. Alphas.
+    if (price != 0) {
+        const int yen = DivRoundInt(price, 10, 1);
+        alphaGap = Yen(theoreticalPriceUser) - yen;
+        upperAlphaGap = Yen(upperLimitPriceUser) - yen;
+        alpha = DivRound(static_cast<int64_t>(alphaGap) * 10000, price, 1);
+        upperAlpha = DivRound(static_cast<int64_t>(upperAlphaGap) * 10000, price, 1);
+        auto alphaText_ = [](int v, bool grouped) {
+            if (v == 0) return std::string("0.0%");
+            int64_t a = Abs64(v);
+            std::string whole = grouped ? Grouped(a / 10) : std::to_string(a / 10);
+            return (v < 0 ? "-" : "+") + whole + "." + std::to_string(a % 10) + "%";
+        };
+        alphaText = alphaText_(alpha, false);
+        upperAlphaText = alphaText_(upperAlpha, true);
+        auto gapText = [](int v) { return (v < 0 ? "-" : "+") + Grouped(v); };
+        alphaGapText = gapText(alphaGap);
+        upperAlphaGapText = gapText(upperAlphaGap);
+    } else {
+        ClearBankruptcy();
+        bankruptcyText = "---";
+        ClearRiskFlags();
+    }
+}
+
+void CFundamental::ClearBankruptcy() {
+    bankruptcyRate = bankruptcyRounded = sizeReduction = bankruptcyGrade = 0;
+    pbrLevel = marketValueLevel = priceLevel = equityLevel = netAssetsLevel = profitLevel = 0;
+}
+
+void CFundamental::UpdateBankruptcyRate(int effBps, int effEq, int /*effEps*/) {
+    ClearBankruptcy();
+    bankruptcyText = "---";
+    if (!IsEquity()) return;
+    // A stock listed within the last year is not judged by its young figures.
+    const int listed = stock ? stock->listingDate : 0;
+    if (listed > 0 && listed >= TodayYmd() - 10000) return;
+
+    const int price = Price();
+    const bool financial = IsFinancialSector();
+    const bool special = IsSpecialLargeCode();
+    if (price == 0) {
+        pbrLevel = marketValueLevel = priceLevel = equityLevel = netAssetsLevel = profitLevel = 6;
+    } else {
+        const int p = pbr;
+        pbrLevel = p <= 4 ? 5 : p <= 9 ? 4 : p <= 19 ? 3 : p <= 29 ? 2 : p <= 39 ? 1 : 0;
+
+        if (effEq != 0 && effBps != 0) {
+            const int e = effEq;
+            if (CodeIs("8697") || CodeIs("8511"))
+                equityLevel = 0;
+            else if (financial)
+                equityLevel = e < 5 ? 5 : e < 10 ? 4 : e < 20 ? 3 : e < 30 ? 2 : e < 40 ? 1 : 0;
+            else if (special)
+                equityLevel = e < 10 ? 5 : e < 25 ? 4 : e < 50 ? 3 : e < 75 ? 2 : e < 100 ? 1 : 0;
+            else
+                equityLevel = e < 20 ? 5 : e < 50 ? 4 : e < 100 ? 3 : e < 150 ? 2 : e < 200 ? 1 : 0;
+        } else {
+            equityLevel = CodeIs("8697") || CodeIs("8511") ? 0 : 6;
+        }
+
+        priceLevel = price < 100    ? 5
+                     : price < 200  ? 4
+                     : price < 300  ? 3
+                     : price < 500  ? 2
+                     : price < 1000 ? 1
+                                    : 0;
+
+        if (shares != 0) {
+            const int n = netAssets;
+            netAssetsLevel = n < -200   ? 5
+                             : n < 0    ? 4
+                             : n < 200  ? 3
+                             : n < 500  ? 2
+                             : n < 1000 ? 1
+                                        : 0;
+        } else {
+            netAssetsLevel = 6;
+        }
+
+        const int mv = marketValue;
+        marketValueLevel = mv <= 0     ? 6
+                           : mv < 200  ? 5
+                           : mv < 500  ? 4
+                           : mv < 1000 ? 3
+                           : mv < 1500 ? 2
+                           : mv < 2000 ? 1
+                                       : 0;
+
+        auto warn = [](int level) { return level >= 1 && level <= 5; };
+        if (financial) {
+            const bool other = warn(pbrLevel) || warn(marketValueLevel) || warn(priceLevel) ||
+                               warn(equityLevel) || warn(netAssetsLevel);
+            const int r = roe;
+            if (other)
+                profitLevel = r < -10000  ? 5
+                              : r < -2000 ? 4
+                              : r < -500  ? 3
+                              : r < 0     ? 2
+                              : r < 100   ? 1
+                                          : 0;
+            else
+                profitLevel = r < -10000 ? 3 : r < -2000 ? 2 : r < -500 ? 1 : 0;
+        } else if (effEq == 0 && !(valueBits & kShowZeroEquity)) {
+            profitLevel = 6;
+        } else {
+            const bool other = warn(pbrLevel) || warn(marketValueLevel) || warn(priceLevel) ||
+                               warn(equityLevel) || warn(netAssetsLevel);
+            const int r = roa;
+            if (special) {
+                if (other)
+                    profitLevel = r < -2500  ? 5
+                                  : r < -500 ? 4
+                                  : r < -125 ? 3
+                                  : r < 0    ? 2
+                                  : r < 25   ? 1
+                                             : 0;
+                else
+                    profitLevel = r < -2500 ? 3 : r < -500 ? 2 : r < -125 ? 1 : 0;
+            } else {
+                if (other)
+                    profitLevel = r < -5000   ? 5
+                                  : r < -1000 ? 4
+                                  : r < -250  ? 3
+                                  : r < 0     ? 2
+                                  : r < 50    ? 1
+                                              : 0;
+                else
+                    profitLevel = r < -5000 ? 3 : r < -1000 ? 2 : r < -250 ? 1 : 0;
+            }
+        }
+    }
+
+    // 2. Weighted sum (the market value level only steers the profit level).
+    auto weight = [](int level) {
+        switch (level) {
+            case 1:
+                return 5;
+            case 2:
+                return 10;
+            case 3:
+                return 50;
+            case 4:
+                return 100;
+            case 5:
+                return 500;
+            default:
+                return 0;
+        }
+    };
+    int p = weight(pbrLevel) + weight(profitLevel) + weight(priceLevel) + weight(equityLevel) +
+            weight(netAssetsLevel);
+
+    // 3. Coarse rounding.
+    if (p >= 1000)
+        p = std::min(p - p % 500, 10000);
+    else if (p >= 500)
+        p -= p % 100;
+    else if (p >= 200)
+        p -= p % 50;
+    bankruptcyRounded = p;
+
+    // 4. Size reduction.
+    const int a = marketValue, b = netAssets;
+    int m;
+    if (a > 1999999)
+        m = b > 1999999 ? 500 : 100;
+    else if (b > 1999999)
+        m = 100;
+    else if (a > 499999)
+        m = b > 499999 ? 100 : 50;
+    else if (b > 499999)
+        m = 50;
+    else if (a > 199999)
+        m = b > 199999 ? 50 : 10;
+    else if (b > 199999)
+        m = 10;
+    else
+        m = (a > 49999 && b > 49999) ? 10 : 0;
+    sizeReduction = m;
+
+    // 5. Probability and grade.
+    bankruptcyRate = std::max(0, p - m);
+    const int r = bankruptcyRate;
+    bankruptcyGrade = r >= 1000  ? 6
+                      : r >= 500 ? 5
+                      : r >= 100 ? 4
+                      : r >= 50  ? 3
+                      : r >= 10  ? 2
+                      : r >= 5   ? 1
+                                 : 0;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%d.%.2d%%", r / 100, r % 100);
+    bankruptcyText = buf;
+}
+
+void CFundamental::UpdateRatings() {
+    wariyasu = anzen = syuueki = seicho = 0;
+    score = -1;
+    scoreGrade = 0;
+    scoreText = "---";
+    if (!IsEquity()) return;
+    const int price = Price();
+    const int na = netAssets;
+    const bool financial = IsFinancialSector();
+    const bool special = IsSpecialLargeCode();
+    const bool main = IsMainMarket();
+
+    // 1. Wariyasu: cheapness from the alpha.
+    if (price != 0) {
+        if (na < 1000)
+            wariyasu = (na >= 200 && alpha >= -500) ? 1 : 0;
+        else
+            wariyasu = alpha >= 1000   ? 5
+                       : alpha >= 500  ? 4
+                       : alpha >= 0    ? 3
+                       : alpha >= -500 ? 2
+                       : alpha >= -900 ? 1
+                                       : 0;
+    }
+
+    // 2. Anzen: safety from the equity ratio.
+    const int e = EffectiveEquityRatio();
+    if (CodeIs("8697") || CodeIs("8511") || na < 200) {
+        anzen = 0;
+    } else if (na < 1000) {
+        if (financial)
+            anzen = (main ? e > 32 : e >= 40) ? 1 : 0;
+        else if (special)
+            anzen = (main ? e >= 50 : e >= 100) ? 1 : 0;
+        else
+            anzen = (main ? e >= 100 : e >= 200) ? 1 : 0;
+    } else {
+        // Thresholds of ratings 5, 4, 3 and 2; below the last one the rating is 1.
+        static const int kTable[3][2][4] = {
+            {{90, 67, 50, 33}, {100, 80, 60, 40}},         // financial: main, other
+            {{500, 333, 100, 50}, {600, 400, 200, 100}},   // special large
+            {{667, 500, 333, 100}, {800, 600, 400, 200}},  // other stocks
+        };
+        const int* t = kTable[financial ? 0 : special ? 1 : 2][main ? 0 : 1];
+        anzen = 1;
+        for (int i = 0; i < 4; ++i)
+            if (e >= t[i]) {
+                anzen = 5 - i;
+                break;
+            }
+    }
+
+    // 3. Syuueki: earning power from the business ratio.
+    if (!LacksFinancials() && price != 0) {
+        const int br = businessRatio;
+        if (na < 500)
+            syuueki = 0;
+        else
+            syuueki = br >= 800             ? 5
+                      : br >= 600           ? 4
+                      : br >= 400           ? 3
+                      : br >= 200           ? 2
+                      : EffectiveEps() <= 0 ? 6
+                                            : 1;
+    }
+
+    // 4. Seicho: growth from the ROE.
+    const int r = roe;
+    if (na < 1000)
+        seicho = (na >= 200 && r >= 800) ? 1 : 0;
+    else if (marketValue < 2000)
+        seicho = r < 800 ? 1 : r >= 1200 ? 3 : 2;
+    else
+        seicho = r < 400 ? 1 : r < 800 ? 2 : r < 1200 ? 3 : r >= 1600 ? 5 : 4;
+
+    // 5. Score.
+    if (wariyasu + anzen + syuueki + seicho + scale <= 0) return;
+    auto points = [](int rating) {
+        switch (rating) {
+            case 1:
+                return 1;
+            case 2:
+                return 2;
+            case 3:
+                return 3;
+            case 4:
+                return 7;
+            case 5:
+                return 10;
+            default:
+                return 0;
+        }
+    };
+    score = points(wariyasu) + points(anzen) + points(syuueki) + points(seicho) + points(scale);
+    scoreGrade = score > 40   ? 5
+                 : score > 30 ? 4
+                 : score > 20 ? 3
+                 : score > 10 ? 2
+                 : score > 0  ? 1
+                              : 0;
+    scoreText = (score < 10 ? " " : "") + std::to_string(score);
+}
+
+void CFundamental::UpdateRiskFlags(int effBps, int effEq, int effEps) {
+    ClearRiskFlags();
+    if (!IsEquity() || Price() == 0) return;
+    const int na = netAssets;
+    const bool financial = IsFinancialSector();
+    const bool special = IsSpecialLargeCode();
+
+    // 1. Size.
+    if (shares != 0) {
+        const int mv = marketValue;
+        riskSize = mv <= 0      ? 0
+                   : mv < 1000  ? 5
+                   : mv < 2000  ? 4
+                   : mv < 5000  ? 3
+                   : mv < 10000 ? 2
+                   : mv < 20000 ? 1
+                                : 0;
+        const int floor = na < 500 ? 5 : na < 1000 ? 4 : na < 2000 ? 3 : na < 5000 ? 2 : 0;
+        riskSize = std::max(riskSize, floor);
+    }
+
+    // 2. PBR: very low and very high PBRs are both risky.
+    const int p = pbr;
+    if ((p >= 11 && p <= 20) || (p >= 500 && p <= 999))
+        riskPbr = 4;
+    else if ((p >= 21 && p <= 30) || (p >= 400 && p <= 499))
+        riskPbr = 3;
+    else if ((p >= 31 && p <= 40) || (p >= 300 && p <= 399))
+        riskPbr = 2;
+    else if ((p >= 41 && p <= 50) || (p >= 200 && p <= 299))
+        riskPbr = 1;
+    else if (p >= 51 && p <= 199)
+        riskPbr = 0;
+    else
+        riskPbr = 5;
+
+    // 3. Equity ratio.
+    if (effBps != 0 || effEq != 0) {
+        const int e = effEq;
+        if (financial)
+            riskEquity = e < 10 ? 5 : e < 20 ? 4 : e < 40 ? 3 : e < 60 ? 2 : e < 80 ? 1 : 0;
+        else if (special)
+            riskEquity = e < 25 ? 5 : e < 50 ? 4 : e < 100 ? 3 : e < 150 ? 2 : e < 200 ? 1 : 0;
+        else
+            riskEquity = e < 50 ? 5 : e < 100 ? 4 : e < 200 ? 3 : e < 300 ? 2 : e < 400 ? 1 : 0;
+    }
+
+    // 4. Payout.
+    const int q = payoutRatio, d = dividendToBps;
+    riskPayout = q >= 10000                ? 5
+                 : q >= 9000               ? 4
+                 : q >= 8000               ? 3
+                 : q >= 7000               ? 2
+                 : q >= 6000               ? 1
+                 : (q == 0 && effEps <= 0) ? 5
+                                           : 0;
+    if (d >= 600) {
+        const int floor = d >= 2000 ? 5 : d >= 1500 ? 4 : d >= 1000 ? 3 : d >= 800 ? 2 : 1;
+        riskPayout = std::max(riskPayout, floor);
+    } else if (d != 0 || effBps > 0) {
+        riskPayout = 0;
+    } else {
+        riskPayout = 5;
+    }
+    if (na < 500 && effEps > 0) riskPayout = 0;
+
+    // 5. Profitability.
+    if (na < 500 && effEps > 0) {
+        riskProfit = 0;
+    } else if (financial) {
+        const int r = roe;
+        riskProfit = r < -500 ? 5 : r < 0 ? 4 : r < 200 ? 3 : r < 500 ? 2 : r < 1000 ? 1 : 0;
+    } else if (special) {
+        const int r = roa;
+        riskProfit = r < -100 ? 5 : r < 0 ? 4 : r < 50 ? 3 : r < 100 ? 2 : r < 250 ? 1 : 0;
+    } else {
+        const int r = roa;
+        riskProfit = r < -200 ? 5 : r < 0 ? 4 : r < 100 ? 3 : r < 200 ? 2 : r < 500 ? 1 : 0;
+    }
+
+    // 6. Bankruptcy.
+    riskBankruptcy = bankruptcyRate >= 5 ? 5 : 0;
+}
+
+// ---- Predicates ----
+
 int CFundamental::IsSpecialLargeCode() const {
+    static const char* const kCodes[] = {"4755", "6178", "6758", "8267", "9449", "9984"};
+    for (const char* c : kCodes)
+        if (CodeIs(c)) return 1;
     return 0;
 }
+
 int CFundamental::LacksFinancials() const {
-    return 0;
+    if (CodeIs("8697")) return 1;
+    const bool noBps = bps == 0 && userBps == -1;
+    const bool noEps = eps == 0 && userEps == -1;
+    return (noBps && noEps) || shares == 0 ? 1 : 0;
 }
+
 int CFundamental::HasUserOverride() const {
     return userEquityRatio != -1 || userBps != -1 || userEps != -1 || userDividend != -1;
 }
+
 int CFundamental::IsAlarmExcluded() const {
-    return 0;
+    if (!IsEquity()) return 0;
+    const int price = Price();
+    if (price >= 1 && price <= 99) return 1;
+    if (netAssets < -200) return 1;
+    const int minEquity = IsFinancialSector() ? 5 : IsSpecialLargeCode() ? 10 : 20;
+    if (equityRatio < minEquity) return 1;
+    if (marketValue >= 1 && marketValue <= 199) return 1;
+    return pbr >= 1 && pbr <= 5 ? 1 : 0;
 }
-int CFundamental::IsFinancialSector() const {
-    return 0;
-}
-bool CFundamental::IsEquity() const {
-    return false;
-}
-int CFundamental::Price() const {
-    return 0;
-}
-int CFundamental::Volume() const {
-    return 0;
-}
-int CFundamental::Market() const {
-    return 0;
-}
-int CFundamental::Sector() const {
-    return 0;
-}
-int CFundamental::TodayYmd() const {
-    return 0;
-}
-bool CFundamental::PeriodBeforeToday() const {
-    return false;
-}
-void CFundamental::WriteEquityRatioText() {}
-void CFundamental::WriteBpsText() {}
-void CFundamental::WriteEpsText() {}
-void CFundamental::WriteDividendText() {}

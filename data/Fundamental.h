@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <string>
 
+#include "data/Bill.h"
+
 class CStock;
 
-class CFundamental {
+class CFundamental : public CBill {
 public:
     // Value bits (valueBits).
     static constexpr int kEpsForecast = 0x1;       // EPS is a forecast
@@ -26,7 +28,7 @@ public:
     static constexpr int kCorrectionYes = 2;  // "有"
 
     explicit CFundamental(CStock* owner = nullptr);
-    virtual ~CFundamental() = default;
+    ~CFundamental() override = default;
     CFundamental(const CFundamental&) = delete;
     CFundamental& operator=(const CFundamental&) = delete;
 
@@ -72,6 +74,8 @@ public:
     void UpdateBankruptcyRate(int effBps, int effEquityRatio, int effEps);
     void UpdateRatings();
     void UpdateRiskFlags(int effBps, int effEquityRatio, int effEps);
+    void UpdateDividendGrade();    // after the risk flags, with a price
+    void UpdateDifficultyGrade();  // with a price
     int SignalGrade(int value) const;
 
     // Predicates.
@@ -106,7 +110,7 @@ public:
     int assetValueUser = 0, businessValueUser = 0, upperBusinessValueUser = 0;
     int theoreticalPriceUser = 0, upperLimitPriceUser = 0;
     int discountRate = 0;                // level rate - 1 000, in 1/1 000 (0 or negative)
-    int userDiscountRate = 0;            // the same from the downloaded BPS when a user BPS is set
+    int downloadedDiscountRate = 0;      // the same for the downloaded set when a user BPS is set
     int riskLevel = 8;                   // 0-8
     int valuationLevel = 0;              // 0-9
     int discountAmount = 0;              // hundredths of a yen, 0 or negative
@@ -205,10 +209,16 @@ private:
     int Volume() const;
     int Market() const;
     int Sector() const;
+    bool CodeIs(const char* code) const;
+    bool IsMainMarket() const;
     int TodayYmd() const;
     bool PeriodBeforeToday() const;
+    int64_t ScaleByQuoteHour(int64_t ratio) const;
+    std::string EpsSignPrefix(bool negative) const;
     void WriteEquityRatioText();
     void WriteBpsText();
     void WriteEpsText();
     void WriteDividendText();
+    void ClearRiskFlags();
+    void ClearBankruptcy();
 };
