@@ -1,0 +1,92 @@
+// The lines of the user's list files: SLIST.DAT (watch list), PLIST.DAT (portfolio) and
+// HLIST.DAT (account history). Each line is tab-separated numbers and texts ending in a memo.
+// The parsers take one decoded line (UTF-8, without its line end), read it field by field
+// with bounds, and also accept the shorter lines written by older versions. A line they
+// cannot read is refused as a whole, so that the loader can skip it and keep the file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace listfile {
+
+// The memo text written for a row without memo.
+inline constexpr const char* kNoMemo = "なし";
+// A snapshot that follows the default fee plan ("undecided").
+inline constexpr const char* kUndecidedPlan = "未定";
+// Memos are at most this many CP932 bytes.
+inline constexpr size_t kMemoBytes = 127;
+// Longest line the loaders read, in file bytes. A valid line is far shorter: numbers, two plan
+// names of at most 31 bytes and a memo of at most 127 bytes.
+inline constexpr size_t kMaxLineBytes = 4096;
+
+// The memo field of a line: the text after its last tab, cut to kMemoBytes on a whole
+// character. A line without a tab has an empty memo.
+std::string MemoField(std::string_view line);
+// The memo as written: kNoMemo for none; tabs and line breaks become blanks so that a memo
+// can never split a record.
+std::string MemoText(std::string_view memo);
+
+// True for a code of exactly `length` CP932 bytes holding no blank, tab or control byte.
+bool IsCodeOfLength(std::string_view code, size_t length);
+
+// ---- SLIST.DAT ----
+struct WatchRecord {
+    std::string code;
+    int folder = 0;
+    int lowerTarget = 0;  // whole yen for ordinary codes, hundredths for others; 0 = none
+    int upperTarget = 0;
+    int year = 0, month = 0, day = 0;  // base date; 0, 0, 0 = today (older lines)
+    int basePrice = 0;
+    std::string memo;  // the memo field as read (kNoMemo = leave the stock's memo alone)
+    bool oldForm = false;
+};
+bool ParseWatchLine(std::string_view line, WatchRecord& out);
+// memo: the stock's memo, empty when it has none.
+std::string FormatWatchLine(const WatchRecord& rec);
+
+// ---- PLIST.DAT ----
+struct FolioRecord {
+    std::string code;
+    int folder = 0;
+    int kind = 0;       // 1 cash buy, 2 margin buy, 3 margin sell, 4 settled
+    int buyPrice = 0;   // tenths of a yen (a whole-yen line is converted when read)
+    int sellPrice = 0;  // tenths of a yen
+    int shares = 0;
+    int taxType = 7;
+    // Buy snapshot.
+    int buySyohiZei = 0, buyJotoZei = 0, buyTorihikiZei = 0;
+    std::string buyPlan;
+    int buyFixedFlag = 0, buyFixedFee = 0;
+    // Sell snapshot; sellGainsRate is JotoZei or JotoZei2 by tax type (see the documents).
+    int sellSyohiZei = 0, sellGainsRate = 0, sellTorihikiZei = 0;
+    std::string sellPlan;
+    int sellFixedFlag = 0, sellFixedFee = 0;
+    int buyYear = 0, buyMonth = 0, buyDay = 0;
+    int sellYear = 0, sellMonth = 0, sellDay = 0;
+    int takeProfit = 0;  // tenths of a yen
+    int stopLoss = 0;
+    std::string memo;  // as read
+    // Older 19-field lines carry the sell snapshot's JotoZei on its own; -1 when not given.
+    int oldSellJotoZei = -1;
+    bool oldForm = false;
+};
+bool ParseFolioLine(std::string_view line, FolioRecord& out);
+// Always writes the 28-field form with the price marker 10.
+std::string FormatFolioLine(const FolioRecord& rec);
+
+// ---- HLIST.DAT ----
+struct HistRecord {
+    std::string code;  // 4 characters, or "0" for a cash entry
+    int folder = 0;
+    int year = 0, month = 0, day = 0;
+    int kind = 0;
+    int amount = 0;  // signed yen
+    int shares = 0;
+    std::string memo;  // as read
+    bool oldForm = false;
+};
+bool ParseHistLine(std::string_view line, HistRecord& out);
+std::string FormatHistLine(const HistRecord& rec);
+
+}  // namespace listfile
