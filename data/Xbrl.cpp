@@ -5,6 +5,7 @@
 
 #include "data/Fundamental.h"
 #include "data/Helpers.h"
+#include "data/RegData.h"
 #include "data/Stock.h"
 #include "data/UserMarks.h"
 #include "platform/Folders.h"
@@ -149,6 +150,14 @@ std::string CXbrl::Folder(const std::string& configured, const std::string& data
     return plat::JoinPath(dataFolder, "xbrl");
 }
 
+std::string CXbrl::Folder() {
+    CRegData& reg = TheRegData();
+    std::string configured, data;
+    if (!reg.GetXBRLNASFolder(configured, 260)) configured.clear();
+    if (configured.empty() && reg.GetSaveFolder(data, 260) == 0) return {};
+    return Folder(configured, data);
+}
+
 std::string CXbrl::HistoryPath(const std::string& folder, std::string_view code) {
     if (!plat::IsCodeSafeForPath(code)) return {};
     std::string sub = std::string(1, code[0]) + "000";
@@ -156,7 +165,8 @@ std::string CXbrl::HistoryPath(const std::string& folder, std::string_view code)
 }
 
 CXbrl::CXbrl(const std::string& folder, CStock* stock) : divList_(folder), stock_(stock) {
-    std::string path = stock ? HistoryPath(folder, StockCode(stock)) : std::string();
+    std::string path =
+        stock && !folder.empty() ? HistoryPath(folder, StockCode(stock)) : std::string();
     if (!path.empty()) content_ = plat::ReadTextFile(path, plat::FileEncoding::Utf8, kMaxScanLine);
     ScanFilings();
 }

@@ -69,11 +69,15 @@ public:
     // The financial-statement folder: the configured one when not empty, else the data
     // folder's "xbrl".
     static std::string Folder(const std::string& configured, const std::string& dataFolder);
+    // The same from the settings store; empty when there is no data folder.
+    static std::string Folder();
     // "<folder>/<first character>000/K<code>h.csv"; empty for a code unsafe in a path.
     static std::string HistoryPath(const std::string& folder, std::string_view code);
 
     // Opens the history file of the stock in the folder and reads the dividend table.
     CXbrl(const std::string& folder, CStock* stock);
+    // The same in the folder of the settings.
+    explicit CXbrl(CStock* stock) : CXbrl(Folder(), stock) {}
     ~CXbrl() override;
     CXbrl(const CXbrl&) = delete;
     CXbrl& operator=(const CXbrl&) = delete;

@@ -263,12 +263,17 @@ TEST_F(FundamentalTest, MarketValueInOkuIsRoundedDown) {
         f_.Recalc();
         EXPECT_EQ(f_.marketValueOku, c.oku) << c.price;
     }
-    // Shares x price is formed in 64 bits: 10^10 shares at 10 000.0 yen.
+    // Products are formed in 64 bits: 10^10 shares at 10 000.0 yen.
     f_.SetShares(10000000000LL);
     stock_.price = 100000;
     f_.Recalc();
     EXPECT_EQ(f_.marketValue, 100000000);
     EXPECT_EQ(f_.marketValueText, "100,000,000百万");
+    // And volume x 10 000 and volume x price.
+    stock_.volume = 2000000000;
+    f_.Recalc();
+    EXPECT_EQ(f_.turnoverRatio, 2000);
+    EXPECT_EQ(f_.turnoverValue, 20000000);
 }
 
 TEST_F(FundamentalTest, FullRecalcOfAHealthyStock) {

@@ -4,9 +4,11 @@
 
 #include <vector>
 
+#include "data/RegData.h"
 #include "data/Stock.h"
 #include "data/UserMarks.h"
 #include "platform/Clock.h"
+#include "platform/Hive.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -41,6 +43,21 @@ TEST_F(XbrlTest, PathsAndFolder) {
     EXPECT_EQ(CXbrl::HistoryPath("/x", "../a"), "");
     EXPECT_EQ(CXbrl::Folder("", "/data"), "/data/xbrl");
     EXPECT_EQ(CXbrl::Folder("/nas/xbrl", "/data"), "/nas/xbrl");
+}
+
+// Without a configured folder the files lie in the data folder's "xbrl".
+TEST(XbrlFolderTest, DefaultsToTheDataFolder) {
+    testenv::TempHome home;
+    CRegData reg;
+    ASSERT_NE(reg.Open("MIREL"), 0);
+    RegisterRegData(&reg);
+    std::string data;
+    ASSERT_NE(reg.GetSaveFolder(data, 260), 0);
+    EXPECT_EQ(CXbrl::Folder(), data + "/xbrl");
+    plat::Hive::Get(plat::HiveRoot::User)
+        .SetString("SoftWare\\vantrel soft\\MIREL\\System", "XBRLNASFolder", "/nas/xbrl");
+    EXPECT_EQ(CXbrl::Folder(), "/nas/xbrl");
+    RegisterRegData(nullptr);
 }
 
 TEST_F(XbrlTest, DividendTable) {
