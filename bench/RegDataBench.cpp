@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "data/ListColumn.h"
 #include "data/RegData.h"
 #include "support/TestEnv.h"
 
@@ -23,6 +24,8 @@ void ReadWholeCatalogue(CRegData& reg) {
 #include "data/RegCatalogue.inc"
     CScreening screening;
     reg.GetFindView(screening);
+    for (int i = 0; i < kListColumnCount; ++i)
+        benchmark::DoNotOptimize(reg.GetListViewWidth(i, 60));
     reg.GetSaveFolder(text, 260);
 }
 

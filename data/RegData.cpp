@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "data/ListColumn.h"
 #include "platform/Cp932.h"
 #include "platform/Folders.h"
 
@@ -9,6 +10,7 @@ namespace {
 
 constexpr const char* kMarketKey = "Option\\Market";
 constexpr const char* kSaveFolder = "SaveFolder";
+constexpr const char* kWidthKey = "Window\\ListView\\Width";
 
 struct MultiKindEntry {
     int pane;
@@ -151,6 +153,16 @@ int CRegData::SetMultiKind(int pane, int kind) {
     for (const auto& e : kMultiKinds)
         if (e.pane == pane) return main_.SetDword(e.subkey, e.name, kind);
     return 0;
+}
+
+int CRegData::GetListViewWidth(int column, int def) {
+    if (column < 0 || column >= kListColumnCount) return def;
+    return ReadDword(kWidthKey, kListColumns[column].key, def);
+}
+
+int CRegData::SetListViewWidth(int column, int width) {
+    if (column < 0 || column >= kListColumnCount) return 0;
+    return main_.SetDword(kWidthKey, kListColumns[column].key, width);
 }
 
 void CRegData::GetFindView(CScreening& record) {

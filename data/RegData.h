@@ -76,6 +76,12 @@ public:
     int GetMultiKind(int pane);
     int SetMultiKind(int pane, int kind);
 
+    // Width of a list column by its index in the list column table, stored under the
+    // column's key; an index outside the table reads the default without reading and is not
+    // written (0).
+    int GetListViewWidth(int column, int def);
+    int SetListViewWidth(int column, int width);
+
     // The screening type and the user's preset, each read with the record's current field as
     // its default.
     void GetFindView(CScreening& record);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ListColumn.h"
 #include "data/RegData.h"
 #include "platform/Cp932.h"
 #include "platform/Folders.h"
@@ -107,6 +108,12 @@ std::vector<CatalogueEntry> Catalogue() {
                            EXPECT_EQ(out, plat::AppDataFolder());                  \
                        }});
 #include "data/RegCatalogue.inc"
+    // The list-column widths, one per column key, with the default the list passes.
+    for (int i = 0; i < kListColumnCount; ++i) {
+        entries.push_back({"", "Window\\ListView\\Width", kListColumns[i].key, Expect::Dword,
+                           40 + i, "",
+                           [i](CRegData& r) { EXPECT_EQ(r.GetListViewWidth(i, 40 + i), 40 + i); }});
+    }
     return entries;
 }
 
@@ -164,7 +171,9 @@ TEST_F(RegDataTest, FreshStoreWritesEveryDefaultOnFirstReadButTheFolders) {
 TEST(RegCatalogue, AccessorsAreNamedByTheirValues) {
     auto entries = Catalogue();
     std::map<std::string, std::set<std::string>> subkeysOf;
-    for (const auto& e : entries) subkeysOf[e.name].insert(e.subkey);
+    // The width values are named by the column table's keys, not by the catalogue.
+    for (const auto& e : entries)
+        if (e.subkey != "Window\\ListView\\Width") subkeysOf[e.name].insert(e.subkey);
     for (const auto& e : entries) {
         if (e.accessor.empty() || e.name == "\\z%s.csv") continue;
         std::string expected = e.name;
@@ -279,6 +288,17 @@ TEST_F(RegDataTest, MultiKindPanesOutsideZeroToThreeReadNothing) {
     ASSERT_EQ(reg_.SetMultiKind(2, 4), 1);
     EXPECT_EQ(reg_.GetMultiKind(2), 4);
     EXPECT_EQ(User().ValueNames(kRoot + "\\Window\\ChartView").size(), 4u);
+}
+
+TEST_F(RegDataTest, ListColumnWidthsAreStoredUnderTheColumnKey) {
+    ASSERT_EQ(reg_.SetListViewWidth(ListCol::Junsisan, 123), 1);
+    EXPECT_EQ(Stored("Window\\ListView\\Width", "Junsisan")->data, DwordBytes(123));
+    EXPECT_EQ(reg_.GetListViewWidth(ListCol::Junsisan, 50), 123);
+    // Columns outside the table read nothing and write nothing.
+    EXPECT_EQ(reg_.GetListViewWidth(-1, 50), 50);
+    EXPECT_EQ(reg_.GetListViewWidth(kListColumnCount, 60), 60);
+    EXPECT_EQ(reg_.SetListViewWidth(kListColumnCount, 70), 0);
+    EXPECT_EQ(User().ValueNames(kRoot + "\\Window\\ListView\\Width").size(), 1u);
 }
 
 TEST_F(RegDataTest, FindViewRecordRoundTrips) {
