@@ -11,7 +11,6 @@
 #include "data/Bill.h"
 
 class CStock;
-class CRegData;
 
 // Bits of the signal word.
 namespace AlarmBit {
@@ -51,7 +50,7 @@ struct AlarmSettings {
 };
 
 // Reads the nineteen values through the settings store and makes them the ones in use.
-void LoadAlarmSettings(CRegData& reg);
+void LoadAlarmSettings();
 // Makes the given values the ones in use (also for tests and benchmarks).
 void SetAlarmSettings(const AlarmSettings& s);
 // A copy of the values in use. Workers read them while the UI thread may reload them.
@@ -127,7 +126,7 @@ public:
 private:
     bool IsEquity() const;
     int PriceOf() const;  // the owner's price, price unit (0 without owner)
-    void UpdateDistance(int reference, int* distance, Text text) const;
+    void UpdateDistance(int reference, int* distance, Text text);
     void UpdateDistances();
     std::string TargetText(int value) const;
 

@@ -1,0 +1,30 @@
+#include "data/Tax.h"
+
+#include "data/Fees.h"
+#include "data/RegData.h"
+
+CTax::CTax() : fees(&BuiltInFees()) {}
+
+void CTax::ReadRates() {
+    CRegData& reg = TheRegData();
+    SyohiZei = reg.GetSyohiZei(10000);
+    TorihikiZei = reg.GetTorihikiZei(0);
+    JotoZei = reg.GetJotoZei(1050);
+    JotoZei2 = reg.GetJotoZei2(10000);
+    fixedFeeFlag = 0;
+    fixedFee = 0;
+}
+
+void CTax::Load(CFees* plan, int own) {
+    ReadRates();
+    Set(plan, own);
+}
+
+void CTax::Reload() {
+    ReadRates();
+}
+
+void CTax::Set(CFees* plan, int own) {
+    ownPlan = own;
+    if (plan != nullptr) fees = plan;
+}
