@@ -4,8 +4,10 @@
 #include <string>
 
 #include "data/Alarm.h"
+#include "data/RegData.h"
 #include "data/Stock.h"
 #include "platform/Clock.h"
+#include "support/TestEnv.h"
 
 namespace {
 
@@ -439,4 +441,20 @@ TEST_F(AlarmTest, SeenMarkAndRecheck) {
     SetQuote(s, {1000, 1000, 1010, 990, 1005});
     s.CheckAlarm(0);
     EXPECT_FALSE(s.alarm.IsNotified());
+}
+
+TEST(AlarmSettingsStore, LoadReadsOptionAlarm) {
+    testenv::TempHome home;
+    TheRegData().SetRatio(20);
+    TheRegData().SetReplace(1);
+    TheRegData().SetSignalE2(1);
+    LoadAlarmSettings();
+    const AlarmSettings s = GetAlarmSettings();
+    EXPECT_EQ(s.ratio, 20);
+    EXPECT_EQ(s.replace, 1);
+    EXPECT_EQ(s.signal2[4], 1);
+    EXPECT_EQ(s.ratio2, 15);
+    EXPECT_EQ(s.basis, 50);
+    EXPECT_EQ(TheRegData().GetBasis(0), 50) << "the default is stored on first read";
+    SetAlarmSettings(AlarmSettings());
 }

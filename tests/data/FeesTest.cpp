@@ -5,6 +5,8 @@
 
 #include "data/DocSec.h"
 #include "data/Fees.h"
+#include "data/RegData.h"
+#include "data/Tax.h"
 #include "platform/Cp932.h"
 #include "support/TestEnv.h"
 
@@ -228,4 +230,51 @@ TEST(ShippedFeePlans, ReadAsPublished) {
         EXPECT_EQ(crlf, lf) << "CRLF line ends";
         EXPECT_FALSE(set.GetFees(i)->Brackets().empty());
     }
+}
+
+TEST_F(FeePlanFiles, LoadTakesTheInstallFolderOfTheSettingsStore) {
+    std::string folder;
+    ASSERT_NE(TheRegData().GetInstallFolder(folder, 260), 0);
+    CDocSec set, direct;
+    set.Load();
+    direct.LoadFromFolder(folder);
+    ASSERT_EQ(set.Count(), direct.Count());
+    EXPECT_GT(set.Count(), 1) << "the shipped plans of " << folder;
+    for (int i = 0; i < set.Count(); ++i)
+        EXPECT_EQ(set.GetFees(i)->Path(), direct.GetFees(i)->Path());
+}
+
+TEST_F(FeePlanFiles, TaxSnapshotReadsTheCalculationSettings) {
+    CTax tax;
+    EXPECT_EQ(tax.fees, &BuiltInFees());
+    EXPECT_EQ(tax.SyohiZei, 10000);
+    EXPECT_EQ(tax.JotoZei, 1050);
+
+    TheRegData().SetSyohiZei(8000);
+    tax.fixedFeeFlag = 1;
+    tax.fixedFee = 500;
+    tax.Load(nullptr, 1);  // a null plan keeps the current one
+    EXPECT_EQ(tax.fees, &BuiltInFees());
+    EXPECT_EQ(tax.SyohiZei, 8000);
+    EXPECT_EQ(tax.TorihikiZei, 0);
+    EXPECT_EQ(tax.JotoZei, 1050);
+    EXPECT_EQ(tax.JotoZei2, 10000);
+    EXPECT_EQ(tax.fixedFeeFlag, 0);
+    EXPECT_EQ(tax.fixedFee, 0);
+    EXPECT_EQ(tax.ownPlan, 1);
+    EXPECT_EQ(TheRegData().GetJotoZei2(0), 10000) << "the default is stored on first read";
+
+    CFees other;
+    tax.Load(&other, 0);
+    EXPECT_EQ(tax.fees, &other);
+    EXPECT_EQ(tax.ownPlan, 0);
+
+    TheRegData().SetSyohiZei(5000);
+    tax.fixedFeeFlag = 1;
+    tax.Set(nullptr, 1);
+    tax.Reload();
+    EXPECT_EQ(tax.SyohiZei, 5000);
+    EXPECT_EQ(tax.fixedFeeFlag, 0);
+    EXPECT_EQ(tax.fees, &other);
+    EXPECT_EQ(tax.ownPlan, 1);
 }
