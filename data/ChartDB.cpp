@@ -1,0 +1,261 @@
+#include "data/ChartDB.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "data/SqliteStore.h"
+#include "platform/StockCode.h"
+
+namespace {
+
+// The statements below are the file format other versions and tools rely on: keep them
+// exactly as they are.
+const char kCreateTable[] =
+    "CREATE TABLE IF NOT EXISTS chart (  dt      TEXT    PRIMARY KEY NOT NULL,  open    INTEGER "
+    "NOT NULL DEFAULT 0,  high    INTEGER NOT NULL DEFAULT 0,  low     INTEGER NOT NULL DEFAULT "
+    "0,  close   INTEGER NOT NULL DEFAULT 0,  volume  INTEGER NOT NULL DEFAULT 0,  divide  "
+    "INTEGER NOT NULL DEFAULT 0,  divrate   INTEGER NOT NULL DEFAULT 0,  update_dt INTEGER NOT "
+    "NULL DEFAULT 0);";
+
+const char kCount[] = "SELECT COUNT(*) FROM chart;";
+
+const char kGetBar[] =
+    "SELECT open,high,low,close,volume,divide,divrate,update_dt FROM chart WHERE dt=?;";
+
+const char kUpsertBar[] =
+    "INSERT INTO chart (dt,open,high,low,close,volume,divide,divrate) VALUES (?,?,?,?,?,?,?,?) "
+    "ON CONFLICT(dt) DO UPDATE SET   high    = CASE WHEN excluded.high > high THEN "
+    "excluded.high ELSE high END,  low     = CASE WHEN low=0 THEN excluded.low                 "
+    " WHEN excluded.low=0 THEN low                  WHEN excluded.low < low THEN excluded.low "
+    "ELSE low END,  close   = excluded.close,  volume  = excluded.volume,  divide  = "
+    "excluded.divide,  divrate = excluded.divrate;";
+
+const char kUpsertMergeBar[] =
+    "INSERT INTO chart (dt,open,high,low,close,volume,divide,divrate,update_dt) VALUES "
+    "(?,?,?,?,?,?,?,?,?) ON CONFLICT(dt) DO UPDATE SET   high      = CASE WHEN excluded.high > "
+    "high THEN excluded.high ELSE high END,  low       = CASE WHEN low=0 THEN excluded.low       "
+    "        WHEN excluded.low=0 THEN low               WHEN excluded.low < low THEN "
+    "excluded.low ELSE low END,  close     = excluded.close,  volume    = excluded.volume,  "
+    "divide    = excluded.divide,  divrate   = excluded.divrate,  update_dt = "
+    "excluded.update_dt;";
+
+const char kReadBeforeWeekdays[] =
+    "SELECT dt, open, high, low, close, volume, divide, divrate FROM chart WHERE dt < ? AND "
+    "strftime('%w', replace(dt, '/', '-')) NOT IN ('0', '6') ORDER BY dt DESC LIMIT ?;";
+const char kReadBefore[] =
+    "SELECT dt, open, high, low, close, volume, divide, divrate FROM chart WHERE dt < ? ORDER "
+    "BY dt DESC LIMIT ?;";
+const char kReadWeekdays[] =
+    "SELECT dt, open, high, low, close, volume, divide, divrate FROM chart WHERE strftime('%w', "
+    "replace(dt, '/', '-')) NOT IN ('0', '6') ORDER BY dt DESC LIMIT ?;";
+const char kReadAll[] =
+    "SELECT dt, open, high, low, close, volume, divide, divrate FROM chart ORDER BY dt DESC "
+    "LIMIT ?;";
+
+struct PeriodFiles {
+    const char* folder;
+    const char* suffix;
+};
+const PeriodFiles kPeriods[] = {
+    {"daily", "d.db"}, {"weekly", "w.db"}, {"monthly", "m.db"}, {"yearly", "y.db"}};
+
+bool StepDone(sqlite3_stmt* stmt) { return sqlite3_step(stmt) == SQLITE_DONE; }
+
+}  // namespace
+
+std::string ChartDbPathIn(const std::string& dataFolder, int period, std::string_view code) {
+    if (period < kChartDaily || period > kChartYearly || dataFolder.empty()) return {};
+    // Codes come from files and pages: only a checked code may name a file.
+    if (!plat::IsCodeSafeForPath(code)) return {};
+    const PeriodFiles& p = kPeriods[period - 1];
+    std::filesystem::path path(dataFolder);
+    path /= "stock_chart";
+    path /= p.folder;
+    path /= std::string(code) + p.suffix;
+    return path.string();
+}
+
+bool CChartDB::Open(const std::string& path) {
+    if (db_) return true;
+    db_ = sqlstore::OpenFile(path);
+    if (!db_) return false;
+    if (!sqlstore::Exec(db_, kCreateTable)) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void CChartDB::Close() {
+    if (!db_) return;
+    sqlstore::CloseFile(db_);
+    db_ = nullptr;
+}
+
+bool CChartDB::BeginTransaction() { return sqlstore::Exec(db_, "BEGIN TRANSACTION;"); }
+
+bool CChartDB::Commit() { return sqlstore::Exec(db_, "COMMIT;"); }
+
+bool CChartDB::GetBar(const char* date, int* open, int* high, int* low, int* close,
+                      int64_t* volume, int* divide, int* divrate, int* updateDt) {
+    if (!db_ || !date) return false;
+    sqlstore::Statement st(db_, kGetBar);
+    if (!st) return false;
+    sqlite3_bind_text(st.get(), 1, date, -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(st.get()) != SQLITE_ROW) return false;
+    sqlite3_stmt* s = st.get();
+    if (open) *open = sqlite3_column_int(s, 0);
+    if (high) *high = sqlite3_column_int(s, 1);
+    if (low) *low = sqlite3_column_int(s, 2);
+    if (close) *close = sqlite3_column_int(s, 3);
+    if (volume) *volume = sqlite3_column_int64(s, 4);
+    if (divide) *divide = sqlite3_column_int(s, 5);
+    if (divrate) *divrate = sqlite3_column_int(s, 6);
+    if (updateDt) *updateDt = sqlite3_column_int(s, 7);
+    return true;
+}
+
+bool CChartDB::UpsertBar(const char* date, int open, int high, int low, int close,
+                         int64_t volume, int divide, int divrate) {
+    if (!db_ || !date) return false;
+    sqlstore::Statement st(db_, kUpsertBar);
+    if (!st) return false;
+    sqlite3_stmt* s = st.get();
+    sqlite3_bind_text(s, 1, date, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(s, 2, open);
+    sqlite3_bind_int(s, 3, high);
+    sqlite3_bind_int(s, 4, low);
+    sqlite3_bind_int(s, 5, close);
+    sqlite3_bind_int64(s, 6, volume);
+    sqlite3_bind_int(s, 7, divide);
+    sqlite3_bind_int(s, 8, divrate);
+    return StepDone(s);
+}
+
+bool CChartDB::UpsertMergeBar(const char* date, int open, int high, int low, int close,
+                              int64_t volume, int divide, int divrate, int updateDt) {
+    if (!db_ || !date) return false;
+    sqlstore::Statement st(db_, kUpsertMergeBar);
+    if (!st) return false;
+    sqlite3_stmt* s = st.get();
+    sqlite3_bind_text(s, 1, date, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(s, 2, open);
+    sqlite3_bind_int(s, 3, high);
+    sqlite3_bind_int(s, 4, low);
+    sqlite3_bind_int(s, 5, close);
+    sqlite3_bind_int64(s, 6, volume);
+    sqlite3_bind_int(s, 7, divide);
+    sqlite3_bind_int(s, 8, divrate);
+    sqlite3_bind_int(s, 9, updateDt);
+    return StepDone(s);
+}
+
+int CChartDB::ReadBars(char (*dates)[kChartDateSize], int* opens, int* highs, int* lows,
+                       int* closes, int64_t* volumes, int* divides, int* divrates, int count,
+                       const char* beforeDate, bool weekdaysOnly) {
+    if (!db_ || !dates || count <= 0) return 0;
+    const bool before = beforeDate && beforeDate[0] != '\0';
+    const char* sql = before ? (weekdaysOnly ? kReadBeforeWeekdays : kReadBefore)
+                             : (weekdaysOnly ? kReadWeekdays : kReadAll);
+    sqlstore::Statement st(db_, sql);
+    if (!st) return 0;
+    sqlite3_stmt* s = st.get();
+    int param = 1;
+    if (before) sqlite3_bind_text(s, param++, beforeDate, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(s, param, count);
+
+    struct Row {
+        char date[kChartDateSize];
+        int open, high, low, close;
+        int64_t volume;
+        int divide, divrate;
+    };
+    // Rows arrive newest first and are handed out oldest first.
+    Row rows[kChartMaxReadBars];
+    const int limit = std::min(count, kChartMaxReadBars);
+    int n = 0;
+    while (n < limit && sqlite3_step(s) == SQLITE_ROW) {
+        Row& r = rows[n++];
+        const unsigned char* dt = sqlite3_column_text(s, 0);
+        int len = dt ? sqlite3_column_bytes(s, 0) : 0;
+        len = std::min(len, kChartDateSize - 1);
+        if (len > 0) std::memcpy(r.date, dt, static_cast<size_t>(len));
+        r.date[len] = '\0';
+        r.open = sqlite3_column_int(s, 1);
+        r.high = sqlite3_column_int(s, 2);
+        r.low = sqlite3_column_int(s, 3);
+        r.close = sqlite3_column_int(s, 4);
+        r.volume = sqlite3_column_int64(s, 5);
+        r.divide = sqlite3_column_int(s, 6);
+        r.divrate = sqlite3_column_int(s, 7);
+    }
+    for (int i = 0; i < n; ++i) {
+        const Row& r = rows[n - 1 - i];
+        std::memcpy(dates[i], r.date, kChartDateSize);
+        if (opens) opens[i] = r.open;
+        if (highs) highs[i] = r.high;
+        if (lows) lows[i] = r.low;
+        if (closes) closes[i] = r.close;
+        if (volumes) volumes[i] = r.volume;
+        if (divides) divides[i] = r.divide;
+        if (divrates) divrates[i] = r.divrate;
+    }
+    return n;
+}
+
+namespace {
+
+// TEMPORARY until the settings store lands: the default data folder.
+bool ChartDataFolder(std::string& folder) {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (!xdg) return false;
+    folder = std::string(xdg) + "/vantrel soft/mirel";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return true;
+}
+
+}  // namespace
+
+bool GetChartDbPath(int period, std::string_view code, std::string& path) {
+    std::string folder;
+    if (!ChartDataFolder(folder)) return false;
+    std::string built = ChartDbPathIn(folder, period, code);
+    if (built.empty()) return false;
+    // stock_chart and the period's folder; the data folder itself must exist already.
+    std::filesystem::path dir = std::filesystem::path(built).parent_path();
+    std::error_code ec;
+    std::filesystem::create_directory(dir.parent_path(), ec);
+    std::filesystem::create_directory(dir, ec);
+    path = std::move(built);
+    return true;
+}
+
+bool GetChartDbPath(int period, const char* code, char* buffer, int size) {
+    if (!code || !buffer || size <= 0) return false;
+    std::string path;
+    if (!GetChartDbPath(period, std::string_view(code), path)) return false;
+    if (path.size() + 1 > static_cast<size_t>(size)) return false;
+    std::memcpy(buffer, path.c_str(), path.size() + 1);
+    return true;
+}
+
+bool ChartDbExists(int period, const char* code) {
+    std::string path;
+    if (!code || !GetChartDbPath(period, std::string_view(code), path)) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+int CountChartDbRows(int period, const char* code) {
+    std::string path;
+    if (!code || !GetChartDbPath(period, std::string_view(code), path)) return 0;
+    CChartDB db;
+    if (!db.Open(path)) return 0;
+    sqlstore::Statement st(db.db_, kCount);
+    int rows = st && sqlite3_step(st.get()) == SQLITE_ROW ? sqlite3_column_int(st.get(), 0) : 0;
+    return rows;
+}

@@ -1,0 +1,77 @@
+// The chart store: one SQLite file of bars per stock and period under the data folder,
+// stock_chart/daily|weekly|monthly|yearly/<code><d|w|m|y>.db, each with one table `chart`.
+// No file stays open: a CChartDB is made on the stack, opened, used and closed.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Periods of the chart files.
+constexpr int kChartDaily = 1;
+constexpr int kChartWeekly = 2;
+constexpr int kChartMonthly = 3;
+constexpr int kChartYearly = 4;
+
+// Bars handed out by one CChartDB::ReadBars call at most, and the size of a date slot.
+constexpr int kChartMaxReadBars = 120;
+constexpr int kChartDateSize = 20;
+
+// The path of the chart file of (period 1-4, code) under the given data folder, or an empty
+// text for another period or a code that may not enter a path. Creates no folder.
+std::string ChartDbPathIn(const std::string& dataFolder, int period, std::string_view code);
+
+// The path of the chart file in the data folder of the settings store; creates the folders
+// stock_chart and the period's folder. False for a period outside 1-4, a code that is not four
+// characters of 0-9 and A-Z, or when the data folder is unknown.
+bool GetChartDbPath(int period, std::string_view code, std::string& path);
+// The same into a caller's buffer; false too when the path does not fit (it is never cut).
+bool GetChartDbPath(int period, const char* code, char* buffer, int size);
+
+// Whether the chart file exists (the folders are created on the way, the file is not).
+bool ChartDbExists(int period, const char* code);
+
+// Rows of the chart file, creating the file and its table when missing; 0 on any failure.
+int CountChartDbRows(int period, const char* code);
+
+class CChartDB {
+public:
+    CChartDB() = default;
+    ~CChartDB() { Close(); }
+    CChartDB(const CChartDB&) = delete;
+    CChartDB& operator=(const CChartDB&) = delete;
+
+    // Opens or creates the file and its table; true at once when already open.
+    bool Open(const std::string& path);
+    void Close();
+    bool IsOpen() const { return db_ != nullptr; }
+
+    bool BeginTransaction();
+    bool Commit();
+
+    // The bar of a date key; each out value is written only when its pointer is given.
+    bool GetBar(const char* date, int* open, int* high, int* low, int* close, int64_t* volume,
+                int* divide, int* divrate, int* updateDt);
+
+    // Inserts the bar, or keeps the stored bar's open, takes the larger high and the smaller
+    // non-zero low, and replaces close, volume, divide and divrate. update_dt stays.
+    bool UpsertBar(const char* date, int open, int high, int low, int close, int64_t volume,
+                   int divide, int divrate);
+    // The same, writing update_dt too.
+    bool UpsertMergeBar(const char* date, int open, int high, int low, int close,
+                        int64_t volume, int divide, int divrate, int updateDt);
+
+    // Reads the newest bars (at most count, never more than 120) whose date sorts before
+    // beforeDate when that is a non-empty text, skipping Saturdays and Sundays when asked,
+    // and returns them oldest first (index 0 the oldest). Any array but dates may be null.
+    int ReadBars(char (*dates)[kChartDateSize], int* opens, int* highs, int* lows, int* closes,
+                 int64_t* volumes, int* divides, int* divrates, int count,
+                 const char* beforeDate, bool weekdaysOnly);
+
+private:
+    friend int CountChartDbRows(int period, const char* code);
+    sqlite3* db_ = nullptr;
+};

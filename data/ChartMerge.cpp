@@ -1,0 +1,148 @@
+#include "data/ChartMerge.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "data/ChartDB.h"
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int DaysInMonth(int y, int m) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && IsLeap(y) ? 29 : days[m - 1];
+}
+
+// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
+int64_t DaysFromCivil(int y, int m, int d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+plat::LocalTime CivilFromDays(int64_t z) {
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    const int y = static_cast<int>(yoe + era * 400 + (m <= 2));
+    return plat::MakeLocalTime(y, m, d);
+}
+
+std::string DateKey(int y, int m, int d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", y, m, d);
+    return buf;
+}
+
+bool IsEquityCode(std::string_view code) {
+    // Byte order, both ends included: "1300" to "9Y9Y" are ordinary stocks.
+    return code.size() == 4 && code >= "1300" && code <= "9Y9Y";
+}
+
+// The volume and stamp a merge writes into one bar.
+struct MergeVolume {
+    int64_t volume;
+    int stamp;
+};
+
+MergeVolume ChooseVolume(bool exists, int64_t storedVolume, int storedStamp, bool closed,
+                         bool daily, bool equity, int64_t quoteVolume, int stamp) {
+    if (exists && storedStamp == stamp) return {storedVolume, stamp};
+    if (closed) {
+        if (!exists || daily) return {quoteVolume, stamp};
+        // The equity merge's open-session placeholder (stamp 0) is replaced, not added to.
+        if (equity && storedStamp == 0) return {quoteVolume, stamp};
+        return {storedVolume + quoteVolume, stamp};
+    }
+    if (exists) return {storedVolume, storedStamp};
+    return {equity ? 1 : 0, 0};
+}
+
+}  // namespace
+
+plat::LocalTime QuoteTradingDate(const std::string& t, const plat::LocalTime& today) {
+    if (t.size() >= 5 && IsDigit(t[0]) && IsDigit(t[1]) && t[2] == '/' && IsDigit(t[3]) &&
+        IsDigit(t[4])) {
+        int month = (t[0] - '0') * 10 + (t[1] - '0');
+        int day = (t[3] - '0') * 10 + (t[4] - '0');
+        int year = today.year;
+        if (today.month == 1 && month == 12) --year;
+        if (month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month)) {
+            return plat::MakeLocalTime(year, month, day);
+        }
+    }
+    return plat::MakeLocalTime(today.year, today.month, today.day);
+}
+
+bool IsSessionClosedText(const std::string& t) {
+    if (t.find("終値") != std::string::npos) return true;
+    if (t.size() <= 5) return false;
+    int hour = 0, minute = 0;
+    if (std::sscanf(t.c_str() + 6, "%d:%d", &hour, &minute) < 1) return false;
+    return hour * 100 + minute >= 1530;
+}
+
+int MergeQuoteValuesIntoCharts(const ChartMergeQuote& q, bool equity) {
+    if (q.price == 0 || q.timeText.empty() || !IsDigit(q.timeText[0])) return 0;
+
+    const plat::LocalTime date = QuoteTradingDate(q.timeText, plat::Clock().Now());
+    const int stamp = date.Ymd();
+    const bool closed = IsSessionClosedText(q.timeText);
+
+    int open = q.open, high = q.high, low = q.low, price = q.price;
+    if (equity && IsEquityCode(q.code)) {
+        // Chart files keep whole yen for ordinary stocks.
+        open /= 10;
+        high /= 10;
+        low /= 10;
+        price /= 10;
+    }
+
+    const int64_t days = DaysFromCivil(date.year, date.month, date.day);
+    const plat::LocalTime monday = CivilFromDays(days - (date.weekday + 6) % 7);
+    struct Target {
+        int period;
+        std::string key;
+    } const targets[] = {
+        {kChartMonthly, DateKey(date.year, date.month, 1)},
+        {kChartWeekly, DateKey(monday.year, monday.month, monday.day)},
+        {kChartDaily, DateKey(date.year, date.month, date.day)},
+        {kChartYearly, DateKey(date.year, 1, 1)},
+    };
+
+    int written = 0;
+    for (const Target& t : targets) {
+        // A period that fails goes on with the next.
+        std::string path;
+        if (!GetChartDbPath(t.period, q.code, path)) continue;
+        CChartDB db;
+        if (!db.Open(path)) continue;
+        int64_t storedVolume = 0;
+        int storedStamp = 0;
+        const bool exists = db.GetBar(t.key.c_str(), nullptr, nullptr, nullptr, nullptr,
+                                      &storedVolume, nullptr, nullptr, &storedStamp);
+        const MergeVolume v =
+            ChooseVolume(exists, exists ? storedVolume : 0, exists ? storedStamp : 0, closed,
+                         t.period == kChartDaily, equity, q.volume, stamp);
+        if (db.BeginTransaction() &&
+            db.UpsertMergeBar(t.key.c_str(), open, high, low, price, v.volume, price, 100,
+                              v.stamp) &&
+            db.Commit()) {
+            ++written;
+        }
+        db.Close();
+    }
+    return written;
+}

@@ -1,0 +1,53 @@
+// The quote record of one stock as it is stored in the quote store: 88 bytes, little-endian,
+// written by this version; the 56-, 64- and 80-byte records of older versions are still read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class CStock;
+
+// The values of one record. Which of them a stored record holds depends on its layout
+// (`size`); the others stay 0 and their Has* test is false.
+struct CStockQuoteRecord {
+    static constexpr int kSize = 88;
+
+    int size = kSize;  // 56, 64, 80 or 88: the layout the values came from
+    int32_t price = 0;
+    int32_t open = 0;
+    int32_t high = 0;
+    int32_t low = 0;
+    int32_t change = 0;
+    int32_t volume = 0;
+    int64_t shares = 0;  // shares outstanding; for US listings in an 88-byte record the market value
+    int32_t equityRatio = 0;
+    int32_t eps = 0;
+    int32_t bps = 0;
+    int32_t dividend = 0;
+    int32_t tradingUnit = 0;
+    int32_t askQuote = 0;
+    int32_t bidQuote = 0;
+    int32_t closingMonth = 0;
+    int32_t forecastBits = 0;
+    std::string timeText;  // UTF-8; stored as CP932 of at most 19 bytes
+
+    bool HasTradingUnit() const { return size >= 64; }
+    bool HasEquityRatio() const { return size >= 80; }  // also the special quotes and month
+    bool HasForecastBits() const { return size >= 88; }
+};
+
+// True for the record lengths of the known layouts.
+bool IsQuoteRecordSize(int size);
+
+// Packs the values into the 88-byte layout.
+void PackQuoteRecord(const CStockQuoteRecord& rec, unsigned char out[CStockQuoteRecord::kSize]);
+
+// Reads a stored record of one of the known lengths; false for any other length. The time
+// text is read up to its terminator or the end of its field, whichever comes first.
+bool UnpackQuoteRecord(const unsigned char* data, int size, CStockQuoteRecord& rec);
+
+// Reads the stock's stored record into the stock and its fundamentals (once per run: flag 1).
+bool LoadQuoteRecord(CStock* stock);
+// Writes the stock's 88-byte record when its quote is valid to store and not in error.
+bool StoreQuoteRecord(CStock* stock);

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/TestEnv.h"
+#include "data/ChartDB.h"
+
+namespace {
+
+class ChartDBTest : public testenv::TempHomeTest {
+protected:
+    std::string DbPath(const char* name = "t.db") { return home_.Path(std::string("db/") + name); }
+};
+
+struct Bar {
+    int open = 0, high = 0, low = 0, close = 0;
+    int64_t volume = 0;
+    int divide = 0, divrate = 0, updateDt = 0;
+};
+
+Bar Get(CChartDB& db, const char* date) {
+    Bar b;
+    EXPECT_TRUE(db.GetBar(date, &b.open, &b.high, &b.low, &b.close, &b.volume, &b.divide,
+                          &b.divrate, &b.updateDt))
+        << date;
+    return b;
+}
+
+std::string DateOf(int dayIndex) {
+    // Consecutive calendar days from 2020/01/01, enough for the tests below.
+    static const int mdays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int y = 2020, m = 1, d = 1 + dayIndex;
+    while (true) {
+        int len = m == 2 ? ((y % 4 == 0) ? 29 : 28) : mdays[m - 1];
+        if (d <= len) break;
+        d -= len;
+        if (++m > 12) m = 1, ++y;
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", y, m, d);
+    return buf;
+}
+
+}  // namespace
+
+TEST_F(ChartDBTest, PathsOnlyForPeriodsOneToFourAndCheckedCodes) {
+    const std::string root = "/data";
+    EXPECT_EQ(ChartDbPathIn(root, 1, "7203"), "/data/stock_chart/daily/7203d.db");
+    EXPECT_EQ(ChartDbPathIn(root, 2, "7203"), "/data/stock_chart/weekly/7203w.db");
+    EXPECT_EQ(ChartDbPathIn(root, 3, "9Y9Y"), "/data/stock_chart/monthly/9Y9Ym.db");
+    EXPECT_EQ(ChartDbPathIn(root, 4, "1001"), "/data/stock_chart/yearly/1001y.db");
+    for (int period : {0, 5, -1}) EXPECT_EQ(ChartDbPathIn(root, period, "7203"), "") << period;
+    for (const char* code : {"../x", "7203/..", "72a3", "720", "", "7 03"}) {
+        EXPECT_EQ(ChartDbPathIn(root, 1, code), "") << code;
+    }
+
+    for (int period : {0, 5}) {
+        std::string path;
+        EXPECT_FALSE(GetChartDbPath(period, "7203", path));
+        EXPECT_FALSE(ChartDbExists(period, "7203"));
+        EXPECT_EQ(CountChartDbRows(period, "7203"), 0);
+    }
+    EXPECT_FALSE(ChartDbExists(1, "../../x"));
+    EXPECT_FALSE(ChartDbExists(1, nullptr));
+
+    // The folders are made on the way, the file only by a count.
+    std::string path;
+    ASSERT_TRUE(GetChartDbPath(1, "7203", path));
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(path).parent_path()));
+    EXPECT_FALSE(ChartDbExists(1, "7203"));
+    EXPECT_EQ(CountChartDbRows(1, "7203"), 0);
+    EXPECT_TRUE(ChartDbExists(1, "7203"));
+
+    // The buffer form never cuts a path.
+    char small[8];
+    EXPECT_FALSE(GetChartDbPath(1, "7203", small, sizeof small));
+    char big[4096];
+    ASSERT_TRUE(GetChartDbPath(1, "7203", big, sizeof big));
+    EXPECT_EQ(path, big);
+    EXPECT_FALSE(GetChartDbPath(1, static_cast<const char*>(nullptr), big, sizeof big));
+}
+
+TEST_F(ChartDBTest, UpsertKeepsOpenWidensRangeAndIgnoresZeroLows) {
+    CChartDB db;
+    ASSERT_TRUE(db.Open(DbPath()));
+    EXPECT_TRUE(db.Open(DbPath()));  // already open
+
+    struct Step {
+        int open, high, low, close;
+        int64_t volume;
+        Bar expect;
+    } steps[] = {
+        {100, 110, 0, 105, 1000, {100, 110, 0, 105, 1000, 105, 100, 0}},    // new bar, low 0
+        {90, 108, 95, 101, 2000, {100, 110, 95, 101, 2000, 101, 100, 0}},  // stored low 0: take
+        {99, 120, 0, 119, 3000, {100, 120, 95, 119, 3000, 119, 100, 0}},   // new low 0: keep
+        {99, 115, 80, 90, 5000000000LL, {100, 120, 80, 90, 5000000000LL, 90, 100, 0}},
+    };
+    for (const Step& s : steps) {
+        ASSERT_TRUE(db.BeginTransaction());
+        ASSERT_TRUE(db.UpsertBar("2024/01/05", s.open, s.high, s.low, s.close, s.volume, s.close,
+                                 100));
+        ASSERT_TRUE(db.Commit());
+        Bar b = Get(db, "2024/01/05");
+        EXPECT_EQ(b.open, s.expect.open);
+        EXPECT_EQ(b.high, s.expect.high);
+        EXPECT_EQ(b.low, s.expect.low);
+        EXPECT_EQ(b.close, s.expect.close);
+        EXPECT_EQ(b.volume, s.expect.volume);
+        EXPECT_EQ(b.divide, s.expect.divide);
+        EXPECT_EQ(b.divrate, 100);
+    }
+
+    // The merge form writes update_dt; the plain form leaves it.
+    ASSERT_TRUE(db.UpsertMergeBar("2024/01/05", 1, 130, 70, 125, 6000, 125, 100, 20240105));
+    EXPECT_EQ(Get(db, "2024/01/05").updateDt, 20240105);
+    ASSERT_TRUE(db.UpsertBar("2024/01/05", 1, 130, 70, 126, 7000, 126, 100));
+    Bar b = Get(db, "2024/01/05");
+    EXPECT_EQ(b.updateDt, 20240105);
+    EXPECT_EQ(b.close, 126);
+
+    // Values are bound, never spliced into the statement.
+    const char* hostile = "2024/01/06'); DROP TABLE chart; --";
+    ASSERT_TRUE(db.UpsertBar(hostile, 1, 2, 1, 2, 3, 2, 100));
+    EXPECT_EQ(Get(db, hostile).close, 2);
+    EXPECT_EQ(Get(db, "2024/01/05").close, 126);
+
+    int close = -1;
+    EXPECT_FALSE(db.GetBar("1999/01/01", nullptr, nullptr, nullptr, &close, nullptr, nullptr,
+                           nullptr, nullptr));
+    EXPECT_EQ(close, -1);
+    EXPECT_FALSE(db.GetBar(nullptr, nullptr, nullptr, nullptr, &close, nullptr, nullptr, nullptr,
+                           nullptr));
+
+    db.Close();
+    db.Close();
+    EXPECT_FALSE(db.BeginTransaction());
+    EXPECT_FALSE(db.UpsertBar("2024/01/07", 1, 1, 1, 1, 1, 1, 100));
+    EXPECT_FALSE(db.GetBar("2024/01/05", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr));
+}
+
+TEST_F(ChartDBTest, ReadBarsGivesTheNewestPageOldestFirst) {
+    CChartDB db;
+    ASSERT_TRUE(db.Open(DbPath()));
+    ASSERT_TRUE(db.BeginTransaction());
+    for (int i = 0; i < 500; ++i) {
+        std::string d = DateOf(i);
+        ASSERT_TRUE(db.UpsertBar(d.c_str(), i, i + 2, i + 1, i, 3000000000LL + i, i, 100));
+    }
+    ASSERT_TRUE(db.Commit());
+
+    char dates[kChartMaxReadBars][kChartDateSize];
+    int opens[kChartMaxReadBars], closes[kChartMaxReadBars];
+    int64_t volumes[kChartMaxReadBars];
+
+    int n = db.ReadBars(dates, opens, nullptr, nullptr, closes, volumes, nullptr, nullptr, 500,
+                        nullptr, false);
+    ASSERT_EQ(n, 120);
+    EXPECT_EQ(std::string(dates[0]), DateOf(380));
+    EXPECT_EQ(std::string(dates[119]), DateOf(499));
+    EXPECT_EQ(opens[0], 380);
+    EXPECT_EQ(volumes[119], 3000000000LL + 499);
+
+    // A page before a date; an empty before-date means none.
+    n = db.ReadBars(dates, opens, nullptr, nullptr, closes, volumes, nullptr, nullptr, 10,
+                    DateOf(100).c_str(), false);
+    ASSERT_EQ(n, 10);
+    EXPECT_EQ(std::string(dates[0]), DateOf(90));
+    EXPECT_EQ(std::string(dates[9]), DateOf(99));
+    EXPECT_EQ(db.ReadBars(dates, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 3,
+                          "", false),
+              3);
+    EXPECT_EQ(std::string(dates[2]), DateOf(499));
+
+    // Weekdays only: 2020/01/04 was a Saturday and 2020/01/05 a Sunday.
+    n = db.ReadBars(dates, opens, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 120,
+                    "2020/01/08", true);
+    ASSERT_EQ(n, 5);
+    const char* expected[] = {"2020/01/01", "2020/01/02", "2020/01/03", "2020/01/06",
+                              "2020/01/07"};
+    for (int i = 0; i < n; ++i) EXPECT_STREQ(dates[i], expected[i]);
+    n = db.ReadBars(dates, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 120,
+                    nullptr, true);
+    for (int i = 0; i < n; ++i) EXPECT_STRNE(dates[i], "2021/05/08");  // a Saturday
+    EXPECT_EQ(n, 120);
+
+    // Nothing to read.
+    EXPECT_EQ(db.ReadBars(dates, opens, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
+                          nullptr, false),
+              0);
+    EXPECT_EQ(db.ReadBars(nullptr, opens, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                          10, nullptr, false),
+              0);
+    db.Close();
+    EXPECT_EQ(db.ReadBars(dates, opens, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 10,
+                          nullptr, false),
+              0);
+}
+
+TEST_F(ChartDBTest, LongDateKeysAreCutToTheirSlot) {
+    CChartDB db;
+    ASSERT_TRUE(db.Open(DbPath()));
+    const std::string longKey(300, '9');
+    ASSERT_TRUE(db.UpsertBar(longKey.c_str(), 1, 1, 1, 1, 1, 1, 100));
+    char dates[2][kChartDateSize];
+    std::memset(dates, 'x', sizeof dates);
+    ASSERT_EQ(db.ReadBars(dates, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 1,
+                          nullptr, false),
+              1);
+    EXPECT_EQ(std::string(dates[0]), longKey.substr(0, kChartDateSize - 1));
+    EXPECT_EQ(dates[1][0], 'x');  // nothing written past the rows read
+}
+
+TEST_F(ChartDBTest, OpenFailsCleanlyOnAFileThatIsNotADatabase) {
+    testenv::WriteFileBytes(DbPath("bad.db"), std::string(4096, 'z'));
+    CChartDB db;
+    EXPECT_FALSE(db.Open(DbPath("bad.db")));
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_FALSE(db.Open(home_.Path("no/such/deep/folder/x.db")));
+}
+
+TEST_F(ChartDBTest, AWriterAndAReaderOfOneFileOnTwoThreadsBothSucceed) {
+    // Two connections to one file, as a quote merge and a chart paint do: the busy timeout
+    // makes each wait for the other's short lock instead of failing.
+    const std::string path = DbPath("shared.db");
+    {
+        CChartDB init;
+        ASSERT_TRUE(init.Open(path));
+    }
+    std::atomic<int> failures{0};
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 200; ++i) {
+            CChartDB db;
+            std::string d = DateOf(i);
+            if (!(db.Open(path) && db.BeginTransaction() &&
+                  db.UpsertBar(d.c_str(), i, i, i, i, i, i, 100) && db.Commit())) {
+                ++failures;
+            }
+        }
+        done = true;
+    });
+    std::thread reader([&] {
+        char dates[kChartMaxReadBars][kChartDateSize];
+        while (!done) {
+            CChartDB db;
+            if (!db.Open(path)) ++failures;
+            db.ReadBars(dates, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 120,
+                        nullptr, false);
+        }
+    });
+    writer.join();
+    reader.join();
+    EXPECT_EQ(failures.load(), 0);
+    CChartDB db;
+    ASSERT_TRUE(db.Open(path));
+    char dates[kChartMaxReadBars][kChartDateSize];
+    EXPECT_EQ(db.ReadBars(dates, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                          120, nullptr, false),
+              120);
+}
