@@ -62,7 +62,9 @@ struct PeriodFiles {
 const PeriodFiles kPeriods[] = {
     {"daily", "d.db"}, {"weekly", "w.db"}, {"monthly", "m.db"}, {"yearly", "y.db"}};
 
-bool StepDone(sqlite3_stmt* stmt) { return sqlite3_step(stmt) == SQLITE_DONE; }
+bool StepDone(sqlite3_stmt* stmt) {
+    return sqlite3_step(stmt) == SQLITE_DONE;
+}
 
 }  // namespace
 
@@ -95,12 +97,16 @@ void CChartDB::Close() {
     db_ = nullptr;
 }
 
-bool CChartDB::BeginTransaction() { return sqlstore::Exec(db_, "BEGIN TRANSACTION;"); }
+bool CChartDB::BeginTransaction() {
+    return sqlstore::Exec(db_, "BEGIN TRANSACTION;");
+}
 
-bool CChartDB::Commit() { return sqlstore::Exec(db_, "COMMIT;"); }
+bool CChartDB::Commit() {
+    return sqlstore::Exec(db_, "COMMIT;");
+}
 
-bool CChartDB::GetBar(const char* date, int* open, int* high, int* low, int* close,
-                      int64_t* volume, int* divide, int* divrate, int* updateDt) {
+bool CChartDB::GetBar(const char* date, int* open, int* high, int* low, int* close, int64_t* volume,
+                      int* divide, int* divrate, int* updateDt) {
     if (!db_ || !date) return false;
     sqlstore::Statement st(db_, kGetBar);
     if (!st) return false;
@@ -118,8 +124,8 @@ bool CChartDB::GetBar(const char* date, int* open, int* high, int* low, int* clo
     return true;
 }
 
-bool CChartDB::UpsertBar(const char* date, int open, int high, int low, int close,
-                         int64_t volume, int divide, int divrate) {
+bool CChartDB::UpsertBar(const char* date, int open, int high, int low, int close, int64_t volume,
+                         int divide, int divrate) {
     if (!db_ || !date) return false;
     sqlstore::Statement st(db_, kUpsertBar);
     if (!st) return false;

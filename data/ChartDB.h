@@ -61,15 +61,15 @@ public:
     bool UpsertBar(const char* date, int open, int high, int low, int close, int64_t volume,
                    int divide, int divrate);
     // The same, writing update_dt too.
-    bool UpsertMergeBar(const char* date, int open, int high, int low, int close,
-                        int64_t volume, int divide, int divrate, int updateDt);
+    bool UpsertMergeBar(const char* date, int open, int high, int low, int close, int64_t volume,
+                        int divide, int divrate, int updateDt);
 
     // Reads the newest bars (at most count, never more than 120) whose date sorts before
     // beforeDate when that is a non-empty text, skipping Saturdays and Sundays when asked,
     // and returns them oldest first (index 0 the oldest). Any array but dates may be null.
     int ReadBars(char (*dates)[kChartDateSize], int* opens, int* highs, int* lows, int* closes,
-                 int64_t* volumes, int* divides, int* divrates, int count,
-                 const char* beforeDate, bool weekdaysOnly);
+                 int64_t* volumes, int* divides, int* divrates, int count, const char* beforeDate,
+                 bool weekdaysOnly);
 
 private:
     friend int CountChartDbRows(int period, const char* code);

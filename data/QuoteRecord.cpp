@@ -48,7 +48,9 @@ std::string GetTimeText(const unsigned char* p, size_t field) {
 
 }  // namespace
 
-bool IsQuoteRecordSize(int size) { return size == 56 || size == 64 || size == 80 || size == 88; }
+bool IsQuoteRecordSize(int size) {
+    return size == 56 || size == 64 || size == 80 || size == 88;
+}
 
 void PackQuoteRecord(const CStockQuoteRecord& r, unsigned char out[CStockQuoteRecord::kSize]) {
     std::memset(out, 0, CStockQuoteRecord::kSize);

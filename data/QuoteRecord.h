@@ -20,7 +20,8 @@ struct CStockQuoteRecord {
     int32_t low = 0;
     int32_t change = 0;
     int32_t volume = 0;
-    int64_t shares = 0;  // shares outstanding; for US listings in an 88-byte record the market value
+    int64_t shares =
+        0;  // shares outstanding; for US listings in an 88-byte record the market value
     int32_t equityRatio = 0;
     int32_t eps = 0;
     int32_t bps = 0;

@@ -42,6 +42,8 @@ Statement::Statement(sqlite3* db, const char* sql) {
     }
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
 
 }  // namespace sqlstore

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "support/TestEnv.h"
 #include "data/ChartDB.h"
+#include "support/TestEnv.h"
 
 namespace {
 
@@ -96,15 +96,15 @@ TEST_F(ChartDBTest, UpsertKeepsOpenWidensRangeAndIgnoresZeroLows) {
         int64_t volume;
         Bar expect;
     } steps[] = {
-        {100, 110, 0, 105, 1000, {100, 110, 0, 105, 1000, 105, 100, 0}},    // new bar, low 0
+        {100, 110, 0, 105, 1000, {100, 110, 0, 105, 1000, 105, 100, 0}},   // new bar, low 0
         {90, 108, 95, 101, 2000, {100, 110, 95, 101, 2000, 101, 100, 0}},  // stored low 0: take
         {99, 120, 0, 119, 3000, {100, 120, 95, 119, 3000, 119, 100, 0}},   // new low 0: keep
         {99, 115, 80, 90, 5000000000LL, {100, 120, 80, 90, 5000000000LL, 90, 100, 0}},
     };
     for (const Step& s : steps) {
         ASSERT_TRUE(db.BeginTransaction());
-        ASSERT_TRUE(db.UpsertBar("2024/01/05", s.open, s.high, s.low, s.close, s.volume, s.close,
-                                 100));
+        ASSERT_TRUE(
+            db.UpsertBar("2024/01/05", s.open, s.high, s.low, s.close, s.volume, s.close, 100));
         ASSERT_TRUE(db.Commit());
         Bar b = Get(db, "2024/01/05");
         EXPECT_EQ(b.open, s.expect.open);
@@ -134,8 +134,8 @@ TEST_F(ChartDBTest, UpsertKeepsOpenWidensRangeAndIgnoresZeroLows) {
     EXPECT_FALSE(db.GetBar("1999/01/01", nullptr, nullptr, nullptr, &close, nullptr, nullptr,
                            nullptr, nullptr));
     EXPECT_EQ(close, -1);
-    EXPECT_FALSE(db.GetBar(nullptr, nullptr, nullptr, nullptr, &close, nullptr, nullptr, nullptr,
-                           nullptr));
+    EXPECT_FALSE(
+        db.GetBar(nullptr, nullptr, nullptr, nullptr, &close, nullptr, nullptr, nullptr, nullptr));
 
     db.Close();
     db.Close();
@@ -182,8 +182,7 @@ TEST_F(ChartDBTest, ReadBarsGivesTheNewestPageOldestFirst) {
     n = db.ReadBars(dates, opens, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 120,
                     "2020/01/08", true);
     ASSERT_EQ(n, 5);
-    const char* expected[] = {"2020/01/01", "2020/01/02", "2020/01/03", "2020/01/06",
-                              "2020/01/07"};
+    const char* expected[] = {"2020/01/01", "2020/01/02", "2020/01/03", "2020/01/06", "2020/01/07"};
     for (int i = 0; i < n; ++i) EXPECT_STREQ(dates[i], expected[i]);
     n = db.ReadBars(dates, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 120,
                     nullptr, true);
@@ -194,8 +193,8 @@ TEST_F(ChartDBTest, ReadBarsGivesTheNewestPageOldestFirst) {
     EXPECT_EQ(db.ReadBars(dates, opens, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0,
                           nullptr, false),
               0);
-    EXPECT_EQ(db.ReadBars(nullptr, opens, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                          10, nullptr, false),
+    EXPECT_EQ(db.ReadBars(nullptr, opens, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 10,
+                          nullptr, false),
               0);
     db.Close();
     EXPECT_EQ(db.ReadBars(dates, opens, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 10,
@@ -261,7 +260,7 @@ TEST_F(ChartDBTest, AWriterAndAReaderOfOneFileOnTwoThreadsBothSucceed) {
     CChartDB db;
     ASSERT_TRUE(db.Open(path));
     char dates[kChartMaxReadBars][kChartDateSize];
-    EXPECT_EQ(db.ReadBars(dates, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                          120, nullptr, false),
+    EXPECT_EQ(db.ReadBars(dates, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 120,
+                          nullptr, false),
               120);
 }

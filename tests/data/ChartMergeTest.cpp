@@ -33,16 +33,16 @@ protected:
         CChartDB db;
         if (!db.Open(path)) return false;
         int updateDt = 0;
-        bool ok = db.GetBar(key, &out.open, &out.high, &out.low, &out.close, &out.volume,
-                            nullptr, nullptr, &updateDt);
+        bool ok = db.GetBar(key, &out.open, &out.high, &out.low, &out.close, &out.volume, nullptr,
+                            nullptr, &updateDt);
         if (stamp) *stamp = updateDt;
         return ok;
     }
 
     static void Check(const std::string& code, const ExpectBar& e, const std::string& where) {
         ExpectBar got{};
-        ASSERT_TRUE(ReadBar(code, e.period, e.key, got)) << where << " period " << e.period
-                                                          << " " << e.key << " missing";
+        ASSERT_TRUE(ReadBar(code, e.period, e.key, got))
+            << where << " period " << e.period << " " << e.key << " missing";
         EXPECT_EQ(got.open, e.open) << where << " period " << e.period << " open";
         EXPECT_EQ(got.high, e.high) << where << " period " << e.period << " high";
         EXPECT_EQ(got.low, e.low) << where << " period " << e.period << " low";
@@ -72,8 +72,12 @@ TEST(ChartMergeRules, SessionCloseAndTradingDate) {
     struct Case {
         const char* text;
         bool closed;
-    } closes[] = {{"11/30 15:29", false}, {"11/30 15:30", true}, {"11/30 16:00", true},
-                  {"11/30 09:05", false}, {"11/30 終値", true},  {"15:45", false},
+    } closes[] = {{"11/30 15:29", false},
+                  {"11/30 15:30", true},
+                  {"11/30 16:00", true},
+                  {"11/30 09:05", false},
+                  {"11/30 終値", true},
+                  {"15:45", false},
                   {"", false}};
     for (const Case& c : closes) EXPECT_EQ(IsSessionClosedText(c.text), c.closed) << c.text;
 
@@ -86,10 +90,10 @@ TEST(ChartMergeRules, SessionCloseAndTradingDate) {
     } dates[] = {
         {"12/30 終値", jan5, 20251230},  // a December quote seen in January: last year
         {"01/02 15:30", jan5, 20260102}, {"06/04 終値", jun5, 20260604},
-        {"12/30 終値", jun5, 20261230},  // no year change outside January
+        {"12/30 終値", jun5, 20261230},   // no year change outside January
         {"13/01 10:00", jun5, 20260605},  // no such month: today
         {"02/30 10:00", jun5, 20260605},  // no such day: today
-        {"09:05", jun5, 20260605},        {"1/05 09:00", jun5, 20260605},
+        {"09:05", jun5, 20260605},       {"1/05 09:00", jun5, 20260605},
     };
     for (const DateCase& c : dates) {
         EXPECT_EQ(QuoteTradingDate(c.text, c.today).Ymd(), c.ymd) << c.text;
@@ -102,7 +106,7 @@ TEST(ChartMergeRules, SessionCloseAndTradingDate) {
 TEST_F(ChartMergeTest, ATradingWeekThroughTheEquityMerge) {
     struct Step {
         const char* what;
-        int y, m, d, hh, mm;  // the wall clock at the merge
+        plat::LocalTime at;  // the wall clock at the merge
         ChartMergeQuote quote;
         std::vector<ExpectBar> bars;
         std::vector<std::pair<int, const char*>> absent;
@@ -110,7 +114,7 @@ TEST_F(ChartMergeTest, ATradingWeekThroughTheEquityMerge) {
     const char* code = "7203";
     const std::vector<Step> steps = {
         {"Monday, session open",
-         2026, 11, 30, 10, 0,
+         plat::MakeLocalTime(2026, 11, 30, 10, 0),
          Quote(code, "11/30 10:00", 10000, 10200, 9900, 10100, 3000),
          {{1, "2026/11/30", 1000, 1020, 990, 1010, 1},
           {2, "2026/11/30", 1000, 1020, 990, 1010, 1},
@@ -118,7 +122,7 @@ TEST_F(ChartMergeTest, ATradingWeekThroughTheEquityMerge) {
           {4, "2026/01/01", 1000, 1020, 990, 1010, 1}},
          {}},
         {"Monday close replaces the open-session placeholder",
-         2026, 11, 30, 15, 40,
+         plat::MakeLocalTime(2026, 11, 30, 15, 40),
          Quote(code, "11/30 15:30", 10000, 10300, 9800, 10200, 8000),
          {{1, "2026/11/30", 1000, 1030, 980, 1020, 8000},
           {2, "2026/11/30", 1000, 1030, 980, 1020, 8000},
@@ -126,7 +130,7 @@ TEST_F(ChartMergeTest, ATradingWeekThroughTheEquityMerge) {
           {4, "2026/01/01", 1000, 1030, 980, 1020, 8000}},
          {}},
         {"the same close merged again",
-         2026, 11, 30, 17, 0,
+         plat::MakeLocalTime(2026, 11, 30, 17, 0),
          Quote(code, "11/30 15:30", 10000, 10300, 9800, 10200, 8000),
          {{1, "2026/11/30", 1000, 1030, 980, 1020, 8000},
           {2, "2026/11/30", 1000, 1030, 980, 1020, 8000},
@@ -134,14 +138,14 @@ TEST_F(ChartMergeTest, ATradingWeekThroughTheEquityMerge) {
           {4, "2026/01/01", 1000, 1030, 980, 1020, 8000}},
          {}},
         {"Tuesday morning, the page still shows Monday's close",
-         2026, 12, 1, 8, 30,
+         plat::MakeLocalTime(2026, 12, 1, 8, 30),
          Quote(code, "11/30 終値", 10000, 10300, 9800, 10200, 8000),
          {{2, "2026/11/30", 1000, 1030, 980, 1020, 8000},
           {3, "2026/11/01", 1000, 1030, 980, 1020, 8000},
           {4, "2026/01/01", 1000, 1030, 980, 1020, 8000}},
          {{1, "2026/12/01"}, {3, "2026/12/01"}}},
         {"Tuesday, session open",
-         2026, 12, 1, 10, 0,
+         plat::MakeLocalTime(2026, 12, 1, 10, 0),
          Quote(code, "12/01 10:00", 10200, 10400, 10100, 10300, 2000),
          {{1, "2026/12/01", 1020, 1040, 1010, 1030, 1},
           {2, "2026/11/30", 1000, 1040, 980, 1030, 8000},
@@ -150,7 +154,7 @@ TEST_F(ChartMergeTest, ATradingWeekThroughTheEquityMerge) {
           {4, "2026/01/01", 1000, 1040, 980, 1030, 8000}},
          {}},
         {"Tuesday close adds to the week and the year",
-         2026, 12, 1, 15, 35,
+         plat::MakeLocalTime(2026, 12, 1, 15, 35),
          Quote(code, "12/01 終値", 10200, 10500, 10000, 10400, 6000),
          {{1, "2026/12/01", 1020, 1050, 1000, 1040, 6000},
           {2, "2026/11/30", 1000, 1050, 980, 1040, 14000},
@@ -158,7 +162,7 @@ TEST_F(ChartMergeTest, ATradingWeekThroughTheEquityMerge) {
           {4, "2026/01/01", 1000, 1050, 980, 1040, 14000}},
          {}},
         {"Friday close",
-         2026, 12, 4, 15, 45,
+         plat::MakeLocalTime(2026, 12, 4, 15, 45),
          Quote(code, "12/04 終値", 10400, 10600, 10300, 10500, 5000),
          {{1, "2026/12/04", 1040, 1060, 1030, 1050, 5000},
           {2, "2026/11/30", 1000, 1060, 980, 1050, 19000},
@@ -166,7 +170,7 @@ TEST_F(ChartMergeTest, ATradingWeekThroughTheEquityMerge) {
           {4, "2026/01/01", 1000, 1060, 980, 1050, 19000}},
          {}},
         {"Saturday, Friday's close merged again",
-         2026, 12, 5, 11, 0,
+         plat::MakeLocalTime(2026, 12, 5, 11, 0),
          Quote(code, "12/04 終値", 10400, 10600, 10300, 10500, 5000),
          {{1, "2026/12/04", 1040, 1060, 1030, 1050, 5000},
           {2, "2026/11/30", 1000, 1060, 980, 1050, 19000},
@@ -174,13 +178,13 @@ TEST_F(ChartMergeTest, ATradingWeekThroughTheEquityMerge) {
           {4, "2026/01/01", 1000, 1060, 980, 1050, 19000}},
          {{1, "2026/12/05"}}},
         {"next Monday before the open, still Friday's close",
-         2026, 12, 7, 8, 0,
+         plat::MakeLocalTime(2026, 12, 7, 8, 0),
          Quote(code, "12/04 終値", 10400, 10600, 10300, 10500, 5000),
          {{2, "2026/11/30", 1000, 1060, 980, 1050, 19000},
           {4, "2026/01/01", 1000, 1060, 980, 1050, 19000}},
          {{1, "2026/12/07"}, {2, "2026/12/07"}}},
         {"next Monday, session open starts a new week",
-         2026, 12, 7, 9, 30,
+         plat::MakeLocalTime(2026, 12, 7, 9, 30),
          Quote(code, "12/07 09:30", 10600, 10700, 10550, 10650, 1500),
          {{1, "2026/12/07", 1060, 1070, 1055, 1065, 1},
           {2, "2026/12/07", 1060, 1070, 1055, 1065, 1},
@@ -191,7 +195,8 @@ TEST_F(ChartMergeTest, ATradingWeekThroughTheEquityMerge) {
     };
 
     for (const Step& s : steps) {
-        At(s.y, s.m, s.d, s.hh, s.mm);
+        clock_.Set(s.at);
+        plat::SetClockForTest(&clock_);
         EXPECT_EQ(MergeQuoteValuesIntoCharts(s.quote, true), 4) << s.what;
         for (const ExpectBar& e : s.bars) Check(code, e, s.what);
         for (const auto& [period, key] : s.absent) {
@@ -209,9 +214,8 @@ TEST_F(ChartMergeTest, ThePlainMergeAddsToItsPlaceholderAndNeverScales) {
     // An index in hundredths: an open-session quote leaves volume 0 and stamp 0, the close
     // adds the day's volume to it.
     At(2026, 12, 14, 10, 0);
-    EXPECT_EQ(MergeQuoteValuesIntoCharts(Quote("1001", "12/14 10:00", 3800000, 3810000, 3790000,
-                                               3805000, 700),
-                                         false),
+    EXPECT_EQ(MergeQuoteValuesIntoCharts(
+                  Quote("1001", "12/14 10:00", 3800000, 3810000, 3790000, 3805000, 700), false),
               4);
     Check("1001", {2, "2026/12/14", 3800000, 3810000, 3790000, 3805000, 0}, "open");
     At(2026, 12, 14, 15, 31);
@@ -240,9 +244,9 @@ TEST_F(ChartMergeTest, ThePlainMergeAddsToItsPlaceholderAndNeverScales) {
 
 TEST_F(ChartMergeTest, ADecemberQuoteMergedInJanuaryGoesIntoLastYearsBars) {
     At(2026, 1, 5, 9, 0);
-    ASSERT_EQ(MergeQuoteValuesIntoCharts(Quote("7203", "12/30 終値", 1000, 1000, 1000, 1000, 50),
-                                         true),
-              4);
+    ASSERT_EQ(
+        MergeQuoteValuesIntoCharts(Quote("7203", "12/30 終値", 1000, 1000, 1000, 1000, 50), true),
+        4);
     Check("7203", {1, "2025/12/30", 100, 100, 100, 100, 50}, "daily");
     Check("7203", {2, "2025/12/29", 100, 100, 100, 100, 50}, "weekly");
     Check("7203", {3, "2025/12/01", 100, 100, 100, 100, 50}, "monthly");

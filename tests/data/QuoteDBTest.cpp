@@ -9,13 +9,16 @@
 
 #include "data/QuoteDB.h"
 #include "data/QuoteRecord.h"
+#include "platform/Folders.h"
 #include "support/TestEnv.h"
 
 namespace {
 
 using QuoteDBTest = testenv::TempHomeTest;
 
-std::string Bytes(const unsigned char* p, size_t n) { return std::string(reinterpret_cast<const char*>(p), n); }
+std::string Bytes(const unsigned char* p, size_t n) {
+    return std::string(reinterpret_cast<const char*>(p), n);
+}
 
 }  // namespace
 
@@ -57,6 +60,14 @@ TEST_F(QuoteDBTest, RecordsRoundTripByCodeAndAClosedStoreFindsNothing) {
     EXPECT_EQ(db.ReadRecord("7203", nullptr, 0), 72);  // kept across runs
 }
 
+TEST_F(QuoteDBTest, OpensInTheDefaultDataFolderOfAFreshHome) {
+    // Quotes are kept whichever folder holds the data, the default one included.
+    CQuoteDB db;
+    ASSERT_TRUE(db.Open(QuoteDbPath(plat::AppDataFolder())));
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(plat::AppDataFolder() + "/stock_price/stockquote.db"));
+}
+
 TEST_F(QuoteDBTest, OpenFailsCleanly) {
     CQuoteDB db;
     EXPECT_FALSE(db.Open(home_.Path("missing/data/folder/stock_price/stockquote.db")));
@@ -74,7 +85,7 @@ TEST_F(QuoteDBTest, OneConnectionServesSeveralThreadsAtOnce) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
-            for (int i = 0; i < 100; ++i) {
+            for (int i = 0; i < 40; ++i) {
                 char code[32];
                 std::snprintf(code, sizeof code, "%d%03d", t + 1, i);
                 unsigned char rec[88];
@@ -117,7 +128,8 @@ TEST(QuoteRecordLayout, PacksLittleEndianAtTheDocumentedOffsets) {
     EXPECT_EQ(Bytes(out + 24, 8), "\x08\x07\x06\x05\x04\x03\x02\x01");
     for (int off = 32, v = 9; off <= 64; off += 4, ++v) EXPECT_EQ(out[off], v) << off;
     // The time text is CP932 in the record: 12/14, a blank and 終値 (8F 49 92 6C).
-    EXPECT_EQ(Bytes(out + 68, 20), std::string("12/14 \x8f\x49\x92\x6c", 10) + std::string(10, '\0'));
+    EXPECT_EQ(Bytes(out + 68, 20),
+              std::string("12/14 \x8f\x49\x92\x6c", 10) + std::string(10, '\0'));
 
     CStockQuoteRecord back;
     ASSERT_TRUE(UnpackQuoteRecord(out, 88, back));

@@ -81,7 +81,9 @@ TEST_F(StoreFilesTest, TheSqlite3ProgramReadsTheChartAndQuoteFiles) {
                     " 'SELECT code, length(data), hex(substr(data, 1, 4)), "
                     "hex(substr(data, 69, 10)) FROM stock_quote;'");
     ASSERT_TRUE(out);
-    EXPECT_EQ(*out, "7203|88|D4620000|31322F313420" "8F49926C\n");
+    EXPECT_EQ(*out,
+              "7203|88|D4620000|31322F313420"
+              "8F49926C\n");
 
     // And the other way: a record written by the tool is read by the store.
     ASSERT_TRUE(RunSqlite(ShellQuote(quotePath) +
