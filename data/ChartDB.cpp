@@ -1,12 +1,12 @@
 #include "data/ChartDB.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "data/SqliteStore.h"
+#include "platform/Folders.h"
 #include "platform/StockCode.h"
 
 namespace {
@@ -214,14 +214,10 @@ int CChartDB::ReadBars(char (*dates)[kChartDateSize], int* opens, int* highs, in
 
 namespace {
 
-// TEMPORARY until the settings store lands: the default data folder.
+// The data folder. Until the settings store is wired in, the default data folder.
 bool ChartDataFolder(std::string& folder) {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (!xdg) return false;
-    folder = std::string(xdg) + "/vantrel soft/mirel";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    return true;
+    folder = plat::AppDataFolder();
+    return plat::IsDirectory(folder);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "data/ChartDB.h"
+#include "data/Stock.h"
 
 namespace {
 
@@ -48,11 +49,6 @@ std::string DateKey(int y, int m, int d) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", y, m, d);
     return buf;
-}
-
-bool IsEquityCode(std::string_view code) {
-    // Byte order, both ends included: "1300" to "9Y9Y" are ordinary stocks.
-    return code.size() == 4 && code >= "1300" && code <= "9Y9Y";
 }
 
 // The volume and stamp a merge writes into one bar.
@@ -149,4 +145,28 @@ int MergeQuoteValuesIntoCharts(const ChartMergeQuote& q, bool equity) {
         db.Close();
     }
     return written;
+}
+
+namespace {
+
+ChartMergeQuote QuoteOf(const CStock& s) {
+    ChartMergeQuote q;
+    q.code = s.code;
+    q.price = s.price;
+    q.open = s.open;
+    q.high = s.high;
+    q.low = s.low;
+    q.volume = s.volume;
+    q.timeText = s.timeText;
+    return q;
+}
+
+}  // namespace
+
+void MergeQuoteIntoCharts(const CStock* stock) {
+    if (stock) MergeQuoteValuesIntoCharts(QuoteOf(*stock), false);
+}
+
+void MergeEquityQuoteIntoCharts(const CStock* stock) {
+    if (stock) MergeQuoteValuesIntoCharts(QuoteOf(*stock), true);
 }

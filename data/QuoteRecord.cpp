@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/QuoteDB.h"
+#include "data/Stock.h"
 #include "platform/Cp932.h"
 
 namespace {
@@ -121,4 +123,100 @@ bool UnpackQuoteRecord(const unsigned char* d, int size, CStockQuoteRecord& r) {
             break;
     }
     return true;
+}
+
+namespace {
+
+// Markets from 16 on (delisted, bankrupt) keep no quote record.
+constexpr int kFirstMarketWithoutRecord = 16;
+
+// US listings keep their market value where other stocks keep their shares.
+bool IsUsMarket(int market) {
+    return market == 13 || market == 14;
+}
+
+}  // namespace
+
+bool LoadQuoteRecord(CStock* stock) {
+    if (!stock) return false;
+    if (stock->market >= kFirstMarketWithoutRecord) return true;
+    // Looked up once per run, whether a record exists or not.
+    stock->SetFlags(StockFlag::kQuoteLooked);
+
+    const int size = g_quoteDB.ReadRecord(stock->code.c_str(), nullptr, 0);
+    if (!IsQuoteRecordSize(size)) return false;
+    unsigned char bytes[CStockQuoteRecord::kSize];
+    if (g_quoteDB.ReadRecord(stock->code.c_str(), bytes, size) != size) return false;
+    CStockQuoteRecord r;
+    if (!UnpackQuoteRecord(bytes, size, r)) return false;
+
+    // The price first: the other setters keep their values only while a price is set.
+    stock->SetPrice(r.price);
+    stock->SetOpen(r.open);
+    stock->SetHigh(r.high);
+    stock->SetLow(r.low);
+    stock->SetChange(r.change);
+    stock->SetVolume(r.volume);
+    if (r.HasEquityRatio()) {
+        stock->SetAskQuote(r.askQuote);
+        stock->SetBidQuote(r.bidQuote);  // may rebuild a special-quote display
+    }
+    stock->timeText = r.timeText;
+
+    CFundamental& f = stock->funda;
+    if (IsUsMarket(stock->market) && r.HasForecastBits()) {
+        f.SetMarketValue(r.shares);
+    } else {
+        f.SetShares(r.shares);
+    }
+    // The bits before the setters: they decide how EPS and the dividend read.
+    if (r.HasForecastBits()) f.valueBits = r.forecastBits;
+    f.SetEps(r.eps);
+    f.SetDividend(r.dividend);
+    f.SetBps(r.bps);
+    if (r.HasEquityRatio()) {
+        f.SetEquityRatio(r.equityRatio);
+        f.SetClosingMonth(r.closingMonth);
+    }
+    if (r.HasTradingUnit()) f.SetTradingUnit(r.tradingUnit);
+    return true;
+}
+
+bool StoreQuoteRecord(CStock* stock) {
+    if (!stock) return false;
+    const uint32_t flags = stock->Flags();
+    // A stock in error keeps its last good record.
+    if (stock->market >= kFirstMarketWithoutRecord || !(flags & StockFlag::kQuoteValid) ||
+        (flags & StockFlag::kError)) {
+        return true;
+    }
+    const CFundamental& f = stock->funda;
+    CStockQuoteRecord r;
+    if (flags & StockFlag::kSpecialQuote) {
+        // The shown price is a special quote: keep the last real price; the stored quotes
+        // rebuild the display on the next load.
+        r.price = stock->prevClose;
+        r.change = 0;
+    } else {
+        r.price = stock->price;
+        r.change = stock->change;
+    }
+    r.open = stock->open;
+    r.high = stock->high;
+    r.low = stock->low;
+    r.volume = stock->volume;
+    r.shares = IsUsMarket(stock->market) ? static_cast<int64_t>(f.marketValue) : f.shares;
+    r.equityRatio = f.equityRatio;
+    r.eps = f.eps;
+    r.bps = f.bps;
+    r.dividend = f.dividend;
+    r.tradingUnit = f.tradingUnit;
+    r.askQuote = stock->ask;
+    r.bidQuote = stock->bid;
+    r.closingMonth = f.closingMonth;
+    r.forecastBits = f.valueBits;
+    r.timeText = stock->timeText;
+    unsigned char bytes[CStockQuoteRecord::kSize];
+    PackQuoteRecord(r, bytes);
+    return g_quoteDB.WriteRecord(stock->code.c_str(), bytes, CStockQuoteRecord::kSize);
 }

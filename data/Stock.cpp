@@ -11,6 +11,7 @@
 
 #include "data/Helpers.h"
 #include "data/ListColumn.h"
+#include "data/QuoteRecord.h"
 #include "data/RegData.h"
 #include "data/StockNames.h"
 #include "data/UserMarks.h"
@@ -1103,7 +1104,7 @@ int CStock::GetWebCode(std::string* out) const {
 // ---- Stores ----
 
 void CStock::SaveQuote() {
-    // The quote store writes the record; until it is open there is nothing to write to.
+    StoreQuoteRecord(this);
 }
 
 // ---- Per-stock files ----

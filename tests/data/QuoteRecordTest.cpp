@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/QuoteDB.h"
+#include "data/QuoteRecord.h"
+#include "data/Stock.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+class QuoteRecordTest : public testenv::TempHomeTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(g_quoteDB.Open(QuoteDbPath(home_.Path("data")))); }
+    void TearDown() override { g_quoteDB.Close(); }
+
+    static std::string StoredBytes(const char* code) {
+        std::string bytes(200, '\0');
+        int n = g_quoteDB.ReadRecord(code, bytes.data(), static_cast<int>(bytes.size()));
+        bytes.resize(static_cast<size_t>(n));
+        return bytes;
+    }
+};
+
+// An ordinary stock with a full quote and fundamentals, valid to store.
+void FillStock(CStock& s, const char* code = "7203", int market = 1) {
+    s.code = code;
+    s.market = market;
+    s.SetPrice(12340);
+    s.SetOpen(12000);
+    s.SetHigh(12500);
+    s.SetLow(11900);
+    s.SetChange(340);
+    s.SetVolume(1000);
+    s.timeText = "12/14 終値";
+    s.funda.valueBits = CFundamental::kEpsForecast;
+    s.funda.SetShares(3000000000LL);
+    s.funda.SetEquityRatio(412);
+    s.funda.SetEps(25050);
+    s.funda.SetBps(300000);
+    s.funda.SetDividend(6000);
+    s.funda.SetTradingUnit(100);
+    s.funda.SetClosingMonth(3);
+    s.SetFlags(StockFlag::kQuoteValid);
+}
+
+void PutInt(std::string& b, size_t off, int32_t v) {
+    for (int i = 0; i < 4; ++i) b[off + i] = static_cast<char>(static_cast<uint32_t>(v) >> (8 * i));
+}
+
+}  // namespace
+
+TEST_F(QuoteRecordTest, AStoredQuoteComesBackInTheNextRun) {
+    CStock s;
+    FillStock(s);
+    ASSERT_TRUE(StoreQuoteRecord(&s));
+    EXPECT_EQ(StoredBytes("7203").size(), 88u);
+
+    CStock t;  // the next run's record
+    t.code = "7203";
+    t.market = 1;
+    ASSERT_TRUE(LoadQuoteRecord(&t));
+    EXPECT_TRUE(t.HasFlag(StockFlag::kQuoteLooked));
+    EXPECT_EQ(t.price, 12340);
+    EXPECT_EQ(t.open, 12000);
+    EXPECT_EQ(t.high, 12500);
+    EXPECT_EQ(t.low, 11900);
+    EXPECT_EQ(t.change, 340);
+    EXPECT_EQ(t.volume, 1000);
+    EXPECT_EQ(t.priceText, "1,234.0");
+    EXPECT_EQ(t.timeText, "12/14 終値");
+    EXPECT_EQ(t.funda.shares, 3000000000LL);
+    EXPECT_EQ(t.funda.equityRatio, 412);
+    EXPECT_EQ(t.funda.eps, 25050);
+    EXPECT_EQ(t.funda.bps, 300000);
+    EXPECT_EQ(t.funda.dividend, 6000);
+    EXPECT_EQ(t.funda.tradingUnit, 100);
+    EXPECT_EQ(t.funda.closingMonth, 3);
+    EXPECT_EQ(t.funda.valueBits, CFundamental::kEpsForecast);
+
+    // SaveQuote is the stock's way to the store.
+    s.SetPrice(12500);
+    s.SaveQuote();
+    CStock u;
+    u.code = "7203";
+    ASSERT_TRUE(LoadQuoteRecord(&u));
+    EXPECT_EQ(u.price, 12500);
+}
+
+TEST_F(QuoteRecordTest, NoRowOrAnUnknownLengthChangesNothingButTheLookedUpFlag) {
+    CStock s;
+    s.code = "7203";
+    s.market = 1;
+    EXPECT_FALSE(LoadQuoteRecord(&s));  // no row
+    EXPECT_EQ(s.Flags(), StockFlag::kQuoteLooked);
+    EXPECT_EQ(s.priceText, "---");
+
+    ASSERT_TRUE(g_quoteDB.WriteRecord("6758", std::string(72, '\x11').data(), 72));
+    CStock t;
+    t.code = "6758";
+    t.market = 1;
+    t.funda.SetEps(777);
+    EXPECT_FALSE(LoadQuoteRecord(&t));
+    EXPECT_EQ(t.Flags(), StockFlag::kQuoteLooked);
+    EXPECT_EQ(t.price, 0);
+    EXPECT_EQ(t.funda.eps, 777);
+    EXPECT_EQ(t.timeText, "---");
+    EXPECT_FALSE(LoadQuoteRecord(nullptr));
+    EXPECT_FALSE(StoreQuoteRecord(nullptr));
+}
+
+TEST_F(QuoteRecordTest, ASixtyFourByteRecordRestoresOnlyItsFields) {
+    std::string b(64, '\0');
+    const int32_t prices[] = {12340, 12000, 12500, 11900, 340, 1000};
+    for (int i = 0; i < 6; ++i) PutInt(b, 4 * i, prices[i]);
+    PutInt(b, 24, 500000);  // 64-bit shares, low word
+    PutInt(b, 32, 2505);    // EPS
+    PutInt(b, 36, 30000);   // BPS
+    PutInt(b, 40, 600);     // dividend
+    PutInt(b, 44, 100);     // trading unit
+    std::memcpy(&b[48], "12/14 15:00", 11);
+    ASSERT_TRUE(g_quoteDB.WriteRecord("7203", b.data(), 64));
+
+    CStock s;
+    s.code = "7203";
+    s.market = 1;
+    s.funda.SetEquityRatio(555);
+    s.funda.SetClosingMonth(9);
+    s.funda.valueBits = CFundamental::kDividendForecast;
+    ASSERT_TRUE(LoadQuoteRecord(&s));
+    EXPECT_EQ(s.price, 12340);
+    EXPECT_EQ(s.low, 11900);
+    EXPECT_EQ(s.change, 340);
+    EXPECT_EQ(s.volume, 1000);
+    EXPECT_EQ(s.timeText, "12/14 15:00");
+    EXPECT_EQ(s.funda.shares, 500000);
+    EXPECT_EQ(s.funda.eps, 2505);
+    EXPECT_EQ(s.funda.bps, 30000);
+    EXPECT_EQ(s.funda.dividend, 600);
+    EXPECT_EQ(s.funda.tradingUnit, 100);
+    // Not in this layout: left as they were.
+    EXPECT_EQ(s.funda.equityRatio, 555);
+    EXPECT_EQ(s.funda.closingMonth, 9);
+    EXPECT_EQ(s.funda.valueBits, CFundamental::kDividendForecast);
+    EXPECT_EQ(s.ask, 0);
+    EXPECT_EQ(s.bid, 0);
+}
+
+TEST_F(QuoteRecordTest, WhatIsNotStored) {
+    CStock good;
+    FillStock(good);
+    ASSERT_TRUE(StoreQuoteRecord(&good));
+    const std::string before = StoredBytes("7203");
+
+    // In error: the last good record survives and is what the next run shows.
+    CStock failed;
+    FillStock(failed);
+    failed.SetPrice(99990);
+    failed.SetError(3);
+    EXPECT_TRUE(StoreQuoteRecord(&failed));
+    EXPECT_EQ(StoredBytes("7203"), before);
+    CStock next;
+    next.code = "7203";
+    ASSERT_TRUE(LoadQuoteRecord(&next));
+    EXPECT_EQ(next.price, 12340);
+
+    // Nothing parsed or set: not valid to store.
+    CStock unset;
+    unset.code = "6758";
+    unset.market = 1;
+    unset.SetPrice(100);
+    EXPECT_TRUE(StoreQuoteRecord(&unset));
+    EXPECT_EQ(g_quoteDB.ReadRecord("6758", nullptr, 0), 0);
+
+    // Delisted and bankrupt stocks are neither written nor read.
+    ASSERT_TRUE(g_quoteDB.WriteRecord("8888", before.data(), 88));
+    for (int market : {16, 17}) {
+        CStock gone;
+        FillStock(gone, "9999", market);
+        EXPECT_TRUE(StoreQuoteRecord(&gone));
+        EXPECT_EQ(g_quoteDB.ReadRecord("9999", nullptr, 0), 0) << market;
+        CStock old;
+        old.code = "8888";
+        old.market = market;
+        EXPECT_TRUE(LoadQuoteRecord(&old));
+        EXPECT_EQ(old.Flags(), 0u) << market;
+        EXPECT_EQ(old.price, 0) << market;
+    }
+
+    // A closed store: writes fail, reads find nothing.
+    g_quoteDB.Close();
+    EXPECT_FALSE(StoreQuoteRecord(&good));
+    CStock closed;
+    closed.code = "7203";
+    EXPECT_FALSE(LoadQuoteRecord(&closed));
+    EXPECT_TRUE(closed.HasFlag(StockFlag::kQuoteLooked));
+}
+
+TEST_F(QuoteRecordTest, ASpecialQuoteIsStoredWithItsPreviousCloseAndShownAgainOnLoad) {
+    CStock s;
+    s.code = "7203";
+    s.market = 1;
+    s.SetPrice(10000);
+    s.SetChange(0);  // previous close 1,000.0
+    s.SetAskQuote(0);
+    s.SetBidQuote(11000);  // no trade, only a bid: a 買い気配 special quote
+    s.SetFlags(StockFlag::kQuoteValid);
+    ASSERT_TRUE(s.HasFlag(StockFlag::kSpecialQuote));
+    ASSERT_EQ(s.price, 11000);
+    ASSERT_TRUE(StoreQuoteRecord(&s));
+
+    const std::string b = StoredBytes("7203");
+    ASSERT_EQ(b.size(), 88u);
+    CStockQuoteRecord r;
+    ASSERT_TRUE(UnpackQuoteRecord(reinterpret_cast<const unsigned char*>(b.data()), 88, r));
+    EXPECT_EQ(r.price, 10000);  // the previous close, not the special quote
+    EXPECT_EQ(r.change, 0);
+    EXPECT_EQ(r.bidQuote, 11000);
+
+    CStock t;
+    t.code = "7203";
+    t.market = 1;
+    ASSERT_TRUE(LoadQuoteRecord(&t));
+    EXPECT_TRUE(t.HasFlag(StockFlag::kSpecialQuote));
+    EXPECT_EQ(t.price, 11000);
+    EXPECT_EQ(t.change, 1000);
+    EXPECT_EQ(t.priceText, s.priceText);
+    EXPECT_EQ(t.volumeText, "買い気配");
+}
+
+TEST_F(QuoteRecordTest, AUsStockKeepsItsMarketValueWhereOthersKeepShares) {
+    CStock s;
+    s.code = "1101";
+    s.market = 13;
+    s.SetPrice(1234567);
+    s.funda.SetMarketValue(-123456);  // a 32-bit value, sign-extended in the record
+    s.timeText = "12/14 終値";
+    s.SetFlags(StockFlag::kQuoteValid);
+    ASSERT_TRUE(StoreQuoteRecord(&s));
+    CStockQuoteRecord r;
+    const std::string b = StoredBytes("1101");
+    ASSERT_TRUE(UnpackQuoteRecord(reinterpret_cast<const unsigned char*>(b.data()), 88, r));
+    EXPECT_EQ(r.shares, -123456);
+
+    CStock t;
+    t.code = "1101";
+    t.market = 13;
+    ASSERT_TRUE(LoadQuoteRecord(&t));
+    EXPECT_EQ(t.funda.marketValue, -123456);
+    EXPECT_EQ(t.funda.shares, 0);
+    EXPECT_EQ(t.price, 1234567);
+}
