@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "data/RegData.h"
 #include "data/SqliteStore.h"
-#include "platform/Folders.h"
 #include "platform/StockCode.h"
 
 namespace {
@@ -214,10 +214,10 @@ int CChartDB::ReadBars(char (*dates)[kChartDateSize], int* opens, int* highs, in
 
 namespace {
 
-// The data folder. Until the settings store is wired in, the default data folder.
+// The data folder of the settings store (the configured one, else the default).
 bool ChartDataFolder(std::string& folder) {
-    folder = plat::AppDataFolder();
-    return plat::IsDirectory(folder);
+    constexpr size_t kFolderBytes = 260;  // the size every reader of the data folder uses
+    return TheRegData().GetSaveFolder(folder, kFolderBytes) != 0 && !folder.empty();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/ChartDB.h"
+#include "data/RegData.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -84,6 +85,20 @@ TEST_F(ChartDBTest, PathsOnlyForPeriodsOneToFourAndCheckedCodes) {
     ASSERT_TRUE(GetChartDbPath(1, "7203", big, sizeof big));
     EXPECT_EQ(path, big);
     EXPECT_FALSE(GetChartDbPath(1, static_cast<const char*>(nullptr), big, sizeof big));
+}
+
+TEST_F(ChartDBTest, FilesLiveInTheConfiguredDataFolder) {
+    const std::string folder = home_.Path("my data");
+    std::filesystem::create_directories(folder);
+    CRegData reg;
+    ASSERT_TRUE(reg.Open(kProductKey));
+    reg.SetSaveFolder(folder);
+    RegisterRegData(&reg);
+    std::string path;
+    const bool built = GetChartDbPath(kChartWeekly, "7203", path);
+    RegisterRegData(nullptr);
+    ASSERT_TRUE(built);
+    EXPECT_EQ(path, folder + "/stock_chart/weekly/7203w.db");
 }
 
 TEST_F(ChartDBTest, UpsertKeepsOpenWidensRangeAndIgnoresZeroLows) {
