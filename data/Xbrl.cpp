@@ -223,6 +223,7 @@ int CXbrl::ReadRecord() {
         if (head.substr(0, 3) == "\xEF\xBB\xBF") head.remove_prefix(3);
         size_t comma = head.find(',');
         if (comma == std::string_view::npos || Trim(head.substr(0, comma)).empty() ||
+            Trim(head.substr(comma + 1)).empty() ||
             (stock_ && Trim(head.substr(0, comma)) != StockCode(stock_))) {
             stopped_ = true;
             return 0;
