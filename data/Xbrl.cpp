@@ -432,6 +432,7 @@ void CXbrl::ApplyToStock() {
     fund.SetProfitGrowth(r.profitGrowth);
     fund.SetProgress(r.progress);
     fund.Recalc();
+    stock_->alarm.Evaluate();
     stock_->SetHasZaimu(true, true);
     MarkUserMarksDirty(UserMarkFile::Funda);
 }
