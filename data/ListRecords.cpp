@@ -4,7 +4,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/MessageBox.h"
+#include "data/RegData.h"
 #include "platform/Cp932.h"
+#include "platform/Folders.h"
+#include "platform/TextFile.h"
 
 namespace listfile {
 
@@ -85,8 +89,9 @@ void AppendInt(std::string& s, int value) {
     s += '\t';
 }
 
+// A text field never holds a tab or a line break, which would split the record.
 void AppendText(std::string& s, std::string_view text) {
-    s += text;
+    for (char c : text) s += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
     s += '\t';
 }
 
@@ -267,6 +272,68 @@ std::string FormatHistLine(const HistRecord& r) {
     }
     s += MemoText(r.memo);
     return s;
+}
+
+}  // namespace listfile
+
+namespace listfile {
+
+namespace {
+std::string FileName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ErrName(const std::string& path) {
+    std::string name = FileName(path);
+    size_t dot = name.rfind('.');
+    return (dot == std::string::npos ? name : name.substr(0, dot)) + ".ERR";
+}
+}  // namespace
+
+bool LoadListFile(const std::string& path, const std::function<bool(std::string_view)>& parse) {
+    if (path.empty()) return false;
+    plat::TextFileContent content =
+        plat::ReadTextFile(path, plat::FileEncoding::Cp932, kMaxLineBytes);
+    if (!content.opened) return false;
+    size_t skipped = content.malformed.size();
+    for (const plat::TextLine& line : content.lines) {
+        if (line.text.empty()) continue;  // a blank line holds no row and is not an error
+        if (!parse(line.text)) ++skipped;
+    }
+    if (skipped > 0) {
+        bool kept = plat::KeepErrorCopy(path);
+        std::string text = FileName(path) + " の読み込めない行 (" + std::to_string(skipped) +
+                           " 行) を読み飛ばしました。\n";
+        text += kept ? "読み込んだときのファイルを " + ErrName(path) + " に残しました。"
+                     : ErrName(path) + " を作成できませんでした。";
+        MessageBoxOk(text);
+    }
+    return true;
+}
+
+bool SaveListFile(const std::string& path, const std::vector<std::string>& lines) {
+    std::string error;
+    if (!path.empty() &&
+        plat::WriteTextFileSafely(path, lines, plat::FileEncoding::Cp932, &error)) {
+        return true;
+    }
+    MessageBoxOk("ファイルの書き込みに失敗しました");
+    return false;
+}
+
+std::string DataFilePath(const std::string& folder, const char* name) {
+    std::string base = folder;
+    if (base.empty() && TheRegData().GetSaveFolder(base, 260) == 0) base.clear();
+    // Without a data folder there is no path: never a file relative to wherever we run.
+    return base.empty() ? std::string() : plat::JoinPath(base, name);
+}
+
+int MovedFolderNumber(int f, int from, int to) {
+    if (f == from) return to;
+    if (f > from) --f;
+    if (f >= to) ++f;
+    return f;
 }
 
 }  // namespace listfile

@@ -5,8 +5,10 @@
 // cannot read is refused as a whole, so that the loader can skip it and keep the file.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace listfile {
 
@@ -88,5 +90,26 @@ struct HistRecord {
 };
 bool ParseHistLine(std::string_view line, HistRecord& out);
 std::string FormatHistLine(const HistRecord& rec);
+
+}  // namespace listfile
+
+namespace listfile {
+
+// Reads a list file (CP932, CRLF or LF) line by line into parse. Lines that cannot be read
+// (over-long, not CP932, or refused by parse) are skipped; when there were any the user is
+// told once and the file as it was read is kept beside it as NAME.ERR, so that the next save
+// loses nothing. False when the file is missing or cannot be read.
+bool LoadListFile(const std::string& path, const std::function<bool(std::string_view)>& parse);
+
+// Rewrites a list file safely with CRLF line ends. On any failure the old file and its .BAK
+// stay as they were, the user is told, and the result is false.
+bool SaveListFile(const std::string& path, const std::vector<std::string>& lines);
+
+// The path of a list file in `folder`, or in the data folder when `folder` is empty; empty
+// when there is no data folder.
+std::string DataFilePath(const std::string& folder, const char* name);
+
+// The number a folder gets when folder `from` moves to position `to` of the tree.
+int MovedFolderNumber(int folder, int from, int to);
 
 }  // namespace listfile

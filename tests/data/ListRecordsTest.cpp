@@ -88,6 +88,11 @@ TEST(ListRecords, FolioLinesOfBothFormsWithPriceMarkers) {
     EXPECT_EQ(r.takeProfit, 13000);
     EXPECT_EQ(r.stopLoss, 11000);
     EXPECT_EQ(FormatFolioLine(r), current);
+    // A plan name can never split the record it is written into.
+    FolioRecord split = r;
+    split.sellPlan = "a\tb\r\n";
+    ASSERT_TRUE(ParseFolioLine(FormatFolioLine(split), split));
+    EXPECT_EQ(split.sellPlan, "a b  ");
 
     // Marker 1: whole yen, every price becomes tenths.
     ASSERT_TRUE(ParseFolioLine(

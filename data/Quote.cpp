@@ -1,0 +1,361 @@
+#include "data/Quote.h"
+
+#include <cstdio>
+
+#include "data/Calc.h"
+#include "data/Helpers.h"
+#include "data/ListColumn.h"
+#include "data/Stock.h"
+#include "platform/Clock.h"
+#include "platform/Cp932.h"
+
+namespace {
+
+const char* const kFolioKinds[] = {"---", "現買", "信買", "信売", "確定"};
+const char* const kHistKinds[] = {"---",  "売付", "買付", "入金", "出金",
+                                  "収入", "支出", "配当", "税金"};
+const char* const kTaxTypes[] = {"源泉(みなし)",  "申告(26%)",    "源泉(20%)", "源泉(15%)",
+                                 "源泉(10%)",     "源泉(7%)",     "申告(20%)", "申告(10%)",
+                                 "源泉(20.315%)", "申告(20.315%)"};
+
+constexpr const char* kNone = "---";
+
+bool IsToday(int y, int m, int d, const plat::LocalTime& today) {
+    return y == today.year && m == today.month && d == today.day;
+}
+
+bool IsComplete(int y, int m, int d) {
+    return y != 0 && m != 0 && d != 0;
+}
+
+std::string DateText(int y, int m, int d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4d/%.2d/%.2d", y, m, d);
+    return buf;
+}
+
+// A price in tenths as "1,234.5"; "---" for 0.
+std::string PriceText(int price, bool star) {
+    if (price == 0) return kNone;
+    return (star ? "*" : "") + FixedPointText(price, 1);
+}
+
+// An amount with thousands separators; "---" for 0.
+std::string AmountText(int64_t v, bool star) {
+    if (v == 0) return kNone;
+    return (star ? "*" : "") + SignedThousandsText(v);
+}
+
+// A profit: "+" before a positive value; "---" for 0.
+std::string ProfitText(int64_t v) {
+    if (v == 0) return kNone;
+    return (v > 0 ? "+" : "") + SignedThousandsText(v);
+}
+
+// A cost shown as a deduction: "-1,234"; "---" for 0.
+std::string CostText(int64_t v) {
+    if (v == 0) return kNone;
+    if (v < 0) return "+" + SignedThousandsText(-v);  // a refund, not a cost
+    return "-" + SignedThousandsText(v);
+}
+
+// A ratio in 1/10 000 with the sign of its profit: +12.34.
+std::string RatioText(int ratio, int64_t profit) {
+    int64_t magnitude = ratio < 0 ? -int64_t{ratio} : ratio;
+    std::string s = profit < 0 ? "-" : profit > 0 ? "+" : "";
+    return s + FixedPointText(magnitude, 2);
+}
+
+// A commission that no bracket of the plan covers is unknown; it adds nothing to the sums.
+int KnownFee(int commission) {
+    return commission == CCalc::kNoFee ? 0 : commission;
+}
+
+}  // namespace
+
+const char* FolioKindText(int kind) {
+    return kind >= 0 && kind <= 4 ? kFolioKinds[kind] : kNone;
+}
+
+const char* HistKindText(int kind) {
+    return kind >= 0 && kind <= 8 ? kHistKinds[kind] : kNone;
+}
+
+const char* TaxTypeText(int taxType) {
+    return taxType >= 0 && taxType <= 9 ? kTaxTypes[taxType] : kNone;
+}
+
+CQuote::CQuote() : taxTypeText(TaxTypeText(7)) {}
+
+void CQuote::Update() {
+    if (!IsSummary()) {
+        if (!IsCodeLength4() || stock == nullptr) return;
+        UpdatePosition();
+    }
+    FormatValues();
+}
+
+bool CQuote::IsCodeLength4() const {
+    return plat::Cp932Length(code) == 4;
+}
+
+void CQuote::UpdatePosition() {
+    const plat::LocalTime today = plat::Clock().Now();
+    // An open position is valued at the current price.
+    if (kind == FolioKind::kMarginSell) buyPrice = stock->price;
+    if (IsLongPosition()) sellPrice = stock->price;
+    const int prevClose = stock->price - stock->change;
+
+    buyPriceText = PriceText(buyPrice, kind == FolioKind::kMarginSell);
+    sellPriceText = PriceText(sellPrice, IsLongPosition());
+    taxTypeText = TaxTypeText(taxType);
+    takeProfitText = PriceText(takeProfit, false);
+    stopLossText = PriceText(stopLoss, false);
+
+    if (buyPrice != 0 && shares != 0) {
+        buyAmount = CCalc::Amount(buyPrice, shares);
+        buyCommission = KnownFee(CCalc::CommissionOf(buyAmount, &buyTax));
+        buyCommissionTax = CCalc::SyohiZeiOf(buyCommission, &buyTax);
+        buyValue = CCalc::AmountWithFee(buyPrice, shares, &buyTax);
+    } else {
+        buyAmount = buyValue = 0;
+        buyCommission = buyCommissionTax = 0;
+    }
+
+    int64_t transactionTax = 0;
+    if (sellPrice != 0 && shares != 0) {
+        sellAmount = CCalc::Amount(sellPrice, shares);
+        sellCommission = KnownFee(CCalc::CommissionOf(sellAmount, &sellTax));
+        sellCommissionTax = CCalc::SyohiZeiOf(sellCommission, &sellTax);
+        transactionTax = CCalc::TorihikiZeiOf(sellAmount, &sellTax);
+        if (taxType == 0) {
+            gainsTax = static_cast<int>(CCalc::JotoZeiOf(sellAmount, &sellTax));
+        } else if (CCalc::IsWithholding(taxType)) {
+            int64_t gain =
+                sellAmount - sellCommissionTax - sellCommission - buyValue - transactionTax;
+            gainsTax = gain > 0 ? static_cast<int>(CCalc::JotoZei2Of(gain, &sellTax)) : 0;
+        } else {
+            gainsTax = 0;
+        }
+        sellValue = CCalc::ProfitLoss(buyPrice, sellPrice, shares, taxType, &sellTax);
+    } else {
+        sellAmount = sellValue = 0;
+        sellCommission = sellCommissionTax = gainsTax = 0;
+    }
+
+    if (shares != 0) {
+        grossProfit = sellAmount - buyAmount;
+        fees = buyCommission + sellCommission;
+        taxes = static_cast<int>(gainsTax + sellCommissionTax + buyCommissionTax + transactionTax);
+        netProfit = CCalc::ProfitLoss2(buyPrice, sellPrice, shares, taxType, &buyTax, &sellTax);
+        const int64_t changeValue = DivRound64(int64_t{stock->change} * shares, 10, true);
+        auto profitAt = [&](int buy, int sell) {
+            return CCalc::ProfitLoss2(buy, sell, shares, taxType, &buyTax, &sellTax);
+        };
+        const bool boughtToday = IsToday(buyYear, buyMonth, buyDay, today);
+        const bool soldToday = IsToday(sellYear, sellMonth, sellDay, today);
+        bool whole = false;
+        if (kind == FolioKind::kMarginSell) {
+            if (soldToday) {
+                whole = true;
+            } else {
+                dayNet = netProfit - profitAt(prevClose, sellPrice);
+                dayGross = -changeValue;
+            }
+        } else if (IsLongPosition()) {
+            if (boughtToday) {
+                whole = true;
+            } else {
+                dayNet = netProfit - profitAt(buyPrice, prevClose);
+                dayGross = changeValue;
+            }
+        } else if (soldToday) {
+            if (boughtToday) {
+                whole = true;
+            } else {
+                dayNet = netProfit - profitAt(buyPrice, prevClose);
+                dayGross = changeValue;
+            }
+        } else if (boughtToday) {
+            dayNet = netProfit - profitAt(prevClose, sellPrice);
+            dayGross = changeValue;
+        } else {
+            dayNet = dayGross = 0;
+        }
+        if (whole) {
+            dayNet = netProfit;
+            dayGross = grossProfit;
+        }
+    } else {
+        grossProfit = netProfit = dayNet = dayGross = 0;
+        fees = taxes = 0;
+    }
+
+    const std::string todayText = DateText(today.year, today.month, today.day);
+    if (IsComplete(buyYear, buyMonth, buyDay)) {
+        buyDateText =
+            (kind == FolioKind::kMarginSell ? "*" : "") + DateText(buyYear, buyMonth, buyDay);
+    } else {
+        buyDateText = kind == FolioKind::kMarginSell ? "*" + todayText : kNone;
+    }
+    if (IsComplete(sellYear, sellMonth, sellDay)) {
+        sellDateText = (IsLongPosition() ? "*" : "") + DateText(sellYear, sellMonth, sellDay);
+    } else {
+        sellDateText = IsLongPosition() ? "*" + todayText : kNone;
+    }
+    kindText = FolioKindText(kind);
+}
+
+void CQuote::FormatValues() {
+    const bool summary = IsSummary();
+    sharesText = shares != 0 ? SignedThousandsText(shares) : kNone;
+    const bool starBuy = !summary && kind == FolioKind::kMarginSell;
+    const bool starSell = !summary && IsLongPosition();
+    buyAmountText = AmountText(buyAmount, starBuy);
+    buyValueText = AmountText(buyValue, starBuy);
+    sellAmountText = AmountText(sellAmount, starSell);
+    sellValueText = AmountText(sellValue, starSell);
+    grossProfitText = ProfitText(grossProfit);
+    netProfitText = ProfitText(netProfit);
+    dayNetText = ProfitText(dayNet);
+    dayGrossText = ProfitText(dayGross);
+    feesText = CostText(fees);
+    taxesText = CostText(taxes);
+    if (buyValue != 0) {
+        netRatio = RatioPermyriad64(netProfit, buyValue);
+        grossRatio = buyAmount != 0 ? RatioPermyriad64(grossProfit, buyAmount) : 0;
+        netRatioText = RatioText(netRatio, netProfit);
+        grossRatioText = RatioText(grossRatio, grossProfit);
+    } else {
+        netRatio = grossRatio = 0;
+        netRatioText = grossRatioText = kNone;
+    }
+}
+
+void CQuote::FormatDates() {
+    buyDateText = IsComplete(buyYear, buyMonth, buyDay) ? DateText(buyYear, buyMonth, buyDay)
+                                                        : std::string(kNone);
+    kindText = HistKindText(kind);
+    amountText = ProfitText(amount);
+    principalText = ProfitText(principal);
+    balanceText = ProfitText(balance);
+}
+
+void CQuote::SetAccountName(const char* name) {
+    if (IsSummary()) return;
+    accountText = name != nullptr ? name : "ERR";
+}
+
+bool CQuote::SetMemo(std::string& text) {
+    for (char& c : text) {
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    }
+    text = plat::Cp932Cut(text, kMemoBytes);
+    if (text == memo) return false;
+    memo = text;
+    return true;
+}
+
+const char* CQuote::GetColumnText(int column) const {
+    static_assert(ListCol::Comment == 34 && ListCol::Dealing == 88 && ListCol::BuyDate == 89 &&
+                  ListCol::Cut == 108 && ListCol::Date == 129 && ListCol::Account == 133);
+    switch (column) {
+        case ListCol::Comment:
+            return memo.empty() ? kNone : memo.c_str();
+        case ListCol::Dealing:
+            return kindText.c_str();
+        case ListCol::BuyDate:
+        case ListCol::Date:
+            return buyDateText.c_str();
+        case ListCol::SellDate:
+            return sellDateText.c_str();
+        case ListCol::Buy:
+            return buyPriceText.c_str();
+        case ListCol::Sell:
+            return sellPriceText.c_str();
+        case ListCol::Num:
+            return sharesText.c_str();
+        case ListCol::BuyHyoka:
+            return buyAmountText.c_str();
+        case ListCol::SellHyoka:
+            return sellAmountText.c_str();
+        case ListCol::BuyValue:
+            return buyValueText.c_str();
+        case ListCol::SellValue:
+            return sellValueText.c_str();
+        case ListCol::TaxType:
+            return taxTypeText.c_str();
+        case ListCol::Junson:
+            return grossProfitText.c_str();
+        case ListCol::JunPro:
+            return grossRatioText.c_str();
+        case ListCol::JunChange:
+            return dayGrossText.c_str();
+        case ListCol::Fee:
+            return feesText.c_str();
+        case ListCol::Tax:
+            return taxesText.c_str();
+        case ListCol::Soneki:
+            return netProfitText.c_str();
+        case ListCol::Profit:
+            return netRatioText.c_str();
+        case ListCol::ChangeS:
+            return dayNetText.c_str();
+        case ListCol::Eat:
+            return takeProfitText.c_str();
+        case ListCol::Cut:
+            return stopLossText.c_str();
+        case ListCol::Bill:
+            return amountText.c_str();
+        case ListCol::Zandaka:
+            return balanceText.c_str();
+        case ListCol::Ganpon:
+            return principalText.c_str();
+        case ListCol::Account:
+            return accountText.c_str();
+        default:
+            return kNone;
+    }
+}
+
+PositionRowValues CQuote::PositionValues() const {
+    PositionRowValues v;
+    v.kind = kind;
+    v.shares = shares;
+    v.buyAmount = buyAmount;
+    v.acquisition = buyValue;
+    v.valuation = sellAmount;
+    v.netProfit = netProfit;
+    v.profit = grossProfit;
+    v.fee = fees;
+    v.tax = taxes;
+    return v;
+}
+
+void CQuote::AddValues(const CQuote& r) {
+    shares += r.shares;
+    buyAmount += r.buyAmount;
+    buyCommission += r.buyCommission;
+    buyCommissionTax += r.buyCommissionTax;
+    buyValue += r.buyValue;
+    sellAmount += r.sellAmount;
+    sellCommission += r.sellCommission;
+    sellCommissionTax += r.sellCommissionTax;
+    gainsTax += r.gainsTax;
+    sellValue += r.sellValue;
+    grossProfit += r.grossProfit;
+    fees += r.fees;
+    taxes += r.taxes;
+    netProfit += r.netProfit;
+    dayNet += r.dayNet;
+    dayGross += r.dayGross;
+}
+
+void CQuote::ClearValues() {
+    shares = 0;
+    buyAmount = buyValue = sellAmount = sellValue = grossProfit = netProfit = 0;
+    buyCommission = buyCommissionTax = sellCommission = sellCommissionTax = gainsTax = 0;
+    fees = taxes = 0;
+    dayNet = dayGross = 0;
+    netRatio = grossRatio = 0;
+}
