@@ -124,6 +124,23 @@ bool CChartDB::GetBar(const char* date, int* open, int* high, int* low, int* clo
     return true;
 }
 
+CChartDB::Lookup CChartDB::LookupBar(const char* date, int64_t* volume, int* updateDt) {
+    if (!db_ || !date) return Lookup::Failed;
+    sqlstore::Statement st(db_, kGetBar);
+    if (!st) return Lookup::Failed;
+    sqlite3_bind_text(st.get(), 1, date, -1, SQLITE_TRANSIENT);
+    switch (sqlite3_step(st.get())) {
+        case SQLITE_ROW:
+            if (volume) *volume = sqlite3_column_int64(st.get(), 4);
+            if (updateDt) *updateDt = sqlite3_column_int(st.get(), 7);
+            return Lookup::Found;
+        case SQLITE_DONE:
+            return Lookup::Missing;
+        default:
+            return Lookup::Failed;
+    }
+}
+
 bool CChartDB::UpsertBar(const char* date, int open, int high, int low, int close, int64_t volume,
                          int divide, int divrate) {
     if (!db_ || !date) return false;

@@ -56,6 +56,11 @@ public:
     bool GetBar(const char* date, int* open, int* high, int* low, int* close, int64_t* volume,
                 int* divide, int* divrate, int* updateDt);
 
+    // The volume and update_dt of a date key, telling a missing bar from a failed read (a
+    // file locked past the busy timeout), which a merge must not take for an empty bar.
+    enum class Lookup { Found, Missing, Failed };
+    Lookup LookupBar(const char* date, int64_t* volume, int* updateDt);
+
     // Inserts the bar, or keeps the stored bar's open, takes the larger high and the smaller
     // non-zero low, and replaces close, volume, divide and divrate. update_dt stays.
     bool UpsertBar(const char* date, int open, int high, int low, int close, int64_t volume,

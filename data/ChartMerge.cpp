@@ -131,11 +131,11 @@ int MergeQuoteValuesIntoCharts(const ChartMergeQuote& q, bool equity) {
         if (!db.Open(path)) continue;
         int64_t storedVolume = 0;
         int storedStamp = 0;
-        const bool exists = db.GetBar(t.key.c_str(), nullptr, nullptr, nullptr, nullptr,
-                                      &storedVolume, nullptr, nullptr, &storedStamp);
-        const MergeVolume v =
-            ChooseVolume(exists, exists ? storedVolume : 0, exists ? storedStamp : 0, closed,
-                         t.period == kChartDaily, equity, q.volume, stamp);
+        const CChartDB::Lookup found = db.LookupBar(t.key.c_str(), &storedVolume, &storedStamp);
+        if (found == CChartDB::Lookup::Failed) continue;  // never mistake it for no bar
+        const bool exists = found == CChartDB::Lookup::Found;
+        const MergeVolume v = ChooseVolume(exists, storedVolume, storedStamp, closed,
+                                           t.period == kChartDaily, equity, q.volume, stamp);
         if (db.BeginTransaction() &&
             db.UpsertMergeBar(t.key.c_str(), open, high, low, price, v.volume, price, 100,
                               v.stamp) &&
