@@ -243,7 +243,10 @@ int CRegMain::GetDword(std::string_view subkey, std::string_view name, int& out,
     if (!OpenSubkey(key)) return 0;
     auto& hive = UserHive();
     auto value = hive.QueryValue(key, name);
-    if (value && value->type == plat::HiveType::Dword && value->data.size() == 4) {
+    // Any four bytes read as the number, whatever their type, as the registry's reader takes
+    // them. A text never does: it is kept without the registry's terminator, and its
+    // characters are no number anyway.
+    if (value && value->type != plat::HiveType::Sz && value->data.size() == 4) {
         const auto& d = value->data;
         uint32_t v =
             uint32_t(d[0]) | uint32_t(d[1]) << 8 | uint32_t(d[2]) << 16 | uint32_t(d[3]) << 24;

@@ -25,8 +25,9 @@ public:
     bool IsOpen() const { return !root_.empty(); }
     const std::string& RootKey() const { return root_; }
 
-    // Reads a number into out. When the value is missing or is not a 4-byte number, the
-    // default is written and put into out. 1 when out was set; 0 when the subkey could not be
+    // Reads a number into out; four bytes of data read as the number whatever their type.
+    // When the value is missing, its data is not four bytes or it is a text, the default is
+    // written and put into out. 1 when out was set; 0 when the subkey could not be
     // opened (out unchanged) or the default could not be written.
     int GetDword(std::string_view subkey, std::string_view name, int& out, int def);
 

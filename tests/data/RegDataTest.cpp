@@ -253,6 +253,14 @@ TEST_F(RegDataTest, ValuesDeletedOrDamagedByHandAreRecreatedWithTheirDefault) {
     ASSERT_TRUE(User().SetBinary(kRoot + "\\option\\calc", "TAXTYPE", {1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(reg_.GetTaxType(), 9);
     EXPECT_EQ(Stored("Option\\Calc", "TaxType")->type, plat::HiveType::Dword);
+    // Four bytes of any other type are the number, and are left as they are.
+    ASSERT_TRUE(User().SetBinary(kRoot + "\\Option\\Calc", "Eat", {20, 0, 0, 0}));
+    EXPECT_EQ(reg_.GetEat(), 20);
+    EXPECT_EQ(Stored("Option\\Calc", "Eat")->type, plat::HiveType::Binary);
+    // A text is not a number, even one of four bytes.
+    ASSERT_TRUE(User().SetString(kRoot + "\\Option\\Calc", "Cut", "1234"));
+    EXPECT_EQ(reg_.GetCut(), 10);
+    EXPECT_EQ(Stored("Option\\Calc", "Cut")->data, DwordBytes(10));
 
     // A whole subkey deleted comes back too.
     ASSERT_TRUE(User().DeleteKey(kRoot + "\\Option"));
