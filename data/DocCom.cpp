@@ -1,0 +1,648 @@
+#include "data/DocCom.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <new>
+
+#include "data/Alarm.h"
+#include "data/Helpers.h"
+#include "data/MessageBox.h"
+#include "data/QuoteRecord.h"
+#include "data/RegData.h"
+#include "data/Stock.h"
+#include "data/StockNames.h"
+#include "data/UserMarks.h"
+#include "platform/Cp932.h"
+#include "platform/Folders.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+constexpr size_t kMaxLineBytes = 4096;  // no line of these files comes near this
+constexpr const char* kMemoFile = "MEMO.TXT";
+constexpr const char* kFusenFile = "FUSEN.TXT";
+constexpr const char* kFundaFile = "FUNDA.TXT";
+constexpr const char* kZaimuFile = "ZAIMU.TXT";
+constexpr const char* kNoMemory = "メモリが足りません";
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// The selection bit of a market the master may hold; 0 for a market the loader refuses.
+uint32_t MarketBit(int market) {
+    switch (market) {
+        case 1:
+            return 0x1;
+        case 2:
+            return 0x2;
+        case 5:
+            return 0x10;
+        case 6:
+            return 0x40;
+        case 7:
+            return 0x80;
+        case 10:
+            return 0x1000;
+        case 11:
+            return 0x2000;
+        case 12:
+            return 0x4000;
+        case 13:
+            return 0x10000;
+        case 14:
+            return 0x20000;
+        case 15:
+            return 0x100000;
+        case 16:
+        case 17:
+            return 0x80000000u;
+        default:
+            return 0;
+    }
+}
+
+bool IsSkippedCode(std::string_view code) {
+    return code == "1002" || code == "1005" || code == "1008" || code == "1010" || code == "1020";
+}
+
+// A small cursor over one line, reading fields the way the file formats were written.
+class FieldReader {
+public:
+    explicit FieldReader(std::string_view s) : s_(s) {}
+
+    // Up to the next comma (or, with stopAtLineEnd, CR/LF too); at least one character.
+    bool Text(std::string_view& out, bool stopAtLineEnd = false) {
+        size_t start = i_;
+        while (i_ < s_.size() && s_[i_] != ',' &&
+               !(stopAtLineEnd && (s_[i_] == '\r' || s_[i_] == '\n')))
+            ++i_;
+        if (i_ == start) return false;
+        out = s_.substr(start, i_ - start);
+        return true;
+    }
+
+    // An integer with automatic base: 0x hexadecimal, a leading 0 octal, else decimal.
+    bool Integer(int& out) {
+        SkipSpaces();
+        bool negative = false;
+        if (i_ < s_.size() && (s_[i_] == '+' || s_[i_] == '-')) negative = s_[i_++] == '-';
+        int base = 10;
+        if (i_ < s_.size() && s_[i_] == '0') {
+            base = 8;
+            if (i_ + 2 < s_.size() && (s_[i_ + 1] == 'x' || s_[i_ + 1] == 'X') &&
+                std::isxdigit(static_cast<unsigned char>(s_[i_ + 2]))) {
+                base = 16;
+                i_ += 2;
+            }
+        }
+        size_t start = i_;
+        int64_t v = 0;
+        while (i_ < s_.size()) {
+            int d = Digit(s_[i_]);
+            if (d < 0 || d >= base) break;
+            if (v < (int64_t{1} << 32)) v = v * base + d;
+            ++i_;
+        }
+        if (i_ == start) return false;
+        if (v > INT32_MAX) v = negative ? int64_t{INT32_MAX} + 1 : INT32_MAX;
+        out = static_cast<int>(negative ? -v : v);
+        return true;
+    }
+
+    bool Char(char c) {
+        if (i_ >= s_.size() || s_[i_] != c) return false;
+        ++i_;
+        return true;
+    }
+
+    void SkipSpaces() {
+        while (i_ < s_.size() && IsSpace(s_[i_])) ++i_;
+    }
+    bool AtEnd() {
+        SkipSpaces();
+        return i_ >= s_.size();
+    }
+    // One word: a run of characters other than white space.
+    bool Word(std::string_view& out) {
+        SkipSpaces();
+        size_t start = i_;
+        while (i_ < s_.size() && !IsSpace(s_[i_])) ++i_;
+        if (i_ == start) return false;
+        out = s_.substr(start, i_ - start);
+        return true;
+    }
+
+private:
+    static int Digit(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+    std::string_view s_;
+    size_t i_ = 0;
+};
+
+struct MasterRecord {
+    std::string_view code, name, fullName;
+    int market = 0, sector = 0, listingDate = 0;
+};
+
+// "%31[^,],%i,%i,%31[^,],%i,%63[^,\r\n]": six fields; the code and name hold at most 31
+// bytes, the sixth text is cut to 63.
+bool ParseMasterLine(std::string_view line, MasterRecord& r) {
+    FieldReader f(line);
+    if (!f.Text(r.code) || plat::Cp932Length(r.code) > 31 || !f.Char(',')) return false;
+    if (!f.Integer(r.market) || !f.Char(',')) return false;
+    if (!f.Integer(r.sector) || !f.Char(',')) return false;
+    if (!f.Text(r.name) || plat::Cp932Length(r.name) > 31 || !f.Char(',')) return false;
+    if (!f.Integer(r.listingDate) || !f.Char(',')) return false;
+    if (!f.Text(r.fullName, true)) return false;
+    return f.AtEnd();
+}
+
+// The version record: its code field reads as the integer -3.
+bool IsVersionRecord(std::string_view line) {
+    FieldReader f(line.substr(0, line.find(',')));
+    int v = 0;
+    return f.Integer(v) && v == -3 && f.AtEnd();
+}
+
+std::string ShowTwoLines(const char* first, const std::string& lastTaken) {
+    std::string text = std::string(first) + "\n　>" + lastTaken + " の次行で中断";
+    MessageBoxOk(text);
+    return text;
+}
+
+size_t CharCount(std::string_view s) {
+    size_t n = 0;
+    for (size_t i = 0; i < s.size(); ++n)
+        i += std::min(plat::Utf8CharLength(static_cast<unsigned char>(s[i])), s.size() - i);
+    return n;
+}
+
+// Equal under the case folding of FindTextNoCase, character by character.
+bool EqualsNoCase(const std::string& a, const std::string& b) {
+    return CharCount(a) == CharCount(b) && FindTextNoCase(a.c_str(), b.c_str()) == a.c_str();
+}
+
+// The last character of s and where it starts.
+std::string_view LastChar(std::string_view s, size_t* start = nullptr) {
+    if (s.empty()) return {};
+    size_t i = s.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+    if (start) *start = i;
+    return s.substr(i);
+}
+
+bool IsFullWidthLetter(std::string_view ch) {
+    // U+FF21-FF3A and U+FF41-FF5A: EF BC A1-BA and EF BD 81-9A.
+    if (ch.size() != 3 || static_cast<unsigned char>(ch[0]) != 0xEF) return false;
+    unsigned char b1 = ch[1], b2 = ch[2];
+    return (b1 == 0xBC && b2 >= 0xA1 && b2 <= 0xBA) || (b1 == 0xBD && b2 >= 0x81 && b2 <= 0x9A);
+}
+
+}  // namespace
+
+bool IsFourCharCode(std::string_view code) {
+    if (code.size() != 4) return false;
+    for (char c : code)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+std::string_view StockNameOf(const CStock& stock) {
+    std::string_view d = stock.displayName;
+    if (d.size() > stock.code.size() && d.substr(0, stock.code.size()) == stock.code &&
+        d[stock.code.size()] == ' ')
+        return d.substr(stock.code.size() + 1);
+    return d;
+}
+
+CDocCom::CDocCom() = default;
+
+CDocCom::~CDocCom() {
+    // Groups first, then the records, then the events, as they were built.
+    ClearGroups();
+    m_stocks.clear();
+    m_events.clear();
+}
+
+std::string CDocCom::FilePath(std::string_view name) const {
+    std::string folder = m_folder;
+    if (folder.empty() && TheRegData().GetSaveFolder(folder, 260) <= 0) folder.clear();
+    return plat::JoinPath(folder.empty() ? "." : folder, name);
+}
+
+void CDocCom::RemoveFile(std::string_view name) const {
+    std::error_code ec;
+    std::filesystem::remove(FilePath(name), ec);
+}
+
+CStock* CDocCom::NewStock() {
+    auto stock = std::make_unique<CStock>();
+    stock->recordNumber = static_cast<int>(m_stocks.size());
+    m_stocks.push_back(std::move(stock));
+    return m_stocks.back().get();
+}
+
+// ---- Loading ----
+
+int CDocCom::LoadMaster() {
+    m_marketSelection =
+        static_cast<uint32_t>(TheRegData().GetSelect(static_cast<int>(kDefaultMarketSelection)));
+    try {
+        if (!LoadMarketFile()) {
+            // Keep what was there for the user, and let the next start copy in a fresh master.
+            plat::KeepErrorCopy(FilePath("MARKET.CSV"));
+            RemoveFile("MARKET.CSV");
+            return 0;
+        }
+        LoadBenefitFile();
+        if (!LoadEventFile("EVENT.CSV")) RemoveFile("EVENT.CSV");
+        BuildSectorGroups();
+    } catch (const std::bad_alloc&) {
+        MessageBoxOk(kNoMemory);
+        ClearGroups();
+        return 0;
+    }
+    return 1;
+}
+
+int CDocCom::LoadMarketFile() {
+    CStock* blank = NewStock();
+    blank->displayName = "---- ";
+    m_sortedEnd = m_stocks.size();
+
+    plat::TextFileContent content =
+        plat::ReadTextFile(FilePath("MARKET.CSV"), plat::FileEncoding::Cp932, kMaxLineBytes);
+    if (!content.opened) {
+        MessageBoxOk("銘柄データファイルが見つかりません");
+        TheRegData().SetSaveFolder("");
+        return 0;
+    }
+    if (content.lines.empty() && content.malformed.empty()) return 1;  // an empty master
+    if (content.lines.empty() || content.lines.front().number != 1 ||
+        !IsVersionRecord(content.lines.front().text)) {
+        MessageBoxOk("銘柄データファイルのバージョンが違います");
+        return 0;
+    }
+
+    bool skipped = !content.malformed.empty();
+    std::string lastTaken = "バージョン情報";
+    for (size_t k = 1; k < content.lines.size(); ++k) {
+        MasterRecord r;
+        if (!ParseMasterLine(content.lines[k].text, r)) {
+            skipped = true;  // a malformed line is left out; the rest still loads
+            continue;
+        }
+        if (!IsFourCharCode(r.code)) {
+            ShowTwoLines("銘柄データファイルの証券コードが不正です", lastTaken);
+            m_stocks.clear();
+            m_sortedEnd = 0;
+            return 0;
+        }
+        uint32_t bit = MarketBit(r.market);
+        if (bit == 0) {
+            ShowTwoLines("銘柄データファイルの市場設定が不正です", lastTaken);
+            return 0;
+        }
+        if ((m_marketSelection & bit) == 0 || IsSkippedCode(r.code)) continue;
+
+        auto stock = std::make_unique<CStock>();
+        stock->recordNumber = static_cast<int>(m_stocks.size());
+        stock->code = std::string(r.code);
+        stock->market = r.market;
+        stock->sector = r.sector >= 0 && r.sector <= 39 ? r.sector : 0;
+        stock->displayName = plat::Cp932Cut(stock->code + " " + std::string(r.name), 30);
+        stock->name = plat::Cp932Cut(r.fullName, CStock::kNameBytes);
+        if (r.listingDate > 0) {
+            stock->listingDate = r.listingDate;
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%.4d/%.2d/%.2d", r.listingDate / 10000,
+                          r.listingDate / 100 % 100, r.listingDate % 100);
+            stock->listingDateText = buf;
+        }
+        lastTaken = stock->displayName;
+        // In front of the first record whose code is greater: equal codes keep file order.
+        auto pos = std::upper_bound(
+            m_stocks.begin() + 1, m_stocks.begin() + static_cast<ptrdiff_t>(m_sortedEnd),
+            stock->code,
+            [](const std::string& c, const std::unique_ptr<CStock>& s) { return c < s->code; });
+        m_stocks.insert(pos, std::move(stock));
+        ++m_sortedEnd;
+    }
+    if (skipped) MessageBoxOk("初期化に失敗しました");
+    return 1;
+}
+
+void CDocCom::LoadBenefitFile() {
+    plat::TextFileContent content =
+        plat::ReadTextFile(FilePath("YUTAI.CSV"), plat::FileEncoding::Cp932, kMaxLineBytes);
+    if (!content.opened) {
+        RemoveFile("YUTAI.CSV");
+        return;
+    }
+    for (const plat::TextLine& line : content.lines) {
+        FieldReader f(line.text);
+        std::string_view code;
+        // The code starts the line and is followed by white space or the line end; a line
+        // that is not like that is skipped.
+        if (line.text.empty() || IsSpace(line.text[0]) || !f.Word(code) || !IsFourCharCode(code))
+            continue;
+        if (CStock* s = FindStock(code, 0)) {
+            s->benefit = 1;
+        }
+    }
+}
+
+int CDocCom::LoadEventFile(const std::string& fileName) {
+    KabuEventFile file = ReadKabuEventFile(FilePath(fileName));
+    if (!file.opened || !file.headerOk) return 0;
+    try {
+        for (CKabuEvent& e : file.events) m_events.push_back(std::move(e));
+    } catch (const std::bad_alloc&) {
+        MessageBoxOk(kNoMemory);
+        m_events.clear();
+        return 0;
+    }
+    return 1;
+}
+
+void CDocCom::BuildSectorGroups() {
+    for (int list = 2; list <= 5; ++list)
+        for (int id = 0; id < kSectorGroups; ++id)
+            m_groups[list].push_back(std::make_unique<CGroup>(id, SectorName(id)));
+}
+
+void CDocCom::ClearGroups() {
+    for (auto& list : m_groups) list.clear();
+}
+
+// ---- User marks ----
+
+void CDocCom::LoadUserMarks(int force) {
+    std::vector<std::string> faulty;
+    auto read = [&](const char* name) {
+        std::string path = FilePath(name);
+        plat::TextFileContent content =
+            plat::ReadTextFile(path, plat::FileEncoding::Cp932, kMaxLineBytes);
+        return std::make_pair(path, std::move(content));
+    };
+    auto noteFaulty = [&](const std::string& path, const char* name, bool bad) {
+        if (!bad) return;
+        plat::KeepErrorCopy(path);
+        faulty.push_back(name);
+    };
+
+    {
+        auto [path, content] = read(kMemoFile);
+        bool bad = !content.malformed.empty();
+        for (const plat::TextLine& line : content.lines) {
+            // Codes separated by white space, one a line as written.
+            FieldReader f(line.text);
+            std::string_view code;
+            while (f.Word(code)) {
+                if (!IsFourCharCode(code)) {
+                    bad = true;
+                    continue;
+                }
+                if (CStock* s = FindStock(code, 0)) s->SetFlags(StockFlag::kHasMemo);
+            }
+        }
+        noteFaulty(path, kMemoFile, bad);
+    }
+    {
+        auto [path, content] = read(kFusenFile);
+        bool bad = !content.malformed.empty();
+        for (const plat::TextLine& line : content.lines) {
+            FieldReader f(line.text);
+            std::string_view code;
+            int color = 0;
+            if (!f.Word(code)) continue;
+            if (!f.Integer(color) || !f.AtEnd()) {
+                bad = true;
+                continue;
+            }
+            CStock* s = FindStock(code, 0);
+            if (!s) continue;
+            s->SetFlags(color == 2   ? StockFlag::kFusen2
+                        : color == 3 ? StockFlag::kFusen3
+                                     : StockFlag::kFusen1);
+        }
+        noteFaulty(path, kFusenFile, bad);
+    }
+    {
+        auto [path, content] = read(kFundaFile);
+        bool bad = !content.malformed.empty();
+        for (const plat::TextLine& line : content.lines) {
+            FieldReader f(line.text);
+            std::string_view code;
+            int v[4] = {-1, -1, -1, -1};
+            if (!f.Word(code)) continue;
+            int n = 0;
+            while (n < 4 && f.Integer(v[n])) ++n;
+            if (n == 0 || !f.AtEnd()) {
+                bad = true;
+                continue;
+            }
+            CStock* s = FindStock(code, 0);
+            if (!s) continue;
+            if (n < 4) {
+                // An older line holds the earnings per share only.
+                if (v[0] != -1) s->funda.SetUserEps(v[0]);
+            } else {
+                if (v[0] != -1) s->funda.SetUserEquityRatio(v[0]);
+                if (v[1] != -1) s->funda.SetUserBps(v[1]);
+                if (v[2] != -1) s->funda.SetUserEps(v[2]);
+                if (v[3] != -1) s->funda.SetUserDividend(v[3]);
+            }
+            s->funda.Recalc();
+            s->alarm.Evaluate();
+        }
+        noteFaulty(path, kFundaFile, bad);
+    }
+
+    if (!faulty.empty()) {
+        std::string names;
+        for (const std::string& n : faulty) names += (names.empty() ? "" : "、") + n;
+        MessageBoxOk(names +
+                     " に読めない行がありました。読めた行だけを使います。\n元のファイルは拡張子 "
+                     "ERR で残しました。");
+    }
+    if (force) {
+        for (UserMarkFile f :
+             {UserMarkFile::Memo, UserMarkFile::Fusen, UserMarkFile::Funda, UserMarkFile::Zaimu})
+            MarkUserMarksDirty(f);
+    }
+    m_loaded = 1;
+}
+
+int CDocCom::SaveUserMarks(int force) {
+    if (!m_loaded) return 1;
+    struct Target {
+        UserMarkFile kind;
+        const char* name;
+        bool open;
+        std::vector<std::string> lines;
+    } targets[] = {{UserMarkFile::Memo, kMemoFile, false, {}},
+                   {UserMarkFile::Fusen, kFusenFile, false, {}},
+                   {UserMarkFile::Funda, kFundaFile, false, {}},
+                   {UserMarkFile::Zaimu, kZaimuFile, false, {}}};
+    bool any = false;
+    for (Target& t : targets) any |= (t.open = force || IsUserMarksDirty(t.kind));
+    if (!any) return 1;
+
+    for (const auto& up : m_stocks) {
+        const CStock& s = *up;
+        if (!IsFourCharCode(s.code)) continue;
+        if (targets[0].open && s.HasFlag(StockFlag::kHasMemo)) targets[0].lines.push_back(s.code);
+        if (targets[1].open) {
+            if (s.HasFlag(StockFlag::kFusen1)) targets[1].lines.push_back(s.code + "\t1");
+            if (s.HasFlag(StockFlag::kFusen2)) targets[1].lines.push_back(s.code + "\t2");
+            if (s.HasFlag(StockFlag::kFusen3)) targets[1].lines.push_back(s.code + "\t3");
+        }
+        if (targets[2].open && s.funda.HasUserOverride()) {
+            char buf[80];
+            std::snprintf(buf, sizeof buf, "\t%d\t%d\t%d\t%d", s.funda.userEquityRatio,
+                          s.funda.userBps, s.funda.userEps, s.funda.userDividend);
+            targets[2].lines.push_back(s.code + buf);
+        }
+        // Nothing is written to ZAIMU.TXT; it takes part in the save only.
+    }
+
+    int ok = 1;
+    for (Target& t : targets) {
+        if (!t.open) continue;
+        std::string error;
+        if (!plat::WriteTextFileSafely(FilePath(t.name), t.lines, plat::FileEncoding::Cp932,
+                                       &error)) {
+            MessageBoxOk(std::string(t.name) + " を保存できませんでした\n" + error);
+            ok = 0;
+        }
+    }
+    return ok;
+}
+
+// ---- Records ----
+
+CStock* CDocCom::AddStock(std::string_view code) {
+    try {
+        CStock* s = NewStock();
+        s->code = std::string(code);
+        s->displayName = IsFourCharCode(code) ? std::string(code) + " ERR" : "---- ";
+        return s;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void CDocCom::Refresh(CStock* stock) {
+    if (!stock || stock->HasFlag(StockFlag::kQuoteLooked)) return;
+    bool loaded = LoadQuoteRecord(stock);
+    stock->SetFlags(StockFlag::kQuoteLooked);
+    if (loaded) {
+        stock->funda.Recalc();
+        stock->alarm.Evaluate();
+    }
+}
+
+CStock* CDocCom::FindStock(std::string_view code, int refresh) {
+    CStock* found = nullptr;
+    if (m_sortedEnd > 0) {
+        // The head of the list is in code order (the blank record's empty code first).
+        auto begin = m_stocks.begin(), end = m_stocks.begin() + static_cast<ptrdiff_t>(m_sortedEnd);
+        auto it = std::lower_bound(begin, end, code,
+                                   [](const std::unique_ptr<CStock>& s, std::string_view c) {
+                                       return std::string_view(s->code) < c;
+                                   });
+        if (it != end && (*it)->code == code) found = it->get();
+    }
+    for (size_t i = m_sortedEnd; !found && i < m_stocks.size(); ++i)
+        if (m_stocks[i]->code == code) found = m_stocks[i].get();
+    if (found && refresh) Refresh(found);
+    return found;
+}
+
+CStock* CDocCom::FindStockByName(std::string_view text) {
+    if (text.empty()) return nullptr;
+    if (CharCount(text) == 4 && text[0] >= '0' && text[0] <= '9') return FindStock(text, 1);
+
+    std::string wanted;
+    ToFullWidthLetters(wanted, text);
+    for (const auto& up : m_stocks) {
+        CStock* s = up.get();
+        if (!IsFourCharCode(s->code)) continue;
+        std::string name(StockNameOf(*s));
+        if (EqualsNoCase(name, wanted)) {
+            Refresh(s);
+            return s;
+        }
+        if (s->market < 0 || s->market > 15) continue;
+        size_t bytes = plat::Cp932Length(name);
+        if (bytes < 6) continue;  // shorter than three double-byte characters
+        size_t lastStart = 0, prevStart = 0, beforeStart = 0;
+        std::string_view last = LastChar(name, &lastStart);
+        std::string_view prev = LastChar(std::string_view(name).substr(0, lastStart), &prevStart);
+        std::string_view before =
+            LastChar(std::string_view(name).substr(0, prevStart), &beforeStart);
+        bool twoLetters = IsFullWidthLetter(last) && IsFullWidthLetter(prev);
+        if (twoLetters && ((bytes >= 8 && !before.empty() && !IsFullWidthLetter(before)) ||
+                           (prev == "Ｈ" && last == "Ｄ"))) {
+            if (EqualsNoCase(name.substr(0, prevStart), wanted)) {
+                Refresh(s);
+                return s;
+            }
+        }
+        if (IsFullWidthLetter(last) && !prev.empty() && !IsFullWidthLetter(prev) &&
+            EqualsNoCase(name.substr(0, lastStart), wanted)) {
+            Refresh(s);
+            return s;
+        }
+    }
+    return nullptr;
+}
+
+CGroup* CDocCom::FindGroup(int groupList, int id) const {
+    if (groupList < 0 || groupList >= kGroupLists) return nullptr;
+    for (const auto& g : m_groups[groupList])
+        if (g->id == id) return g.get();
+    return nullptr;
+}
+
+const std::vector<std::unique_ptr<CGroup>>& CDocCom::Groups(int groupList) const {
+    static const std::vector<std::unique_ptr<CGroup>> kNone;
+    return groupList >= 0 && groupList < kGroupLists ? m_groups[groupList] : kNone;
+}
+
+void CDocCom::RefreshAlarms() {
+    LoadAlarmSettings();
+    for (const auto& s : m_stocks) {
+        if (!s->HasFlag(StockFlag::kQuoteLooked)) continue;
+        s->funda.Recalc();
+        s->alarm.Evaluate();
+    }
+}
+
+void CDocCom::ResetSignals() {
+    LoadAlarmSettings();
+    for (const auto& s : m_stocks)
+        if (s->HasFlag(StockFlag::kQuoteLooked))
+            s->alarm.ClearSignal(AlarmBit::kNotifyMask | AlarmBit::kSeen);
+}
+
+int CDocCom::CountErrorStocks() const {
+    int n = 0;
+    for (const auto& s : m_stocks) n += s->HasFlag(StockFlag::kError) ? 1 : 0;
+    return n;
+}
+
+int CDocCom::CountUpdateErrors() const {
+    int n = 0;
+    for (const auto& s : m_stocks) n += s->HasFlag(StockFlag::kError) && s->errorCode != 42 ? 1 : 0;
+    return n;
+}

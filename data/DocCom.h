@@ -1,0 +1,145 @@
+// The stock universe: the one owner of every stock record, the market events and the sector
+// groups that the folder tree shows; the master and side files it loads; the user-mark files
+// it saves; and the queries behind the tree's folders (data/DocComQueries.cpp).
+//
+// The records live for the whole run and never move, so the lists, views and workers keep
+// plain pointers to them. One reader-writer lock (RecordLock) guards their values: a worker
+// holds it exclusively while it applies one stock; the UI holds it shared while it reads for a
+// paint, a sort or a query. The queries themselves take no lock, so that a caller already
+// holding it can run them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/Bill.h"
+#include "data/KabuEvent.h"
+#include "data/Screening.h"
+
+class CStock;
+
+// One sector group of a market group list (its id is its position when it was added).
+class CGroup : public CBill {
+public:
+    CGroup(int id, std::string name) : id(id), name(std::move(name)) {}
+    int id = 0;
+    std::string name;
+};
+
+// Folder kinds of the tree that the queries serve.
+namespace FolderKind {
+constexpr int kWatch = 0;
+constexpr int kSignal = 1;   // 通知銘柄
+constexpr int kMarket = 2;   // マーケット
+constexpr int kRanking = 3;  // ランキング
+constexpr int kMemo = 4;     // 銘柄メモ
+constexpr int kFusen = 8;    // ふせん銘柄
+constexpr int kFound = 9;    // 検索結果
+}  // namespace FolderKind
+
+using StockList = std::vector<CStock*>;
+
+class CDocCom : public CBill {
+public:
+    static constexpr int kGroupLists = 12;
+    static constexpr int kSectorGroups = 38;
+    static constexpr uint32_t kDefaultMarketSelection = 0x801373DF;
+    static constexpr size_t kRankingCap = 200;
+    static constexpr size_t kListCap = 9999;
+
+    CDocCom();
+    ~CDocCom() override;
+    CDocCom(const CDocCom&) = delete;
+    CDocCom& operator=(const CDocCom&) = delete;
+
+    // The folder of the master, side and mark files. Unset, it is the data folder of the
+    // settings store; the files are never looked for anywhere else.
+    void SetFolder(std::string folder) { m_folder = std::move(folder); }
+    const std::string& Folder() const { return m_folder; }
+    std::string FilePath(std::string_view name) const;
+
+    // ---- Loading and saving ----
+    // MARKET.CSV, then YUTAI.CSV and EVENT.CSV, then the sector groups. 1 on success; 0 after
+    // a message when the master is missing or faulty (the file is then removed, so that the
+    // shipped one is copied in again at the next start).
+    int LoadMaster();
+    // Reads an event file into the event list; 0 when it cannot be opened or lacks the header.
+    int LoadEventFile(const std::string& fileName);
+    // MEMO.TXT, FUSEN.TXT and FUNDA.TXT. With force, every mark file is rewritten at the next
+    // save (import).
+    void LoadUserMarks(int force);
+    // Rewrites the mark files whose marks changed, or all four with force (export). Returns 0
+    // when a file could not be written (the old file stays; the user has been told).
+    int SaveUserMarks(int force);
+
+    // ---- Records ----
+    // A record for a code that a user list names but the master does not hold, appended at
+    // the end ("%s ERR" for a four-character code, "---- " otherwise).
+    CStock* AddStock(std::string_view code);
+    // The first record with exactly this code; with refresh its stored quote is loaded once.
+    CStock* FindStock(std::string_view code, int refresh);
+    CStock* FindStockByName(std::string_view text);
+    CGroup* FindGroup(int groupList, int id) const;
+    const std::vector<std::unique_ptr<CGroup>>& Groups(int groupList) const;
+    // Every record in list order: the blank record, the master's in code order, then the
+    // records added later.
+    const std::vector<std::unique_ptr<CStock>>& Stocks() const { return m_stocks; }
+    const std::vector<CKabuEvent>& Events() const { return m_events; }
+    uint32_t MarketSelection() const { return m_marketSelection; }
+    int Loaded() const { return m_loaded; }
+    std::shared_mutex& RecordLock() const { return m_recordLock; }
+
+    // Reloads the notification settings and recomputes every record read from the store.
+    void RefreshAlarms();
+    // Reloads the notification settings and clears the notifications and the seen mark.
+    void ResetSignals();
+    int CountErrorStocks() const;
+    int CountUpdateErrors() const;
+
+    // ---- Folder queries (append to the list; see DocComQueries.cpp) ----
+    int GetSignalRanking(int listNumber, StockList& list);
+    int GetGroupStocks(int folder, StockList& list);
+    int GetRanking(int folder, StockList& list);
+    int GetMemoStocks(int period, StockList& list);
+    int GetFusenStocks(int color, StockList& list);
+    int GetMarkedStocks(StockList& list);
+
+    // ---- Other queries ----
+    int GetAllStocks(StockList& list, int refresh);
+    int GetErrorStocks(StockList& list);
+    int GetDomesticStocks(StockList* list, int all);
+    int GetDomesticStocksFrom(StockList* list, const char* startCode);
+    int SearchStocks(const char* text, StockList* list, int refresh);
+    int SearchCodes(StockList& list, std::string_view text, int refresh);
+    int Screen(const ScreeningRanges& criteria, StockList& list);
+    int GetSimilarStocks(CStock* stock, StockList& list);
+
+    // Loads a record's stored quote once and recomputes what depends on it.
+    static void Refresh(CStock* stock);
+
+private:
+    int LoadMarketFile();
+    void LoadBenefitFile();
+    void BuildSectorGroups();
+    void ClearGroups();
+    CStock* NewStock();
+    void RemoveFile(std::string_view name) const;
+
+    std::vector<std::unique_ptr<CGroup>> m_groups[kGroupLists];
+    std::vector<std::unique_ptr<CStock>> m_stocks;
+    size_t m_sortedEnd = 0;  // records [1, m_sortedEnd) are the master's, in code order
+    std::vector<CKabuEvent> m_events;
+    int m_loaded = 0;
+    uint32_t m_marketSelection = kDefaultMarketSelection;
+    std::string m_folder;
+    mutable std::shared_mutex m_recordLock;
+};
+
+// True for a code of exactly four characters; every query and file writer skips the others.
+bool IsFourCharCode(std::string_view code);
+// The name of a record: its display name without the code and blank in front of it.
+std::string_view StockNameOf(const CStock& stock);
