@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <new>
 
 #include "data/Alarm.h"
@@ -225,10 +226,18 @@ std::string_view StockNameOf(const CStock& stock) {
 
 CDocCom::CDocCom() = default;
 
+CDocCom::StockBlock::StockBlock(size_t n)
+    : records(std::allocator<CStock>().allocate(n)), capacity(n) {}
+
+CDocCom::StockBlock::~StockBlock() {
+    std::destroy_n(records, used);
+    std::allocator<CStock>().deallocate(records, capacity);
+}
+
 CDocCom::~CDocCom() {
     // Groups first, then the records, then the events, as they were built.
     ClearGroups();
-    m_stocks.clear();
+    DeleteAllStocks();
     m_events.clear();
 }
 
@@ -243,11 +252,29 @@ void CDocCom::RemoveFile(std::string_view name) const {
     std::filesystem::remove(FilePath(name), ec);
 }
 
+CStock* CDocCom::NewRecord() {
+    constexpr size_t kBlockRecords = 256;
+    if (m_blocks.empty() || m_blocks.back()->used == m_blocks.back()->capacity)
+        m_blocks.push_back(std::make_unique<StockBlock>(kBlockRecords));
+    StockBlock& b = *m_blocks.back();
+    CStock* s = std::construct_at(b.records + b.used);
+    ++b.used;
+    // A record's id is the number of records in the list when it was made.
+    s->recordNumber = static_cast<int>(m_stocks.size());
+    return s;
+}
+
 CStock* CDocCom::NewStock() {
-    auto stock = std::make_unique<CStock>();
-    stock->recordNumber = static_cast<int>(m_stocks.size());
-    m_stocks.push_back(std::move(stock));
-    return m_stocks.back().get();
+    m_stocks.reserve(m_stocks.size() + 1);
+    CStock* s = NewRecord();
+    m_stocks.push_back(s);
+    return s;
+}
+
+void CDocCom::DeleteAllStocks() {
+    m_stocks.clear();
+    m_blocks.clear();
+    m_sortedEnd = 0;
 }
 
 // ---- Loading ----
@@ -302,8 +329,7 @@ int CDocCom::LoadMarketFile() {
         }
         if (!IsFourCharCode(r.code)) {
             ShowTwoLines("銘柄データファイルの証券コードが不正です", lastTaken);
-            m_stocks.clear();
-            m_sortedEnd = 0;
+            DeleteAllStocks();
             return 0;
         }
         uint32_t bit = MarketBit(r.market);
@@ -313,8 +339,8 @@ int CDocCom::LoadMarketFile() {
         }
         if ((m_marketSelection & bit) == 0 || IsSkippedCode(r.code)) continue;
 
-        auto stock = std::make_unique<CStock>();
-        stock->recordNumber = static_cast<int>(m_stocks.size());
+        m_stocks.reserve(m_stocks.size() + 1);
+        CStock* stock = NewRecord();
         stock->code = std::string(r.code);
         stock->market = r.market;
         stock->sector = r.sector >= 0 && r.sector <= 39 ? r.sector : 0;
@@ -331,9 +357,8 @@ int CDocCom::LoadMarketFile() {
         // In front of the first record whose code is greater: equal codes keep file order.
         auto pos = std::upper_bound(
             m_stocks.begin() + 1, m_stocks.begin() + static_cast<ptrdiff_t>(m_sortedEnd),
-            stock->code,
-            [](const std::string& c, const std::unique_ptr<CStock>& s) { return c < s->code; });
-        m_stocks.insert(pos, std::move(stock));
+            stock->code, [](const std::string& c, const CStock* s) { return c < s->code; });
+        m_stocks.insert(pos, stock);
         ++m_sortedEnd;
     }
     if (skipped) MessageBoxOk("初期化に失敗しました");
@@ -497,8 +522,8 @@ int CDocCom::SaveUserMarks(int force) {
     for (Target& t : targets) any |= (t.open = force || IsUserMarksDirty(t.kind));
     if (!any) return 1;
 
-    for (const auto& up : m_stocks) {
-        const CStock& s = *up;
+    for (const CStock* p : m_stocks) {
+        const CStock& s = *p;
         if (!IsFourCharCode(s.code)) continue;
         if (targets[0].open && s.HasFlag(StockFlag::kHasMemo)) targets[0].lines.push_back(s.code);
         if (targets[1].open) {
@@ -556,14 +581,13 @@ CStock* CDocCom::FindStock(std::string_view code, int refresh) {
     if (m_sortedEnd > 0) {
         // The head of the list is in code order (the blank record's empty code first).
         auto begin = m_stocks.begin(), end = m_stocks.begin() + static_cast<ptrdiff_t>(m_sortedEnd);
-        auto it = std::lower_bound(begin, end, code,
-                                   [](const std::unique_ptr<CStock>& s, std::string_view c) {
-                                       return std::string_view(s->code) < c;
-                                   });
-        if (it != end && (*it)->code == code) found = it->get();
+        auto it = std::lower_bound(begin, end, code, [](const CStock* s, std::string_view c) {
+            return std::string_view(s->code) < c;
+        });
+        if (it != end && (*it)->code == code) found = *it;
     }
     for (size_t i = m_sortedEnd; !found && i < m_stocks.size(); ++i)
-        if (m_stocks[i]->code == code) found = m_stocks[i].get();
+        if (m_stocks[i]->code == code) found = m_stocks[i];
     if (found && refresh) Refresh(found);
     return found;
 }
@@ -574,8 +598,7 @@ CStock* CDocCom::FindStockByName(std::string_view text) {
 
     std::string wanted;
     ToFullWidthLetters(wanted, text);
-    for (const auto& up : m_stocks) {
-        CStock* s = up.get();
+    for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
         std::string name(StockNameOf(*s));
         if (EqualsNoCase(name, wanted)) {

@@ -87,7 +87,7 @@ public:
     const std::vector<std::unique_ptr<CGroup>>& Groups(int groupList) const;
     // Every record in list order: the blank record, the master's in code order, then the
     // records added later.
-    const std::vector<std::unique_ptr<CStock>>& Stocks() const { return m_stocks; }
+    const std::vector<CStock*>& Stocks() const { return m_stocks; }
     const std::vector<CKabuEvent>& Events() const { return m_events; }
     uint32_t MarketSelection() const { return m_marketSelection; }
     int Loaded() const { return m_loaded; }
@@ -126,11 +126,24 @@ private:
     void LoadBenefitFile();
     void BuildSectorGroups();
     void ClearGroups();
-    CStock* NewStock();
+    CStock* NewRecord();  // owned by the universe, not yet in the list
+    CStock* NewStock();   // appended to the list
+    void DeleteAllStocks();
     void RemoveFile(std::string_view name) const;
 
     std::vector<std::unique_ptr<CGroup>> m_groups[kGroupLists];
-    std::vector<std::unique_ptr<CStock>> m_stocks;
+    // Records are built in blocks: one allocation for many records keeps the load of a
+    // master of thousands of stocks cheap. The list holds them in list order.
+    struct StockBlock {
+        explicit StockBlock(size_t capacity);
+        ~StockBlock();
+        StockBlock(const StockBlock&) = delete;
+        StockBlock& operator=(const StockBlock&) = delete;
+        CStock* records;
+        size_t used = 0, capacity;
+    };
+    std::vector<std::unique_ptr<StockBlock>> m_blocks;
+    std::vector<CStock*> m_stocks;
     size_t m_sortedEnd = 0;  // records [1, m_sortedEnd) are the master's, in code order
     std::vector<CKabuEvent> m_events;
     int m_loaded = 0;

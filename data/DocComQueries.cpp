@@ -264,8 +264,7 @@ int CDocCom::GetSignalRanking(int entry, StockList& list) {
     }
     SortedAppender sorted(list, descending, kListCap,
                           keyed ? key : Key([](const CStock*) { return 0; }), key2);
-    for (const auto& up : m_stocks) {
-        CStock* s = up.get();
+    for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
         Refresh(s);
         if (!s->IsEquity() || s->market < 0 || s->market > 15) continue;
@@ -294,8 +293,7 @@ int CDocCom::GetGroupStocks(int folder, StockList& list) {
     } else {
         return 0;
     }
-    for (const auto& up : m_stocks) {
-        CStock* s = up.get();
+    for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
         bool in;
         if (groupList < 0) {
@@ -371,8 +369,7 @@ int CDocCom::GetRanking(int folder, StockList& list) {
             break;
     }
     SortedAppender sorted(list, descending, kRankingCap, key);
-    for (const auto& up : m_stocks) {
-        CStock* s = up.get();
+    for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
         Refresh(s);
         if (!s->IsEquity() || s->market < 0 || s->market > 15) continue;
@@ -389,8 +386,7 @@ int CDocCom::GetMemoStocks(int period, StockList& list) {
     const plat::LocalTime today = plat::Clock().Now();
     const int prevMonthYear = today.month == 1 ? today.year - 1 : today.year;
     const int prevMonth = today.month == 1 ? 12 : today.month - 1;
-    for (const auto& up : m_stocks) {
-        CStock* s = up.get();
+    for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
         Refresh(s);
         plat::LocalTime written;
@@ -426,8 +422,7 @@ int CDocCom::GetFusenStocks(int color, StockList& list) {
     static const uint32_t kBits[] = {StockFlag::kFusenMask, StockFlag::kFusen1, StockFlag::kFusen2,
                                      StockFlag::kFusen3};
     if (color < 0 || color > 3) return 0;
-    for (const auto& up : m_stocks) {
-        CStock* s = up.get();
+    for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
         Refresh(s);
         if (s->HasFlag(kBits[color])) list.push_back(s);
@@ -437,8 +432,7 @@ int CDocCom::GetFusenStocks(int color, StockList& list) {
 
 int CDocCom::GetMarkedStocks(StockList& list) {
     size_t start = list.size();
-    for (const auto& up : m_stocks) {
-        CStock* s = up.get();
+    for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
         Refresh(s);
         if (s->HasFlag(StockFlag::kFound) && !AppendCapped(list, start, kListCap, s)) break;
@@ -450,8 +444,7 @@ int CDocCom::GetMarkedStocks(StockList& list) {
 
 int CDocCom::GetAllStocks(StockList& list, int refresh) {
     size_t start = list.size();
-    for (const auto& up : m_stocks) {
-        CStock* s = up.get();
+    for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
         s->ClearFlags(StockFlag::kFound);
         if (refresh) Refresh(s);
@@ -462,8 +455,7 @@ int CDocCom::GetAllStocks(StockList& list, int refresh) {
 
 int CDocCom::GetErrorStocks(StockList& list) {
     size_t start = list.size();
-    for (const auto& up : m_stocks) {
-        CStock* s = up.get();
+    for (CStock* s : m_stocks) {
         if (!s->HasFlag(StockFlag::kError)) continue;
         Refresh(s);
         list.push_back(s);
@@ -473,8 +465,7 @@ int CDocCom::GetErrorStocks(StockList& list) {
 
 int CDocCom::GetDomesticStocks(StockList* list, int all) {
     int n = 0;
-    for (const auto& up : m_stocks) {
-        CStock* s = up.get();
+    for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
         s->ClearFlags(StockFlag::kFound);
         if (!IsDomesticMarket(s->market) || (!all && !IsRegularSector(s->sector))) continue;
@@ -487,8 +478,7 @@ int CDocCom::GetDomesticStocks(StockList* list, int all) {
 
 int CDocCom::GetDomesticStocksFrom(StockList* list, const char* startCode) {
     int n = 0;
-    for (const auto& up : m_stocks) {
-        CStock* s = up.get();
+    for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
         s->ClearFlags(StockFlag::kFound);
         if (!IsDomesticMarket(s->market)) continue;
@@ -511,8 +501,7 @@ int CDocCom::SearchStocks(const char* text, StockList* list, int refresh) {
     ToFullWidthLetters(wanted, t);
     const size_t wantedChars = CharCount(wanted);
     size_t start = list->size();
-    for (const auto& up : m_stocks) {
-        CStock* s = up.get();
+    for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
         s->ClearFlags(StockFlag::kFound);
         if (s->market < 0 || s->market > 15) continue;
@@ -535,8 +524,7 @@ int CDocCom::SearchCodes(StockList& list, std::string_view text, int refresh) {
     bool star = text[0] == '*';
     if (star && chars == 2) return 0;
     size_t start = list.size();
-    for (const auto& up : m_stocks) {
-        CStock* s = up.get();
+    for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
         if (refresh) Refresh(s);
         s->ClearFlags(StockFlag::kFound);
@@ -592,8 +580,7 @@ int CDocCom::Screen(const ScreeningRanges& c, StockList& list) {
         return true;
     };
     SortedAppender sorted(list, true, 0, [](const CStock* s) { return s->funda.marketValue; });
-    for (const auto& up : m_stocks) {
-        CStock* s = up.get();
+    for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
         s->ClearFlags(StockFlag::kFound);
         Refresh(s);
@@ -608,8 +595,7 @@ int CDocCom::GetSimilarStocks(CStock* stock, StockList& list) {
     Refresh(stock);
     const CFundamental& f = stock->funda;
     SortedAppender sorted(list, true, 0, [](const CStock* s) { return s->funda.marketValue; });
-    for (const auto& up : m_stocks) {
-        CStock* s = up.get();
+    for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
         if (!IsDomesticMarket(s->market) || !IsRegularSector(s->sector)) continue;
         Refresh(s);

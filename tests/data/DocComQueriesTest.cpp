@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "data/DocCom.h"
+#include "data/Helpers.h"
+#include "data/QuoteDB.h"
+#include "data/QuoteRecord.h"
 #include "data/RegData.h"
 #include "data/Stock.h"
 #include "platform/Clock.h"
@@ -317,7 +320,7 @@ TEST(DocComScale, RankingsMatchAStableSortCutAt200) {
     for (const auto& k : kinds) {
         std::vector<CStock*> expected;
         for (const auto& s : doc.Stocks())
-            if (s->IsEquity() && s->market <= 15 && k.match(s.get())) expected.push_back(s.get());
+            if (s->IsEquity() && s->market <= 15 && k.match(s)) expected.push_back(s);
         std::stable_sort(expected.begin(), expected.end(), [&](CStock* a, CStock* b) {
             return k.descending ? k.key(a) > k.key(b) : k.key(a) < k.key(b);
         });
@@ -369,4 +372,44 @@ TEST_F(DocComQueriesTest, MemoListsByLastWrite) {
     }
     EXPECT_FALSE(S("285A").HasFlag(StockFlag::kHasMemo));
     plat::SetClockForTest(nullptr);
+}
+
+// A query reads each stock's stored quote the first time it needs it, and only then.
+TEST(DocComRefresh, QueriesLoadStoredQuotesOnce) {
+    testenv::TempHome home;
+    std::string folder;
+    ASSERT_GT(TheRegData().GetSaveFolder(folder, 260), 0);
+    ASSERT_TRUE(g_quoteDB.Open(QuoteDbPath(folder)));
+    testenv::WriteFileBytes(folder + "/MARKET.CSV", plat::Utf8ToCp932(kMaster));
+    {
+        CDocCom before;
+        before.SetFolder(folder);
+        ASSERT_EQ(before.LoadMaster(), 1);
+        CStock* s = before.FindStock("7203", 0);
+        s->SetPrice(28000);
+        s->SetChange(500);
+        s->SetVolume(1200000);
+        s->SetFlags(StockFlag::kQuoteValid);
+        ASSERT_TRUE(StoreQuoteRecord(s));
+    }
+    CDocCom doc;
+    doc.SetFolder(folder);
+    ASSERT_EQ(doc.LoadMaster(), 1);
+    CStock* toyota = doc.FindStock("7203", 0);
+    EXPECT_FALSE(toyota->HasFlag(StockFlag::kQuoteLooked));
+    EXPECT_EQ(toyota->volume, 0);
+
+    StockList list;
+    EXPECT_EQ(doc.GetRanking(5 + 5, list), 1);  // 出来高
+    EXPECT_EQ(Codes(list), (Codeset{"7203"}));
+    EXPECT_EQ(toyota->volume, 1200000);
+    EXPECT_EQ(toyota->changeRatio, RatioPermyriad(500, 27500));
+    EXPECT_TRUE(doc.FindStock("7267", 0)->HasFlag(StockFlag::kQuoteLooked));
+
+    // Read once: a later change in memory is not overwritten by the store.
+    toyota->SetVolume(5);
+    list.clear();
+    doc.GetRanking(5 + 5, list);
+    EXPECT_EQ(toyota->volume, 5);
+    g_quoteDB.Close();
 }

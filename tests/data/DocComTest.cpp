@@ -235,7 +235,7 @@ TEST_F(DocComTest, MasterRecordFields) {
     EXPECT_EQ(doc.FindStock("1333", 0)->sector, 0);
     EXPECT_EQ(doc.FindStock("7203", 0)->listingDate, 0);
     EXPECT_EQ(doc.FindStock("7203", 0)->listingDateText, "---");
-    EXPECT_EQ(doc.FindStock("", 0), doc.Stocks()[0].get());
+    EXPECT_EQ(doc.FindStock("", 0), doc.Stocks()[0]);
 }
 
 TEST_F(DocComTest, MarketSelectionAndMissingMaster) {
@@ -313,7 +313,7 @@ TEST_F(DocComTest, AddStockAppendsOutsideTheOrder) {
     EXPECT_EQ(a->recordNumber, 2);
     EXPECT_EQ(Codes(doc_), (std::vector<std::string>{"", "7203", "1332", "ABCDE"}));
     EXPECT_EQ(doc_.FindStock("1332", 0), a);
-    EXPECT_EQ(doc_.FindStock("7203", 0), doc_.Stocks()[1].get());
+    EXPECT_EQ(doc_.FindStock("7203", 0), doc_.Stocks()[1]);
 }
 
 // ---- User marks ----

@@ -34,8 +34,8 @@ void WriteGeneratedMaster(const std::string& folder, size_t count) {
 
 void FillGeneratedQuotes(CDocCom& doc) {
     uint32_t seed = 987654321;
-    for (const auto& up : doc.Stocks()) {
-        CStock& s = *up;
+    for (CStock* p : doc.Stocks()) {
+        CStock& s = *p;
         s.SetFlags(StockFlag::kQuoteLooked);
         if (!s.IsEquity()) continue;
         seed = seed * 1664525u + 1013904223u;
