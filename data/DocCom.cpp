@@ -606,15 +606,16 @@ CStock* CDocCom::FindStockByName(std::string_view text) {
             return s;
         }
         if (s->market < 0 || s->market > 15) continue;
-        size_t bytes = plat::Cp932Length(name);
-        if (bytes < 6) continue;  // shorter than three double-byte characters
+        // The short-name rules count characters, whatever their width.
+        const size_t chars = CharCount(name);
+        if (chars < 3) continue;
         size_t lastStart = 0, prevStart = 0, beforeStart = 0;
         std::string_view last = LastChar(name, &lastStart);
         std::string_view prev = LastChar(std::string_view(name).substr(0, lastStart), &prevStart);
         std::string_view before =
             LastChar(std::string_view(name).substr(0, prevStart), &beforeStart);
         bool twoLetters = IsFullWidthLetter(last) && IsFullWidthLetter(prev);
-        if (twoLetters && ((bytes >= 8 && !before.empty() && !IsFullWidthLetter(before)) ||
+        if (twoLetters && ((chars >= 4 && !before.empty() && !IsFullWidthLetter(before)) ||
                            (prev == "Ｈ" && last == "Ｄ"))) {
             if (EqualsNoCase(name.substr(0, prevStart), wanted)) {
                 Refresh(s);

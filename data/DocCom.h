@@ -111,6 +111,8 @@ public:
     // ---- Other queries ----
     int GetAllStocks(StockList& list, int refresh);
     int GetErrorStocks(StockList& list);
+    // The stocks with any notification bit, for the notified-stocks window.
+    int GetSignalStocks(StockList& list);
     int GetDomesticStocks(StockList* list, int all);
     int GetDomesticStocksFrom(StockList* list, const char* startCode);
     int SearchStocks(const char* text, StockList* list, int refresh);

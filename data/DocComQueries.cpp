@@ -463,6 +463,13 @@ int CDocCom::GetErrorStocks(StockList& list) {
     return Count(list, start);
 }
 
+int CDocCom::GetSignalStocks(StockList& list) {
+    size_t start = list.size();
+    for (CStock* s : m_stocks)
+        if (IsFourCharCode(s->code) && s->alarm.IsNotified()) list.push_back(s);
+    return Count(list, start);
+}
+
 int CDocCom::GetDomesticStocks(StockList* list, int all) {
     int n = 0;
     for (CStock* s : m_stocks) {

@@ -145,6 +145,13 @@ TEST_F(DocComQueriesTest, AlertLists) {
             << c.entry;
         EXPECT_EQ(Codes(list), c.codes) << c.entry;
     }
+
+    // The notified stocks: any of the notification bits, whatever the code's kind.
+    S("9202").alarm.AddSignal(AlarmBit::kVolume);
+    S("1001").alarm.AddSignal(AlarmBit::kHighRatio);
+    StockList notified;
+    EXPECT_EQ(doc_.GetSignalStocks(notified), 2);
+    EXPECT_EQ(Codes(notified), (Codeset{"1001", "9202"}));
 }
 
 TEST_F(DocComQueriesTest, MarketFolders) {
