@@ -91,7 +91,8 @@ bool IsSessionClosedText(const std::string& t) {
     if (t.size() <= 5) return false;
     int hour = 0, minute = 0;
     if (std::sscanf(t.c_str() + 6, "%d:%d", &hour, &minute) < 1) return false;
-    return hour * 100 + minute >= 1530;
+    // Compared part by part: the hour of a damaged page text may be any int.
+    return hour > 15 || (hour == 15 && minute >= 30);
 }
 
 int MergeQuoteValuesIntoCharts(const ChartMergeQuote& q, bool equity) {

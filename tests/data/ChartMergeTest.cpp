@@ -79,7 +79,10 @@ TEST(ChartMergeRules, SessionCloseAndTradingDate) {
                   {"11/30 09:05", false},
                   {"11/30 終値", true},
                   {"15:45", false},
-                  {"", false}};
+                  {"", false},
+                  // A damaged page's hour: later than any close, and no overflow.
+                  {"11/30 99999999:00", true},
+                  {"11/30 -99999999:00", false}};
     for (const Case& c : closes) EXPECT_EQ(IsSessionClosedText(c.text), c.closed) << c.text;
 
     const plat::LocalTime jan5 = plat::MakeLocalTime(2026, 1, 5, 9, 0);
