@@ -1,0 +1,418 @@
+#include "data/DocFolio.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "data/DocCom.h"
+#include "data/DocHist.h"
+#include "data/DocSec.h"
+#include "data/Fees.h"
+#include "data/ListRecords.h"
+#include "data/MessageBox.h"
+#include "data/RegData.h"
+
+namespace {
+
+constexpr uint32_t kSummaryRowFlags[6] = {RowFlag::kSumOpen,    RowFlag::kSumSettled,
+                                          RowFlag::kSumTotal,   RowFlag::kAllOpen,
+                                          RowFlag::kAllSettled, RowFlag::kAllTotal};
+
+constexpr uint32_t kSummaryRecordFlags[5] = {
+    StockFlag::kSummary1 | StockFlag::kPortfolio, StockFlag::kSummary1 | StockFlag::kPortfolio,
+    StockFlag::kSummary2, StockFlag::kSummary3, StockFlag::kSummary3};
+
+const char* const kSummaryRecordNames[5] = {"---- 【持株】", "---- 【通算】", "---- 【残高】",
+                                            "---- 【資産】", "---- 【累計】"};
+
+bool IsWithholding(int taxType) {
+    return taxType == 2 || taxType == 3 || taxType == 4 || taxType == 5 || taxType == 8;
+}
+
+// The side still to be traded follows the default plan unless a plan was chosen for it.
+bool BuyFollowsDefault(const CQuote& r) {
+    return r.kind == FolioKind::kMarginSell && r.buyTax.ownPlan == 0;
+}
+bool SellFollowsDefault(const CQuote& r) {
+    return r.IsLongPosition() && r.sellTax.ownPlan == 0;
+}
+
+std::string PlanName(const CTax& tax) {
+    return tax.fees != nullptr ? tax.fees->Name() : BuiltInFees().Name();
+}
+
+}  // namespace
+
+CDocFolio::CDocFolio() = default;
+CDocFolio::~CDocFolio() = default;
+
+void CDocFolio::InitSummaryRows(CDocCom* universe, CDocSec* plans, CDocHist* history) {
+    universe_ = universe;
+    plans_ = plans;
+    history_ = history;
+    for (int i = 0; i < 6; ++i) summary_[i].flags = kSummaryRowFlags[i];
+    for (int i = 0; i < 5; ++i) {
+        records_[i].SetFlags(kSummaryRecordFlags[i]);
+        records_[i].displayName = kSummaryRecordNames[i];
+    }
+}
+
+std::string CDocFolio::FilePath() const {
+    return listfile::DataFilePath(folder_, kFileName);
+}
+
+CFees* CDocFolio::DefaultPlan() const {
+    std::string name;
+    TheRegData().GetFee(name, 32);
+    return PlanNamed(name);
+}
+
+CFees* CDocFolio::PlanNamed(const std::string& name) const {
+    return plans_ != nullptr ? plans_->FindFees(name) : &BuiltInFees();
+}
+
+CStock* CDocFolio::StockFor(const std::string& code, bool* placeholder) {
+    *placeholder = false;
+    CStock* stock = universe_->FindStock(code, true);
+    if (stock == nullptr) {
+        stock = universe_->AddStock(code);
+        *placeholder = true;
+    }
+    return stock;
+}
+
+int CDocFolio::Load(bool clear) {
+    if (universe_ == nullptr) return 0;
+    loaded_ = true;
+    if (clear) rows_.clear();
+    // A snapshot on the default plan with the configured rates, read once for every side
+    // that follows the default plan.
+    CTax undecided;
+    undecided.Load(DefaultPlan(), 0);
+    listfile::LoadListFile(FilePath(), [&](std::string_view line) {
+        listfile::FolioRecord rec;
+        if (!listfile::ParseFolioLine(line, rec)) return false;
+        bool placeholder = false;
+        CStock* stock = StockFor(rec.code, &placeholder);
+        if (stock == nullptr) return false;
+        auto row = std::make_unique<CQuote>();
+        CQuote& r = *row;
+        r.flags = RowFlag::kPosition | (placeholder ? RowFlag::kPlaceholder : 0);
+        r.stock = stock;
+        r.code = rec.code;
+        r.folder = rec.folder;
+        r.kind = rec.kind;
+        r.buyPrice = rec.buyPrice;
+        r.sellPrice = rec.sellPrice;
+        r.shares = rec.shares;
+        r.taxType = rec.taxType;
+        r.buyYear = rec.buyYear, r.buyMonth = rec.buyMonth, r.buyDay = rec.buyDay;
+        r.sellYear = rec.sellYear, r.sellMonth = rec.sellMonth, r.sellDay = rec.sellDay;
+        r.takeProfit = rec.takeProfit;
+        r.stopLoss = rec.stopLoss;
+        if (rec.memo != listfile::kNoMemo) r.SetMemo(rec.memo);
+
+        if (r.kind == FolioKind::kMarginSell && rec.buyPlan == listfile::kUndecidedPlan) {
+            r.buyTax = undecided;
+        } else {
+            r.buyTax.SyohiZei = rec.buySyohiZei;
+            r.buyTax.JotoZei = rec.buyJotoZei;
+            r.buyTax.TorihikiZei = rec.buyTorihikiZei;
+            r.buyTax.fixedFeeFlag = rec.buyFixedFlag;
+            r.buyTax.fixedFee = rec.buyFixedFee;
+            r.buyTax.Set(PlanNamed(rec.buyPlan), 1);
+        }
+        if (r.IsLongPosition() && rec.sellPlan == listfile::kUndecidedPlan) {
+            r.sellTax = undecided;
+        } else {
+            r.sellTax.SyohiZei = rec.sellSyohiZei;
+            if (rec.oldSellJotoZei != -1) r.sellTax.JotoZei = rec.oldSellJotoZei;
+            r.sellTax.TorihikiZei = rec.sellTorihikiZei;
+            r.sellTax.fixedFeeFlag = rec.sellFixedFlag;
+            r.sellTax.fixedFee = rec.sellFixedFee;
+            r.sellTax.Set(PlanNamed(rec.sellPlan), 1);
+        }
+        if (r.taxType == 0) {
+            r.sellTax.JotoZei = rec.sellGainsRate;
+        } else if (IsWithholding(r.taxType)) {
+            r.sellTax.JotoZei2 = rec.sellGainsRate;
+        }
+        rows_.push_back(std::move(row));
+        return true;
+    });
+    Recalc();
+    if (clear) dirty_ = true;
+    return static_cast<int>(rows_.size());
+}
+
+bool CDocFolio::Save(bool force) {
+    if (!force && !(loaded_ && dirty_)) return true;
+    std::vector<std::string> lines;
+    lines.reserve(rows_.size());
+    for (const auto& row : rows_) {
+        const CQuote& r = *row;
+        listfile::FolioRecord rec;
+        rec.code = r.code;
+        rec.folder = r.folder;
+        rec.kind = r.kind;
+        rec.buyPrice = r.buyPrice;
+        rec.sellPrice = r.sellPrice;
+        rec.shares = r.shares;
+        rec.taxType = r.taxType;
+        rec.buySyohiZei = r.buyTax.SyohiZei;
+        rec.buyJotoZei = r.buyTax.JotoZei;
+        rec.buyTorihikiZei = r.buyTax.TorihikiZei;
+        rec.buyPlan = BuyFollowsDefault(r) ? listfile::kUndecidedPlan : PlanName(r.buyTax);
+        rec.buyFixedFlag = r.buyTax.fixedFeeFlag;
+        rec.buyFixedFee = r.buyTax.fixedFee;
+        rec.sellSyohiZei = r.sellTax.SyohiZei;
+        rec.sellGainsRate = r.taxType == 0             ? r.sellTax.JotoZei
+                            : IsWithholding(r.taxType) ? r.sellTax.JotoZei2
+                                                       : 0;
+        rec.sellTorihikiZei = r.sellTax.TorihikiZei;
+        rec.sellPlan = SellFollowsDefault(r) ? listfile::kUndecidedPlan : PlanName(r.sellTax);
+        rec.sellFixedFlag = r.sellTax.fixedFeeFlag;
+        rec.sellFixedFee = r.sellTax.fixedFee;
+        rec.buyYear = r.buyYear, rec.buyMonth = r.buyMonth, rec.buyDay = r.buyDay;
+        rec.sellYear = r.sellYear, rec.sellMonth = r.sellMonth, rec.sellDay = r.sellDay;
+        rec.takeProfit = r.takeProfit;
+        rec.stopLoss = r.stopLoss;
+        rec.memo = r.Memo();
+        lines.push_back(listfile::FormatFolioLine(rec));
+    }
+    return listfile::SaveListFile(FilePath(), lines);
+}
+
+CQuote* CDocFolio::AddPosition(const CQuote& trade) {
+    CStock* stock = universe_ != nullptr && trade.code.size() == 4
+                        ? universe_->FindStock(trade.code, true)
+                        : nullptr;
+    if (stock == nullptr) {
+        MessageBoxOk("該当する銘柄がありません");
+        return nullptr;
+    }
+    auto row = std::make_unique<CQuote>();
+    CQuote& r = *row;
+    r.stock = stock;
+    r.code = stock->code;
+    r.folder = trade.folder;
+    r.kind = trade.kind;
+    r.buyPrice = trade.buyPrice;
+    r.sellPrice = trade.sellPrice;
+    r.shares = trade.shares;
+    r.taxType = trade.taxType;
+    r.buyTax = trade.buyTax;
+    r.sellTax = trade.sellTax;
+    r.buyYear = trade.buyYear, r.buyMonth = trade.buyMonth, r.buyDay = trade.buyDay;
+    r.sellYear = trade.sellYear, r.sellMonth = trade.sellMonth, r.sellDay = trade.sellDay;
+    r.takeProfit = trade.takeProfit;
+    r.stopLoss = trade.stopLoss;
+    r.SetMemo(trade.Memo());
+    r.flags = RowFlag::kPosition;
+    CQuote* added = row.get();
+    rows_.push_back(std::move(row));
+    dirty_ = true;
+    Recalc();
+    return added;
+}
+
+bool CDocFolio::RemoveRows(const std::vector<CQuote*>& rows) {
+    bool any = false;
+    for (CQuote* victim : rows) {
+        auto it = std::find_if(rows_.begin(), rows_.end(),
+                               [&](const auto& r) { return r.get() == victim; });
+        if (it == rows_.end()) continue;
+        if (victim->stock != nullptr) victim->stock->ClearFlags(StockFlag::kPortfolio);
+        rows_.erase(it);
+        any = true;
+    }
+    if (any) {
+        dirty_ = true;
+        Recalc();
+    }
+    return any;
+}
+
+void CDocFolio::DeleteFolder(int n) {
+    for (const auto& r : rows_) {
+        if (r->folder == n && r->stock != nullptr) r->stock->ClearFlags(StockFlag::kPortfolio);
+    }
+    std::erase_if(rows_, [&](const auto& r) { return r->folder == n; });
+    for (const auto& r : rows_) {
+        if (r->folder > n) --r->folder;
+    }
+    dirty_ = true;
+    Recalc();
+}
+
+void CDocFolio::MoveFolder(int from, int to) {
+    for (const auto& r : rows_) r->folder = listfile::MovedFolderNumber(r->folder, from, to);
+    dirty_ = true;
+}
+
+bool CDocFolio::MoveRows(int folder, const std::vector<CQuote*>& rows) {
+    bool any = false;
+    for (CQuote* r : rows) {
+        if (r->folder != folder) {
+            r->folder = folder;
+            any = true;
+        }
+    }
+    if (any) {
+        dirty_ = true;
+        Recalc();
+    }
+    return any;
+}
+
+void CDocFolio::SetCurrentFolder(int folder) {
+    if (folder == currentFolder_) return;
+    currentFolder_ = folder;
+    Recalc();
+}
+
+void CDocFolio::SetTotalsFolder(int folder) {
+    if (folder == totalsFolder_) return;
+    totalsFolder_ = folder;
+    Recalc();
+}
+
+void CDocFolio::Recalc() {
+    for (CQuote& s : summary_) s.ClearValues();
+    for (const auto& r : rows_) {
+        if (r->stock != nullptr) r->stock->ClearPositionTotals();
+    }
+    for (CStock& rec : records_) rec.ClearPositionTotals();
+
+    CStock& holdings = records_[kHoldings];
+    CStock& through = records_[kThrough];
+    for (const auto& row : rows_) {
+        CQuote& r = *row;
+        if (r.stock != nullptr) r.stock->SetFlags(StockFlag::kPortfolio);
+        r.Update();
+        const bool settled = r.kind == FolioKind::kSettled;
+        if (r.folder == currentFolder_) summary_[settled ? kSumSettled : kSumOpen].AddValues(r);
+        summary_[settled ? kAllSettled : kAllOpen].AddValues(r);
+        summary_[kAllTotal].AddValues(r);
+        if (totalsFolder_ == 0 || totalsFolder_ == r.folder) {
+            const PositionRowValues values = r.PositionValues();
+            if (r.stock != nullptr) r.stock->AddPositionRow(values);
+            through.AddPositionRow(values);
+            if (r.kind >= FolioKind::kCashBuy && r.kind <= FolioKind::kMarginSell) {
+                holdings.AddPositionRow(values);
+            }
+        }
+    }
+    summary_[kSumTotal].AddValues(summary_[kSumOpen]);
+    summary_[kSumTotal].AddValues(summary_[kSumSettled]);
+    for (CQuote& s : summary_) s.Update();
+    RefreshBalance();
+}
+
+void CDocFolio::RefreshBalance() {
+    const int64_t balance = history_ != nullptr ? history_->OverallTotal() : 0;
+
+    CStock& cash = records_[kBalance];
+    cash.ClearPositionTotals();
+    cash.allTotals.valuation = balance;
+    cash.openTotals.valuation = balance;
+    cash.FormatPositionTotals();
+
+    // Holdings plus cash.
+    const CStock& holdings = records_[kHoldings];
+    CStock& assets = records_[kAssets];
+    assets.ClearPositionTotals();
+    PositionTotals& a = assets.openTotals;
+    const PositionTotals& h = holdings.openTotals;
+    a.avgBuy = h.avgBuy;
+    a.avgSell = h.avgSell;
+    a.shares = h.shares;
+    a.netProfit = h.netProfit;
+    a.acquisition = h.acquisition + balance;
+    a.valuation = h.valuation + balance;
+    assets.boughtShares = holdings.boughtShares;
+    assets.soldShares = holdings.soldShares;
+    assets.FormatPositionTotals();
+
+    // Everything traded plus cash.
+    const CStock& through = records_[kThrough];
+    CStock& cumulative = records_[kCumulative];
+    cumulative.ClearPositionTotals();
+    PositionTotals t = through.allTotals;
+    t.acquisition += balance;
+    t.valuation += balance;
+    cumulative.allTotals = t;
+    cumulative.openTotals = t;
+    cumulative.boughtShares = through.boughtShares;
+    cumulative.soldShares = through.soldShares;
+    cumulative.FormatPositionTotals();
+}
+
+void CDocFolio::ReloadTaxes(CFees* plan) {
+    for (const auto& row : rows_) {
+        CQuote& r = *row;
+        CTax* side = r.kind == FolioKind::kMarginSell ? &r.buyTax
+                     : r.IsLongPosition()             ? &r.sellTax
+                                                      : nullptr;
+        if (side == nullptr) continue;
+        if (side->ownPlan != 0) {
+            side->Reload();
+        } else {
+            side->Load(plan, 0);
+        }
+    }
+    Recalc();
+}
+
+int CDocFolio::GetRows(std::vector<CQuote*>& out, uint32_t sheet) {
+    int n = 0;
+    for (auto it = rows_.rbegin(); it != rows_.rend(); ++it) {
+        CQuote* r = it->get();
+        if (r->folder != currentFolder_) continue;
+        const bool settled = r->kind == FolioKind::kSettled;
+        if (sheet == FolioSheet::kOpen && settled) continue;
+        if (sheet == FolioSheet::kSettled && !settled) continue;
+        out.push_back(r);
+        ++n;
+    }
+    auto add = [&](SummaryRow s) {
+        out.push_back(&summary_[s]);
+        ++n;
+    };
+    SummaryRow whole;
+    if (sheet == FolioSheet::kOpen) {
+        add(kSumOpen);
+        whole = kAllOpen;
+    } else if (sheet == FolioSheet::kSettled) {
+        add(kSumSettled);
+        whole = kAllSettled;
+    } else if (sheet == FolioSheet::kTrade) {
+        add(kSumOpen);
+        add(kSumSettled);
+        add(kSumTotal);
+        whole = kAllTotal;
+    } else {
+        add(kSumTotal);
+        whole = kAllTotal;
+    }
+    // The whole-portfolio row only says something when positions lie in other folders.
+    if (currentFolder_ == 0 && summary_[kAllTotal].shares != summary_[kSumTotal].shares) {
+        add(whole);
+    }
+    return n;
+}
+
+void CDocFolio::GetRowsByFolder(std::vector<CQuote*>& out, int folderCount) const {
+    for (int f = 0; f < folderCount; ++f) {
+        for (const auto& r : rows_) {
+            if (r->folder == f) out.push_back(r.get());
+        }
+    }
+}
+
+void CDocFolio::GetPositionStocks(std::vector<CQuote*>& out) const {
+    std::unordered_set<const CStock*> seen;
+    for (const auto& r : rows_) {
+        if (r->stock == nullptr || r->stock->allTotals.shares == 0) continue;
+        if (seen.insert(r->stock).second) out.push_back(r.get());
+    }
+}

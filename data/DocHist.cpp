@@ -1,0 +1,206 @@
+#include "data/DocHist.h"
+
+#include <algorithm>
+
+#include "data/DocCom.h"
+#include "data/DocFolio.h"
+#include "data/ListRecords.h"
+#include "data/MessageBox.h"
+#include "data/Stock.h"
+
+namespace {
+int DateKey(const CQuote& r) {
+    return r.buyYear * 10000 + r.buyMonth * 100 + r.buyDay;
+}
+
+bool IsPrincipalKind(int kind) {
+    return kind == HistKind::kDeposit || kind == HistKind::kWithdrawal;
+}
+}  // namespace
+
+CDocHist::CDocHist() = default;
+CDocHist::~CDocHist() = default;
+
+std::string CDocHist::FilePath() const {
+    return listfile::DataFilePath(folder_, kFileName);
+}
+
+int CDocHist::Load(bool clear) {
+    if (universe_ == nullptr) return 0;
+    loaded_ = true;
+    if (clear) rows_.clear();
+    listfile::LoadListFile(FilePath(), [&](std::string_view line) {
+        listfile::HistRecord rec;
+        if (!listfile::ParseHistLine(line, rec)) return false;
+        auto row = std::make_unique<CQuote>();
+        CQuote& r = *row;
+        r.flags = RowFlag::kHistory;
+        r.folder = rec.folder;
+        r.buyYear = rec.year, r.buyMonth = rec.month, r.buyDay = rec.day;
+        r.kind = rec.kind;
+        r.amount = rec.amount;
+        r.shares = rec.shares;
+        if (rec.memo != listfile::kNoMemo) r.SetMemo(rec.memo);
+        CStock* stock = universe_->FindStock(rec.code, true);
+        if (stock == nullptr) {
+            stock = universe_->AddStock(rec.code);
+            if (stock == nullptr) return false;
+            r.flags |= RowFlag::kPlaceholder;
+        }
+        r.stock = stock;
+        if (rec.code.size() == 4) {
+            r.code = rec.code;
+        } else {
+            // A cash entry.
+            r.code.assign(1, '0');  // (GCC 12 warns wrongly on assigning the literal)
+            r.flags |= RowFlag::kPlaceholder;
+        }
+        rows_.push_back(std::move(row));
+        return true;
+    });
+    Recalc();
+    if (clear) dirty_ = true;
+    return static_cast<int>(rows_.size());
+}
+
+bool CDocHist::Save(bool force) {
+    if (!force && !(loaded_ && dirty_)) return true;
+    std::vector<std::string> lines;
+    lines.reserve(rows_.size());
+    for (const auto& row : rows_) {
+        const CQuote& r = *row;
+        listfile::HistRecord rec;
+        rec.code = r.code.size() == 4 ? r.code : "0";
+        rec.folder = r.folder;
+        rec.year = r.buyYear, rec.month = r.buyMonth, rec.day = r.buyDay;
+        rec.kind = r.kind;
+        rec.amount = r.amount;
+        rec.shares = r.shares;
+        rec.memo = r.Memo();
+        lines.push_back(listfile::FormatHistLine(rec));
+    }
+    return listfile::SaveListFile(FilePath(), lines);
+}
+
+CQuote* CDocHist::AddEntry(int folder, const std::string& code, int year, int month, int day,
+                           int kind, int amount, int shares, const char* memo) {
+    if (universe_ == nullptr) return nullptr;
+    const bool stockCode = code.size() == 4;
+    // A cash entry belongs to the universe's blank record.
+    CStock* stock = universe_->FindStock(stockCode ? code : std::string(), true);
+    if (stock == nullptr) {
+        MessageBoxOk("該当する銘柄がありません");
+        return nullptr;
+    }
+    auto row = std::make_unique<CQuote>();
+    CQuote& r = *row;
+    r.folder = folder;
+    r.code = stockCode ? code : "0";
+    r.buyYear = year, r.buyMonth = month, r.buyDay = day;
+    r.kind = kind;
+    r.amount = amount;
+    r.shares = shares;
+    r.stock = stock;
+    r.flags = RowFlag::kHistory | (stockCode ? 0 : RowFlag::kPlaceholder);
+    if (memo != nullptr) r.SetMemo(std::string_view(memo));
+    CQuote* added = row.get();
+    rows_.push_back(std::move(row));
+    dirty_ = true;
+    Recalc();
+    return added;
+}
+
+bool CDocHist::RemoveRows(const std::vector<CQuote*>& rows) {
+    bool any = false;
+    for (CQuote* victim : rows) {
+        auto it = std::find_if(rows_.begin(), rows_.end(),
+                               [&](const auto& r) { return r.get() == victim; });
+        if (it == rows_.end()) continue;
+        if (victim->stock != nullptr) victim->stock->ClearFlags(StockFlag::kHistory);
+        rows_.erase(it);
+        any = true;
+    }
+    if (any) {
+        dirty_ = true;
+        Recalc();
+    }
+    return any;
+}
+
+void CDocHist::DeleteFolder(int n) {
+    for (const auto& r : rows_) {
+        if (r->folder == n && r->stock != nullptr) r->stock->ClearFlags(StockFlag::kHistory);
+    }
+    std::erase_if(rows_, [&](const auto& r) { return r->folder == n; });
+    for (const auto& r : rows_) {
+        if (r->folder > n) --r->folder;
+    }
+    dirty_ = true;
+    Recalc();
+}
+
+void CDocHist::MoveFolder(int from, int to) {
+    for (const auto& r : rows_) r->folder = listfile::MovedFolderNumber(r->folder, from, to);
+    dirty_ = true;
+}
+
+bool CDocHist::MoveRows(int folder, const std::vector<CQuote*>& rows) {
+    bool any = false;
+    for (CQuote* r : rows) {
+        if (r->folder != folder) {
+            r->folder = folder;
+            any = true;
+        }
+    }
+    if (any) {
+        dirty_ = true;
+        Recalc();
+    }
+    return any;
+}
+
+void CDocHist::SetCurrentFolder(int folder) {
+    if (folder == currentFolder_) return;
+    currentFolder_ = folder;
+    Recalc();
+}
+
+void CDocHist::Recalc() {
+    principal_ = balance_ = overall_ = 0;
+    // Date order, entries of one date in the order they were kept; the list keeps that order
+    // so that it is shown newest first.
+    std::stable_sort(rows_.begin(), rows_.end(),
+                     [](const auto& a, const auto& b) { return DateKey(*a) < DateKey(*b); });
+    std::string name;
+    for (const auto& row : rows_) {
+        CQuote& r = *row;
+        if (r.stock != nullptr) r.stock->SetFlags(StockFlag::kHistory);
+        if (currentFolder_ == 0 || currentFolder_ == r.folder) {
+            if (IsPrincipalKind(r.kind)) principal_ += r.amount;
+            r.principal = principal_;
+            balance_ += r.amount;
+            r.balance = balance_;
+        } else {
+            // Running totals belong to the shown account only.
+            r.principal = r.balance = 0;
+        }
+        overall_ += r.amount;
+        r.FormatDates();
+        name.clear();
+        const bool exists = accountName_ && accountName_(r.folder, name);
+        r.SetAccountName(exists ? name.c_str() : nullptr);
+    }
+    if (portfolio_ != nullptr) portfolio_->RefreshBalance();
+}
+
+int CDocHist::GetRows(std::vector<CQuote*>& out, uint32_t sheet) const {
+    int n = 0;
+    for (auto it = rows_.rbegin(); it != rows_.rend(); ++it) {
+        CQuote* r = it->get();
+        if (currentFolder_ != 0 && r->folder != currentFolder_) continue;
+        if (sheet == HistSheet::kDepositsWithdrawals && !IsPrincipalKind(r->kind)) continue;
+        out.push_back(r);
+        ++n;
+    }
+    return n;
+}

@@ -1,0 +1,84 @@
+// The user's account history ("口座管理"): the entries of the brokerage accounts (the account
+// folders), kept in HLIST.DAT in the data folder. It computes the running principal and balance
+// of the shown account and the overall total of all accounts, which the portfolio shows as the
+// cash balance.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/Quote.h"
+
+class CDocCom;
+class CDocFolio;
+
+namespace HistSheet {
+constexpr uint32_t kDepositsWithdrawals = 0x200000;  // 入出履歴
+}  // namespace HistSheet
+
+class CDocHist {
+public:
+    static constexpr const char* kFileName = "HLIST.DAT";
+
+    // The name of an account folder; false when the folder does not exist.
+    using AccountNameFn = std::function<bool(int folder, std::string& name)>;
+
+    CDocHist();
+    virtual ~CDocHist();
+    CDocHist(const CDocHist&) = delete;
+    CDocHist& operator=(const CDocHist&) = delete;
+
+    void SetDocument(CDocCom* universe, CDocFolio* portfolio) {
+        universe_ = universe;
+        portfolio_ = portfolio;
+    }
+    // The folder tree tells the account names.
+    void SetAccountNames(AccountNameFn fn) { accountName_ = std::move(fn); }
+    // The folder of HLIST.DAT; when empty, the data folder of the settings store.
+    void SetDataFolder(const std::string& folder) { folder_ = folder; }
+    std::string FilePath() const;
+
+    int Load(bool clear);
+    // False when a write was needed and failed (the user has been told).
+    bool Save(bool force);
+
+    // A new entry; code "0" or any text that is not 4 characters is a cash entry. An unknown
+    // stock code is refused with a message (null).
+    CQuote* AddEntry(int folder, const std::string& code, int year, int month, int day, int kind,
+                     int amount, int shares, const char* memo);
+    bool RemoveRows(const std::vector<CQuote*>& rows);
+    void DeleteFolder(int folder);
+    void MoveFolder(int from, int to);
+    bool MoveRows(int folder, const std::vector<CQuote*>& rows);
+    void SetCurrentFolder(int folder);
+    int CurrentFolder() const { return currentFolder_; }
+
+    // Puts the entries in date order and computes the running totals.
+    void Recalc();
+    // The entries of the current folder (every account for 0), newest first.
+    int GetRows(std::vector<CQuote*>& out, uint32_t sheet) const;
+
+    int64_t Principal() const { return principal_; }
+    int64_t Balance() const { return balance_; }
+    int64_t OverallTotal() const { return overall_; }
+    const std::vector<std::unique_ptr<CQuote>>& Rows() const { return rows_; }
+    bool IsLoaded() const { return loaded_; }
+    bool IsDirty() const { return dirty_; }
+    void SetDirty() { dirty_ = true; }
+
+private:
+    std::vector<std::unique_ptr<CQuote>> rows_;
+    CDocCom* universe_ = nullptr;
+    CDocFolio* portfolio_ = nullptr;
+    AccountNameFn accountName_;
+    std::string folder_;
+    int currentFolder_ = 0;
+    int64_t principal_ = 0;
+    int64_t balance_ = 0;
+    int64_t overall_ = 0;
+    bool loaded_ = false;
+    bool dirty_ = false;
+};

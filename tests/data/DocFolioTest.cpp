@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ListDocsFixture.h"
+#include "data/RegData.h"
+
+namespace {
+
+class DocFolioTest : public ListDocsTest {
+protected:
+    CQuote Trade(int folder, const char* code, int kind, int buy, int sell, int shares) {
+        CQuote t;
+        t.folder = folder;
+        t.code = code;
+        t.kind = kind;
+        t.buyPrice = buy;
+        t.sellPrice = sell;
+        t.shares = shares;
+        t.taxType = 9;
+        t.buyTax.Load(plans_.FindFees("旧手数料"), 0);
+        t.sellTax.Load(plans_.FindFees("旧手数料"), 0);
+        return t;
+    }
+    // Flags of the rows GetRows lists for a sheet: 'p' for a position, else the summary flag.
+    std::vector<uint32_t> Listed(uint32_t sheet) {
+        std::vector<CQuote*> rows;
+        folio_.GetRows(rows, sheet);
+        std::vector<uint32_t> flags;
+        for (CQuote* r : rows) flags.push_back(r->IsSummary() ? r->flags : 0);
+        return flags;
+    }
+};
+
+}  // namespace
+
+TEST_F(DocFolioTest, PricesAreStoredInTenthsAndOldMarkersAreConverted) {
+    Stock("7203")->SetPrice(12345);
+    CQuote t = Trade(0, "7203", 4, 12345, 13000, 100);
+    t.buyYear = 2024, t.buyMonth = 3, t.buyDay = 1;
+    t.sellYear = 2024, t.sellMonth = 3, t.sellDay = 8;
+    ASSERT_NE(folio_.AddPosition(t), nullptr);
+    ASSERT_TRUE(folio_.Save(true));
+    EXPECT_EQ(ReadUtf8("PLIST.DAT"),
+              "7203\t0\t4\t12345\t13000\t100\t10\t9\t10000\t1050\t0\t旧手数料\t0\t0\t10000\t0\t0\t"
+              "旧手数料\t0\t0\t2024\t3\t1\t2024\t3\t8\t0\t0\tなし\r\n");
+
+    WriteCp932("PLIST.DAT",
+               "7203\t0\t4\t1234\t1300\t100\t1\t9\t10000\t1050\t0\t旧手数料\t0\t0\t10000\t0\t0\t"
+               "旧手数料\t0\t0\t2024\t3\t1\t2024\t3\t8\t1400\t1100\tなし\n");
+    ASSERT_EQ(folio_.Load(true), 1);
+    const CQuote& r = *folio_.Rows()[0];
+    EXPECT_EQ(r.buyPrice, 12340);
+    EXPECT_EQ(r.sellPrice, 13000);
+    EXPECT_EQ(r.takeProfit, 14000);
+    EXPECT_EQ(r.stopLoss, 11000);
+    EXPECT_TRUE(folio_.IsDirty());  // a load with clear is saved again
+}
+
+TEST_F(DocFolioTest, OldLinesGetTheirKindAndNominalDates) {
+    WriteCp932(
+        "PLIST.DAT",
+        "7203\t0\t1000\t1200\t100\t1\t9\t10000\t0\t0\t旧手数料\t0\t0\t10000\t1050\t0\t旧手数料\t"
+        "0\t0\tなし\n"
+        "6758\t0\t2000\t0\t100\t1\t9\t10000\t0\t0\t旧手数料\t0\t0\t10000\t1050\t0\t旧手数料\t"
+        "0\t0\tなし\n"
+        "9984\t0\t0\t8000\t100\t1\t9\t10000\t0\t0\t旧手数料\t0\t0\t10000\t1050\t0\t旧手数料\t"
+        "0\t0\tなし\n");
+    ASSERT_EQ(folio_.Load(false), 3);
+    struct Expect {
+        int kind, buyYear, sellYear;
+    } expect[] = {{4, 2000, 2000}, {1, 2000, 0}, {3, 0, 2000}};
+    for (int i = 0; i < 3; ++i) {
+        const CQuote& r = *folio_.Rows()[i];
+        EXPECT_EQ(r.kind, expect[i].kind) << i;
+        EXPECT_EQ(r.buyYear, expect[i].buyYear) << i;
+        EXPECT_EQ(r.sellYear, expect[i].sellYear) << i;
+    }
+    EXPECT_EQ(folio_.Rows()[0]->buyPrice, 10000);
+    EXPECT_EQ(folio_.Rows()[0]->buyMonth * 100 + folio_.Rows()[0]->buyDay, 101);
+}
+
+TEST_F(DocFolioTest, UndecidedSnapshotsFollowTheDefaultPlan) {
+    CFees* net = plans_.FindFees("ネット 証券");
+    ASSERT_EQ(net->Name(), "ネット 証券");
+    Stock("7203")->SetPrice(10000);
+    Stock("6758")->SetPrice(10000);
+    // A cash buy whose sell side follows the default plan, and one whose sell plan was chosen.
+    CQuote follows = Trade(0, "7203", 1, 10000, 0, 100);
+    CQuote chosen = Trade(0, "6758", 1, 10000, 0, 100);
+    chosen.sellTax.Set(&BuiltInFees(), 1);
+    folio_.AddPosition(follows);
+    folio_.AddPosition(chosen);
+    ASSERT_TRUE(folio_.Save(true));
+    const std::string saved = ReadUtf8("PLIST.DAT");
+    EXPECT_NE(saved.find("7203\t0\t1\t10000\t10000\t100\t10\t9\t10000\t1050\t0\t旧手数料\t0\t0\t"
+                         "10000\t0\t0\t未定\t"),
+              std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("6758\t0\t1\t10000\t10000\t100\t10\t9\t10000\t1050\t0\t旧手数料\t0\t0\t"
+                         "10000\t0\t0\t旧手数料\t"),
+              std::string::npos)
+        << saved;
+    EXPECT_EQ(folio_.Rows()[0]->sellCommission, 2500);
+
+    // The default plan changes: only the undecided side follows.
+    folio_.ReloadTaxes(net);
+    EXPECT_EQ(folio_.Rows()[0]->sellCommission, 100);
+    EXPECT_EQ(folio_.Rows()[1]->sellCommission, 2500);
+    EXPECT_EQ(folio_.Rows()[0]->buyCommission, 2500);  // the side already traded stays
+
+    // Loading: "未定" takes the configured default plan.
+    TheRegData().SetFee("ネット 証券");
+    folio_.Load(true);
+    EXPECT_EQ(folio_.Rows()[0]->sellTax.fees, net);
+    EXPECT_EQ(folio_.Rows()[0]->sellTax.ownPlan, 0);
+    EXPECT_EQ(folio_.Rows()[1]->sellTax.fees, &BuiltInFees());
+    EXPECT_EQ(folio_.Rows()[1]->sellTax.ownPlan, 1);
+}
+
+TEST_F(DocFolioTest, SummaryRowsPerSheetAndTheWholeRow) {
+    for (const char* code : {"7203", "6758"}) Stock(code)->SetPrice(11000);
+    folio_.AddPosition(Trade(0, "7203", 1, 10000, 0, 100));
+    folio_.AddPosition(Trade(0, "6758", 4, 10000, 12000, 100));
+    using F = std::vector<uint32_t>;
+    // Every position in the root: the whole-portfolio row says nothing new.
+    EXPECT_EQ(Listed(0), (F{0, 0, RowFlag::kSumTotal}));
+    EXPECT_EQ(Listed(FolioSheet::kOpen), (F{0, RowFlag::kSumOpen}));
+    EXPECT_EQ(Listed(FolioSheet::kSettled), (F{0, RowFlag::kSumSettled}));
+    EXPECT_EQ(Listed(FolioSheet::kTrade),
+              (F{0, 0, RowFlag::kSumOpen, RowFlag::kSumSettled, RowFlag::kSumTotal}));
+
+    folio_.AddPosition(Trade(2, "9984", 1, 5000, 0, 300));
+    EXPECT_EQ(Listed(0), (F{0, 0, RowFlag::kSumTotal, RowFlag::kAllTotal}));
+    EXPECT_EQ(Listed(FolioSheet::kOpen), (F{0, RowFlag::kSumOpen, RowFlag::kAllOpen}));
+    EXPECT_EQ(Listed(FolioSheet::kSettled), (F{0, RowFlag::kSumSettled, RowFlag::kAllSettled}));
+    EXPECT_EQ(folio_.Summary(CDocFolio::kSumTotal).shares, 200);
+    EXPECT_EQ(folio_.Summary(CDocFolio::kAllTotal).shares, 500);
+    EXPECT_EQ(folio_.Summary(CDocFolio::kAllOpen).shares, 400);
+    EXPECT_EQ(folio_.Summary(CDocFolio::kSumOpen).grossProfit, 10000);
+    EXPECT_EQ(folio_.Summary(CDocFolio::kSumSettled).grossProfit, 20000);
+    EXPECT_EQ(folio_.Summary(CDocFolio::kSumTotal).grossProfit, 30000);
+    // Folder 2 shown: no whole row outside the root.
+    folio_.SetCurrentFolder(2);
+    EXPECT_EQ(Listed(0), (F{0, RowFlag::kSumTotal}));
+}
+
+TEST_F(DocFolioTest, FoldersAndTheTotalsFolder) {
+    for (const char* code : {"1301", "7203", "6758", "9984"}) Stock(code)->SetPrice(10000);
+    folio_.AddPosition(Trade(1, "1301", 1, 10000, 0, 100));
+    folio_.AddPosition(Trade(2, "7203", 1, 10000, 0, 200));
+    folio_.AddPosition(Trade(3, "6758", 4, 10000, 11000, 300));
+    folio_.AddPosition(Trade(3, "9984", 1, 9000, 0, 400));
+
+    CStock& holdings = folio_.SummaryStock(CDocFolio::kHoldings);
+    CStock& through = folio_.SummaryStock(CDocFolio::kThrough);
+    EXPECT_EQ(holdings.openTotals.shares, 700);
+    EXPECT_EQ(through.allTotals.shares, 1000);
+    const int64_t wholeShares = folio_.Summary(CDocFolio::kAllTotal).shares;
+
+    folio_.SetTotalsFolder(3);
+    EXPECT_EQ(holdings.openTotals.shares, 400);
+    EXPECT_EQ(through.allTotals.shares, 700);
+    EXPECT_EQ(Stock("7203")->allTotals.shares, 0);  // outside the totals folder
+    EXPECT_EQ(Stock("9984")->openTotals.shares, 400);
+    EXPECT_EQ(folio_.Summary(CDocFolio::kAllTotal).shares, wholeShares);  // unchanged
+
+    folio_.SetTotalsFolder(0);
+    folio_.DeleteFolder(1);
+    std::string layout;
+    for (const auto& r : folio_.Rows()) layout += r->code + ":" + std::to_string(r->folder) + " ";
+    EXPECT_EQ(layout, "7203:1 6758:2 9984:2 ");
+    EXPECT_FALSE(Stock("1301")->HasFlag(StockFlag::kPortfolio));
+    EXPECT_TRUE(folio_.IsDirty());
+}
+
+TEST_F(DocFolioTest, CashBalanceRecordsFollowTheHistory) {
+    Stock("7203")->SetPrice(11000);
+    folio_.AddPosition(Trade(0, "7203", 1, 10000, 0, 100));
+    hist_.AddEntry(1, "0", 2024, 3, 1, HistKind::kDeposit, 1000000, 0, nullptr);
+    const int64_t cash = 1000000;
+    EXPECT_EQ(folio_.SummaryStock(CDocFolio::kBalance).allTotals.valuation, cash);
+    CStock& assets = folio_.SummaryStock(CDocFolio::kAssets);
+    const CStock& holdings = folio_.SummaryStock(CDocFolio::kHoldings);
+    EXPECT_EQ(assets.openTotals.valuation, holdings.openTotals.valuation + cash);
+    EXPECT_EQ(assets.openTotals.acquisition, holdings.openTotals.acquisition + cash);
+    EXPECT_EQ(assets.openTotals.fee, 0);
+    CStock& cumulative = folio_.SummaryStock(CDocFolio::kCumulative);
+    const CStock& through = folio_.SummaryStock(CDocFolio::kThrough);
+    EXPECT_EQ(cumulative.allTotals.valuation, through.allTotals.valuation + cash);
+    EXPECT_EQ(cumulative.openTotals.profit, through.allTotals.profit);
+    EXPECT_EQ(folio_.SummaryStock(CDocFolio::kBalance).displayName, "---- 【残高】");
+}
