@@ -1,10 +1,11 @@
 #include "data/Fees.h"
 
 #include <climits>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "platform/Cp932.h"
-#include "platform/TextFile.h"
 
 namespace {
 
@@ -174,19 +175,15 @@ void CFees::ParseFeeText(std::string_view text) {
 }
 
 bool CFees::LoadFile() {
-    const plat::TextFileContent content = plat::ReadTextFile(path_, plat::FileEncoding::Cp932);
-    if (!content.opened) return false;
-    // A line that cannot be read is not a row of four integers: reading ends before it.
-    std::string text;
-    size_t expected = 1;
-    for (const plat::TextLine& line : content.lines) {
-        if (line.number != expected) break;
-        text += line.text;
-        text += '\n';
-        ++expected;
-    }
+    // The file is read as bytes: only the numbers and the white space between them matter,
+    // so an address or title line in another encoding (a plan saved as UTF-8) is skipped like
+    // any other word instead of losing the rows after it.
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) return false;
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return false;
     brackets_.clear();
-    ParseFeeText(text);
+    ParseFeeText(bytes);
     return true;
 }
 

@@ -51,8 +51,8 @@ public:
     // Makes this plan the old fixed commission schedule.
     void LoadBuiltIn();
 
-    // Reads the plan's rows from the text of a ".fee" file (already decoded). Reading stops at
-    // the first row that is not four integers.
+    // Reads the plan's rows from the bytes of a ".fee" file. Reading stops at the first row
+    // that is not four integers.
     void ParseFeeText(std::string_view text);
 
     const std::string& Name() const { return name_; }  // UTF-8

@@ -189,6 +189,23 @@ TEST_F(FeePlanFiles, UndecodableLineEndsTheRows) {
     EXPECT_EQ(plan.Brackets().size(), 1u);
 }
 
+// Only the numbers of a plan file are read: a title saved as UTF-8, or holding bytes no CP932
+// table knows, is skipped like any title word and the rows after it still count.
+TEST_F(FeePlanFiles, TitleInAnotherEncodingKeepsTheRows) {
+    const std::string rows = "0\t50\t50000\t0\r\n0\t90\t-1\t50000\r\n";
+    const std::string titles[] = {
+        "-1\t楽天証券超割\r\n",                    // UTF-8
+        "-1\tplan\x85\x40\xFD\r\n",                // unassigned CP932 bytes
+        "https://example.jp/手数料\r\n-1\tx\r\n",  // a UTF-8 address line
+    };
+    for (const std::string& title : titles) {
+        testenv::WriteFileBytes(FeeFolder() + "/t.fee", title + rows);
+        CFees plan(FeeFolder() + "/t.fee");
+        EXPECT_EQ(plan.GetFee(60000), 90) << title;
+        EXPECT_EQ(plan.Brackets().size(), 2u) << title;
+    }
+}
+
 // The plans shipped with the program read as the brokers publish them (commission before
 // consumption tax).
 TEST(ShippedFeePlans, ReadAsPublished) {
