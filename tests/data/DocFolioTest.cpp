@@ -192,3 +192,29 @@ TEST_F(DocFolioTest, CashBalanceRecordsFollowTheHistory) {
     EXPECT_EQ(cumulative.openTotals.profit, through.allTotals.profit);
     EXPECT_EQ(folio_.SummaryStock(CDocFolio::kBalance).displayName, "---- 【残高】");
 }
+
+TEST_F(DocFolioTest, RowsByFolderPositionStocksAndMovedRows) {
+    for (const char* code : {"1301", "7203"}) Stock(code)->SetPrice(10000);
+    CQuote* a = folio_.AddPosition(Trade(2, "1301", 1, 10000, 0, 100));
+    folio_.AddPosition(Trade(1, "7203", 1, 10000, 0, 100));
+    folio_.AddPosition(Trade(0, "1301", 4, 10000, 11000, 100));
+    std::vector<CQuote*> rows;
+    folio_.GetRowsByFolder(rows, 3);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0]->folder, 0);
+    EXPECT_EQ(rows[2]->folder, 2);
+    rows.clear();
+    folio_.GetPositionStocks(rows);  // the first row of each stock
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], a);
+    EXPECT_EQ(rows[1]->code, "7203");
+
+    folio_.SetCurrentFolder(1);
+    EXPECT_EQ(folio_.Summary(CDocFolio::kSumTotal).shares, 100);
+    EXPECT_FALSE(folio_.MoveRows(2, {a}));  // already there
+    EXPECT_TRUE(folio_.MoveRows(1, {a}));
+    EXPECT_EQ(folio_.Summary(CDocFolio::kSumTotal).shares, 200);
+    EXPECT_TRUE(folio_.RemoveRows({a}));
+    EXPECT_EQ(folio_.Summary(CDocFolio::kSumTotal).shares, 100);
+    EXPECT_TRUE(Stock("1301")->HasFlag(StockFlag::kPortfolio));  // its settled row remains
+}

@@ -148,3 +148,21 @@ TEST_F(DocSelectTest, SavesOnlyWhenLoadedAndDirty) {
     EXPECT_EQ(testenv::ReadFileBytes(Path("SLIST.BAK")), before);
     EXPECT_EQ(testenv::ReadFileBytes(Path("SLIST.DAT")), before);
 }
+
+TEST_F(DocSelectTest, MovedRowsAndTheStocksOfFolders) {
+    CQuote* sony = select_.AddStock(2, Stock("6758"));
+    select_.AddStock(0, Stock("9984"));
+    select_.AddStock(1, Stock("1301"));
+    ClearWatchListDirty();
+    ASSERT_TRUE(select_.MoveRows(0, {sony}));
+    EXPECT_TRUE(IsWatchListDirty());
+    std::vector<CStock*> stocks;
+    select_.GetFolderStocks(stocks, 2);  // folder 0, then folder 1
+    ASSERT_EQ(stocks.size(), 3u);
+    EXPECT_EQ(stocks[0]->code, "6758");
+    EXPECT_EQ(stocks[1]->code, "9984");
+    EXPECT_EQ(stocks[2]->code, "1301");
+    EXPECT_TRUE(stocks[0]->HasFlag(StockFlag::kQuoteLooked));
+    std::vector<CQuote*> rows;
+    EXPECT_EQ(select_.GetRows(0, rows), 2);
+}
