@@ -33,7 +33,10 @@ std::optional<int64_t> ParseScaled(std::string_view text, int scale) {
     size_t i = 0;
     bool negative = false;
     if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
-    constexpr int64_t kCap = INT64_MAX / 100;
+    // Far above any real figure (10^10 millions of yen), and low enough that the record's
+    // products (equity x 10^8 for the share count, profit x 70 000) stay within 64 bits
+    // whatever a file holds.
+    constexpr int64_t kCap = 10000000000;
     int64_t v = 0;
     bool digits = false;
     for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {

@@ -194,4 +194,32 @@ TEST_F(XbrlTest, FilesThatYieldNothing) {
     }
 }
 
+// Numbers of any length in a file give bounded figures, never an overflowing product.
+TEST_F(XbrlTest, OverlongNumbersStayBounded) {
+    testenv::TempHome home;
+    const std::string huge = "99999999999999999999";
+    std::string fields[59];
+    for (std::string& f : fields) f = "0";
+    fields[1] = "1";
+    fields[2] = "2025";
+    fields[3] = "3";
+    fields[4] = "20240630";
+    fields[5] = "20240401";
+    fields[6] = "20240630";
+    fields[11] = fields[13] = fields[20] = fields[34] = fields[36] = huge;
+    fields[38] = huge;  // equity for the share count
+    fields[40] = "0.01";
+    fields[42] = "N/A";
+    std::string line;
+    for (const std::string& f : fields) line += (line.empty() ? "" : ",") + f;
+    testenv::WriteFileBytes(home.Path("xbrl/7000/K7203h.csv"), "7203,x\nhead\n" + line + "\n");
+
+    stock_.funda.SetPeriodDate(20991230);  // the figures are only read, not applied
+    CXbrl x(home.Path("xbrl"), &stock_);
+    ASSERT_EQ(x.ReadRecord(), 1);
+    EXPECT_EQ(x.record.netAssets, 10000000000);
+    EXPECT_EQ(x.record.shares, 1000000000000000000);  // 10^10 millions / 0.01 yen
+    EXPECT_EQ(x.record.profit, 40000000000);          // the bound, annualised
+}
+
 }  // namespace
