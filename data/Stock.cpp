@@ -55,6 +55,18 @@ int ReadInteger(std::string_view s) {
     return static_cast<int>(v);
 }
 
+// A difference or sum of quote values, formed in 64 bits: a page can hand over numbers near the
+// limits of int, which must not overflow.
+int Clamped(int64_t v) {
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+int QuoteRatio(int64_t a, int64_t b) {
+    return RatioPermyriad(Clamped(a), Clamped(b));
+}
+
 std::string CutTrailingPointZero(const std::string& s) {
     if (s.size() >= 2 && s.compare(s.size() - 2, 2, ".0") == 0) return s.substr(0, s.size() - 2);
     return s;
@@ -266,7 +278,7 @@ void CStock::SetLow(int value) {
 
 namespace {
 int GapRatioOf(int open, int prevClose) {
-    return open != 0 && prevClose != 0 ? RatioPermyriad(open - prevClose, prevClose) : 0;
+    return open != 0 && prevClose != 0 ? QuoteRatio(int64_t{open} - prevClose, prevClose) : 0;
 }
 }  // namespace
 
@@ -304,7 +316,7 @@ void CStock::SetAskQuote(int value) {
     // Special quotes are in the price unit, so they read like the price.
     askText = ask > 0 ? PriceUnitText(ask) : kNone;
     ClearFlags(StockFlag::kSpecialQuote);
-    askRatio = ask != 0 && prevClose != 0 ? RatioPermyriad(ask - prevClose, prevClose) : 0;
+    askRatio = ask != 0 && prevClose != 0 ? QuoteRatio(int64_t{ask} - prevClose, prevClose) : 0;
 }
 
 void CStock::SetBidQuote(int value) {
@@ -319,14 +331,14 @@ void CStock::SetBidQuote(int value) {
         priceText = "*" + (bid < ask ? askText : bidText);
         price = quote;
         if (prevClose != 0) {
-            SetChange(quote - prevClose);
+            SetChange(Clamped(int64_t{quote} - prevClose));
             if (change != 0) {
                 SetFlags(StockFlag::kSpecialQuote);
                 volumeText = change > 0 ? "買い気配" : "売り気配";
             }
         }
     }
-    bidRatio = bid != 0 && prevClose != 0 ? RatioPermyriad(bid - prevClose, prevClose) : 0;
+    bidRatio = bid != 0 && prevClose != 0 ? QuoteRatio(int64_t{bid} - prevClose, prevClose) : 0;
 }
 
 // ---- Page texts ----
@@ -527,7 +539,7 @@ int CStock::ParseTime(const char* text) {
 // ---- Derived ratios ----
 
 void CStock::UpdateChangeRatio() {
-    prevClose = price - change;
+    prevClose = Clamped(int64_t{price} - change);
     if (prevClose == 0) {
         changeRatioText = kNone;
         return;
@@ -537,46 +549,49 @@ void CStock::UpdateChangeRatio() {
 }
 
 void CStock::UpdateHighPrevRatio() {
-    highPrevRatio =
-        high != 0 && price != change ? RatioPermyriad(high + change - price, price - change) : 0;
+    highPrevRatio = high != 0 && price != change
+                        ? QuoteRatio(int64_t{high} + change - price, int64_t{price} - change)
+                        : 0;
     highPrevRatioText = RatioText(highPrevRatio, true);
 }
 
 void CStock::UpdateLowPrevRatio() {
-    lowPrevRatio =
-        low != 0 && price != change ? RatioPermyriad(low + change - price, price - change) : 0;
+    lowPrevRatio = low != 0 && price != change
+                       ? QuoteRatio(int64_t{low} + change - price, int64_t{price} - change)
+                       : 0;
     lowPrevRatioText = RatioText(lowPrevRatio, true);
 }
 
 void CStock::UpdateRangeRatio() {
-    rangeRatio = high != 0 && low != 0 ? RatioPermyriad(high - low, price - change) : 0;
+    rangeRatio =
+        high != 0 && low != 0 ? QuoteRatio(int64_t{high} - low, int64_t{price} - change) : 0;
     rangeRatioText = RatioText(rangeRatio, false);
 }
 
 void CStock::UpdateOpenRatio() {
-    openRatio = open != 0 && price != 0 ? RatioPermyriad(price - open, open) : 0;
+    openRatio = open != 0 && price != 0 ? QuoteRatio(int64_t{price} - open, open) : 0;
     openRatioText = RatioText(openRatio, true);
 }
 
 void CStock::UpdateLowRatio() {
-    lowRatio = low != 0 && price != 0 ? RatioPermyriad(price - low, low) : 0;
+    lowRatio = low != 0 && price != 0 ? QuoteRatio(int64_t{price} - low, low) : 0;
     lowRatioText = RatioText(lowRatio, true);
 }
 
 void CStock::UpdateHighRatio() {
-    highRatio = high != 0 && price != 0 ? RatioPermyriad(price - high, high) : 0;
+    highRatio = high != 0 && price != 0 ? QuoteRatio(int64_t{price} - high, high) : 0;
     highRatioText = RatioText(highRatio, false);
 }
 
 void CStock::UpdateUpperShadow() {
     if (price >= open) {
-        upperShadowRatio = high != 0 && price != 0 ? RatioPermyriad(high - price, price) : 0;
+        upperShadowRatio = high != 0 && price != 0 ? QuoteRatio(int64_t{high} - price, price) : 0;
     } else {
         upperShadowRatio =
-            high != 0 && open != 0 && price != 0 ? RatioPermyriad(high - open, price) : 0;
+            high != 0 && open != 0 && price != 0 ? QuoteRatio(int64_t{high} - open, price) : 0;
     }
     // The shadow reads as the fall from the high: a positive ratio is shown with '-'.
-    upperShadowText = PermyriadPercent(-upperShadowRatio, true);
+    upperShadowText = PermyriadPercent(Clamped(-int64_t{upperShadowRatio}), true);
 }
 
 // ---- Error state ----

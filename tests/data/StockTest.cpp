@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "data/ListColumn.h"
@@ -168,6 +169,26 @@ TEST(StockQuote, ParseOtherPageTexts) {
     EXPECT_EQ(s.volumeText, "1,234,000");
     s.ParseVolume("---");
     EXPECT_EQ(s.volume, 1234000);
+}
+
+// Page numbers that saturate at the limits of int still give sound ratios: the sums and
+// differences behind them are formed without overflow.
+TEST(StockQuote, PageNumbersAtTheLimitsGiveSoundRatios) {
+    CStock s;
+    s.code = "7203";
+    s.ParsePrice("99,999,999,999");
+    ASSERT_EQ(s.price, INT_MAX);
+    s.ParseChange("+1");
+    s.ParseHigh("99,999,999,999");
+    s.ParseLow("1");
+    EXPECT_EQ(s.highPrevRatioText, "0.00%");
+    EXPECT_EQ(s.rangeRatioText, "100.00%");
+    EXPECT_EQ(s.upperShadowText, "0.00%");
+
+    // Everything lost against the day before.
+    s.ParseChange("-99,999,999,999");
+    EXPECT_EQ(s.prevClose, INT_MAX);
+    EXPECT_EQ(s.changeRatioText, "-100.00%");
 }
 
 TEST(StockQuote, BidQuoteShowsASpecialQuoteAsThePrice) {
