@@ -197,9 +197,8 @@ void CFundamental::ParseDividend(const std::string& text) {
     }
     // A user dividend still in force keeps its own text, so the column shows the value in use.
     if (userDividend != -1 && userDividend != value) return;
-    dividendText = value == 0 ? "---"
-                              : kForecast + SignedGrouped(value / 100) + "." +
-                                    Digits(static_cast<int>(Abs64(value) % 100), 2);
+    dividendText =
+        value == 0 ? "---" : kForecast + std::string(value < 0 ? "-" : "") + Hundredths(value);
 }
 
 void CFundamental::SetShares(int64_t value) {

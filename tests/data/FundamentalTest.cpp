@@ -438,6 +438,12 @@ TEST_F(FundamentalTest, ParseDividendReplacesAStaleOverride) {
     f_.valueBits = 0;
     f_.ParseDividend("1.00");
     EXPECT_EQ(f_.dividend, 103500);
+
+    // A figure below one yen keeps its sign.
+    f_.valueBits = CFundamental::kDividendForecast;
+    f_.SetUserDividend(-1);
+    f_.ParseDividend("-0.50");
+    EXPECT_EQ(f_.dividendText, "予 -0.50");
 }
 
 TEST_F(FundamentalTest, WariyasuBoundaries) {
