@@ -36,10 +36,6 @@ bool SellFollowsDefault(const CQuote& r) {
     return r.IsLongPosition() && r.sellTax.ownPlan == 0;
 }
 
-std::string PlanName(const CTax& tax) {
-    return tax.fees != nullptr ? tax.fees->Name() : BuiltInFees().Name();
-}
-
 }  // namespace
 
 CDocFolio::CDocFolio() = default;
@@ -68,6 +64,13 @@ CFees* CDocFolio::DefaultPlan() const {
 
 CFees* CDocFolio::PlanNamed(const std::string& name) const {
     return plans_ != nullptr ? plans_->FindFees(name) : &BuiltInFees();
+}
+
+void CDocFolio::SetStoredPlan(CTax& tax, const std::string& name) const {
+    CFees* plan = PlanNamed(name);
+    tax.Set(plan, 1);
+    // The built-in plan prices a plan whose file is missing, under the name the user chose.
+    if (plan->Name() != name) tax.KeepMissingPlanName(name);
 }
 
 CStock* CDocFolio::StockFor(const std::string& code, bool* placeholder) {
@@ -119,7 +122,7 @@ int CDocFolio::Load(bool clear) {
             r.buyTax.TorihikiZei = rec.buyTorihikiZei;
             r.buyTax.fixedFeeFlag = rec.buyFixedFlag;
             r.buyTax.fixedFee = rec.buyFixedFee;
-            r.buyTax.Set(PlanNamed(rec.buyPlan), 1);
+            SetStoredPlan(r.buyTax, rec.buyPlan);
         }
         if (r.IsLongPosition() && rec.sellPlan == listfile::kUndecidedPlan) {
             r.sellTax = undecided;
@@ -129,7 +132,7 @@ int CDocFolio::Load(bool clear) {
             r.sellTax.TorihikiZei = rec.sellTorihikiZei;
             r.sellTax.fixedFeeFlag = rec.sellFixedFlag;
             r.sellTax.fixedFee = rec.sellFixedFee;
-            r.sellTax.Set(PlanNamed(rec.sellPlan), 1);
+            SetStoredPlan(r.sellTax, rec.sellPlan);
         }
         if (r.taxType == 0) {
             r.sellTax.JotoZei = rec.sellGainsRate;
@@ -161,7 +164,7 @@ bool CDocFolio::Save(bool force) {
         rec.buySyohiZei = r.buyTax.SyohiZei;
         rec.buyJotoZei = r.buyTax.JotoZei;
         rec.buyTorihikiZei = r.buyTax.TorihikiZei;
-        rec.buyPlan = BuyFollowsDefault(r) ? listfile::kUndecidedPlan : PlanName(r.buyTax);
+        rec.buyPlan = BuyFollowsDefault(r) ? listfile::kUndecidedPlan : r.buyTax.PlanName();
         rec.buyFixedFlag = r.buyTax.fixedFeeFlag;
         rec.buyFixedFee = r.buyTax.fixedFee;
         rec.sellSyohiZei = r.sellTax.SyohiZei;
@@ -169,7 +172,7 @@ bool CDocFolio::Save(bool force) {
                             : IsWithholding(r.taxType) ? r.sellTax.JotoZei2
                                                        : 0;
         rec.sellTorihikiZei = r.sellTax.TorihikiZei;
-        rec.sellPlan = SellFollowsDefault(r) ? listfile::kUndecidedPlan : PlanName(r.sellTax);
+        rec.sellPlan = SellFollowsDefault(r) ? listfile::kUndecidedPlan : r.sellTax.PlanName();
         rec.sellFixedFlag = r.sellTax.fixedFeeFlag;
         rec.sellFixedFee = r.sellTax.fixedFee;
         rec.buyYear = r.buyYear, rec.buyMonth = r.buyMonth, rec.buyDay = r.buyDay;

@@ -17,6 +17,7 @@ class CDocCom;
 class CDocSec;
 class CDocHist;
 class CFees;
+class CTax;
 
 // Sheets of the list that the portfolio answers differently.
 namespace FolioSheet {
@@ -85,6 +86,8 @@ public:
 private:
     CFees* DefaultPlan() const;
     CFees* PlanNamed(const std::string& name) const;
+    // A stored snapshot's own plan, found by name.
+    void SetStoredPlan(CTax& tax, const std::string& name) const;
     CStock* StockFor(const std::string& code, bool* placeholder);
 
     std::vector<std::unique_ptr<CQuote>> rows_;

@@ -26,5 +26,18 @@ void CTax::Reload() {
 
 void CTax::Set(CFees* plan, int own) {
     ownPlan = own;
-    if (plan != nullptr) fees = plan;
+    if (plan != nullptr) {
+        fees = plan;
+        missingPlan_.clear();
+    }
+}
+
+void CTax::KeepMissingPlanName(const std::string& name) {
+    fees = &BuiltInFees();
+    missingPlan_ = name;
+}
+
+std::string CTax::PlanName() const {
+    if (fees != nullptr && fees != &BuiltInFees()) return fees->Name();
+    return missingPlan_.empty() ? BuiltInFees().Name() : missingPlan_;
 }

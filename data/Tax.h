@@ -3,6 +3,8 @@
 // its plan.
 #pragma once
 
+#include <string>
+
 class CFees;
 
 class CTax {
@@ -18,8 +20,15 @@ public:
     void Load(CFees* plan, int ownPlan);
     // The four rates again and the fixed fee cleared; plan and own-plan flag unchanged.
     void Reload();
-    // Stores the flag and, when given, the plan.
+    // Stores the flag and, when given, the plan (which drops a kept plan name).
     void Set(CFees* plan, int ownPlan);
+
+    // A stored snapshot may name a plan whose file is missing in this run: the built-in plan
+    // prices it, but the name is kept so that the next save does not lose the user's choice.
+    void KeepMissingPlanName(const std::string& name);
+    // The plan name to store: the kept name while the built-in plan stands in for it, else
+    // the plan's own name.
+    std::string PlanName() const;
 
     // Rates in 1/100 000.
     int SyohiZei = 10000;   // consumption tax on commissions
@@ -33,4 +42,6 @@ public:
 
 private:
     void ReadRates();
+
+    std::string missingPlan_;  // see KeepMissingPlanName
 };

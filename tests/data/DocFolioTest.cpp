@@ -218,3 +218,36 @@ TEST_F(DocFolioTest, RowsByFolderPositionStocksAndMovedRows) {
     EXPECT_EQ(folio_.Summary(CDocFolio::kSumTotal).shares, 100);
     EXPECT_TRUE(Stock("1301")->HasFlag(StockFlag::kPortfolio));  // its settled row remains
 }
+
+TEST_F(DocFolioTest, APlanWhoseFileIsMissingKeepsItsName) {
+    Stock("7203")->SetPrice(11000);
+    // A settled trade and an open buy (valued at the current price) whose chosen plan has no
+    // file in this run.
+    const std::string file =
+        "7203\t0\t4\t10000\t11000\t100\t10\t9\t10000\t1050\t0\t消えた 証券\t0\t0\t10000\t0\t0\t"
+        "消えた 証券\t0\t0\t2024\t3\t1\t2024\t3\t8\t0\t0\tなし\n"
+        "7203\t1\t1\t10000\t11000\t100\t10\t9\t10000\t1050\t0\t消えた 証券\t0\t0\t10000\t0\t0\t"
+        "別の証券\t0\t0\t2024\t3\t1\t0\t0\t0\t0\t0\tなし\n";
+    WriteCp932("PLIST.DAT", file);
+    const std::string bytes = testenv::ReadFileBytes(Path("PLIST.DAT"));
+    ASSERT_EQ(folio_.Load(false), 2);
+    const CQuote& settled = *folio_.Rows()[0];
+    CQuote& open = *folio_.Rows()[1];
+    // Priced with the built-in plan meanwhile.
+    EXPECT_EQ(settled.buyTax.fees, &BuiltInFees());
+    EXPECT_EQ(settled.buyCommission, 2500);
+    EXPECT_EQ(settled.sellTax.fees, &BuiltInFees());
+    EXPECT_EQ(open.sellTax.ownPlan, 1);
+    // A change of the default plan leaves a chosen plan alone.
+    folio_.ReloadTaxes(plans_.FindFees("ネット 証券"));
+    EXPECT_EQ(open.sellCommission, 2500);
+    ASSERT_TRUE(folio_.Save(true));
+    EXPECT_EQ(testenv::ReadFileBytes(Path("PLIST.DAT")), bytes);
+
+    // Once the user picks a plan for the row, that plan's name is stored.
+    open.sellTax.Set(plans_.FindFees("ネット 証券"), 1);
+    ASSERT_TRUE(folio_.Save(true));
+    const std::string saved = ReadUtf8("PLIST.DAT");
+    EXPECT_NE(saved.find("\t消えた 証券\t0\t0\t10000\t0\t0\tネット 証券\t"), std::string::npos)
+        << saved;
+}
