@@ -243,18 +243,19 @@ void CAlarm::Evaluate() {
     ratioThreshold_ = (s->HasFlag(StockFlag::kWatch) ? set.ratio : set.ratio2) * 100;
 
     // Daily limit width and the stop prices, in the stock's price unit.
-    const int prev = s->price - s->change;
-    const int width = equity ? CCalc::PriceLimit(DivRoundInt(prev, 10, true), false) * 10 : 0;
+    const int64_t prev = s->PreviousClose();
+    const int width =
+        equity ? CCalc::PriceLimit(ClampToInt(DivRound64(prev, 10, true)), false) * 10 : 0;
     limitWidth_ = width;
     texts_[kTextLimitWidth] = TenthsAsYenText(width);
     int stopHigh = 0, stopLow = 0;
     if (width != 0) {
-        int64_t high = int64_t{prev} + width;
+        int64_t high = prev + width;
         const int64_t tick =
             int64_t{CCalc::TickSize(DivRoundInt(ClampToInt(high), 10, true), false)} * 10;
         if (high % tick != 0) high += tick - high % tick;
         stopHigh = ClampToInt(high);
-        stopLow = std::max(prev - width, 0);
+        stopLow = ClampToInt(std::max<int64_t>(prev - width, 0));
     }
     if (stopHigh != stopHigh_) {
         stopHigh_ = stopHigh;

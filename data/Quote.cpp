@@ -1,5 +1,7 @@
 #include "data/Quote.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "data/Calc.h"
@@ -104,7 +106,9 @@ void CQuote::UpdatePosition() {
     // An open position is valued at the current price.
     if (kind == FolioKind::kMarginSell) buyPrice = stock->price;
     if (IsLongPosition()) sellPrice = stock->price;
-    const int prevClose = stock->price - stock->change;
+    // Prices of a trade are ints; a previous close beyond them is no real price.
+    const int prevClose =
+        static_cast<int>(std::clamp<int64_t>(stock->PreviousClose(), INT_MIN, INT_MAX));
 
     buyPriceText = PriceText(buyPrice, kind == FolioKind::kMarginSell);
     sellPriceText = PriceText(sellPrice, IsLongPosition());

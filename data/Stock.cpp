@@ -539,7 +539,7 @@ int CStock::ParseTime(const char* text) {
 // ---- Derived ratios ----
 
 void CStock::UpdateChangeRatio() {
-    prevClose = Clamped(int64_t{price} - change);
+    prevClose = Clamped(PreviousClose());
     if (prevClose == 0) {
         changeRatioText = kNone;
         return;
@@ -550,21 +550,20 @@ void CStock::UpdateChangeRatio() {
 
 void CStock::UpdateHighPrevRatio() {
     highPrevRatio = high != 0 && price != change
-                        ? QuoteRatio(int64_t{high} + change - price, int64_t{price} - change)
+                        ? QuoteRatio(int64_t{high} + change - price, PreviousClose())
                         : 0;
     highPrevRatioText = RatioText(highPrevRatio, true);
 }
 
 void CStock::UpdateLowPrevRatio() {
     lowPrevRatio = low != 0 && price != change
-                       ? QuoteRatio(int64_t{low} + change - price, int64_t{price} - change)
+                       ? QuoteRatio(int64_t{low} + change - price, PreviousClose())
                        : 0;
     lowPrevRatioText = RatioText(lowPrevRatio, true);
 }
 
 void CStock::UpdateRangeRatio() {
-    rangeRatio =
-        high != 0 && low != 0 ? QuoteRatio(int64_t{high} - low, int64_t{price} - change) : 0;
+    rangeRatio = high != 0 && low != 0 ? QuoteRatio(int64_t{high} - low, PreviousClose()) : 0;
     rangeRatioText = RatioText(rangeRatio, false);
 }
 

@@ -284,6 +284,10 @@ public:
     std::string MemoFilePath() const;
     std::string ZaimuFilePath() const;
 
+    // The previous close: the price less the day's change. Formed in 64 bits, since a stored
+    // record can hold any two ints.
+    int64_t PreviousClose() const { return int64_t{price} - change; }
+
     // ---- Fields, in storage order ----
     int recordNumber = -1;
     std::string code;  // four characters

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 
@@ -81,6 +82,30 @@ TEST_F(AlarmTest, LimitWidthAndStopPrices) {
         EXPECT_EQ(a.GetText(CAlarm::kTextLimitWidth), c.widthText);
         EXPECT_EQ(a.GetText(CAlarm::kTextStopHigh), c.highText);
         EXPECT_EQ(a.GetText(CAlarm::kTextStopLow), c.lowText);
+    }
+}
+
+TEST_F(AlarmTest, PreviousCloseBeyondTheIntRange) {
+    // A stored record can hold any price and change; their difference needs 64 bits.
+    struct Case {
+        int price, change;
+        int width, stopHigh, stopLow;
+    } cases[] = {
+        {INT_MAX, -1, 100000000, INT_MAX, INT_MAX - 100000000 + 1},
+        {INT_MAX, INT_MIN, 100000000, INT_MAX, INT_MAX},
+        {INT_MIN, 1, 0, 0, 0},
+        {INT_MIN, INT_MAX, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CStock s;
+        s.code = "7203";
+        s.price = c.price;
+        s.change = c.change;
+        s.alarm.Evaluate();
+        SCOPED_TRACE(std::to_string(c.price) + " " + std::to_string(c.change));
+        EXPECT_EQ(s.alarm.LimitWidth(), c.width);
+        EXPECT_EQ(s.alarm.StopHigh(), c.stopHigh);
+        EXPECT_EQ(s.alarm.StopLow(), c.stopLow);
     }
 }
 

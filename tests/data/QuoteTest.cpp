@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
+#include "data/Calc.h"
 #include "data/Fees.h"
 #include "data/ListColumn.h"
 #include "data/Quote.h"
@@ -100,6 +102,32 @@ TEST_F(QuoteTest, MarginSellMarksItsBuySide) {
     EXPECT_EQ(q.buyDateText, "*2024/03/15");
     EXPECT_EQ(q.sellDateText, "2024/03/01");
     EXPECT_EQ(q.dayGross, -1500);  // the price rose: the short position lost
+}
+
+TEST_F(QuoteTest, PreviousCloseBeyondTheIntRangeIsClampedToAPrice) {
+    // A stored record can hold any price and change. Each open kind values the day's move at
+    // the previous close, which is clamped to the ints a price can be.
+    struct Case {
+        int price, change;
+    } cases[] = {{INT_MAX, -1}, {INT_MAX, INT_MIN}, {INT_MIN, 1}, {INT_MIN, INT_MAX}};
+    for (const Case& c : cases) {
+        for (int kind : {1, 3, 4}) {
+            stock_.price = c.price;
+            stock_.change = c.change;
+            CQuote q = Position(kind, 10000, 11000, 100);
+            q.buyYear = 2024, q.buyMonth = 3, q.buyDay = 1;
+            if (kind == 4) q.sellYear = 2024, q.sellMonth = 3, q.sellDay = 15;  // sold today
+            q.Update();
+            const int prev = c.price > 0 ? INT_MAX : INT_MIN;
+            const CQuote& s = q;
+            auto profitAt = [&](int buy, int sell) {
+                return CCalc::ProfitLoss2(buy, sell, 100, 9, &s.buyTax, &s.sellTax);
+            };
+            const int64_t expected = kind == 3 ? q.netProfit - profitAt(prev, q.sellPrice)
+                                               : q.netProfit - profitAt(q.buyPrice, prev);
+            EXPECT_EQ(q.dayNet, expected) << c.price << " " << c.change << " kind " << kind;
+        }
+    }
 }
 
 TEST_F(QuoteTest, GainsTaxByTaxType) {
