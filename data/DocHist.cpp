@@ -1,6 +1,7 @@
 #include "data/DocHist.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "data/DocCom.h"
 #include "data/DocFolio.h"
@@ -9,8 +10,9 @@
 #include "data/Stock.h"
 
 namespace {
-int DateKey(const CQuote& r) {
-    return r.buyYear * 10000 + r.buyMonth * 100 + r.buyDay;
+// Year, then month, then day; compared field by field, since a stored date can hold any ints.
+bool IsEarlier(const CQuote& a, const CQuote& b) {
+    return std::tie(a.buyYear, a.buyMonth, a.buyDay) < std::tie(b.buyYear, b.buyMonth, b.buyDay);
 }
 
 bool IsPrincipalKind(int kind) {
@@ -170,7 +172,7 @@ void CDocHist::Recalc() {
     // Date order, entries of one date in the order they were kept; the list keeps that order
     // so that it is shown newest first.
     std::stable_sort(rows_.begin(), rows_.end(),
-                     [](const auto& a, const auto& b) { return DateKey(*a) < DateKey(*b); });
+                     [](const auto& a, const auto& b) { return IsEarlier(*a, *b); });
     std::string name;
     for (const auto& row : rows_) {
         CQuote& r = *row;

@@ -113,3 +113,20 @@ TEST_F(DocHistTest, FolderChanges) {
     EXPECT_EQ(hist_.Rows()[1]->folder, 1);
     EXPECT_TRUE(hist_.IsDirty());
 }
+
+TEST_F(DocHistTest, DatesAtTheIntLimitsSortWithoutOverflow) {
+    // A damaged file can hold any year; the order is still year, then month, then day.
+    WriteCp932("HLIST.DAT",
+               "0\t1\t2147483647\t1\t1\t3\t100\t0\tなし\n"
+               "0\t1\t2024\t12\t1\t3\t200\t0\tなし\n"
+               "0\t1\t-2147483648\t12\t31\t3\t300\t0\tなし\n"
+               "0\t1\t2024\t2\t31\t3\t400\t0\tなし\n");
+    ASSERT_EQ(hist_.Load(false), 4);
+    std::vector<int> amounts, principals;
+    for (const auto& r : hist_.Rows()) {
+        amounts.push_back(r->amount);
+        principals.push_back(static_cast<int>(r->principal));
+    }
+    EXPECT_EQ(amounts, (std::vector<int>{300, 400, 200, 100}));
+    EXPECT_EQ(principals, (std::vector<int>{300, 700, 900, 1000}));
+}
