@@ -68,6 +68,27 @@ std::string RatioText(int ratio, int64_t profit) {
     return s + FixedPointText(magnitude, 2);
 }
 
+// The int fields of a row hold sums formed in 64 bits: a stored fee, rate or share count can
+// be any int, and the sum must not overflow.
+int ClampToInt(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
+}
+
+void AddClamped(int& sum, int value) {
+    sum = ClampToInt(int64_t{sum} + value);
+}
+
+// Sums of 64-bit amounts saturate rather than overflow.
+void AddClamped(int64_t& sum, int64_t value) {
+    if (value > 0 && sum > INT64_MAX - value) {
+        sum = INT64_MAX;
+    } else if (value < 0 && sum < INT64_MIN - value) {
+        sum = INT64_MIN;
+    } else {
+        sum += value;
+    }
+}
+
 // A commission that no bracket of the plan covers is unknown; it adds nothing to the sums.
 int KnownFee(int commission) {
     return commission == CCalc::kNoFee ? 0 : commission;
@@ -107,8 +128,7 @@ void CQuote::UpdatePosition() {
     if (kind == FolioKind::kMarginSell) buyPrice = stock->price;
     if (IsLongPosition()) sellPrice = stock->price;
     // Prices of a trade are ints; a previous close beyond them is no real price.
-    const int prevClose =
-        static_cast<int>(std::clamp<int64_t>(stock->PreviousClose(), INT_MIN, INT_MAX));
+    const int prevClose = ClampToInt(stock->PreviousClose());
 
     buyPriceText = PriceText(buyPrice, kind == FolioKind::kMarginSell);
     sellPriceText = PriceText(sellPrice, IsLongPosition());
@@ -133,11 +153,11 @@ void CQuote::UpdatePosition() {
         sellCommissionTax = CCalc::SyohiZeiOf(sellCommission, &sellTax);
         transactionTax = CCalc::TorihikiZeiOf(sellAmount, &sellTax);
         if (taxType == 0) {
-            gainsTax = static_cast<int>(CCalc::JotoZeiOf(sellAmount, &sellTax));
+            gainsTax = ClampToInt(CCalc::JotoZeiOf(sellAmount, &sellTax));
         } else if (CCalc::IsWithholding(taxType)) {
             int64_t gain =
                 sellAmount - sellCommissionTax - sellCommission - buyValue - transactionTax;
-            gainsTax = gain > 0 ? static_cast<int>(CCalc::JotoZei2Of(gain, &sellTax)) : 0;
+            gainsTax = gain > 0 ? ClampToInt(CCalc::JotoZei2Of(gain, &sellTax)) : 0;
         } else {
             gainsTax = 0;
         }
@@ -149,8 +169,9 @@ void CQuote::UpdatePosition() {
 
     if (shares != 0) {
         grossProfit = sellAmount - buyAmount;
-        fees = buyCommission + sellCommission;
-        taxes = static_cast<int>(gainsTax + sellCommissionTax + buyCommissionTax + transactionTax);
+        fees = ClampToInt(int64_t{buyCommission} + sellCommission);
+        taxes =
+            ClampToInt(int64_t{gainsTax} + sellCommissionTax + buyCommissionTax + transactionTax);
         netProfit = CCalc::ProfitLoss2(buyPrice, sellPrice, shares, taxType, &buyTax, &sellTax);
         const int64_t changeValue = DivRound64(int64_t{stock->change} * shares, 10, true);
         auto profitAt = [&](int buy, int sell) {
@@ -337,22 +358,22 @@ PositionRowValues CQuote::PositionValues() const {
 }
 
 void CQuote::AddValues(const CQuote& r) {
-    shares += r.shares;
-    buyAmount += r.buyAmount;
-    buyCommission += r.buyCommission;
-    buyCommissionTax += r.buyCommissionTax;
-    buyValue += r.buyValue;
-    sellAmount += r.sellAmount;
-    sellCommission += r.sellCommission;
-    sellCommissionTax += r.sellCommissionTax;
-    gainsTax += r.gainsTax;
-    sellValue += r.sellValue;
-    grossProfit += r.grossProfit;
-    fees += r.fees;
-    taxes += r.taxes;
-    netProfit += r.netProfit;
-    dayNet += r.dayNet;
-    dayGross += r.dayGross;
+    AddClamped(shares, r.shares);
+    AddClamped(buyAmount, r.buyAmount);
+    AddClamped(buyCommission, r.buyCommission);
+    AddClamped(buyCommissionTax, r.buyCommissionTax);
+    AddClamped(buyValue, r.buyValue);
+    AddClamped(sellAmount, r.sellAmount);
+    AddClamped(sellCommission, r.sellCommission);
+    AddClamped(sellCommissionTax, r.sellCommissionTax);
+    AddClamped(gainsTax, r.gainsTax);
+    AddClamped(sellValue, r.sellValue);
+    AddClamped(grossProfit, r.grossProfit);
+    AddClamped(fees, r.fees);
+    AddClamped(taxes, r.taxes);
+    AddClamped(netProfit, r.netProfit);
+    AddClamped(dayNet, r.dayNet);
+    AddClamped(dayGross, r.dayGross);
 }
 
 void CQuote::ClearValues() {

@@ -130,6 +130,32 @@ TEST_F(QuoteTest, PreviousCloseBeyondTheIntRangeIsClampedToAPrice) {
     }
 }
 
+TEST_F(QuoteTest, StoredExtremesSaturateTheSums) {
+    // A stored row can hold any fixed fee and share count: a row's fees and taxes, and the
+    // summary rows' sums, stay at the limits instead of overflowing.
+    CQuote q = Position(4, 10000, 11000, INT_MAX);
+    q.taxType = 0;  // deemed tax on the whole sell amount: far beyond an int here
+    q.buyTax.fixedFeeFlag = q.sellTax.fixedFeeFlag = 1;
+    q.buyTax.fixedFee = q.sellTax.fixedFee = INT_MAX;
+    q.Update();
+    EXPECT_EQ(q.gainsTax, INT_MAX);
+    EXPECT_EQ(q.fees, INT_MAX);
+    EXPECT_EQ(q.taxes, INT_MAX);
+
+    CQuote sum;
+    sum.flags = RowFlag::kAllTotal;
+    q.netProfit = INT64_MAX;
+    q.dayNet = INT64_MIN;
+    sum.AddValues(q);
+    sum.AddValues(q);
+    EXPECT_EQ(sum.shares, INT_MAX);
+    EXPECT_EQ(sum.fees, INT_MAX);
+    EXPECT_EQ(sum.buyCommission, INT_MAX);
+    EXPECT_EQ(sum.netProfit, INT64_MAX);
+    EXPECT_EQ(sum.dayNet, INT64_MIN);
+    EXPECT_EQ(sum.sellAmount, 2 * q.sellAmount);
+}
+
 TEST_F(QuoteTest, GainsTaxByTaxType) {
     struct Case {
         int taxType, sell;
