@@ -7,6 +7,7 @@
 #include "data/DocHist.h"
 #include "data/DocSec.h"
 #include "data/Fees.h"
+#include "data/Helpers.h"
 #include "data/ListRecords.h"
 #include "data/MessageBox.h"
 #include "data/RegData.h"
@@ -330,8 +331,8 @@ void CDocFolio::RefreshBalance() {
     a.avgSell = h.avgSell;
     a.shares = h.shares;
     a.netProfit = h.netProfit;
-    a.acquisition = h.acquisition + balance;
-    a.valuation = h.valuation + balance;
+    a.acquisition = SaturatingAdd(h.acquisition, balance);
+    a.valuation = SaturatingAdd(h.valuation, balance);
     assets.boughtShares = holdings.boughtShares;
     assets.soldShares = holdings.soldShares;
     assets.FormatPositionTotals();
@@ -341,8 +342,8 @@ void CDocFolio::RefreshBalance() {
     CStock& cumulative = records_[kCumulative];
     cumulative.ClearPositionTotals();
     PositionTotals t = through.allTotals;
-    t.acquisition += balance;
-    t.valuation += balance;
+    t.acquisition = SaturatingAdd(t.acquisition, balance);
+    t.valuation = SaturatingAdd(t.valuation, balance);
     cumulative.allTotals = t;
     cumulative.openTotals = t;
     cumulative.boughtShares = through.boughtShares;

@@ -31,6 +31,9 @@ int DivRoundInt(int a, int b, bool round);
 int DivRound(int64_t a, int64_t b, bool round);  // the low 32 bits of the quotient
 int64_t DivRound64(int64_t a, int64_t b, bool round);
 
+// a + b held at the limits of int64 instead of overflowing: sums of stored amounts.
+int64_t SaturatingAdd(int64_t a, int64_t b);
+
 // ---- Ratios in 1/10 000 (hundredths of a percent); b is a positive divisor ----
 int RatioPermyriad(int a, int b);
 // Clamped to +-999 999 before rounding, so the result lies within +-1 000 000.

@@ -78,15 +78,8 @@ void AddClamped(int& sum, int value) {
     sum = ClampToInt(int64_t{sum} + value);
 }
 
-// Sums of 64-bit amounts saturate rather than overflow.
 void AddClamped(int64_t& sum, int64_t value) {
-    if (value > 0 && sum > INT64_MAX - value) {
-        sum = INT64_MAX;
-    } else if (value < 0 && sum < INT64_MIN - value) {
-        sum = INT64_MIN;
-    } else {
-        sum += value;
-    }
+    sum = SaturatingAdd(sum, value);
 }
 
 // A commission that no bracket of the plan covers is unknown; it adds nothing to the sums.

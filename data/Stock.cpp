@@ -689,18 +689,28 @@ void CStock::ClearPositionTotals() {
 }
 
 namespace {
+// amount x 100 / shares, rounded; a stored amount too large for that product gives an average
+// beyond any int, held at the limit.
+int AveragePrice(int64_t amount, int shares) {
+    if (amount > INT64_MAX / 100 || amount < INT64_MIN / 100) {
+        return (amount < 0) != (shares < 0) ? INT_MIN : INT_MAX;
+    }
+    return DivRound(amount * 100, shares, true);
+}
+
+// The sums of stored rows are held at the limits instead of overflowing.
 void AddRow(PositionTotals& t, const PositionRowValues& row) {
-    t.buyAmount += row.buyAmount;
-    t.acquisition += row.acquisition;
-    t.valuation += row.valuation;
-    t.netProfit += row.netProfit;
-    t.profit += row.profit;
-    t.fee += row.fee;
-    t.tax += row.tax;
-    t.shares += row.shares;
+    t.buyAmount = SaturatingAdd(t.buyAmount, row.buyAmount);
+    t.acquisition = SaturatingAdd(t.acquisition, row.acquisition);
+    t.valuation = SaturatingAdd(t.valuation, row.valuation);
+    t.netProfit = SaturatingAdd(t.netProfit, row.netProfit);
+    t.profit = SaturatingAdd(t.profit, row.profit);
+    t.fee = Clamped(int64_t{t.fee} + row.fee);
+    t.tax = Clamped(int64_t{t.tax} + row.tax);
+    t.shares = Clamped(int64_t{t.shares} + row.shares);
     if (t.shares != 0) {
-        t.avgBuy = DivRound(t.buyAmount * 100, t.shares, true);
-        t.avgSell = DivRound(t.valuation * 100, t.shares, true);
+        t.avgBuy = AveragePrice(t.buyAmount, t.shares);
+        t.avgSell = AveragePrice(t.valuation, t.shares);
     } else {
         t.avgBuy = t.avgSell = 0;
     }
@@ -712,8 +722,9 @@ void CStock::AddPositionRow(const PositionRowValues& row) {
     AddRow(allTotals, row);
     if (row.kind != 4) {
         AddRow(openTotals, row);
-        if (row.kind == 1 || row.kind == 2) boughtShares += row.shares;
-        if (row.kind == 3) soldShares += row.shares;
+        if (row.kind == 1 || row.kind == 2)
+            boughtShares = Clamped(int64_t{boughtShares} + row.shares);
+        if (row.kind == 3) soldShares = Clamped(int64_t{soldShares} + row.shares);
     }
     FormatPositionTotals();
 }

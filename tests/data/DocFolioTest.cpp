@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -250,4 +251,28 @@ TEST_F(DocFolioTest, APlanWhoseFileIsMissingKeepsItsName) {
     const std::string saved = ReadUtf8("PLIST.DAT");
     EXPECT_NE(saved.find("\t消えた 証券\t0\t0\t10000\t0\t0\tネット 証券\t"), std::string::npos)
         << saved;
+}
+
+TEST_F(DocFolioTest, StoredExtremesHoldTheTotalsAtTheirLimits) {
+    // Open buys at the largest price and share count a line can hold: every sum of the rows,
+    // the stock's totals and the asset records stays at its limit instead of overflowing.
+    Stock("7203")->SetPrice(INT_MAX);
+    std::string file;
+    for (int i = 0; i < 25; ++i) {
+        file +=
+            "7203\t0\t1\t2147483647\t0\t2147483647\t10\t9\t10000\t1050\t0\t旧手数料\t0\t0\t"
+            "10000\t0\t0\t未定\t0\t0\t2024\t3\t1\t0\t0\t0\t0\t0\tなし\n";
+    }
+    WriteCp932("PLIST.DAT", file);
+    ASSERT_EQ(folio_.Load(false), 25);
+    hist_.AddEntry(1, "0", 2024, 3, 1, HistKind::kDeposit, INT_MAX, 0, nullptr);
+    const CStock& toyota = *Stock("7203");
+    EXPECT_EQ(toyota.allTotals.shares, INT_MAX);
+    EXPECT_EQ(toyota.allTotals.valuation, INT64_MAX);
+    EXPECT_EQ(toyota.allTotals.avgSell, INT_MAX);
+    EXPECT_EQ(toyota.boughtShares, INT_MAX);
+    EXPECT_EQ(folio_.Summary(CDocFolio::kAllTotal).shares, INT_MAX);
+    EXPECT_EQ(folio_.Summary(CDocFolio::kAllTotal).sellAmount, INT64_MAX);
+    EXPECT_EQ(folio_.SummaryStock(CDocFolio::kAssets).openTotals.valuation, INT64_MAX);
+    EXPECT_EQ(folio_.SummaryStock(CDocFolio::kCumulative).allTotals.valuation, INT64_MAX);
 }
