@@ -125,7 +125,9 @@ int64_t CCalc::ProfitLoss(int buyPrice, int sellPrice, int shares, int taxType, 
         const int64_t profit = sell - transaction - sellCost - buyCost - buy;
         if (profit > 0) gains = JotoZei2Of(profit, tax);
     }
-    return sell - (transaction + gains + sellCost);
+    // Each tax is held within half the range; with rates of opposite signs the result can
+    // still leave it, and is then held at the limit.
+    return SaturatingAdd(sell - transaction, -(gains + sellCost));
 }
 
 int64_t CCalc::ProfitLoss2(int buyPrice, int sellPrice, int shares, int taxType, const CTax* buy,
@@ -144,7 +146,7 @@ int64_t CCalc::ProfitLoss2(int buyPrice, int sellPrice, int shares, int taxType,
     } else if (IsWithholding(taxType) && profit > 0) {
         gains = JotoZei2Of(profit, sell);
     }
-    return profit - gains;
+    return SaturatingSub(profit, gains);
 }
 
 int CCalc::BreakEvenUp(int buyPrice, int shares, int taxType, const CTax* buy, const CTax* sell) {

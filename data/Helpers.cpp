@@ -170,6 +170,12 @@ int64_t SaturatingAdd(int64_t a, int64_t b) {
     return a + b;
 }
 
+int64_t SaturatingSub(int64_t a, int64_t b) {
+    if (b < 0 && a > INT64_MAX + b) return INT64_MAX;
+    if (b > 0 && a < INT64_MIN + b) return INT64_MIN;
+    return a - b;
+}
+
 namespace {
 int64_t RatioCore(int64_t a, int64_t b, bool clamp) {
     if (b == 0) return 0;

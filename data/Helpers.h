@@ -33,6 +33,7 @@ int64_t DivRound64(int64_t a, int64_t b, bool round);
 
 // a + b held at the limits of int64 instead of overflowing: sums of stored amounts.
 int64_t SaturatingAdd(int64_t a, int64_t b);
+int64_t SaturatingSub(int64_t a, int64_t b);
 
 // ---- Ratios in 1/10 000 (hundredths of a percent); b is a positive divisor ----
 int RatioPermyriad(int a, int b);

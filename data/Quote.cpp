@@ -177,25 +177,25 @@ void CQuote::UpdatePosition() {
             if (soldToday) {
                 whole = true;
             } else {
-                dayNet = netProfit - profitAt(prevClose, sellPrice);
+                dayNet = SaturatingSub(netProfit, profitAt(prevClose, sellPrice));
                 dayGross = -changeValue;
             }
         } else if (IsLongPosition()) {
             if (boughtToday) {
                 whole = true;
             } else {
-                dayNet = netProfit - profitAt(buyPrice, prevClose);
+                dayNet = SaturatingSub(netProfit, profitAt(buyPrice, prevClose));
                 dayGross = changeValue;
             }
         } else if (soldToday) {
             if (boughtToday) {
                 whole = true;
             } else {
-                dayNet = netProfit - profitAt(buyPrice, prevClose);
+                dayNet = SaturatingSub(netProfit, profitAt(buyPrice, prevClose));
                 dayGross = changeValue;
             }
         } else if (boughtToday) {
-            dayNet = netProfit - profitAt(prevClose, sellPrice);
+            dayNet = SaturatingSub(netProfit, profitAt(prevClose, sellPrice));
             dayGross = changeValue;
         } else {
             dayNet = dayGross = 0;

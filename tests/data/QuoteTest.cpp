@@ -156,6 +156,24 @@ TEST_F(QuoteTest, StoredExtremesSaturateTheSums) {
     EXPECT_EQ(sum.sellAmount, 2 * q.sellAmount);
 }
 
+TEST_F(QuoteTest, DamagedRatesHoldTheProfitsAtTheirLimits) {
+    // A stored snapshot can hold negative rates: a negative transaction tax and gains tax
+    // push the net value and the profit past the 64-bit range, where they are held.
+    stock_.SetPrice(INT_MAX);
+    stock_.SetChange(INT_MAX);  // previous close 0
+    CQuote q = Position(1, 10000, 0, INT_MAX);
+    q.taxType = 2;
+    q.buyYear = 2024, q.buyMonth = 3, q.buyDay = 1;
+    q.buyTax.fixedFeeFlag = q.sellTax.fixedFeeFlag = 1;
+    q.sellTax.TorihikiZei = INT_MIN;
+    q.sellTax.JotoZei2 = INT_MIN;
+    q.Update();
+    EXPECT_EQ(q.sellValue, INT64_MAX);
+    EXPECT_EQ(q.netProfit, INT64_MAX);
+    EXPECT_EQ(q.dayNet, INT64_MAX);
+    EXPECT_EQ(q.gainsTax, INT_MIN);
+}
+
 TEST_F(QuoteTest, GainsTaxByTaxType) {
     struct Case {
         int taxType, sell;
