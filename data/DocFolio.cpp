@@ -220,52 +220,28 @@ CQuote* CDocFolio::AddPosition(const CQuote& trade) {
 }
 
 bool CDocFolio::RemoveRows(const std::vector<CQuote*>& rows) {
-    bool any = false;
-    for (CQuote* victim : rows) {
-        auto it = std::find_if(rows_.begin(), rows_.end(),
-                               [&](const auto& r) { return r.get() == victim; });
-        if (it == rows_.end()) continue;
-        if (victim->stock != nullptr) victim->stock->ClearFlags(StockFlag::kPortfolio);
-        rows_.erase(it);
-        any = true;
-    }
-    if (any) {
-        dirty_ = true;
-        Recalc();
-    }
-    return any;
+    if (!RemoveQuoteRows(rows_, rows, StockFlag::kPortfolio)) return false;
+    dirty_ = true;
+    Recalc();
+    return true;
 }
 
 void CDocFolio::DeleteFolder(int n) {
-    for (const auto& r : rows_) {
-        if (r->folder == n && r->stock != nullptr) r->stock->ClearFlags(StockFlag::kPortfolio);
-    }
-    std::erase_if(rows_, [&](const auto& r) { return r->folder == n; });
-    for (const auto& r : rows_) {
-        if (r->folder > n) --r->folder;
-    }
+    DeleteFolderRows(rows_, n, StockFlag::kPortfolio);
     dirty_ = true;
     Recalc();
 }
 
 void CDocFolio::MoveFolder(int from, int to) {
-    for (const auto& r : rows_) r->folder = listfile::MovedFolderNumber(r->folder, from, to);
+    RenumberMovedFolder(rows_, from, to);
     dirty_ = true;
 }
 
 bool CDocFolio::MoveRows(int folder, const std::vector<CQuote*>& rows) {
-    bool any = false;
-    for (CQuote* r : rows) {
-        if (r->folder != folder) {
-            r->folder = folder;
-            any = true;
-        }
-    }
-    if (any) {
-        dirty_ = true;
-        Recalc();
-    }
-    return any;
+    if (!MoveRowsToFolder(rows, folder)) return false;
+    dirty_ = true;
+    Recalc();
+    return true;
 }
 
 void CDocFolio::SetCurrentFolder(int folder) {

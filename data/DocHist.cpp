@@ -113,52 +113,28 @@ CQuote* CDocHist::AddEntry(int folder, const std::string& code, int year, int mo
 }
 
 bool CDocHist::RemoveRows(const std::vector<CQuote*>& rows) {
-    bool any = false;
-    for (CQuote* victim : rows) {
-        auto it = std::find_if(rows_.begin(), rows_.end(),
-                               [&](const auto& r) { return r.get() == victim; });
-        if (it == rows_.end()) continue;
-        if (victim->stock != nullptr) victim->stock->ClearFlags(StockFlag::kHistory);
-        rows_.erase(it);
-        any = true;
-    }
-    if (any) {
-        dirty_ = true;
-        Recalc();
-    }
-    return any;
+    if (!RemoveQuoteRows(rows_, rows, StockFlag::kHistory)) return false;
+    dirty_ = true;
+    Recalc();
+    return true;
 }
 
 void CDocHist::DeleteFolder(int n) {
-    for (const auto& r : rows_) {
-        if (r->folder == n && r->stock != nullptr) r->stock->ClearFlags(StockFlag::kHistory);
-    }
-    std::erase_if(rows_, [&](const auto& r) { return r->folder == n; });
-    for (const auto& r : rows_) {
-        if (r->folder > n) --r->folder;
-    }
+    DeleteFolderRows(rows_, n, StockFlag::kHistory);
     dirty_ = true;
     Recalc();
 }
 
 void CDocHist::MoveFolder(int from, int to) {
-    for (const auto& r : rows_) r->folder = listfile::MovedFolderNumber(r->folder, from, to);
+    RenumberMovedFolder(rows_, from, to);
     dirty_ = true;
 }
 
 bool CDocHist::MoveRows(int folder, const std::vector<CQuote*>& rows) {
-    bool any = false;
-    for (CQuote* r : rows) {
-        if (r->folder != folder) {
-            r->folder = folder;
-            any = true;
-        }
-    }
-    if (any) {
-        dirty_ = true;
-        Recalc();
-    }
-    return any;
+    if (!MoveRowsToFolder(rows, folder)) return false;
+    dirty_ = true;
+    Recalc();
+    return true;
 }
 
 void CDocHist::SetCurrentFolder(int folder) {

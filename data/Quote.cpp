@@ -7,6 +7,7 @@
 #include "data/Calc.h"
 #include "data/Helpers.h"
 #include "data/ListColumn.h"
+#include "data/ListRecords.h"
 #include "data/Stock.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -376,4 +377,42 @@ void CQuote::ClearValues() {
     fees = taxes = 0;
     dayNet = dayGross = 0;
     netRatio = grossRatio = 0;
+}
+
+bool RemoveQuoteRows(QuoteRows& rows, const std::vector<CQuote*>& victims, uint32_t stockFlag) {
+    bool any = false;
+    for (CQuote* victim : victims) {
+        auto it = std::find_if(rows.begin(), rows.end(),
+                               [&](const auto& r) { return r.get() == victim; });
+        if (it == rows.end()) continue;
+        if (victim->stock != nullptr) victim->stock->ClearFlags(stockFlag);
+        rows.erase(it);
+        any = true;
+    }
+    return any;
+}
+
+void DeleteFolderRows(QuoteRows& rows, int n, uint32_t stockFlag) {
+    for (const auto& r : rows) {
+        if (r->folder == n && r->stock != nullptr) r->stock->ClearFlags(stockFlag);
+    }
+    std::erase_if(rows, [&](const auto& r) { return r->folder == n; });
+    for (const auto& r : rows) {
+        if (r->folder > n) --r->folder;
+    }
+}
+
+void RenumberMovedFolder(QuoteRows& rows, int from, int to) {
+    for (const auto& r : rows) r->folder = listfile::MovedFolderNumber(r->folder, from, to);
+}
+
+bool MoveRowsToFolder(const std::vector<CQuote*>& rows, int folder) {
+    bool any = false;
+    for (CQuote* r : rows) {
+        if (r->folder != folder) {
+            r->folder = folder;
+            any = true;
+        }
+    }
+    return any;
 }

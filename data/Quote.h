@@ -9,8 +9,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/Bill.h"
 #include "data/Tax.h"
@@ -183,3 +185,18 @@ private:
     void UpdatePosition();
     void FormatValues();
 };
+
+// Row-list operations shared by the portfolio and the account history, whose rows mark their
+// stocks with one stock flag each.
+using QuoteRows = std::vector<std::unique_ptr<CQuote>>;
+
+// Removes the given rows that the list holds, clearing stockFlag on their stocks; true when
+// any was removed.
+bool RemoveQuoteRows(QuoteRows& rows, const std::vector<CQuote*>& victims, uint32_t stockFlag);
+// Drops the rows of folder n, clearing stockFlag on their stocks, and renumbers the folders
+// after it.
+void DeleteFolderRows(QuoteRows& rows, int n, uint32_t stockFlag);
+// Folder numbers after folder `from` moved to position `to` of the tree.
+void RenumberMovedFolder(QuoteRows& rows, int from, int to);
+// Puts the rows into the folder; true when any row changed folder.
+bool MoveRowsToFolder(const std::vector<CQuote*>& rows, int folder);
