@@ -322,8 +322,14 @@ int CDocCom::LoadMarketFile() {
     bool skipped = !content.malformed.empty();
     std::string lastTaken = "バージョン情報";
     for (size_t k = 1; k < content.lines.size(); ++k) {
+        // White space between records, blank lines included, separates them like a line end;
+        // it is neither part of the next code nor a malformed line.
+        std::string_view text = content.lines[k].text;
+        const size_t begin = text.find_first_not_of(" \t\r\n\v\f");
+        if (begin == std::string_view::npos) continue;
+        text.remove_prefix(begin);
         MasterRecord r;
-        if (!ParseMasterLine(content.lines[k].text, r)) {
+        if (!ParseMasterLine(text, r)) {
             skipped = true;  // a malformed line is left out; the rest still loads
             continue;
         }

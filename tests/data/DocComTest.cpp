@@ -184,6 +184,11 @@ TEST_F(DocComTest, MasterEdgeCases) {
          0,
          {},
          "銘柄データファイルの証券コードが不正です"},
+        {"blank lines and white space in front of a record are passed over",
+         std::string(kVersion) + "\r\n  7203,1,17,B,0,x\r\n\r\n\t9984,1,31,D,0,z\r\n \r\n",
+         1,
+         {"", "7203", "9984"},
+         ""},
         {"malformed lines are skipped, the rest loads",
          std::string(kVersion) + "1332,1,1,A,0\r\n7203,1,17,B,0,x\r\n8306,x,22,C,0,y\r\n"
                                  "9984,1,31,D,0,z\r\n",
