@@ -66,6 +66,12 @@ uint32_t MarketBit(int market) {
     }
 }
 
+// Room for one more record before it is made, so that adding it to the list cannot fail;
+// the room grows by doubling, as push_back's would.
+void ReserveOneMore(std::vector<CStock*>& list) {
+    if (list.size() == list.capacity()) list.reserve(std::max<size_t>(16, list.size() * 2));
+}
+
 bool IsSkippedCode(std::string_view code) {
     return code == "1002" || code == "1005" || code == "1008" || code == "1010" || code == "1020";
 }
@@ -265,7 +271,7 @@ CStock* CDocCom::NewRecord() {
 }
 
 CStock* CDocCom::NewStock() {
-    m_stocks.reserve(m_stocks.size() + 1);
+    ReserveOneMore(m_stocks);
     CStock* s = NewRecord();
     m_stocks.push_back(s);
     return s;
@@ -345,7 +351,7 @@ int CDocCom::LoadMarketFile() {
         }
         if ((m_marketSelection & bit) == 0 || IsSkippedCode(r.code)) continue;
 
-        m_stocks.reserve(m_stocks.size() + 1);
+        ReserveOneMore(m_stocks);
         CStock* stock = NewRecord();
         stock->code = std::string(r.code);
         stock->market = r.market;
