@@ -23,20 +23,6 @@ namespace {
 
 const char kNone[] = "---";
 
-bool IsAscii(std::string_view s) {
-    for (char c : s) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    }
-    return true;
-}
-
-// A text cut to a field of maxBytes CP932 bytes, on whole characters.
-std::string CutText(std::string_view text, size_t maxBytes) {
-    if (text.size() <= maxBytes && IsAscii(text)) return std::string(text);
-    if (IsAscii(text)) return std::string(text.substr(0, maxBytes));
-    return plat::Cp932Cut(text, maxBytes);
-}
-
 // Reads a collected number like a C integer: blanks, one sign, digits up to the first other
 // byte; saturates instead of overflowing.
 int ReadInteger(std::string_view s) {
@@ -378,7 +364,7 @@ bool CStock::ReadPageNumber(std::string& stored, int* value) const {
 }
 
 void CStock::ParsePrice(std::string_view text) {
-    priceText = CutText(text, kTextBytes);
+    priceText = plat::Cp932Cut(text, kTextBytes);
     int v = 0;
     bool ok = ReadPageNumber(priceText, &v);
     shortPriceText = CutTrailingPointZero(priceText);
@@ -393,7 +379,7 @@ void CStock::ApplyOpenText(std::string_view text) {
         open = 0;
         openText = kNone;
     } else {
-        openText = CutText(text, kTextBytes);
+        openText = plat::Cp932Cut(text, kTextBytes);
         int v = 0;
         if (ReadPageNumber(openText, &v)) open = v;
     }
@@ -405,7 +391,7 @@ void CStock::ApplyHighText(std::string_view text) {
         high = 0;
         highText = kNone;
     } else {
-        highText = CutText(text, kTextBytes);
+        highText = plat::Cp932Cut(text, kTextBytes);
         int v = 0;
         if (ReadPageNumber(highText, &v)) high = v;
     }
@@ -417,7 +403,7 @@ void CStock::ApplyLowText(std::string_view text) {
         low = 0;
         lowText = kNone;
     } else {
-        lowText = CutText(text, kTextBytes);
+        lowText = plat::Cp932Cut(text, kTextBytes);
         int v = 0;
         if (ReadPageNumber(lowText, &v)) low = v;
     }
@@ -452,9 +438,9 @@ void CStock::ParseLow(std::string_view text) {
 void CStock::ParseChange(std::string_view text) {
     char first = At(text, 0);
     if (first == '-' || first == '+' || first == '0') {
-        changeText = CutText(text, kTextBytes);
+        changeText = plat::Cp932Cut(text, kTextBytes);
     } else {
-        changeText = CutText("+" + std::string(text), kTextBytes);
+        changeText = plat::Cp932Cut("+" + std::string(text), kTextBytes);
     }
     int v = 0;
     if (ReadPageNumber(changeText, &v)) {
@@ -466,7 +452,7 @@ void CStock::ParseChange(std::string_view text) {
 
 void CStock::ParseVolume(std::string_view text) {
     if (volume != 0 && text == kNone) return;
-    volumeText = CutText(text, kTextBytes);
+    volumeText = plat::Cp932Cut(text, kTextBytes);
     std::string digits;
     for (char c : text) {
         if (c != ',') digits.push_back(c);
@@ -525,7 +511,7 @@ int CStock::ParseTime(const char* text) {
         }
     }
     if (closed) r += " 終値";
-    r = CutText(r, kTimeTextBytes);
+    r = plat::Cp932Cut(r, kTimeTextBytes);
 
     // A new day starts without the signals of the last one.
     if (!SameFirstFiveNoCase(timeText, r)) {
@@ -604,7 +590,7 @@ void CStock::SetError(int code) {
     } else {
         char buf[48];
         std::snprintf(buf, sizeof buf, "%s(%d)", "フォーマットエラー", code);
-        errorText = CutText(buf, kErrorTextBytes);
+        errorText = plat::Cp932Cut(buf, kErrorTextBytes);
     }
 }
 
@@ -622,7 +608,7 @@ int CStock::SetMemoLine(std::string_view text) {
     for (char& c : line) {
         if (c == '\t' || c == '\r' || c == '\n') c = ' ';
     }
-    line = CutText(line, kMemoBytes);
+    line = plat::Cp932Cut(line, kMemoBytes);
     if (line == memo) return 0;
     memo = std::move(line);
     return 1;
