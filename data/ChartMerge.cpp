@@ -13,38 +13,6 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-bool IsLeap(int y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-int DaysInMonth(int y, int m) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && IsLeap(y) ? 29 : days[m - 1];
-}
-
-// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
-int64_t DaysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-plat::LocalTime CivilFromDays(int64_t z) {
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    const int y = static_cast<int>(yoe + era * 400 + (m <= 2));
-    return plat::MakeLocalTime(y, m, d);
-}
-
 std::string DateKey(int y, int m, int d) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", y, m, d);
@@ -79,7 +47,7 @@ plat::LocalTime QuoteTradingDate(const std::string& t, const plat::LocalTime& to
         int day = (t[3] - '0') * 10 + (t[4] - '0');
         int year = today.year;
         if (today.month == 1 && month == 12) --year;
-        if (month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month)) {
+        if (month >= 1 && month <= 12 && day >= 1 && day <= plat::DaysInMonth(year, month)) {
             return plat::MakeLocalTime(year, month, day);
         }
     }
@@ -111,14 +79,14 @@ int MergeQuoteValuesIntoCharts(const ChartMergeQuote& q, bool equity) {
         price /= 10;
     }
 
-    const int64_t days = DaysFromCivil(date.year, date.month, date.day);
-    const plat::LocalTime monday = CivilFromDays(days - (date.weekday + 6) % 7);
+    int mondayYear = date.year, mondayMonth = date.month, mondayDay = date.day;
+    plat::AddDays(mondayYear, mondayMonth, mondayDay, -((date.weekday + 6) % 7));
     struct Target {
         int period;
         std::string key;
     } const targets[] = {
         {kChartMonthly, DateKey(date.year, date.month, 1)},
-        {kChartWeekly, DateKey(monday.year, monday.month, monday.day)},
+        {kChartWeekly, DateKey(mondayYear, mondayMonth, mondayDay)},
         {kChartDaily, DateKey(date.year, date.month, date.day)},
         {kChartYearly, DateKey(date.year, 1, 1)},
     };

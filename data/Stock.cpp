@@ -15,6 +15,7 @@
 #include "data/RegData.h"
 #include "data/StockNames.h"
 #include "data/UserMarks.h"
+#include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/Folders.h"
 #include "platform/StockCode.h"
@@ -131,20 +132,6 @@ std::string CandleRateText(int v) {
     char buf[24];
     std::snprintf(buf, sizeof buf, "%d.%.2d%%", v / 100, v % 100);
     return buf;
-}
-
-void AddDays(int& y, int& m, int& d, int delta) {
-    // Only ever steps back one or two days from a weekend.
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    d += delta;
-    while (d < 1) {
-        if (--m < 1) {
-            m = 12;
-            --y;
-        }
-        bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-        d += kDays[m - 1] + (m == 2 && leap ? 1 : 0);
-    }
 }
 
 char At(std::string_view s, size_t i) {
@@ -469,8 +456,8 @@ int CStock::ParseTime(const char* text) {
     plat::LocalTime now = plat::Clock().Now();
     int y = now.year, m = now.month, d = now.day;
     // On a weekend the last session was Friday's.
-    if (now.weekday == 6) AddDays(y, m, d, -1);
-    if (now.weekday == 0) AddDays(y, m, d, -2);
+    if (now.weekday == 6) plat::AddDays(y, m, d, -1);
+    if (now.weekday == 0) plat::AddDays(y, m, d, -2);
     char today[16];
     std::snprintf(today, sizeof today, "%.2d/%.2d", m % 100, d % 100);
 

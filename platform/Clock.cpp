@@ -44,6 +44,24 @@ int Weekday(int year, int month, int day) {
     return w < 0 ? w + 7 : w;
 }
 
+int DaysInMonth(int year, int month) {
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+void AddDays(int& year, int& month, int& day, int days) {
+    day += days;
+    while (day > DaysInMonth(year, month)) {
+        day -= DaysInMonth(year, month);
+        if (++month > 12) month = 1, ++year;
+    }
+    while (day < 1) {
+        if (--month < 1) month = 12, --year;
+        day += DaysInMonth(year, month);
+    }
+}
+
 LocalTime MakeLocalTime(int year, int month, int day, int hour, int minute, int second) {
     LocalTime r;
     r.year = year;

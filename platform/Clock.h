@@ -39,4 +39,11 @@ LocalTime MakeLocalTime(int year, int month, int day, int hour = 0, int minute =
 // 0 Sunday .. 6 Saturday, valid for any year including before 1970.
 int Weekday(int year, int month, int day);
 
+// Days in a month (1 to 12) of a year of the Gregorian calendar.
+int DaysInMonth(int year, int month);
+
+// Moves a valid date by a number of days, rolling over month and year ends either way. Steps a
+// month at a time: meant for moves of days or weeks.
+void AddDays(int& year, int& month, int& day, int days);
+
 }  // namespace plat

@@ -21,6 +21,23 @@ TEST(Clock, WeekdaysIncludingBefore1970) {
     EXPECT_EQ(plat::Weekday(1900, 3, 1), 4);
 }
 
+TEST(Clock, AddDaysRollsOverMonthsYearsAndLeapDays) {
+    struct Case {
+        int y, m, d, days, ey, em, ed;
+    } const cases[] = {
+        {2024, 2, 28, 1, 2024, 2, 29},  {1900, 2, 28, 1, 1900, 3, 1},
+        {2000, 3, 1, -1, 2000, 2, 29},  {2026, 12, 31, 1, 2027, 1, 1},
+        {2027, 1, 2, -6, 2026, 12, 27}, {2026, 4, 30, 0, 2026, 4, 30},
+        {2026, 1, 31, 31, 2026, 3, 3},
+    };
+    for (const Case& c : cases) {
+        int y = c.y, m = c.m, d = c.d;
+        plat::AddDays(y, m, d, c.days);
+        EXPECT_EQ(y * 10000 + m * 100 + d, c.ey * 10000 + c.em * 100 + c.ed)
+            << c.y << "/" << c.m << "/" << c.d << " " << c.days;
+    }
+}
+
 TEST(Clock, FixedClockReplacesTheSystemClock) {
     plat::FixedClock fixed(plat::MakeLocalTime(2026, 12, 19, 10, 15));
     plat::SetClockForTest(&fixed);
