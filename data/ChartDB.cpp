@@ -229,20 +229,8 @@ int CChartDB::ReadBars(char (*dates)[kChartDateSize], int* opens, int* highs, in
     return n;
 }
 
-namespace {
-
-// The data folder of the settings store (the configured one, else the default).
-bool ChartDataFolder(std::string& folder) {
-    constexpr size_t kFolderBytes = 260;  // the size every reader of the data folder uses
-    return TheRegData().GetSaveFolder(folder, kFolderBytes) != 0 && !folder.empty();
-}
-
-}  // namespace
-
 bool GetChartDbPath(int period, std::string_view code, std::string& path) {
-    std::string folder;
-    if (!ChartDataFolder(folder)) return false;
-    std::string built = ChartDbPathIn(folder, period, code);
+    std::string built = ChartDbPathIn(DataFolderInUse(), period, code);
     if (built.empty()) return false;
     // stock_chart and the period's folder; the data folder itself must exist already.
     std::filesystem::path dir = std::filesystem::path(built).parent_path();

@@ -323,8 +323,7 @@ bool SaveListFile(const std::string& path, const std::vector<std::string>& lines
 }
 
 std::string DataFilePath(const std::string& folder, const char* name) {
-    std::string base = folder;
-    if (base.empty() && TheRegData().GetSaveFolder(base, 260) == 0) base.clear();
+    const std::string base = folder.empty() ? DataFolderInUse() : folder;
     // Without a data folder there is no path: never a file relative to wherever we run.
     return base.empty() ? std::string() : plat::JoinPath(base, name);
 }

@@ -242,3 +242,10 @@ CRegData& TheRegData() {
 void RegisterRegData(CRegData* store) {
     g_registered.store(store);
 }
+
+std::string DataFolderInUse() {
+    constexpr size_t kFolderBytes = 260;  // the size every reader of the data folder uses
+    std::string folder;
+    if (TheRegData().GetSaveFolder(folder, kFolderBytes) <= 0) folder.clear();
+    return folder;
+}

@@ -114,4 +114,8 @@ private:
 // while it runs; code running without one (tests, tools) gets a process-wide store opened
 // with the product key on first use.
 CRegData& TheRegData();
+
+// The data folder of the program's settings store (see GetSaveFolder), or empty when none
+// exists.
+std::string DataFolderInUse();
 void RegisterRegData(CRegData* store);  // null unregisters

@@ -1109,13 +1109,6 @@ void CStock::SaveQuote() {
 
 namespace {
 
-// The data folder of the settings store, or empty when none exists.
-std::string DataFolder() {
-    std::string folder;
-    if (TheRegData().GetSaveFolder(folder, 260) <= 0) return {};
-    return folder;
-}
-
 // The file of a checked code in a folder; empty when either is missing. Only a code of four
 // characters of 0-9 and A-Z enters a path, so a path never leaves its folder.
 std::string StockFilePath(const std::string& folder, const std::string& code, char prefix,
@@ -1144,19 +1137,19 @@ std::string CStock::GetujiFilePath() const {
     std::string folder;
     // A configured folder of monthly reports replaces the data folder's own.
     if (TheRegData().GetGetujiCSVFolder(folder, 260) <= 1 || folder.empty()) {
-        const std::string data = DataFolder();
+        const std::string data = DataFolderInUse();
         folder = data.empty() ? std::string() : plat::JoinPath(data, "getuji");
     }
     return StockFilePath(folder, code, 'g', ".csv");
 }
 
 std::string CStock::MemoFilePath() const {
-    const std::string data = DataFolder();
+    const std::string data = DataFolderInUse();
     return StockFilePath(data.empty() ? data : plat::JoinPath(data, "memo"), code, 'm', ".txt");
 }
 
 std::string CStock::ZaimuFilePath() const {
-    const std::string data = DataFolder();
+    const std::string data = DataFolderInUse();
     return StockFilePath(data.empty() ? data : plat::JoinPath(data, "zaimu"), code, 'z', ".csv");
 }
 

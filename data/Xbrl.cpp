@@ -154,10 +154,9 @@ std::string CXbrl::Folder(const std::string& configured, const std::string& data
 }
 
 std::string CXbrl::Folder() {
-    CRegData& reg = TheRegData();
     std::string configured, data;
-    if (!reg.GetXBRLNASFolder(configured, 260)) configured.clear();
-    if (configured.empty() && reg.GetSaveFolder(data, 260) == 0) return {};
+    if (!TheRegData().GetXBRLNASFolder(configured, 260)) configured.clear();
+    if (configured.empty() && (data = DataFolderInUse()).empty()) return {};
     return Folder(configured, data);
 }
 
