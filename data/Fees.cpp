@@ -5,6 +5,7 @@
 #include <iterator>
 #include <optional>
 
+#include "data/Helpers.h"
 #include "platform/Cp932.h"
 
 namespace {
@@ -38,30 +39,10 @@ public:
     // fit an int.
     std::optional<int> ReadInt() {
         SkipSpace();
-        bool negative = false;
-        if (pos_ < s_.size() && (s_[pos_] == '+' || s_[pos_] == '-')) {
-            negative = s_[pos_] == '-';
-            ++pos_;
-        }
-        int base = 10;
-        if (At(pos_) == '0') {
-            base = 8;
-            if ((At(pos_ + 1) == 'x' || At(pos_ + 1) == 'X') && Digit(At(pos_ + 2), 16) >= 0) {
-                base = 16;
-                pos_ += 2;
-            }
-        }
-        const size_t start = pos_;
         int64_t value = 0;
-        bool overflow = false;
-        for (int d; (d = Digit(At(pos_), base)) >= 0; ++pos_) {
-            if (!overflow) value = value * base + d;
-            if (value > int64_t{INT_MAX} + 1) overflow = true;
-        }
+        if (!ScanCInteger(s_, pos_, value)) return std::nullopt;
         // A number beyond the int range is no plan value: it ends the reading like text does.
-        if (pos_ == start || overflow) return std::nullopt;
-        if (negative) value = -value;
-        if (value > INT_MAX) return std::nullopt;
+        if (value < INT_MIN || value > INT_MAX) return std::nullopt;
         return static_cast<int>(value);
     }
 
@@ -80,21 +61,8 @@ public:
     }
 
 private:
-    char At(size_t i) const { return i < s_.size() ? s_[i] : '\0'; }
     static bool IsSpace(char c) {
         return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    }
-    static int Digit(char c, int base) {
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
-            return -1;
-        return d < base ? d : -1;
     }
 
     std::string_view s_;

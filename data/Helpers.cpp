@@ -96,6 +96,38 @@ T RoundQuotient(T q, T r, T b) {
 
 }  // namespace
 
+bool ScanCInteger(std::string_view text, size_t& pos, int64_t& value) {
+    const auto at = [&](size_t i) { return i < text.size() ? text[i] : '\0'; };
+    const auto digit = [](char c, int base) {
+        int d = -1;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        return d < base ? d : -1;
+    };
+    bool negative = false;
+    if (at(pos) == '+' || at(pos) == '-') negative = text[pos++] == '-';
+    int base = 10;
+    if (at(pos) == '0') {
+        base = 8;
+        if ((at(pos + 1) == 'x' || at(pos + 1) == 'X') && digit(at(pos + 2), 16) >= 0) {
+            base = 16;
+            pos += 2;
+        }
+    }
+    const size_t start = pos;
+    int64_t v = 0;
+    for (int d; (d = digit(at(pos), base)) >= 0; ++pos) {
+        if (v <= int64_t{INT_MAX} + 1) v = v * base + d;  // stays far inside 64 bits
+    }
+    if (pos == start) return false;
+    value = negative ? -v : v;
+    return true;
+}
+
 uint64_t ParseDigits64(std::string_view text) {
     uint64_t v = 0;
     for (char c : text) {

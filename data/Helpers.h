@@ -25,6 +25,12 @@ int64_t ParseAllDigits64(std::string_view text);
 // The part before the first point, commas dropped (a sign is ignored).
 int64_t ParseIntegerPart64(std::string_view text);
 
+// A number at text[pos] read the way the C "%i" conversion reads it once past its white space:
+// an optional sign, then hexadecimal ("0x"), octal (a leading "0") or decimal digits. On success
+// pos is past the last digit and value holds the number, saturated beyond the int range (the
+// caller refuses or clamps it); false when no digit follows, with pos unspecified.
+bool ScanCInteger(std::string_view text, size_t& pos, int64_t& value);
+
 // ---- Rounding division ----
 // Truncated quotient; with round set, half away from zero. A divisor of 0 gives 0.
 int DivRoundInt(int a, int b, bool round);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/Helpers.h"
 #include "data/MessageBox.h"
 #include "data/RegData.h"
 #include "platform/Cp932.h"
@@ -28,39 +29,13 @@ std::vector<std::string_view> SplitTabs(std::string_view line) {
     }
 }
 
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return 99;
-}
-
 // A whole field read like the C "%i" conversion (decimal, 0x hexadecimal, leading-0 octal),
 // independent of the locale. False when the field is not one number or leaves the int range.
 bool ReadInt(std::string_view field, int& out) {
     size_t i = 0;
-    while (i < field.size() && (field[i] == ' ')) ++i;
-    bool negative = false;
-    if (i < field.size() && (field[i] == '-' || field[i] == '+')) {
-        negative = field[i] == '-';
-        ++i;
-    }
-    int base = 10;
-    if (i + 1 < field.size() && field[i] == '0' && (field[i + 1] == 'x' || field[i + 1] == 'X')) {
-        base = 16;
-        i += 2;
-    } else if (i < field.size() && field[i] == '0') {
-        base = 8;
-    }
-    if (i >= field.size()) return false;
+    while (i < field.size() && field[i] == ' ') ++i;
     int64_t value = 0;
-    for (; i < field.size(); ++i) {
-        int d = DigitValue(field[i]);
-        if (d >= base) return false;
-        value = value * base + d;
-        if (value > int64_t{INT_MAX} + 1) return false;
-    }
-    if (negative) value = -value;
+    if (!ScanCInteger(field, i, value) || i != field.size()) return false;
     if (value < INT_MIN || value > INT_MAX) return false;
     out = static_cast<int>(value);
     return true;

@@ -31,6 +31,44 @@ TEST(NumberTexts, OverlongNumbersSaturateInsteadOfOverflowing) {
     EXPECT_EQ(ParseHundredths("-99,999,999,999"), INT_MIN);
 }
 
+TEST(NumberTexts, CIntegerScanReadsEveryBaseAndStopsAtTheFirstOtherByte) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int64_t value;
+        size_t end;  // where the scan stops
+    } const cases[] = {
+        {"42,", true, 42, 2},
+        {"-17", true, -17, 3},
+        {"+0x1F ", true, 31, 5},
+        {"0X", true, 0, 1},  // "0" then a stray X
+        {"0xg", true, 0, 1},
+        {"017", true, 15, 3},
+        {"08", true, 0, 1},
+        {"-", false, 0, 0},
+        {"", false, 0, 0},
+        {" 5", false, 0, 0},  // white space is the caller's
+        {"-2147483648", true, INT_MIN, 11},
+    };
+    for (const Case& c : cases) {
+        size_t pos = 0;
+        int64_t value = 0;
+        EXPECT_EQ(ScanCInteger(c.text, pos, value), c.ok) << c.text;
+        if (!c.ok) continue;
+        EXPECT_EQ(value, c.value) << c.text;
+        EXPECT_EQ(pos, c.end) << c.text;
+    }
+    // Far past the int range the value stays beyond it, whatever the digits.
+    size_t pos = 0;
+    int64_t value = 0;
+    ASSERT_TRUE(ScanCInteger("99999999999999999999999", pos, value));
+    EXPECT_GT(value, INT_MAX);
+    EXPECT_EQ(pos, 23u);
+    pos = 0;
+    ASSERT_TRUE(ScanCInteger("-0xFFFFFFFFFFFFFFFFFFFF", pos, value));
+    EXPECT_LT(value, INT_MIN);
+}
+
 TEST(RoundingDivision, RoundsHalfAwayFromZero) {
     struct Case {
         int a, b;
