@@ -361,45 +361,21 @@ void CStock::ParsePrice(std::string_view text) {
     if (v == 0) ResetQuote();
 }
 
-void CStock::ApplyOpenText(std::string_view text) {
+void CStock::ApplyPriceText(std::string_view text, int& value, std::string& valueText) {
     if (text.substr(0, 3) == "N/A") {
-        open = 0;
-        openText = kNone;
+        value = 0;
+        valueText = kNone;
     } else {
-        openText = plat::Cp932Cut(text, kTextBytes);
+        valueText = plat::Cp932Cut(text, kTextBytes);
         int v = 0;
-        if (ReadPageNumber(openText, &v)) open = v;
-    }
-    SetFlags(StockFlag::kQuoteValid);
-}
-
-void CStock::ApplyHighText(std::string_view text) {
-    if (text.substr(0, 3) == "N/A") {
-        high = 0;
-        highText = kNone;
-    } else {
-        highText = plat::Cp932Cut(text, kTextBytes);
-        int v = 0;
-        if (ReadPageNumber(highText, &v)) high = v;
-    }
-    SetFlags(StockFlag::kQuoteValid);
-}
-
-void CStock::ApplyLowText(std::string_view text) {
-    if (text.substr(0, 3) == "N/A") {
-        low = 0;
-        lowText = kNone;
-    } else {
-        lowText = plat::Cp932Cut(text, kTextBytes);
-        int v = 0;
-        if (ReadPageNumber(lowText, &v)) low = v;
+        if (ReadPageNumber(valueText, &v)) value = v;
     }
     SetFlags(StockFlag::kQuoteValid);
 }
 
 void CStock::ParseOpen(std::string_view text) {
     if (open != 0 && text == kNone) return;
-    ApplyOpenText(text);
+    ApplyPriceText(text, open, openText);
     gapRatio = GapRatioOf(open, prevClose);
     gapRatioText = RatioText(gapRatio, true);
     UpdateOpenRatio();
@@ -407,7 +383,7 @@ void CStock::ParseOpen(std::string_view text) {
 
 void CStock::ParseHigh(std::string_view text) {
     if (high != 0 && text == kNone) return;
-    ApplyHighText(text);
+    ApplyPriceText(text, high, highText);
     UpdateRangeRatio();
     UpdateHighPrevRatio();
     UpdateHighRatio();
@@ -416,7 +392,7 @@ void CStock::ParseHigh(std::string_view text) {
 
 void CStock::ParseLow(std::string_view text) {
     if (low != 0 && text == kNone) return;
-    ApplyLowText(text);
+    ApplyPriceText(text, low, lowText);
     UpdateRangeRatio();
     UpdateLowPrevRatio();
     UpdateLowRatio();

@@ -384,8 +384,7 @@ private:
     // Reads a page number into value; see ParsePrice.
     bool ReadPageNumber(std::string& storedText, int* value) const;
     void ResetQuote();
-    void ApplyOpenText(std::string_view text);
-    void ApplyHighText(std::string_view text);
-    void ApplyLowText(std::string_view text);
+    // The open, high or low from a page: "N/A" clears it, any other text is kept and read.
+    void ApplyPriceText(std::string_view text, int& value, std::string& valueText);
     int CheckFile(const std::string& path, uint32_t flag, plat::LocalTime* lastWrite);
 };
