@@ -157,10 +157,6 @@ void LoadAlarmSettings() {
 
 namespace {
 
-int ClampToInt(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
-}
-
 // Whole yen with thousands separators from a value in tenths; "---" for 0.
 std::string TenthsAsYenText(int value) {
     return value == 0 ? std::string("---") : SignedThousandsText(value / 10);

@@ -86,9 +86,7 @@ int CFee::Compute(int64_t amount) const {
     int64_t fee = fixed;
     if (rate != 0) fee += ScaleByPpm(amount, rate);
     // No broker charges billions of yen; keep an absurd row from wrapping.
-    if (fee > INT_MAX) return INT_MAX;
-    if (fee < INT_MIN) return INT_MIN;
-    return static_cast<int>(fee);
+    return ClampToInt(fee);
 }
 
 CFees::CFees(const std::string& path) : path_(path), name_(NameFromPath(path)) {}

@@ -65,10 +65,6 @@ std::string GrowthText(int v) {
     return buf;
 }
 
-int Clamp64ToInt(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 constexpr const char* kMillion = "百万";
 constexpr const char* kForecast = "予 ";
 
@@ -459,7 +455,7 @@ void CFundamental::Recalc() {
 
     // 3. Unit amount.
     if (tradingUnit != 0 && price != 0) {
-        unitAmount = Clamp64ToInt(static_cast<int64_t>(tradingUnit) * price / 10);
+        unitAmount = ClampToInt(static_cast<int64_t>(tradingUnit) * price / 10);
         unitAmountText = SignedGrouped(unitAmount);
     } else {
         unitAmount = 0;
@@ -479,8 +475,7 @@ void CFundamental::Recalc() {
 
     // 6. Signal grade.
     signalGrade = 0;
-    if (turnoverRatio != 0)
-        signalGrade = SignalGrade(Clamp64ToInt(ScaleByQuoteHour(turnoverRatio)));
+    if (turnoverRatio != 0) signalGrade = SignalGrade(ClampToInt(ScaleByQuoteHour(turnoverRatio)));
 
     // 7. Assets and liabilities per share.
     if (effEq >= 1 && effBps >= 1) {

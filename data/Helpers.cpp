@@ -12,12 +12,6 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-int ClampToInt(int64_t v) {
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
-    return static_cast<int>(v);
-}
-
 // What the 32-bit parsers collect from a page number: the sign, the digits (integer part
 // and decimals, commas and the point dropped) and how many of them are decimals.
 struct NumberScan {
@@ -95,6 +89,12 @@ T RoundQuotient(T q, T r, T b) {
 }
 
 }  // namespace
+
+int ClampToInt(int64_t v) {
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
 
 bool ScanCInteger(std::string_view text, size_t& pos, int64_t& value) {
     const auto at = [&](size_t i) { return i < text.size() ? text[i] : '\0'; };

@@ -37,6 +37,10 @@ int DivRoundInt(int a, int b, bool round);
 int DivRound(int64_t a, int64_t b, bool round);  // the low 32 bits of the quotient
 int64_t DivRound64(int64_t a, int64_t b, bool round);
 
+// A value formed in 64 bits held at the limits of int: sums and differences of stored or
+// downloaded ints that must not wrap.
+int ClampToInt(int64_t v);
+
 // a + b held at the limits of int64 instead of overflowing: sums of stored amounts.
 int64_t SaturatingAdd(int64_t a, int64_t b);
 int64_t SaturatingSub(int64_t a, int64_t b);

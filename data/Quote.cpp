@@ -71,10 +71,6 @@ std::string RatioText(int ratio, int64_t profit) {
 
 // The int fields of a row hold sums formed in 64 bits: a stored fee, rate or share count can
 // be any int, and the sum must not overflow.
-int ClampToInt(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
-}
-
 void AddClamped(int& sum, int value) {
     sum = ClampToInt(int64_t{sum} + value);
 }

@@ -36,22 +36,11 @@ int ReadInteger(std::string_view s) {
         v = v * 10 + (s[p] - '0');
         if (v > static_cast<int64_t>(INT_MAX) + 1) break;
     }
-    if (negative) v = -v;
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
-    return static_cast<int>(v);
-}
-
-// A difference or sum of quote values, formed in 64 bits: a page can hand over numbers near the
-// limits of int, which must not overflow.
-int Clamped(int64_t v) {
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
-    return static_cast<int>(v);
+    return ClampToInt(negative ? -v : v);
 }
 
 int QuoteRatio(int64_t a, int64_t b) {
-    return RatioPermyriad(Clamped(a), Clamped(b));
+    return RatioPermyriad(ClampToInt(a), ClampToInt(b));
 }
 
 std::string CutTrailingPointZero(const std::string& s) {
@@ -304,7 +293,7 @@ void CStock::SetBidQuote(int value) {
         priceText = "*" + (bid < ask ? askText : bidText);
         price = quote;
         if (prevClose != 0) {
-            SetChange(Clamped(int64_t{quote} - prevClose));
+            SetChange(ClampToInt(int64_t{quote} - prevClose));
             if (change != 0) {
                 SetFlags(StockFlag::kSpecialQuote);
                 volumeText = change > 0 ? "買い気配" : "売り気配";
@@ -488,7 +477,7 @@ int CStock::ParseTime(const char* text) {
 // ---- Derived ratios ----
 
 void CStock::UpdateChangeRatio() {
-    prevClose = Clamped(PreviousClose());
+    prevClose = ClampToInt(PreviousClose());
     if (prevClose == 0) {
         changeRatioText = kNone;
         return;
@@ -539,7 +528,7 @@ void CStock::UpdateUpperShadow() {
             high != 0 && open != 0 && price != 0 ? QuoteRatio(int64_t{high} - open, price) : 0;
     }
     // The shadow reads as the fall from the high: a positive ratio is shown with '-'.
-    upperShadowText = PermyriadPercent(Clamped(-int64_t{upperShadowRatio}), true);
+    upperShadowText = PermyriadPercent(ClampToInt(-int64_t{upperShadowRatio}), true);
 }
 
 // ---- Error state ----
@@ -654,9 +643,9 @@ void AddRow(PositionTotals& t, const PositionRowValues& row) {
     t.valuation = SaturatingAdd(t.valuation, row.valuation);
     t.netProfit = SaturatingAdd(t.netProfit, row.netProfit);
     t.profit = SaturatingAdd(t.profit, row.profit);
-    t.fee = Clamped(int64_t{t.fee} + row.fee);
-    t.tax = Clamped(int64_t{t.tax} + row.tax);
-    t.shares = Clamped(int64_t{t.shares} + row.shares);
+    t.fee = ClampToInt(int64_t{t.fee} + row.fee);
+    t.tax = ClampToInt(int64_t{t.tax} + row.tax);
+    t.shares = ClampToInt(int64_t{t.shares} + row.shares);
     if (t.shares != 0) {
         t.avgBuy = AveragePrice(t.buyAmount, t.shares);
         t.avgSell = AveragePrice(t.valuation, t.shares);
@@ -672,8 +661,8 @@ void CStock::AddPositionRow(const PositionRowValues& row) {
     if (row.kind != 4) {
         AddRow(openTotals, row);
         if (row.kind == 1 || row.kind == 2)
-            boughtShares = Clamped(int64_t{boughtShares} + row.shares);
-        if (row.kind == 3) soldShares = Clamped(int64_t{soldShares} + row.shares);
+            boughtShares = ClampToInt(int64_t{boughtShares} + row.shares);
+        if (row.kind == 3) soldShares = ClampToInt(int64_t{soldShares} + row.shares);
     }
     FormatPositionTotals();
 }

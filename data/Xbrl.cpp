@@ -62,10 +62,6 @@ int64_t ScaledOr0(std::string_view text, int scale) {
     return ParseScaled(text, scale).value_or(0);
 }
 
-int ToInt(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 // YYYYMMDD -> year x 12 + month - 1, or -1 when the month is not 1 to 12.
 int MonthIndex(int ymd) {
     int y = ymd / 10000, m = ymd / 100 % 100;
@@ -131,8 +127,8 @@ bool CDivList::Load(const std::string& path) {
         row.code = std::string(f[1]);
         int64_t period = ScaledOr0(f[2], 0);
         if (period >= 10000000) period /= 100;
-        row.period = ToInt(period);
-        row.dividend = ToInt(ScaledOr0(last, 0));
+        row.period = ClampToInt(period);
+        row.dividend = ClampToInt(ScaledOr0(last, 0));
         rows.push_back(std::move(row));
     }
     return true;
@@ -195,9 +191,9 @@ void CXbrl::ScanFilings() {
         std::vector<std::string_view> f = SplitFields(line.text, 8);
         if (f.size() < 8) continue;
         int quarter = QuarterOf(f[1]);
-        int date = ToInt(ScaledOr0(f[4], 0));
-        int start = ToInt(ScaledOr0(f[5], 0));
-        int end = ToInt(ScaledOr0(f[6], 0));
+        int date = ClampToInt(ScaledOr0(f[4], 0));
+        int start = ClampToInt(ScaledOr0(f[5], 0));
+        int end = ClampToInt(ScaledOr0(f[6], 0));
         if (start <= 0 || end <= 0) continue;
         Filing* kept = FindFiling(quarter, start, end);
         if (!kept) {
@@ -241,9 +237,9 @@ int CXbrl::ReadRecord() {
             return 0;
         }
         const int quarter = QuarterOf(f[1]);
-        const int date = ToInt(ScaledOr0(f[4], 0));
-        const int start = std::max(0, ToInt(ScaledOr0(f[5], 0)));
-        const int end = std::max(0, ToInt(ScaledOr0(f[6], 0)));
+        const int date = ClampToInt(ScaledOr0(f[4], 0));
+        const int start = std::max(0, ClampToInt(ScaledOr0(f[5], 0)));
+        const int end = std::max(0, ClampToInt(ScaledOr0(f[6], 0)));
         if (start > 0 && end > 0) {
             if (Filing* kept = FindFiling(quarter, start, end)) {
                 if (date != kept->periodDate) continue;
@@ -275,12 +271,12 @@ bool CXbrl::ParseRecord(std::string_view line, Record& r) {
 
     // Fields 0-7: quarter, fiscal year, closing month and the period dates.
     r.quarter = QuarterOf(f[1]);
-    r.fiscalYear = ToInt(ScaledOr0(f[2], 0));
-    int month = ToInt(ScaledOr0(f[3], 0));
+    r.fiscalYear = ClampToInt(ScaledOr0(f[2], 0));
+    int month = ClampToInt(ScaledOr0(f[3], 0));
     r.closingMonth = month >= 1 && month <= 12 ? month : 0;
-    r.periodDate = ToInt(ScaledOr0(f[4], 0));
-    r.periodStart = std::max(0, ToInt(ScaledOr0(f[5], 0)));
-    r.periodEnd = std::max(0, ToInt(ScaledOr0(f[6], 0)));
+    r.periodDate = ClampToInt(ScaledOr0(f[4], 0));
+    r.periodStart = std::max(0, ClampToInt(ScaledOr0(f[5], 0)));
+    r.periodEnd = std::max(0, ClampToInt(ScaledOr0(f[6], 0)));
 
     // The fiscal period as a month index year x 12 + month - 1.
     int n = (r.fiscalYear > 0 && r.closingMonth > 0) ? r.fiscalYear * 12 + r.closingMonth - 1 : -1;
@@ -307,28 +303,28 @@ bool CXbrl::ParseRecord(std::string_view line, Record& r) {
     }
 
     // Fields 8-15: first value, sales growth, the two profit figures and their growth.
-    r.firstValue = ToInt(ScaledOr0(f[8], 0));
-    int salesGrowth = ToInt(ScaledOr0(f[10], 1));
+    r.firstValue = ClampToInt(ScaledOr0(f[8], 0));
+    int salesGrowth = ClampToInt(ScaledOr0(f[10], 1));
     std::optional<int64_t> profit1 = ParseScaled(f[11], 0);
-    int growth1 = ToInt(ScaledOr0(f[12], 1));
+    int growth1 = ClampToInt(ScaledOr0(f[12], 1));
     std::optional<int64_t> profit2 = ParseScaled(f[13], 0);
-    int growth2 = ToInt(ScaledOr0(f[15], 1));
+    int growth2 = ClampToInt(ScaledOr0(f[15], 1));
     if (profit1) profit1 = Annualise(*profit1, r.quarter);
     if (profit2) profit2 = Annualise(*profit2, r.quarter);
 
     // Fields 20-21 and 27-28: net assets, equity ratio, dividend.
     r.netAssets = ScaledOr0(f[20], 0);
-    r.equityRatio = ToInt(ScaledOr0(f[21], 1));
+    r.equityRatio = ClampToInt(ScaledOr0(f[21], 1));
     std::optional<int64_t> div = ParseScaled(f[28], 2);
     if (!div) div = ParseScaled(f[27], 2);
-    r.dividend = ToInt(div.value_or(0));
+    r.dividend = ClampToInt(div.value_or(0));
     if (r.dividend != 0 && stock_)
         r.dividend = divList_.Lookup(StockCode(stock_), r.periodDate / 100, r.dividend);
 
     // Fields 29-30: length of the forecast period in months.
     int months = 0;
     {
-        int s = ToInt(ScaledOr0(f[29], 0)), t = ToInt(ScaledOr0(f[30], 0));
+        int s = ClampToInt(ScaledOr0(f[29], 0)), t = ClampToInt(ScaledOr0(f[30], 0));
         if (s / 100 != 0 && t / 100 != 0) {
             months = (t / 10000 * 12 + t / 100 % 100) - (s / 10000 * 12 + s / 100 % 100);
             if (s % 100 == 1) ++months;
@@ -339,9 +335,9 @@ bool CXbrl::ParseRecord(std::string_view line, Record& r) {
     std::optional<int64_t> forecast1 = ParseScaled(f[34], 0);
     std::optional<int64_t> forecast2 = ParseScaled(f[36], 0);
     if (r.quarter == 4) {
-        if (auto g = ParseScaled(f[33], 1)) salesGrowth = ToInt(*g);
-        if (auto g = ParseScaled(f[35], 1)) growth1 = ToInt(*g);
-        if (auto g = ParseScaled(f[37], 1)) growth2 = ToInt(*g);
+        if (auto g = ParseScaled(f[33], 1)) salesGrowth = ClampToInt(*g);
+        if (auto g = ParseScaled(f[35], 1)) growth1 = ClampToInt(*g);
+        if (auto g = ParseScaled(f[37], 1)) growth2 = ClampToInt(*g);
     }
     if (months != 0 && months != 12) {
         if (forecast1) forecast1 = *forecast1 * 12 / months;
