@@ -12,40 +12,18 @@
 
 namespace {
 
-// Decimal digits of a non-negative value with thousands separators.
-std::string Grouped(int64_t value) {
-    char buf[48];
-    uint64_t mag = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    int len = std::snprintf(buf, sizeof buf, "%llu", static_cast<unsigned long long>(mag));
-    FormatThousands(buf, static_cast<size_t>(len));
-    return std::string(buf);
-}
-
-// Sign of a negative value, then the grouped magnitude.
-std::string SignedGrouped(int64_t value) {
-    return (value < 0 ? "-" : "") + Grouped(value);
-}
-
-std::string Digits(int value, int width) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*d", width, value);
-    return buf;
-}
-
 int64_t Abs64(int64_t v) {
     return v < 0 ? -v : v;
 }
 
-// |v| / 100 grouped, ".", |v| mod 100 in two digits.
+// |v| / 100 grouped, ".", |v| mod 100 in two digits: the caller writes the sign.
 std::string Hundredths(int64_t v) {
-    int64_t a = Abs64(v);
-    return Grouped(a / 100) + "." + Digits(static_cast<int>(a % 100), 2);
+    return FixedPointText(Abs64(v), 2);
 }
 
 // |v| / 10 grouped, ".", |v| mod 10.
 std::string Tenths(int64_t v) {
-    int64_t a = Abs64(v);
-    return Grouped(a / 10) + "." + Digits(static_cast<int>(a % 10), 1);
+    return FixedPointText(Abs64(v), 1);
 }
 
 // Rounds a whole-yen value given in hundredths.
@@ -200,13 +178,13 @@ void CFundamental::ParseDividend(const std::string& text) {
 void CFundamental::SetShares(int64_t value) {
     if (!IsEquity()) return;
     shares = value;
-    sharesText = value == 0 ? "---" : SignedGrouped(value);
+    sharesText = value == 0 ? "---" : SignedThousandsText(value);
 }
 
 void CFundamental::SetTradingUnit(int value) {
     if (!IsEquity()) return;
     tradingUnit = value;
-    tradingUnitText = value == 0 ? "---" : SignedGrouped(value);
+    tradingUnitText = value == 0 ? "---" : SignedThousandsText(value);
 }
 
 void CFundamental::SetClosingMonth(int value) {
@@ -326,7 +304,7 @@ void CFundamental::UpdateNetAssets() {
     if (shares != 0) {
         netAssets = DivRound(static_cast<int64_t>(DivRoundInt(EffectiveBps(), 100, 1)) * shares,
                              1000000, 1);
-        netAssetsText = SignedGrouped(netAssets) + kMillion;
+        netAssetsText = SignedThousandsText(netAssets) + kMillion;
     } else {
         netAssets = 0;
         netAssetsText = std::string("---") + kMillion;
@@ -340,7 +318,7 @@ void CFundamental::UpdateMarketValue() {
     if (shares != 0 && price != 0) {
         int64_t yen = static_cast<int64_t>(price) * shares / 10;
         marketValue = DivRound(yen, 1000000, 1);
-        marketValueText = SignedGrouped(marketValue) + kMillion;
+        marketValueText = SignedThousandsText(marketValue) + kMillion;
         int oku = DivRound(yen, 100000000, 1);
         // Coarse steps keep the figure readable: 57 -> 50, 1 234 -> 1 200, 12 345 -> 12 000.
         if (oku >= 100000)
@@ -360,7 +338,7 @@ void CFundamental::UpdateMarketValue() {
     int volume = Volume();
     if (volume != 0 && price != 0) {
         turnoverValue = DivRound(static_cast<int64_t>(volume) * price / 10, 1000000, 1);
-        turnoverValueText = SignedGrouped(turnoverValue) + kMillion;
+        turnoverValueText = SignedThousandsText(turnoverValue) + kMillion;
     } else {
         turnoverValue = 0;
         turnoverValueText = std::string("---") + kMillion;
@@ -456,7 +434,7 @@ void CFundamental::Recalc() {
     // 3. Unit amount.
     if (tradingUnit != 0 && price != 0) {
         unitAmount = ClampToInt(static_cast<int64_t>(tradingUnit) * price / 10);
-        unitAmountText = SignedGrouped(unitAmount);
+        unitAmountText = SignedThousandsText(unitAmount);
     } else {
         unitAmount = 0;
         unitAmountText = "---";
@@ -464,8 +442,9 @@ void CFundamental::Recalc() {
 
     // 4. Volume in units.
     volumeUnits = DivRound(volume, tradingUnit, 1);
-    volumeUnitsText =
-        (tradingUnit == 0 || volume == 0 || volumeUnits == 0) ? "---" : SignedGrouped(volumeUnits);
+    volumeUnitsText = (tradingUnit == 0 || volume == 0 || volumeUnits == 0)
+                          ? "---"
+                          : SignedThousandsText(volumeUnits);
 
     // 5. Turnover ratio.
     turnoverRatio = DivRound(static_cast<int64_t>(volume) * 10000, shares, 1);
@@ -482,7 +461,7 @@ void CFundamental::Recalc() {
         totalAssetsPerShare = DivRound(static_cast<int64_t>(effBps) * 1000, effEq, 1);
         liabilitiesPerShare = totalAssetsPerShare - effBps;
         auto perShare = [](int v) {
-            return v == 0 ? std::string("---") : (v < 0 ? "-" : "") + Grouped(Abs64(v) / 100);
+            return v == 0 ? std::string("---") : (v < 0 ? "-" : "") + ThousandsText(Abs64(v) / 100);
         };
         assetsPerShareText = perShare(totalAssetsPerShare);
         liabilitiesPerShareText = perShare(liabilitiesPerShare);
@@ -748,10 +727,10 @@ void CFundamental::UpdateTheoreticalPrice() {
 
     // 10. Texts.
     const std::string forecast = (userEps != -1 || (valueBits & kEpsForecast)) ? kForecast : "";
-    assetValueText = SignedGrouped(Yen(assetValueUser));
-    businessValueText = forecast + SignedGrouped(Yen(businessValueUser));
-    upperLimitPriceText = SignedGrouped(Yen(upperLimitPriceUser));
-    theoreticalPriceText = forecast + SignedGrouped(Yen(theoreticalPriceUser));
+    assetValueText = SignedThousandsText(Yen(assetValueUser));
+    businessValueText = forecast + SignedThousandsText(Yen(businessValueUser));
+    upperLimitPriceText = SignedThousandsText(Yen(upperLimitPriceUser));
+    theoreticalPriceText = forecast + SignedThousandsText(Yen(theoreticalPriceUser));
     businessRatio =
         DivRound(static_cast<int64_t>(businessValueUser) * 1000, theoreticalPriceUser, 1);
     businessRatioText = (businessRatio < 0 ? "-" : "") + Tenths(businessRatio) + "%";
@@ -766,12 +745,12 @@ void CFundamental::UpdateTheoreticalPrice() {
         auto alphaText_ = [](int v, bool grouped) {
             if (v == 0) return std::string("0.0%");
             int64_t a = Abs64(v);
-            std::string whole = grouped ? Grouped(a / 10) : std::to_string(a / 10);
+            std::string whole = grouped ? ThousandsText(a / 10) : std::to_string(a / 10);
             return (v < 0 ? "-" : "+") + whole + "." + std::to_string(a % 10) + "%";
         };
         alphaText = alphaText_(alpha, false);
         upperAlphaText = alphaText_(upperAlpha, true);
-        auto gapText = [](int v) { return (v < 0 ? "-" : "+") + Grouped(v); };
+        auto gapText = [](int v) { return (v < 0 ? "-" : "+") + ThousandsText(Abs64(v)); };
         alphaGapText = gapText(alphaGap);
         upperAlphaGapText = gapText(upperAlphaGap);
     } else {
