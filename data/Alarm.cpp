@@ -125,9 +125,7 @@ void CAlarm::SetBaseDate(int year, int month, int day) {
     baseYear_ = year;
     baseMonth_ = month;
     baseDay_ = day;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%.4d/%.2d/%.2d", year, month, day);
-    texts_[kTextBaseDate] = buf;
+    texts_[kTextBaseDate] = DateText(year, month, day);
 }
 
 void LoadAlarmSettings() {

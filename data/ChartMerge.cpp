@@ -5,18 +5,13 @@
 #include <string_view>
 
 #include "data/ChartDB.h"
+#include "data/Helpers.h"
 #include "data/Stock.h"
 
 namespace {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-std::string DateKey(int y, int m, int d) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", y, m, d);
-    return buf;
 }
 
 // The volume and stamp a merge writes into one bar.
@@ -85,10 +80,10 @@ int MergeQuoteValuesIntoCharts(const ChartMergeQuote& q, bool equity) {
         int period;
         std::string key;
     } const targets[] = {
-        {kChartMonthly, DateKey(date.year, date.month, 1)},
-        {kChartWeekly, DateKey(mondayYear, mondayMonth, mondayDay)},
-        {kChartDaily, DateKey(date.year, date.month, date.day)},
-        {kChartYearly, DateKey(date.year, 1, 1)},
+        {kChartMonthly, DateText(date.year, date.month, 1)},
+        {kChartWeekly, DateText(mondayYear, mondayMonth, mondayDay)},
+        {kChartDaily, DateText(date.year, date.month, date.day)},
+        {kChartYearly, DateText(date.year, 1, 1)},
     };
 
     int written = 0;

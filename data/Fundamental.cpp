@@ -207,9 +207,7 @@ void CFundamental::SetQuarter(int value) {
 void CFundamental::SetPeriodDate(int value) {
     if (!IsEquity() || value < 19000102 || value > 20991230 || value == periodDate) return;
     periodDate = value;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%.4d/%.2d/%.2d", value / 10000, value / 100 % 100, value % 100);
-    periodDateText = buf;
+    periodDateText = DateText(value / 10000, value / 100 % 100, value % 100);
 }
 
 void CFundamental::SetSalesGrowth(int value) {

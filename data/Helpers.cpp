@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/Cp932.h"
@@ -427,6 +428,12 @@ void UrlEncodeUtf8(std::string& out, std::string_view text) {
             out += hex;
         }
     }
+}
+
+std::string DateText(int year, int month, int day) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4d/%.2d/%.2d", year, month, day);
+    return buf;
 }
 
 void ToFullWidthLetters(std::string& out, std::string_view text) {

@@ -77,6 +77,9 @@ void FormatPercentHex(std::string& out, unsigned char byte);
 // True for the bytes that stay as they are (name kept from the callers' wording).
 bool NeedsPercentEncoding(unsigned char byte);
 
+// "YYYY/MM/DD": the date form of the data files, the chart keys and the lists.
+std::string DateText(int year, int month, int day);
+
 // ASCII letters become full-width letters; everything else is copied.
 void ToFullWidthLetters(std::string& out, std::string_view text);
 

@@ -31,12 +31,6 @@ bool IsComplete(int y, int m, int d) {
     return y != 0 && m != 0 && d != 0;
 }
 
-std::string DateText(int y, int m, int d) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.4d/%.2d/%.2d", y, m, d);
-    return buf;
-}
-
 // A price in tenths as "1,234.5"; "---" for 0.
 std::string PriceText(int price, bool star) {
     if (price == 0) return kNone;
