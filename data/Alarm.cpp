@@ -240,8 +240,11 @@ void CAlarm::Evaluate() {
     const int64_t prev = s->PreviousClose();
     const int width =
         equity ? CCalc::PriceLimit(ClampToInt(DivRound64(prev, 10, true)), false) * 10 : 0;
-    limitWidth_ = width;
-    texts_[kTextLimitWidth] = TenthsAsYenText(width);
+    // Texts are rewritten only when their value moves: most checks change nothing.
+    if (width != limitWidth_) {
+        limitWidth_ = width;
+        texts_[kTextLimitWidth] = TenthsAsYenText(width);
+    }
     int stopHigh = 0, stopLow = 0;
     if (width != 0) {
         int64_t high = prev + width;
