@@ -171,14 +171,8 @@ void CQuote::UpdatePosition() {
                 dayNet = SaturatingSub(netProfit, profitAt(prevClose, sellPrice));
                 dayGross = -changeValue;
             }
-        } else if (IsLongPosition()) {
-            if (boughtToday) {
-                whole = true;
-            } else {
-                dayNet = SaturatingSub(netProfit, profitAt(buyPrice, prevClose));
-                dayGross = changeValue;
-            }
-        } else if (soldToday) {
+        } else if (IsLongPosition() || soldToday) {
+            // A held purchase, and a settled one sold today, count from the previous close.
             if (boughtToday) {
                 whole = true;
             } else {
