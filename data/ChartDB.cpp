@@ -7,6 +7,7 @@
 
 #include "data/RegData.h"
 #include "data/SqliteStore.h"
+#include "platform/Folders.h"
 #include "platform/StockCode.h"
 
 namespace {
@@ -73,11 +74,8 @@ std::string ChartDbPathIn(const std::string& dataFolder, int period, std::string
     // Codes come from files and pages: only a checked code may name a file.
     if (!plat::IsCodeSafeForPath(code)) return {};
     const PeriodFiles& p = kPeriods[period - 1];
-    std::filesystem::path path(dataFolder);
-    path /= "stock_chart";
-    path /= p.folder;
-    path /= std::string(code) + p.suffix;
-    return path.string();
+    return plat::JoinPath(plat::JoinPath(plat::JoinPath(dataFolder, "stock_chart"), p.folder),
+                          std::string(code) + p.suffix);
 }
 
 bool CChartDB::Open(const std::string& path) {

@@ -1,9 +1,9 @@
 #include "data/QuoteDB.h"
 
 #include <cstring>
-#include <filesystem>
 
 #include "data/SqliteStore.h"
+#include "platform/Folders.h"
 
 CQuoteDB g_quoteDB;
 
@@ -19,7 +19,7 @@ const char kReplace[] = "INSERT OR REPLACE INTO stock_quote (code, data) VALUES 
 }  // namespace
 
 std::string QuoteDbPath(const std::string& dataFolder) {
-    return (std::filesystem::path(dataFolder) / "stock_price" / "stockquote.db").string();
+    return plat::JoinPath(plat::JoinPath(dataFolder, "stock_price"), "stockquote.db");
 }
 
 bool CQuoteDB::Open(const std::string& path) {
