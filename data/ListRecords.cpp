@@ -259,10 +259,9 @@ std::string FileName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The name of the copy KeepErrorCopy makes, as the user is told it.
 std::string ErrName(const std::string& path) {
-    std::string name = FileName(path);
-    size_t dot = name.rfind('.');
-    return (dot == std::string::npos ? name : name.substr(0, dot)) + ".ERR";
+    return FileName(plat::WithExtension(path, "ERR"));
 }
 }  // namespace
 
