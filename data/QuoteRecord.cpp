@@ -143,10 +143,10 @@ bool LoadQuoteRecord(CStock* stock) {
     // Looked up once per run, whether a record exists or not.
     stock->SetFlags(StockFlag::kQuoteLooked);
 
-    const int size = g_quoteDB.ReadRecord(stock->code.c_str(), nullptr, 0);
-    if (!IsQuoteRecordSize(size)) return false;
+    // One query: a record of any size the layouts know fits the buffer whole.
     unsigned char bytes[CStockQuoteRecord::kSize];
-    if (g_quoteDB.ReadRecord(stock->code.c_str(), bytes, size) != size) return false;
+    const int size = g_quoteDB.ReadRecord(stock->code.c_str(), bytes, CStockQuoteRecord::kSize);
+    if (!IsQuoteRecordSize(size)) return false;
     CStockQuoteRecord r;
     if (!UnpackQuoteRecord(bytes, size, r)) return false;
 
