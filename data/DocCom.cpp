@@ -29,10 +29,6 @@ constexpr const char* kFundaFile = "FUNDA.TXT";
 constexpr const char* kZaimuFile = "ZAIMU.TXT";
 constexpr const char* kNoMemory = "メモリが足りません";
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
 // The selection bit of a market the master may hold; 0 for a market the loader refuses.
 uint32_t MarketBit(int market) {
     switch (market) {
@@ -127,7 +123,7 @@ public:
     }
 
     void SkipSpaces() {
-        while (i_ < s_.size() && IsSpace(s_[i_])) ++i_;
+        while (i_ < s_.size() && IsCSpace(s_[i_])) ++i_;
     }
     bool AtEnd() {
         SkipSpaces();
@@ -137,7 +133,7 @@ public:
     bool Word(std::string_view& out) {
         SkipSpaces();
         size_t start = i_;
-        while (i_ < s_.size() && !IsSpace(s_[i_])) ++i_;
+        while (i_ < s_.size() && !IsCSpace(s_[i_])) ++i_;
         if (i_ == start) return false;
         out = s_.substr(start, i_ - start);
         return true;
@@ -389,7 +385,7 @@ void CDocCom::LoadBenefitFile() {
         std::string_view code;
         // The code starts the line and is followed by white space or the line end; a line
         // that is not like that is skipped.
-        if (line.text.empty() || IsSpace(line.text[0]) || !f.Word(code) || !IsFourCharCode(code))
+        if (line.text.empty() || IsCSpace(line.text[0]) || !f.Word(code) || !IsFourCharCode(code))
             continue;
         if (CStock* s = FindStock(code, 0)) {
             s->benefit = 1;

@@ -32,7 +32,7 @@ public:
     void Seek(size_t pos) { pos_ = pos; }
 
     void SkipSpace() {
-        while (pos_ < s_.size() && IsSpace(s_[pos_])) ++pos_;
+        while (pos_ < s_.size() && IsCSpace(s_[pos_])) ++pos_;
     }
 
     // The next integer, or nullopt (position unspecified) when none starts here or it does not
@@ -50,7 +50,7 @@ public:
     bool SkipWord() {
         SkipSpace();
         const size_t start = pos_;
-        while (pos_ < s_.size() && !IsSpace(s_[pos_])) ++pos_;
+        while (pos_ < s_.size() && !IsCSpace(s_[pos_])) ++pos_;
         return pos_ != start;
     }
 
@@ -61,10 +61,6 @@ public:
     }
 
 private:
-    static bool IsSpace(char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    }
-
     std::string_view s_;
     size_t pos_ = 0;
 };

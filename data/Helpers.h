@@ -25,6 +25,12 @@ int64_t ParseAllDigits64(std::string_view text);
 // The part before the first point, commas dropped (a sign is ignored).
 int64_t ParseIntegerPart64(std::string_view text);
 
+// White space as the C library's isspace sees it in the "C" locale: blank, tab, line feed,
+// carriage return, vertical tab and form feed.
+inline bool IsCSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
 // A number at text[pos] read the way the C "%i" conversion reads it once past its white space:
 // an optional sign, then hexadecimal ("0x"), octal (a leading "0") or decimal digits. On success
 // pos is past the last digit and value holds the number, saturated beyond the int range (the

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "data/Helpers.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/TextFile.h"
@@ -54,12 +55,8 @@ int ToInt(std::string_view s) {
     return v;
 }
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
 void SkipSpaces(std::string_view s, size_t& i) {
-    while (i < s.size() && IsSpace(s[i])) ++i;
+    while (i < s.size() && IsCSpace(s[i])) ++i;
 }
 
 }  // namespace
@@ -149,7 +146,7 @@ bool ParseKabuEventLine(std::string_view line, CKabuEvent& out) {
     ++i;
     SkipSpaces(line, i);
     size_t start = i;
-    while (i < line.size() && !IsSpace(line[i])) ++i;
+    while (i < line.size() && !IsCSpace(line[i])) ++i;
     if (i == start) return false;
     CKabuEvent e;
     if (!e.SetRank(static_cast<int>(negative ? -rank : rank)) || !e.SetDate(date) ||
