@@ -88,31 +88,13 @@ public:
         return true;
     }
 
-    // An integer with automatic base: 0x hexadecimal, a leading 0 octal, else decimal.
+    // An integer with automatic base: 0x hexadecimal, a leading 0 octal, else decimal; one
+    // beyond the int range is held at its limit.
     bool Integer(int& out) {
         SkipSpaces();
-        bool negative = false;
-        if (i_ < s_.size() && (s_[i_] == '+' || s_[i_] == '-')) negative = s_[i_++] == '-';
-        int base = 10;
-        if (i_ < s_.size() && s_[i_] == '0') {
-            base = 8;
-            if (i_ + 2 < s_.size() && (s_[i_ + 1] == 'x' || s_[i_ + 1] == 'X') &&
-                std::isxdigit(static_cast<unsigned char>(s_[i_ + 2]))) {
-                base = 16;
-                i_ += 2;
-            }
-        }
-        size_t start = i_;
         int64_t v = 0;
-        while (i_ < s_.size()) {
-            int d = Digit(s_[i_]);
-            if (d < 0 || d >= base) break;
-            if (v < (int64_t{1} << 32)) v = v * base + d;
-            ++i_;
-        }
-        if (i_ == start) return false;
-        if (v > INT32_MAX) v = negative ? int64_t{INT32_MAX} + 1 : INT32_MAX;
-        out = static_cast<int>(negative ? -v : v);
+        if (!ScanCInteger(s_, i_, v)) return false;
+        out = ClampToInt(v);
         return true;
     }
 
@@ -140,12 +122,6 @@ public:
     }
 
 private:
-    static int Digit(char c) {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    }
     std::string_view s_;
     size_t i_ = 0;
 };
