@@ -157,16 +157,10 @@ std::string ShowTwoLines(const char* first, const std::string& lastTaken) {
     return text;
 }
 
-size_t CharCount(std::string_view s) {
-    size_t n = 0;
-    for (size_t i = 0; i < s.size(); ++n)
-        i += std::min(plat::Utf8CharLength(static_cast<unsigned char>(s[i])), s.size() - i);
-    return n;
-}
-
 // Equal under the case folding of FindTextNoCase, character by character.
 bool EqualsNoCase(const std::string& a, const std::string& b) {
-    return CharCount(a) == CharCount(b) && FindTextNoCase(a.c_str(), b.c_str()) == a.c_str();
+    return Utf8CharCount(a) == Utf8CharCount(b) &&
+           FindTextNoCase(a.c_str(), b.c_str()) == a.c_str();
 }
 
 // The last character of s and where it starts.
@@ -578,7 +572,7 @@ CStock* CDocCom::FindStock(std::string_view code, int refresh) {
 
 CStock* CDocCom::FindStockByName(std::string_view text) {
     if (text.empty()) return nullptr;
-    if (CharCount(text) == 4 && text[0] >= '0' && text[0] <= '9') return FindStock(text, 1);
+    if (Utf8CharCount(text) == 4 && text[0] >= '0' && text[0] <= '9') return FindStock(text, 1);
 
     std::string wanted;
     ToFullWidthLetters(wanted, text);
@@ -591,7 +585,7 @@ CStock* CDocCom::FindStockByName(std::string_view text) {
         }
         if (s->market < 0 || s->market > 15) continue;
         // The short-name rules count characters, whatever their width.
-        const size_t chars = CharCount(name);
+        const size_t chars = Utf8CharCount(name);
         if (chars < 3) continue;
         size_t lastStart = 0, prevStart = 0, beforeStart = 0;
         std::string_view last = LastChar(name, &lastStart);

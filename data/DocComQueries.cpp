@@ -167,13 +167,6 @@ bool CodeCharsEqual(std::string_view a, std::string_view b) {
     return true;
 }
 
-size_t CharCount(std::string_view s) {
-    size_t n = 0;
-    for (size_t i = 0; i < s.size(); ++n)
-        i += std::min(plat::Utf8CharLength(static_cast<unsigned char>(s[i])), s.size() - i);
-    return n;
-}
-
 }  // namespace
 
 // ---- Folder queries ----
@@ -501,12 +494,12 @@ int CDocCom::GetDomesticStocksFrom(StockList* list, const char* startCode) {
 int CDocCom::SearchStocks(const char* text, StockList* list, int refresh) {
     if (!text || !list) return 0;
     std::string_view t(text);
-    if (CharCount(t) <= 4 && (std::atoi(text) != 0 || t.substr(0, 1) == "*"))
+    if (Utf8CharCount(t) <= 4 && (std::atoi(text) != 0 || t.substr(0, 1) == "*"))
         return SearchCodes(*list, t, refresh) > 0 ? 1 : 0;
 
     std::string wanted;
     ToFullWidthLetters(wanted, t);
-    const size_t wantedChars = CharCount(wanted);
+    const size_t wantedChars = Utf8CharCount(wanted);
     size_t start = list->size();
     for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
@@ -515,7 +508,7 @@ int CDocCom::SearchStocks(const char* text, StockList* list, int refresh) {
         if (refresh) Refresh(s);
         std::string name(StockNameOf(*s));
         // Equal, or the shorter one found in the longer one, without regard to case.
-        bool match = CharCount(name) >= wantedChars
+        bool match = Utf8CharCount(name) >= wantedChars
                          ? FindTextNoCase(name.c_str(), wanted.c_str()) != nullptr
                          : FindTextNoCase(wanted.c_str(), name.c_str()) != nullptr;
         if (!match) continue;
@@ -526,7 +519,7 @@ int CDocCom::SearchStocks(const char* text, StockList* list, int refresh) {
 }
 
 int CDocCom::SearchCodes(StockList& list, std::string_view text, int refresh) {
-    size_t chars = CharCount(text);
+    size_t chars = Utf8CharCount(text);
     if (chars < 2 || chars > 4 || text.size() != chars) return 0;
     bool star = text[0] == '*';
     if (star && chars == 2) return 0;

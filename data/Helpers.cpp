@@ -436,6 +436,13 @@ std::string DateText(int year, int month, int day) {
     return buf;
 }
 
+size_t Utf8CharCount(std::string_view text) {
+    size_t n = 0;
+    for (size_t i = 0; i < text.size(); ++n)
+        i += std::min(plat::Utf8CharLength(static_cast<unsigned char>(text[i])), text.size() - i);
+    return n;
+}
+
 void ToFullWidthLetters(std::string& out, std::string_view text) {
     out.clear();
     for (size_t i = 0; i < text.size();) {

@@ -86,6 +86,9 @@ bool NeedsPercentEncoding(unsigned char byte);
 // "YYYY/MM/DD": the date form of the data files, the chart keys and the lists.
 std::string DateText(int year, int month, int day);
 
+// The number of characters of a UTF-8 text; a stray byte counts as one.
+size_t Utf8CharCount(std::string_view text);
+
 // ASCII letters become full-width letters; everything else is copied.
 void ToFullWidthLetters(std::string& out, std::string_view text);
 
