@@ -214,8 +214,7 @@ CDocCom::~CDocCom() {
 }
 
 std::string CDocCom::FilePath(std::string_view name) const {
-    std::string folder = m_folder;
-    if (folder.empty() && TheRegData().GetSaveFolder(folder, 260) <= 0) folder.clear();
+    const std::string folder = m_folder.empty() ? DataFolderInUse() : m_folder;
     return plat::JoinPath(folder.empty() ? "." : folder, name);
 }
 
