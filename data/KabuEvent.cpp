@@ -9,37 +9,18 @@
 
 namespace {
 
-bool IsLeapYear(int y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-int MonthLength(int y, int m) {
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && IsLeapYear(y) ? 29 : kDays[m - 1];
-}
-
 struct Ymd {
     int y, m, d;
 };
 
 // Moves a date by a few days, rolling over month and year ends either way.
 Ymd AddDays(Ymd t, int days) {
-    t.d += days;
-    while (t.d > MonthLength(t.y, t.m)) {
-        t.d -= MonthLength(t.y, t.m);
-        if (++t.m > 12) t.m = 1, ++t.y;
-    }
-    while (t.d < 1) {
-        if (--t.m < 1) t.m = 12, --t.y;
-        t.d += MonthLength(t.y, t.m);
-    }
+    plat::AddDays(t.y, t.m, t.d, days);
     return t;
 }
 
 std::string FormatYmd(Ymd t) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%d/%.2d/%.2d", t.y, t.m, t.d);
-    return buf;
+    return DateText(t.y, t.m, t.d);
 }
 
 bool AllDigits(std::string_view s) {
@@ -82,7 +63,7 @@ int CKabuEvent::SetDate(std::string_view text) {
     if (t.y < 1900 || t.y > 2100 || t.m < 1 || t.m > 12 || t.d < 1 || t.d > 31) return 0;
 
     m_monthKey = s.substr(0, 7);
-    if (t.d > MonthLength(t.y, t.m)) {
+    if (t.d > plat::DaysInMonth(t.y, t.m)) {
         // A day the month does not have (2024/04/31) gets keys that match no real bar.
         m_dayKey = s;
         m_weekKey = s;
