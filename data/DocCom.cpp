@@ -325,10 +325,8 @@ int CDocCom::LoadMarketFile() {
         stock->name = plat::Cp932Cut(r.fullName, CStock::kNameBytes);
         if (r.listingDate > 0) {
             stock->listingDate = r.listingDate;
-            char buf[40];
-            std::snprintf(buf, sizeof buf, "%.4d/%.2d/%.2d", r.listingDate / 10000,
-                          r.listingDate / 100 % 100, r.listingDate % 100);
-            stock->listingDateText = buf;
+            stock->listingDateText =
+                DateText(r.listingDate / 10000, r.listingDate / 100 % 100, r.listingDate % 100);
         }
         lastTaken = stock->displayName;
         // In front of the first record whose code is greater: equal codes keep file order.
