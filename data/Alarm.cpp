@@ -68,53 +68,6 @@ CAlarm::CAlarm(CStock* owner) : owner_(owner) {
     for (auto& t : texts_) t = "---";
 }
 
-CAlarm::CAlarm(const CAlarm& other)
-    : CBill(other),
-      owner_(other.owner_),
-      lowerTarget_(other.lowerTarget_),
-      upperTarget_(other.upperTarget_),
-      basePrice_(other.basePrice_),
-      baseYear_(other.baseYear_),
-      baseMonth_(other.baseMonth_),
-      baseDay_(other.baseDay_),
-      lowerDistance_(other.lowerDistance_),
-      upperDistance_(other.upperDistance_),
-      baseDistance_(other.baseDistance_),
-      limitWidth_(other.limitWidth_),
-      stopHigh_(other.stopHigh_),
-      stopLow_(other.stopLow_),
-      ratioThreshold_(other.ratioThreshold_),
-      bandWidth_(other.bandWidth_),
-      bandUpper_(other.bandUpper_),
-      bandLower_(other.bandLower_),
-      signal_(other.Signal()) {
-    for (int i = 0; i < kTextCount; ++i) texts_[i] = other.texts_[i];
-}
-
-CAlarm& CAlarm::operator=(const CAlarm& other) {
-    if (this == &other) return *this;
-    owner_ = other.owner_;
-    lowerTarget_ = other.lowerTarget_;
-    upperTarget_ = other.upperTarget_;
-    basePrice_ = other.basePrice_;
-    baseYear_ = other.baseYear_;
-    baseMonth_ = other.baseMonth_;
-    baseDay_ = other.baseDay_;
-    lowerDistance_ = other.lowerDistance_;
-    upperDistance_ = other.upperDistance_;
-    baseDistance_ = other.baseDistance_;
-    limitWidth_ = other.limitWidth_;
-    stopHigh_ = other.stopHigh_;
-    stopLow_ = other.stopLow_;
-    ratioThreshold_ = other.ratioThreshold_;
-    bandWidth_ = other.bandWidth_;
-    bandUpper_ = other.bandUpper_;
-    bandLower_ = other.bandLower_;
-    for (int i = 0; i < kTextCount; ++i) texts_[i] = other.texts_[i];
-    SetSignal(other.Signal());
-    return *this;
-}
-
 void CAlarm::SetBaseDate(int year, int month, int day) {
     if (year < 1900 || year > 2099 || month < 1 || month > 12 || day < 1 || day > 31) {
         const plat::LocalTime now = plat::Clock().Now();

@@ -114,14 +114,14 @@ public:
     int BandLower() const { return bandLower_; }
     const std::string& GetText(Text t) const { return texts_[t]; }
 
-    int Signal() const { return signal_.load(std::memory_order_relaxed); }
-    void SetSignal(int bits) { signal_.store(bits, std::memory_order_relaxed); }
-    void AddSignal(int bits) { signal_.fetch_or(bits, std::memory_order_relaxed); }
-    void ClearSignal(int bits) { signal_.fetch_and(~bits, std::memory_order_relaxed); }
+    int Signal() const { return signal_.bits.load(std::memory_order_relaxed); }
+    void SetSignal(int bits) { signal_.bits.store(bits, std::memory_order_relaxed); }
+    void AddSignal(int bits) { signal_.bits.fetch_or(bits, std::memory_order_relaxed); }
+    void ClearSignal(int bits) { signal_.bits.fetch_and(~bits, std::memory_order_relaxed); }
     bool IsNotified() const { return (Signal() & AlarmBit::kNotifyMask) != 0; }
 
-    CAlarm(const CAlarm& other);
-    CAlarm& operator=(const CAlarm& other);
+    CAlarm(const CAlarm& other) = default;
+    CAlarm& operator=(const CAlarm& other) = default;
 
 private:
     bool IsEquity() const;
@@ -145,6 +145,16 @@ private:
     int bandWidth_ = 0;
     int bandUpper_ = 0, bandLower_ = 0;
     std::string texts_[kTextCount];
-    // Read by the notified-stocks window while an update worker rewrites it.
-    std::atomic<int> signal_{0};
+    // Read by the notified-stocks window while an update worker rewrites it; a copy takes the
+    // bits of that moment.
+    struct SharedBits {
+        std::atomic<int> bits{0};
+        SharedBits() = default;
+        SharedBits(const SharedBits& o) : bits(o.bits.load(std::memory_order_relaxed)) {}
+        SharedBits& operator=(const SharedBits& o) {
+            bits.store(o.bits.load(std::memory_order_relaxed), std::memory_order_relaxed);
+            return *this;
+        }
+    };
+    SharedBits signal_;
 };

@@ -248,6 +248,31 @@ TEST_F(AlarmTest, BaseDate) {
     }
 }
 
+TEST_F(AlarmTest, ACopyTakesEveryValueTextAndSignalBit) {
+    CStock owner;
+    CAlarm a(&owner);
+    a.SetLowerTarget(900);
+    a.SetUpperTarget(1200);
+    a.SetBaseDate(2025, 3, 9);
+    a.SetSignal(AlarmBit::kStopHigh | AlarmBit::kSeen);
+    CAlarm assigned;
+    assigned = a;
+    for (const CAlarm& c : {CAlarm(a), assigned}) {
+        EXPECT_EQ(c.Owner(), &owner);
+        EXPECT_EQ(c.LowerTarget(), 900);
+        EXPECT_EQ(c.UpperTarget(), 1200);
+        EXPECT_EQ(c.BaseYear() * 10000 + c.BaseMonth() * 100 + c.BaseDay(), 20250309);
+        for (int t = 0; t < CAlarm::kTextCount; ++t) {
+            const auto text = static_cast<CAlarm::Text>(t);
+            EXPECT_EQ(c.GetText(text), a.GetText(text)) << t;
+        }
+        EXPECT_EQ(c.Signal(), AlarmBit::kStopHigh | AlarmBit::kSeen);
+    }
+    // The copy's bits are its own.
+    assigned.ClearSignal(AlarmBit::kSeen);
+    EXPECT_EQ(a.Signal(), AlarmBit::kStopHigh | AlarmBit::kSeen);
+}
+
 TEST_F(AlarmTest, AutomaticTargets) {
     struct Case {
         int price, asset, theory;  // whole yen
