@@ -139,12 +139,11 @@ CChartDB::Lookup CChartDB::LookupBar(const char* date, int64_t* volume, int* upd
     }
 }
 
-bool CChartDB::UpsertBar(const char* date, int open, int high, int low, int close, int64_t volume,
-                         int divide, int divrate) {
-    if (!db_ || !date) return false;
-    sqlstore::Statement st(db_, kUpsertBar);
-    if (!st) return false;
-    sqlite3_stmt* s = st.get();
+namespace {
+
+// Binds the eight bar columns shared by both upserts, in their statements' order.
+void BindBar(sqlite3_stmt* s, const char* date, int open, int high, int low, int close,
+             int64_t volume, int divide, int divrate) {
     sqlite3_bind_text(s, 1, date, -1, SQLITE_TRANSIENT);
     sqlite3_bind_int(s, 2, open);
     sqlite3_bind_int(s, 3, high);
@@ -153,7 +152,17 @@ bool CChartDB::UpsertBar(const char* date, int open, int high, int low, int clos
     sqlite3_bind_int64(s, 6, volume);
     sqlite3_bind_int(s, 7, divide);
     sqlite3_bind_int(s, 8, divrate);
-    return StepDone(s);
+}
+
+}  // namespace
+
+bool CChartDB::UpsertBar(const char* date, int open, int high, int low, int close, int64_t volume,
+                         int divide, int divrate) {
+    if (!db_ || !date) return false;
+    sqlstore::Statement st(db_, kUpsertBar);
+    if (!st) return false;
+    BindBar(st.get(), date, open, high, low, close, volume, divide, divrate);
+    return StepDone(st.get());
 }
 
 bool CChartDB::UpsertMergeBar(const char* date, int open, int high, int low, int close,
@@ -161,17 +170,9 @@ bool CChartDB::UpsertMergeBar(const char* date, int open, int high, int low, int
     if (!db_ || !date) return false;
     sqlstore::Statement st(db_, kUpsertMergeBar);
     if (!st) return false;
-    sqlite3_stmt* s = st.get();
-    sqlite3_bind_text(s, 1, date, -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(s, 2, open);
-    sqlite3_bind_int(s, 3, high);
-    sqlite3_bind_int(s, 4, low);
-    sqlite3_bind_int(s, 5, close);
-    sqlite3_bind_int64(s, 6, volume);
-    sqlite3_bind_int(s, 7, divide);
-    sqlite3_bind_int(s, 8, divrate);
-    sqlite3_bind_int(s, 9, updateDt);
-    return StepDone(s);
+    BindBar(st.get(), date, open, high, low, close, volume, divide, divrate);
+    sqlite3_bind_int(st.get(), 9, updateDt);
+    return StepDone(st.get());
 }
 
 int CChartDB::ReadBars(char (*dates)[kChartDateSize], int* opens, int* highs, int* lows,
