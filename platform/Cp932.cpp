@@ -91,10 +91,11 @@ size_t ValidCharLength(std::string_view s, size_t pos) {
     return n;
 }
 
-// Converts UTF-8 to CP932 and hands each converted piece to sink(const char*, size_t).
-// A character CP932 cannot hold, and a byte that is not UTF-8, become "?".
+// Converts a run without four-byte characters and hands each converted piece to
+// sink(const char*, size_t). A character CP932 cannot hold, and a byte that is not UTF-8,
+// become "?".
 template <typename Sink>
-void EncodeCp932(std::string_view utf8, Sink&& sink) {
+void ConvertRun(std::string_view utf8, Sink& sink) {
     iconv_t cd = ThreadConverters().ToCp932();
     char buf[1024];
     char* in = const_cast<char*>(utf8.data());
@@ -116,6 +117,26 @@ void EncodeCp932(std::string_view utf8, Sink&& sink) {
         in += skip;
         inLeft -= skip;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+}
+
+// Converts UTF-8 to CP932 and hands each converted piece to sink(const char*, size_t).
+// CP932 holds no character beyond U+FFFF, yet iconv drops some of them without an error
+// (the tag characters U+E0000..U+E007F), which would make two texts compare equal whose
+// written forms differ: every four-byte character becomes "?" before iconv sees it.
+template <typename Sink>
+void EncodeCp932(std::string_view utf8, Sink&& sink) {
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+        // A byte from 0xF0 is never inside a character, so the run before it ends on a
+        // character boundary (or in a stray byte, which the run turns into "?").
+        size_t end = pos;
+        while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0xF0) ++end;
+        if (end > pos) ConvertRun(utf8.substr(pos, end - pos), sink);
+        if (end == utf8.size()) break;
+        const size_t n = ValidCharLength(utf8, end);
+        sink("?", 1);
+        pos = end + (n == 0 ? 1 : n);
     }
 }
 

@@ -11,7 +11,8 @@
 
 namespace plat {
 
-// A character CP932 cannot hold becomes "?".
+// A character CP932 cannot hold becomes "?", one per character, as does each byte that is not
+// UTF-8; no character is dropped.
 std::string Utf8ToCp932(std::string_view utf8);
 
 // nullopt when the bytes are not valid CP932 (a malformed line of a data file).

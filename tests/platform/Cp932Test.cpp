@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,6 +54,57 @@ TEST(Cp932, UnmappableCharactersAndStrayBytesBecomeQuestionMarks) {
               "a?b");                                          // not UTF-8 at all
     EXPECT_EQ(plat::Utf8ToCp932("株\xE3\x81"), "\x8A\x94??");  // cut-off character at the end
     EXPECT_EQ(plat::Cp932Length("A😀B"), 3u);
+}
+
+// The system's converter drops some characters without an error (the tag characters); each
+// must still be written as "?", and the length and the cut must count it so.
+TEST(Cp932, NoCharacterIsDroppedSilently) {
+    struct Case {
+        const char* name;
+        std::string utf8;
+        std::string cp932;
+    } cases[] = {
+        {"tag character", "a\U000E0001b", "a?b"},
+        {"first and last tag", "\U000E0000\U000E007F", "??"},
+        {"flag of tag characters",
+         "🏴\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F", "???????"},
+        {"ideographic variation selector", "葛\U000E0100", "\x8A\x8B?"},
+        {"variation selector 16", "\u2764\uFE0F", "??"},
+        {"zero width joiner", "a\u200Db", "a?b"},
+        {"byte order mark", "\uFEFFx", "?x"},
+        {"kanji beyond the BMP", "\U00020BB7野家", "?\x96\xEC\x89\xC6"},
+        {"last code point", "\U0010FFFF", "?"},
+        {"tag then a cut-off character", "\U000E0001\xE6\xA0", "???"},
+    };
+    for (const auto& c : cases) {
+        const std::string cp = plat::Utf8ToCp932(c.utf8);
+        EXPECT_EQ(Hex(cp), Hex(c.cp932)) << c.name;
+        EXPECT_EQ(plat::Cp932Length(c.utf8), c.cp932.size()) << c.name;
+        EXPECT_EQ(plat::Cp932Cut(c.utf8, c.cp932.size()), c.utf8) << c.name;
+        const std::string shorter = plat::Cp932Cut(c.utf8, c.cp932.size() - 1);
+        EXPECT_LT(shorter.size(), c.utf8.size()) << c.name;
+        EXPECT_EQ(plat::Utf8ToCp932(shorter), cp.substr(0, plat::Cp932Length(shorter))) << c.name;
+    }
+    EXPECT_EQ(plat::Cp932Cut("\U000E0001\U000E0002abc", 2), "\U000E0001\U000E0002");
+
+    // Every code point has a written form of at least one byte.
+    std::string dropped;
+    for (uint32_t cp = 1; cp <= 0x10FFFF; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+        std::string ch;
+        if (cp < 0x80) {
+            ch = {char(cp)};
+        } else if (cp < 0x800) {
+            ch = {char(0xC0 | cp >> 6), char(0x80 | (cp & 0x3F))};
+        } else if (cp < 0x10000) {
+            ch = {char(0xE0 | cp >> 12), char(0x80 | (cp >> 6 & 0x3F)), char(0x80 | (cp & 0x3F))};
+        } else {
+            ch = {char(0xF0 | cp >> 18), char(0x80 | (cp >> 12 & 0x3F)),
+                  char(0x80 | (cp >> 6 & 0x3F)), char(0x80 | (cp & 0x3F))};
+        }
+        if (plat::Utf8ToCp932(ch).empty() && dropped.size() < 64) dropped += Hex(ch) + "; ";
+    }
+    EXPECT_EQ(dropped, "");
 }
 
 TEST(Cp932, DecodesAndRejectsMalformedInput) {
@@ -122,13 +174,21 @@ TEST(Cp932, CompareFollowsCp932ByteOrder) {
     EXPECT_LT(plat::Cp932Compare("", "a"), 0);
     // "～" (U+FF5E, 81 60) sorts before "－" (U+FF0D, 81 7C) although U+FF0D < U+FF5E.
     EXPECT_LT(plat::Cp932Compare("x～", "x－"), 0);
+    // A character the converter would drop still counts, as the "?" it is written as.
+    EXPECT_GT(plat::Cp932Compare("a\U000E0001", "a"), 0);
+    EXPECT_LT(plat::Cp932Compare("a\U000E0001b", "ab"), 0);  // "a?b" < "ab"
+    EXPECT_EQ(plat::Cp932Compare("a\U000E0001", "a\U000E0002"), 0);
+    EXPECT_EQ(plat::Cp932Compare("\U000E0001", "?"), 0);
 
     // Every pair of a mixed set agrees with comparing the converted forms, including texts
     // that are not UTF-8 (each stray byte becomes "?").
-    const std::vector<std::string> mixed = {
+    std::vector<std::string> mixed = {
         "",  "a",  "?",  "a?",   "a\xFF",    "a\xE6\xA0", "株", "株式",    "株\xFF",
         "ｱ", "ｱA", "ア", "Ａ",   "～",       "－",        "😀",  "😀b",      "髙",
         "①", "~",  "\\", "\x7F", "株式会社", "株式会社ｱ", "z",  "\xC3\xA9"};
+    // Characters the converter would drop.
+    for (const char* s : {"a\U000E0001", "a\U000E0001b", "ab", "\U000E007F", "株\U000E0100"})
+        mixed.push_back(s);
     const auto sign = [](int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; };
     for (const auto& x : mixed) {
         for (const auto& y : mixed) {
