@@ -329,7 +329,13 @@ int CRegMain::SetProtected(std::string_view subkey, std::string_view name, std::
         // Without protection nothing is written: the password is never stored in clear.
         if (data.empty()) return 0;
     }
-    return UserHive().SetBinary(key, name, data) ? 1 : 0;
+    auto& hive = UserHive();
+    if (!hive.SetBinary(key, name, data)) return 0;
+    // The value it replaced may be the clear text of an earlier version: it stays in the log
+    // until a checkpoint. Should another process keep the checkpoint from finishing, the next
+    // one (at the latest when the hive is closed) removes it; the new value is stored either way.
+    hive.Checkpoint();
+    return 1;
 }
 
 int CRegMain::GetAppDataFolder(std::string& out, size_t /*size*/) {

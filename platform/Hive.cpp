@@ -179,8 +179,11 @@ struct Hive::Impl {
         // consistent even on power loss, but the last commits before an OS crash may be
         // lost. FULL would close that gap at the cost of an fsync per write, which a first
         // start writing some 500 defaults cannot afford; a settings hive does not need it.
+        // secure_delete: a value that is rewritten or deleted (the proxy password of an
+        // earlier version, kept in clear) leaves no copy in the freed space of the file. Some
+        // builds of SQLite (Debian's) do so by default; SQLite's own does not.
         bool ok = Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=NORMAL") &&
-                  Exec("BEGIN IMMEDIATE");
+                  Exec("PRAGMA secure_delete=ON") && Exec("BEGIN IMMEDIATE");
         if (ok) {
             ok = Exec(kSchema);
             ok = Exec(ok ? "COMMIT" : "ROLLBACK") && ok;
@@ -405,6 +408,17 @@ std::vector<std::string> Hive::ValueNames(std::string_view key) {
     u.Text(1, folded);
     while (u.Step() == SQLITE_ROW) r.push_back(ColumnText(u.get(), 0));
     return r;
+}
+
+bool Hive::Checkpoint() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (!impl_->Ready()) return false;
+    // TRUNCATE waits (through the busy timeout) for readers of the log and then cuts the log
+    // file to nothing, so the old frames are gone from the folder, not merely marked reusable.
+    int logFrames = -1, copied = -1;
+    const int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE,
+                                             &logFrames, &copied);
+    return rc == SQLITE_OK && logFrames == 0;
 }
 
 }  // namespace plat

@@ -50,6 +50,11 @@ public:
     std::vector<std::string> SubKeys(std::string_view key);
     std::vector<std::string> ValueNames(std::string_view key);
 
+    // Moves every committed write into the main file and empties the write-ahead log, so that
+    // no earlier form of a rewritten value stays on disk (freed space is zeroed as it is
+    // freed). False when another connection keeps it from finishing.
+    bool Checkpoint();
+
     const std::string& FilePath() const { return path_; }
 
     ~Hive();

@@ -513,6 +513,30 @@ TEST_F(RegDataTest, ProxyPasswordOfAnEarlierVersionIsReadThenProtectedOnSave) {
     EXPECT_FALSE(AnyFileHolds(home_.Root(), "renewed-pw"));
 }
 
+// The clear text of an earlier version leaves the hive's folder with its replacement, whether
+// it was still in the log or already in the main file.
+TEST_F(RegDataTest, ReplacedClearPasswordLeavesNoFileOfTheHive) {
+    const std::string legacy = "legacy-Pw-90125";
+    for (bool inMainFile : {false, true}) {
+        SCOPED_TRACE(inMainFile ? "in the main file" : "in the log");
+        testenv::TempHome home;
+        CRegData reg;
+        ASSERT_EQ(reg.Open(kProductKey), 1);
+        for (const auto& e : Catalogue()) e.read(reg);  // a hive as a user's is
+        ASSERT_TRUE(User().SetString(kRoot + "\\Option\\Internet", "ProxyUserPassword", legacy));
+        if (inMainFile) {
+            ASSERT_TRUE(User().Checkpoint());
+        }
+        ASSERT_TRUE(AnyFileHolds(plat::Hive::HiveFolder(), legacy));
+
+        ASSERT_EQ(reg.SetProxyUserPassword("renewed-pw"), 1);
+        EXPECT_FALSE(AnyFileHolds(plat::Hive::HiveFolder(), legacy));
+        std::string out;
+        EXPECT_EQ(reg.GetProxyUserPassword(out, 33), 11);
+        EXPECT_EQ(out, "renewed-pw");
+    }
+}
+
 TEST_F(RegDataTest, TheProgramWideStoreIsTheRegisteredOne) {
     RegisterRegData(&reg_);
     EXPECT_EQ(&TheRegData(), &reg_);

@@ -174,6 +174,39 @@ TEST_F(HiveTest, DeletingValuesAndKeys) {
     EXPECT_EQ(AsDword(h.QueryValue("Option\\Calc", "Rate")), 7u);
 }
 
+// What a rewrite, a deleted value or a deleted key held is gone from every file of the folder
+// once the hive has been checkpointed, wherever it was: still in the log, or in the main file.
+TEST_F(HiveTest, CheckpointLeavesNoCopyOfReplacedOrDeletedValues) {
+    const std::vector<std::string> gone = {"rewritten-value-4711", "deleted-value-4712",
+                                           "deleted-key-value-4713"};
+    for (bool inMainFile : {false, true}) {
+        SCOPED_TRACE(inMainFile ? "in the main file" : "in the log");
+        testenv::TempHome home;
+        Hive& h = user();
+        for (int i = 0; i < 200; ++i)
+            ASSERT_TRUE(h.SetString("Option\\Many", "v" + std::to_string(i), "neighbour text"));
+        ASSERT_TRUE(h.SetString("Option\\Internet", "A", gone[0]));
+        ASSERT_TRUE(h.SetString("Option\\Internet", "B", gone[1]));
+        ASSERT_TRUE(h.SetString("Option\\Old", "C", gone[2]));
+        if (inMainFile) {
+            ASSERT_TRUE(h.Checkpoint());
+        }
+
+        ASSERT_TRUE(h.SetBinary("Option\\Internet", "A", {1, 2, 3}));
+        ASSERT_TRUE(h.DeleteValue("Option\\Internet", "B"));
+        ASSERT_TRUE(h.DeleteKey("Option\\Old"));
+        EXPECT_TRUE(h.Checkpoint());
+
+        for (const auto& e : std::filesystem::directory_iterator(Hive::HiveFolder())) {
+            const std::string bytes = testenv::ReadFileBytes(e.path().string());
+            for (const auto& text : gone)
+                EXPECT_EQ(bytes.find(text), std::string::npos) << e.path() << ": " << text;
+        }
+        EXPECT_EQ(h.QueryValue("Option\\Internet", "A")->data, (std::vector<uint8_t>{1, 2, 3}));
+        EXPECT_EQ(h.ValueNames("Option\\Many").size(), 200u);
+    }
+}
+
 TEST_F(HiveTest, UserAndMachineAreSeparateFilesInThePrivateConfigFolder) {
     const std::string folder = home_.Path("config/vantrel soft");
     EXPECT_EQ(Hive::HiveFolder(), folder);
