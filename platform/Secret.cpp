@@ -57,8 +57,12 @@ ReadResult ReadKey(const std::string& path, Key& key) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Bad;
     struct stat st {};
-    bool ok =
-        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == static_cast<off_t>(kKeyLen);
+    // A key another user owns could have been planted to learn the secret: it is as good as
+    // damaged, and nothing here changes or replaces it.
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+              st.st_size == static_cast<off_t>(kKeyLen);
+    // A key others may read (copied in, or made by hand) is closed to them before it is used.
+    if (ok && (st.st_mode & 077) != 0) ::fchmod(fd, 0600);
     size_t got = 0;
     while (ok && got < kKeyLen) {
         ssize_t r = ::read(fd, key.data() + got, kKeyLen - got);

@@ -1,6 +1,8 @@
 // Protection of the one secret the program keeps (the proxy password): AES-256-GCM with a
 // random per-user key held in a mode-0600 file beside the hive. The clear text is never
-// written, logged or shown.
+// written, logged or shown. A key file that others may read is restricted to 0600 when used;
+// one of the wrong size, or owned by another user, is damaged: nothing opens with it, and it
+// is never overwritten.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <ios>
 #include <string>
 #include <thread>
 #include <vector>
@@ -91,6 +93,53 @@ TEST_F(SecretTest, KeyFileIsPrivateEvenUnderAnOpenUmask) {
     // No temporary file is left beside it.
     for (const auto& e : std::filesystem::directory_iterator(plat::Hive::HiveFolder()))
         EXPECT_EQ(e.path().filename(), "secret.key");
+}
+
+TEST_F(SecretTest, KeyFileOthersMayReadIsRestrictedWhenUsed) {
+    const auto blob = ProtectSecret("hunter22");
+    ASSERT_FALSE(blob.empty());
+    struct Case {
+        mode_t found;
+        bool protect;  // used to protect, else to open
+        mode_t after;
+    } cases[] = {
+        {0644, false, 0600}, {0640, true, 0600},  {0604, false, 0600},
+        {0666, true, 0600},  {0777, false, 0600}, {0400, false, 0400},  // not looser: left
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(chmod(keyPath().c_str(), c.found), 0);
+        if (c.protect)
+            EXPECT_EQ(UnprotectSecret(ProtectSecret("again")), "again") << std::oct << c.found;
+        else
+            EXPECT_EQ(UnprotectSecret(blob), "hunter22") << std::oct << c.found;
+        struct stat st {};
+        ASSERT_EQ(stat(keyPath().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.after) << std::oct << c.found;
+    }
+}
+
+// A key file another user owns could have been planted: nothing opens with it, nothing is
+// protected with it, and it is neither replaced nor changed.
+TEST_F(SecretTest, KeyFileOwnedByAnotherUserIsTreatedAsDamaged) {
+    if (geteuid() != 0) GTEST_SKIP() << "handing a file to another user needs root";
+    const auto blob = ProtectSecret("hunter22");
+    ASSERT_FALSE(blob.empty());
+    const std::string key = testenv::ReadFileBytes(keyPath());
+    constexpr uid_t kOther = 4242;
+    ASSERT_EQ(chown(keyPath().c_str(), kOther, kOther), 0);
+    ASSERT_EQ(chmod(keyPath().c_str(), 0644), 0);
+
+    EXPECT_FALSE(UnprotectSecret(blob));
+    EXPECT_TRUE(ProtectSecret("x").empty());
+    struct stat st {};
+    ASSERT_EQ(stat(keyPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kOther);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_EQ(testenv::ReadFileBytes(keyPath()), key);
+
+    // Handed back, the same key opens what it protected.
+    ASSERT_EQ(chown(keyPath().c_str(), geteuid(), getegid()), 0);
+    EXPECT_EQ(UnprotectSecret(blob), "hunter22");
 }
 
 // Threads that protect at once on a fresh profile must agree on one key.
