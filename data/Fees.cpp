@@ -171,6 +171,9 @@ int CFees::GetFee(int64_t amount) {
 }
 
 CFees& BuiltInFees() {
+    // Filled on first use, once: a snapshot made before the set of plans is loaded already
+    // prices with it, and no later load rewrites brackets another thread may be reading.
     static CFees builtIn;
+    [[maybe_unused]] static const bool filled = (builtIn.LoadBuiltIn(), true);
     return builtIn;
 }

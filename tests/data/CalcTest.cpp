@@ -12,7 +12,6 @@ namespace {
 // 1.05 %, JotoZei2 10 %.
 class TradeArithmetic : public ::testing::Test {
 protected:
-    void SetUp() override { BuiltInFees().LoadBuiltIn(); }
     CTax buy_, sell_;
 };
 

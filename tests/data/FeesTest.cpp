@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -90,6 +91,20 @@ TEST(FeePlan, AbsurdRowsHoldAtTheLimits) {
         {"negative amount beyond the guard", CFee(INT_MAX, INT_MIN, -1, -1), INT64_MIN, INT_MIN},
     };
     for (const Case& c : cases) EXPECT_EQ(c.fee.Compute(c.amount), c.expected) << c.what;
+}
+
+// The program-wide plan is priced before any set of plans is loaded (a snapshot made at start
+// points at it): checked in a fresh process, where nothing has filled it yet.
+TEST(FeePlanDeathTest, BuiltInPlanHoldsItsScheduleFromFirstUse) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CFees& plan = BuiltInFees();
+            const bool filled = plan.IsLoaded() && plan.IsBuiltIn() && plan.Name() == "旧手数料" &&
+                                plan.GetFee(100000) == 2500 && plan.GetFee(1000001) == 11500;
+            std::exit(filled ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(FeePlan, MaximumAndMinimumRows) {
