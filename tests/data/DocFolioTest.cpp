@@ -81,6 +81,13 @@ TEST_F(DocFolioTest, OldLinesGetTheirKindAndNominalDates) {
     EXPECT_EQ(folio_.Rows()[0]->buyPrice, 10000);
     EXPECT_EQ(folio_.Rows()[0]->buyMonth * 100 + folio_.Rows()[0]->buyDay, 101);
 
+    // An older line has no buy-side JotoZei: the row keeps the default, and a save writes it.
+    EXPECT_EQ(folio_.Rows()[0]->buyTax.JotoZei, 1050);
+    ASSERT_TRUE(folio_.Save(true));
+    const std::string saved = ReadUtf8("PLIST.DAT");
+    EXPECT_EQ(saved.rfind("7203\t0\t4\t10000\t12000\t100\t10\t9\t10000\t1050\t0\t旧手数料\t", 0),
+              0u)
+        << saved;
 }
 
 // A commission that no bracket covers is unknown: the row shows "---" for its fees, but every
