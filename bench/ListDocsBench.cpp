@@ -34,7 +34,6 @@ struct Lists {
         testenv::WriteGeneratedMaster(folder, kRows);
         universe.SetFolder(folder);
         universe.LoadMaster();
-        BuiltInFees().LoadBuiltIn();
         plans.LoadFromFolder("");
         select.SetUniverse(&universe);
         select.SetDataFolder(folder);

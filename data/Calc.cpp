@@ -22,12 +22,11 @@ int64_t ApplyRate(int64_t base, int rate) {
     return q * rate + r * rate / kRateUnit;  // same signs: the truncations add up exactly
 }
 
-// Commission with its consumption tax; false when the commission is unknown.
-bool CostOf(int64_t amount, const CTax* tax, int64_t* cost) {
+// Commission with its consumption tax; an unknown commission counts as 0.
+int64_t CostOf(int64_t amount, const CTax* tax) {
     const int fee = CCalc::CommissionOf(amount, tax);
-    if (fee == CCalc::kNoFee) return false;
-    *cost = int64_t{fee} + CCalc::SyohiZeiOf(fee, tax);
-    return true;
+    if (fee == CCalc::kNoFee) return 0;
+    return int64_t{fee} + CCalc::SyohiZeiOf(fee, tax);
 }
 
 struct PriceBand {
@@ -104,24 +103,19 @@ int64_t CCalc::JotoZei2Of(int64_t profit, const CTax* tax) {
 
 int64_t CCalc::AmountWithFee(int price, int shares, const CTax* tax) {
     const int64_t amount = Amount(price, shares);
-    if (tax == nullptr) return amount;
-    int64_t cost;
-    if (!CostOf(amount, tax, &cost)) return 0;
-    return amount + cost;
+    return tax == nullptr ? amount : amount + CostOf(amount, tax);
 }
 
 int64_t CCalc::ProfitLoss(int buyPrice, int sellPrice, int shares, int taxType, const CTax* tax) {
     const int64_t sell = Amount(sellPrice, shares);
-    int64_t sellCost = 0;
-    if (tax != nullptr && !CostOf(sell, tax, &sellCost)) return 0;
+    const int64_t sellCost = CostOf(sell, tax);
     const int64_t transaction = TorihikiZeiOf(sell, tax);
     int64_t gains = 0;
     if (taxType == 0) {
         gains = JotoZeiOf(sell, tax);
     } else if (IsWithholding(taxType)) {
         const int64_t buy = Amount(buyPrice, shares);
-        int64_t buyCost = 0;
-        if (tax != nullptr && !CostOf(buy, tax, &buyCost)) return 0;
+        const int64_t buyCost = CostOf(buy, tax);
         const int64_t profit = sell - transaction - sellCost - buyCost - buy;
         if (profit > 0) gains = JotoZei2Of(profit, tax);
     }
@@ -133,11 +127,9 @@ int64_t CCalc::ProfitLoss(int buyPrice, int sellPrice, int shares, int taxType, 
 int64_t CCalc::ProfitLoss2(int buyPrice, int sellPrice, int shares, int taxType, const CTax* buy,
                            const CTax* sell) {
     const int64_t buyAmount = Amount(buyPrice, shares);
-    int64_t buyCost = 0;
-    if (buy != nullptr && !CostOf(buyAmount, buy, &buyCost)) return 0;
+    const int64_t buyCost = CostOf(buyAmount, buy);
     const int64_t sellAmount = Amount(sellPrice, shares);
-    int64_t sellCost = 0;
-    if (sell != nullptr && !CostOf(sellAmount, sell, &sellCost)) return 0;
+    const int64_t sellCost = CostOf(sellAmount, sell);
     const int64_t transaction = TorihikiZeiOf(sellAmount, sell);
     const int64_t profit = sellAmount - transaction - sellCost - (buyAmount + buyCost);
     int64_t gains = 0;

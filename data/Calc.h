@@ -4,10 +4,10 @@
 // Prices are in tenths of a yen (TickSize and PriceLimit work in whole yen); amounts, taxes
 // and results are yen, 64-bit wherever prices and shares multiply.
 //
-// A commission that no bracket of the plan covers is unknown (CCalc::kNoFee). A result built
-// on an unknown commission is not a price: the amount with fee, the net value and the
-// round-trip profit are then 0, the program's missing value, which every view shows as "---",
-// and a break-even search finds no price (0).
+// A commission that no bracket of the plan covers is unknown (CCalc::kNoFee): CommissionOf
+// says so, and a view shows "---" for it and its consumption tax. Everything built on it
+// (the amount with fee, the net value, the round-trip profit, the break-even prices) counts
+// it as 0, so that the position keeps its figures and stays in every total.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,7 @@ public:
     // The fixed fee, else the plan's commission (kNoFee when no bracket covers the amount);
     // 0 without a snapshot or plan.
     static int CommissionOf(int64_t amount, const CTax* tax);
+    // 0 for an unknown commission.
     static int SyohiZeiOf(int commission, const CTax* tax);
     static int64_t TorihikiZeiOf(int64_t amount, const CTax* tax);
     static int64_t JotoZeiOf(int64_t amount, const CTax* tax);

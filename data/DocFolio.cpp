@@ -119,7 +119,9 @@ int CDocFolio::Load(bool clear) {
             r.buyTax = undecided;
         } else {
             r.buyTax.SyohiZei = rec.buySyohiZei;
-            r.buyTax.JotoZei = rec.buyJotoZei;
+            // An older line has no buy-side JotoZei: the new row's default stays, so that a
+            // load and save does not rewrite the rate.
+            if (!rec.oldForm) r.buyTax.JotoZei = rec.buyJotoZei;
             r.buyTax.TorihikiZei = rec.buyTorihikiZei;
             r.buyTax.fixedFeeFlag = rec.buyFixedFlag;
             r.buyTax.fixedFee = rec.buyFixedFee;

@@ -30,7 +30,10 @@ std::string CDocHist::FilePath() const {
 int CDocHist::Load(bool clear) {
     if (universe_ == nullptr) return 0;
     loaded_ = true;
-    if (clear) rows_.clear();
+    if (clear) {
+        dated_.clear();
+        rows_.clear();
+    }
     listfile::LoadListFile(FilePath(), [&](std::string_view line) {
         listfile::HistRecord rec;
         if (!listfile::ParseHistLine(line, rec)) return false;
@@ -145,12 +148,15 @@ void CDocHist::SetCurrentFolder(int folder) {
 
 void CDocHist::Recalc() {
     principal_ = balance_ = overall_ = 0;
-    // Date order, entries of one date in the order they were kept; the list keeps that order
-    // so that it is shown newest first.
-    std::stable_sort(rows_.begin(), rows_.end(),
-                     [](const auto& a, const auto& b) { return IsEarlier(*a, *b); });
+    // Date order, entries of one date in list order. Only this view is sorted: the list keeps
+    // the order of loading and adding, which is the order of the file.
+    dated_.clear();
+    dated_.reserve(rows_.size());
+    for (const auto& row : rows_) dated_.push_back(row.get());
+    std::stable_sort(dated_.begin(), dated_.end(),
+                     [](const CQuote* a, const CQuote* b) { return IsEarlier(*a, *b); });
     std::string name;
-    for (const auto& row : rows_) {
+    for (CQuote* row : dated_) {
         CQuote& r = *row;
         if (r.stock != nullptr) r.stock->SetFlags(StockFlag::kHistory);
         if (currentFolder_ == 0 || currentFolder_ == r.folder) {
@@ -173,8 +179,8 @@ void CDocHist::Recalc() {
 
 int CDocHist::GetRows(std::vector<CQuote*>& out, uint32_t sheet) const {
     int n = 0;
-    for (auto it = rows_.rbegin(); it != rows_.rend(); ++it) {
-        CQuote* r = it->get();
+    for (auto it = dated_.rbegin(); it != dated_.rend(); ++it) {
+        CQuote* r = *it;
         if (currentFolder_ != 0 && r->folder != currentFolder_) continue;
         if (sheet == HistSheet::kDepositsWithdrawals && !IsPrincipalKind(r->kind)) continue;
         out.push_back(r);

@@ -56,14 +56,16 @@ public:
     void SetCurrentFolder(int folder);
     int CurrentFolder() const { return currentFolder_; }
 
-    // Puts the entries in date order and computes the running totals.
+    // Computes the running totals in date order (the stored order of the entries stays).
     void Recalc();
-    // The entries of the current folder (every account for 0), newest first.
+    // The entries of the current folder (every account for 0), newest first, as of the last
+    // Recalc (every change recalculates).
     int GetRows(std::vector<CQuote*>& out, uint32_t sheet) const;
 
     int64_t Principal() const { return principal_; }
     int64_t Balance() const { return balance_; }
     int64_t OverallTotal() const { return overall_; }
+    // Every entry in list order: the order of loading and adding, kept in HLIST.DAT.
     const std::vector<std::unique_ptr<CQuote>>& Rows() const { return rows_; }
     bool IsLoaded() const { return loaded_; }
     bool IsDirty() const { return dirty_; }
@@ -71,6 +73,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<CQuote>> rows_;
+    std::vector<CQuote*> dated_;  // rows_ in date order, made by Recalc
     CDocCom* universe_ = nullptr;
     CDocFolio* portfolio_ = nullptr;
     AccountNameFn accountName_;

@@ -37,8 +37,8 @@ void CDocSec::LoadFromFolder(const std::string& installFolder) {
     plans_.clear();
     owned_.clear();
 
+    // The built-in plan already holds its schedule; it only takes its place first.
     CFees& builtIn = BuiltInFees();
-    builtIn.LoadBuiltIn();
     builtIn.SetIndex(Count());
     plans_.push_back(&builtIn);
     if (installFolder.empty()) return;

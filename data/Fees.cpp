@@ -11,15 +11,14 @@
 namespace {
 
 // amount x rate / 1 000 000 truncated toward zero, without an intermediate overflow; a result
-// beyond the 64-bit range is saturated.
+// beyond the 64-bit range is held at its limit.
 int64_t ScaleByPpm(int64_t amount, int rate) {
     constexpr int64_t kPpm = 1000000;
     const int64_t q = amount / kPpm, r = amount % kPpm;
     const int64_t part = r * rate / kPpm;  // |r x rate| < 2^52
-    // |q| < 2^44 and |rate| <= 2^31: the product can pass 2^63 only for absurd rows.
-    const int64_t limit = rate == 0 ? INT64_MAX : INT64_MAX / (rate < 0 ? -int64_t{rate} : rate);
-    if (q > limit || q < -limit) return ((q < 0) != (rate < 0)) ? INT64_MIN / 2 : INT64_MAX / 2;
-    return q * rate + part;  // same signs, so the sum of truncations is the truncated sum
+    // |q| < 2^44 and |rate| <= 2^31: only absurd rows pass 2^63, in the product or in the sum.
+    // Same signs, so the sum of truncations is the truncated sum.
+    return SaturatingAdd(SaturatingMul(q, rate), part);
 }
 
 // Reads the number texts of a plan file as the C "%i" conversion does: white space skipped, an
@@ -79,10 +78,9 @@ std::string NameFromPath(const std::string& path) {
 int CFee::Compute(int64_t amount) const {
     if (upper != -1 && amount > upper) return -1;
     if (lower != -1 && amount <= lower) return -1;
-    int64_t fee = fixed;
-    if (rate != 0) fee += ScaleByPpm(amount, rate);
+    const int64_t scaled = rate != 0 ? ScaleByPpm(amount, rate) : 0;
     // No broker charges billions of yen; keep an absurd row from wrapping.
-    return ClampToInt(fee);
+    return ClampToInt(SaturatingAdd(scaled, fixed));
 }
 
 CFees::CFees(const std::string& path) : path_(path), name_(NameFromPath(path)) {}
@@ -173,6 +171,9 @@ int CFees::GetFee(int64_t amount) {
 }
 
 CFees& BuiltInFees() {
+    // Filled on first use, once: a snapshot made before the set of plans is loaded already
+    // prices with it, and no later load rewrites brackets another thread may be reading.
     static CFees builtIn;
+    [[maybe_unused]] static const bool filled = (builtIn.LoadBuiltIn(), true);
     return builtIn;
 }

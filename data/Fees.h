@@ -34,7 +34,7 @@ public:
     static constexpr int kNoFee = -1;            // no bracket covers the amount
     static constexpr size_t kMaxNameBytes = 31;  // CP932 bytes
 
-    CFees() = default;  // empty; the built-in plan is filled by LoadBuiltIn
+    CFees() = default;  // empty; LoadBuiltIn makes it the built-in schedule
     // A plan for a ".fee" file; its name comes from the path; nothing is read yet.
     explicit CFees(const std::string& path);
 
@@ -82,5 +82,6 @@ private:
     bool builtIn_ = false;
 };
 
-// The program-wide built-in plan, used wherever no plan is known.
+// The program-wide built-in plan, used wherever no plan is known; it holds the built-in
+// schedule from its first use.
 CFees& BuiltInFees();

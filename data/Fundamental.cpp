@@ -31,6 +31,12 @@ int Yen(int hundredths) {
     return DivRoundInt(hundredths, 100, 1);
 }
 
+// The sum of two values in hundredths, rounded to whole yen each, in hundredths again: a
+// theoretical price. Held at the int limits for figures no company reports.
+int YenSum(int a, int b) {
+    return ClampToInt((int64_t{Yen(a)} + Yen(b)) * 100);
+}
+
 // Growth texts: "+1.5%" for 15; -5 reads "-0.5%" and 0 reads "-0.0%".
 std::string GrowthText(int v) {
     char buf[32];
@@ -300,8 +306,9 @@ void CFundamental::UpdateNetAssets() {
     int m = Market();
     if (m == 13 || m == 14) return;
     if (shares != 0) {
-        netAssets = DivRound(static_cast<int64_t>(DivRoundInt(EffectiveBps(), 100, 1)) * shares,
-                             1000000, 1);
+        // The share count comes from a file and can be any 64-bit number.
+        netAssets = ClampToInt(
+            DivRound64(SaturatingMul(DivRoundInt(EffectiveBps(), 100, 1), shares), 1000000, 1));
         netAssetsText = SignedThousandsText(netAssets) + kMillion;
     } else {
         netAssets = 0;
@@ -314,10 +321,10 @@ void CFundamental::UpdateMarketValue() {
     if (m == 13 || m == 14) return;
     int price = Price();
     if (shares != 0 && price != 0) {
-        int64_t yen = static_cast<int64_t>(price) * shares / 10;
-        marketValue = DivRound(yen, 1000000, 1);
+        const int64_t yen = SaturatingMul(price, shares) / 10;
+        marketValue = ClampToInt(DivRound64(yen, 1000000, 1));
         marketValueText = SignedThousandsText(marketValue) + kMillion;
-        int oku = DivRound(yen, 100000000, 1);
+        int oku = ClampToInt(DivRound64(yen, 100000000, 1));
         // Coarse steps keep the figure readable: 57 -> 50, 1 234 -> 1 200, 12 345 -> 12 000.
         if (oku >= 100000)
             oku -= oku % 10000;
@@ -456,8 +463,8 @@ void CFundamental::Recalc() {
 
     // 7. Assets and liabilities per share.
     if (effEq >= 1 && effBps >= 1) {
-        totalAssetsPerShare = DivRound(static_cast<int64_t>(effBps) * 1000, effEq, 1);
-        liabilitiesPerShare = totalAssetsPerShare - effBps;
+        totalAssetsPerShare = ClampToInt(DivRound64(static_cast<int64_t>(effBps) * 1000, effEq, 1));
+        liabilitiesPerShare = ClampToInt(int64_t{totalAssetsPerShare} - effBps);
         auto perShare = [](int v) {
             return v == 0 ? std::string("---") : (v < 0 ? "-" : "") + ThousandsText(Abs64(v) / 100);
         };
@@ -658,9 +665,9 @@ void CFundamental::UpdateTheoreticalPrice() {
                            &upperBusinessValueUser, 1);
 
     // 3. Effective prices before the PBR scaling.
-    theoreticalPriceUser = (Yen(assetValueUser) + Yen(businessValueUser)) * 100;
-    upperLimitPriceUser = (Yen(assetValueUser) + Yen(upperBusinessValueUser)) * 100;
-    const int unscaledSum = assetValueUser + businessValueUser;
+    theoreticalPriceUser = YenSum(assetValueUser, businessValueUser);
+    upperLimitPriceUser = YenSum(assetValueUser, upperBusinessValueUser);
+    const int unscaledSum = ClampToInt(int64_t{assetValueUser} + businessValueUser);
 
     // 4. Discount by the PBR level.
     if (price == 0 || pbr < 1) {
@@ -708,13 +715,12 @@ void CFundamental::UpdateTheoreticalPrice() {
     floor(assetValueUser, businessValueUser);
 
     // 7. Theoretical and upper prices.
-    theoreticalPrice = (Yen(businessValue) + Yen(assetValue)) * 100;
-    upperLimitPrice = (Yen(assetValue) + Yen(upperBusinessValue)) * 100;
+    theoreticalPrice = YenSum(businessValue, assetValue);
+    upperLimitPrice = YenSum(assetValue, upperBusinessValue);
     if (upperLimitPrice < theoreticalPrice) upperLimitPrice = theoreticalPrice;
-    theoreticalPriceUser = (Yen(businessValueUser) + Yen(assetValueUser)) * 100;
+    theoreticalPriceUser = YenSum(businessValueUser, assetValueUser);
     if (upperLimitPriceUser < theoreticalPriceUser) upperLimitPriceUser = theoreticalPriceUser;
-    theoreticalMarketValue =
-        DivRound64(static_cast<int64_t>(theoreticalPriceUser) * shares, 100000000, 1);
+    theoreticalMarketValue = DivRound64(SaturatingMul(theoreticalPriceUser, shares), 100000000, 1);
 
     // 8. Discount amount.
     discountAmount = discountRate < 0 ? theoreticalPriceUser - unscaledSum : 0;

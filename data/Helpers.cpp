@@ -209,6 +209,12 @@ int64_t SaturatingSub(int64_t a, int64_t b) {
     return a - b;
 }
 
+int64_t SaturatingMul(int64_t a, int64_t b) {
+    int64_t product;
+    if (!__builtin_mul_overflow(a, b, &product)) return product;
+    return (a < 0) != (b < 0) ? INT64_MIN : INT64_MAX;
+}
+
 namespace {
 int64_t RatioCore(int64_t a, int64_t b, bool clamp) {
     if (b == 0) return 0;

@@ -50,6 +50,8 @@ int ClampToInt(int64_t v);
 // a + b held at the limits of int64 instead of overflowing: sums of stored amounts.
 int64_t SaturatingAdd(int64_t a, int64_t b);
 int64_t SaturatingSub(int64_t a, int64_t b);
+// a x b held at the limits of int64: products of stored counts and prices.
+int64_t SaturatingMul(int64_t a, int64_t b);
 
 // ---- Ratios in 1/10 000 (hundredths of a percent); b is a positive divisor ----
 int RatioPermyriad(int a, int b);

@@ -56,7 +56,7 @@ struct FolioRecord {
     int sellPrice = 0;  // tenths of a yen
     int shares = 0;
     int taxType = 7;
-    // Buy snapshot.
+    // Buy snapshot; buyJotoZei is not in older lines (oldForm).
     int buySyohiZei = 0, buyJotoZei = 0, buyTorihikiZei = 0;
     std::string buyPlan;
     int buyFixedFlag = 0, buyFixedFee = 0;

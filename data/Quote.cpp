@@ -73,7 +73,7 @@ void AddClamped(int64_t& sum, int64_t value) {
     sum = SaturatingAdd(sum, value);
 }
 
-// A commission that no bracket of the plan covers is unknown; it adds nothing to the sums.
+// A commission that no bracket of the plan covers is unknown; it counts as 0 in every figure.
 int KnownFee(int commission) {
     return commission == CCalc::kNoFee ? 0 : commission;
 }
@@ -120,9 +120,12 @@ void CQuote::UpdatePosition() {
     takeProfitText = PriceText(takeProfit, false);
     stopLossText = PriceText(stopLoss, false);
 
+    feeUnknown = false;
     if (buyPrice != 0 && shares != 0) {
         buyAmount = CCalc::Amount(buyPrice, shares);
-        buyCommission = KnownFee(CCalc::CommissionOf(buyAmount, &buyTax));
+        const int fee = CCalc::CommissionOf(buyAmount, &buyTax);
+        feeUnknown = fee == CCalc::kNoFee;
+        buyCommission = KnownFee(fee);
         buyCommissionTax = CCalc::SyohiZeiOf(buyCommission, &buyTax);
         buyValue = CCalc::AmountWithFee(buyPrice, shares, &buyTax);
     } else {
@@ -133,7 +136,9 @@ void CQuote::UpdatePosition() {
     int64_t transactionTax = 0;
     if (sellPrice != 0 && shares != 0) {
         sellAmount = CCalc::Amount(sellPrice, shares);
-        sellCommission = KnownFee(CCalc::CommissionOf(sellAmount, &sellTax));
+        const int fee = CCalc::CommissionOf(sellAmount, &sellTax);
+        feeUnknown = feeUnknown || fee == CCalc::kNoFee;
+        sellCommission = KnownFee(fee);
         sellCommissionTax = CCalc::SyohiZeiOf(sellCommission, &sellTax);
         transactionTax = CCalc::TorihikiZeiOf(sellAmount, &sellTax);
         if (taxType == 0) {
@@ -222,7 +227,8 @@ void CQuote::FormatValues() {
     netProfitText = ProfitText(netProfit);
     dayNetText = ProfitText(dayNet);
     dayGrossText = ProfitText(dayGross);
-    feesText = CostText(fees);
+    // An unknown commission is no figure; the sums of the summary rows are.
+    feesText = feeUnknown && !summary ? std::string(kNone) : CostText(fees);
     taxesText = CostText(taxes);
     if (buyValue != 0) {
         netRatio = RatioPermyriad64(netProfit, buyValue);

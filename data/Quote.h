@@ -132,7 +132,8 @@ public:
     int gainsTax = 0;
     int64_t sellValue = 0;
     int64_t grossProfit = 0;
-    int fees = 0;
+    int fees = 0;             // both commissions, an unknown one counted as 0
+    bool feeUnknown = false;  // a commission of the row is unknown: its fees show "---"
     int taxes = 0;
     int64_t netProfit = 0;
     int netRatio = 0;    // 1/10 000

@@ -1,6 +1,7 @@
 #include "data/Xbrl.h"
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 
 #include "data/Fundamental.h"
@@ -278,8 +279,12 @@ bool CXbrl::ParseRecord(std::string_view line, Record& r) {
     r.periodStart = std::max(0, ClampToInt(ScaledOr0(f[5], 0)));
     r.periodEnd = std::max(0, ClampToInt(ScaledOr0(f[6], 0)));
 
-    // The fiscal period as a month index year x 12 + month - 1.
-    int n = (r.fiscalYear > 0 && r.closingMonth > 0) ? r.fiscalYear * 12 + r.closingMonth - 1 : -1;
+    // The fiscal period as a month index year x 12 + month - 1; a year no filing holds is held
+    // at the last one whose index fits an int, keeping the closing month.
+    constexpr int kMaxYear = (INT_MAX - 11) / 12;
+    int n = (r.fiscalYear > 0 && r.closingMonth > 0)
+                ? std::min(r.fiscalYear, kMaxYear) * 12 + r.closingMonth - 1
+                : -1;
     const int e = MonthIndex(r.periodEnd);
     if (n == -1 || (e != -1 && n < e)) {
         const int s = MonthIndex(r.periodStart);

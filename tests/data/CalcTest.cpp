@@ -12,7 +12,6 @@ namespace {
 // 1.05 %, JotoZei2 10 %.
 class TradeArithmetic : public ::testing::Test {
 protected:
-    void SetUp() override { BuiltInFees().LoadBuiltIn(); }
     CTax buy_, sell_;
 };
 
@@ -160,8 +159,8 @@ TEST(TradeTables, PriceLimits) {
     }
 }
 
-// A plan whose brackets leave a gap: the commission there is unknown, and nothing built on it
-// is charged -1 yen.
+// A plan whose brackets leave a gap: the commission there is unknown. It is reported as such
+// (the caller shows "---") and counts as 0 in everything built on it, never as -1 yen.
 TEST_F(TradeArithmetic, AmountWithoutBracket) {
     CFees gappy;
     gappy.AddBracket(0, 100, 1000000, 0);
@@ -169,16 +168,19 @@ TEST_F(TradeArithmetic, AmountWithoutBracket) {
     tax.Set(&gappy, 1);
     EXPECT_EQ(CCalc::CommissionOf(2000000, &tax), CCalc::kNoFee);
     EXPECT_EQ(CCalc::SyohiZeiOf(CCalc::kNoFee, &tax), 0);
-    EXPECT_EQ(CCalc::AmountWithFee(10000, 2000, &tax), 0);
-    EXPECT_EQ(CCalc::ProfitLoss(10000, 200000, 100, 9, &tax), 0);
-    EXPECT_EQ(CCalc::ProfitLoss2(10000, 200000, 100, 9, &tax, &tax), 0);
-    EXPECT_EQ(CCalc::ProfitLoss2(200000, 10000, 100, 9, &tax, &tax), 0);
-    // The buy side enters the net proceeds only through the withheld tax.
+    EXPECT_EQ(CCalc::AmountWithFee(10000, 2000, &tax), 2000000);
+    EXPECT_EQ(CCalc::ProfitLoss(10000, 200000, 100, 9, &tax), 2000000);
+    // Bought for 100 000 + 110, sold for 2 000 000 without a known commission.
+    EXPECT_EQ(CCalc::ProfitLoss2(10000, 200000, 100, 9, &tax, &tax), 2000000 - 100110);
+    EXPECT_EQ(CCalc::ProfitLoss2(200000, 10000, 100, 9, &tax, &tax), 100000 - 110 - 2000000);
+    // Withheld tax: the buy side enters only its base, here a loss, so no tax.
     EXPECT_EQ(CCalc::ProfitLoss(200000, 1000, 100, 9, &tax), 10000 - 110);
-    EXPECT_EQ(CCalc::ProfitLoss(200000, 1000, 100, 2, &tax), 0);
+    EXPECT_EQ(CCalc::ProfitLoss(200000, 1000, 100, 2, &tax), 10000 - 110);
+    // The deemed tax on the sell amount is still charged.
+    EXPECT_EQ(CCalc::ProfitLoss(10000, 200000, 100, 0, &tax), 2000000 - 21000);
     // Priced trades on the same plan are unaffected.
     EXPECT_EQ(CCalc::AmountWithFee(10000, 100, &tax), 100000 + 110);
-    // Every sell price above 1 000 000 yen of amount is unpriced: the search gives up.
-    EXPECT_EQ(CCalc::BreakEvenUp(99990, 100, 9, &tax, &tax), 0);
+    // The first tick above 999 900 yen of buy amount sells without a known commission.
+    EXPECT_EQ(CCalc::BreakEvenUp(99990, 100, 9, &tax, &tax), 100090);
     EXPECT_EQ(CCalc::BreakEvenUp(10000, 100, 9, &tax, &tax), 10030);
 }

@@ -80,6 +80,55 @@ TEST_F(DocFolioTest, OldLinesGetTheirKindAndNominalDates) {
     }
     EXPECT_EQ(folio_.Rows()[0]->buyPrice, 10000);
     EXPECT_EQ(folio_.Rows()[0]->buyMonth * 100 + folio_.Rows()[0]->buyDay, 101);
+
+    // An older line has no buy-side JotoZei: the row keeps the default, and a save writes it.
+    EXPECT_EQ(folio_.Rows()[0]->buyTax.JotoZei, 1050);
+    ASSERT_TRUE(folio_.Save(true));
+    const std::string saved = ReadUtf8("PLIST.DAT");
+    EXPECT_EQ(saved.rfind("7203\t0\t4\t10000\t12000\t100\t10\t9\t10000\t1050\t0\t旧手数料\t", 0),
+              0u)
+        << saved;
+}
+
+// A commission that no bracket covers is unknown: the row shows "---" for its fees, but every
+// amount, profit and total counts it as 0 and the position stays in the summaries.
+TEST_F(DocFolioTest, UnknownCommissionCountsAsZeroInEveryFigure) {
+    CFees gappy;
+    gappy.AddBracket(0, 100, 50000, 0);  // nothing above 50 000 yen
+    Stock("7203")->SetPrice(11000);
+    CQuote t = Trade(0, "7203", 1, 10000, 0, 100);  // bought for 100 000 yen
+    t.buyTax.Set(&gappy, 1);
+    CQuote* row = folio_.AddPosition(t);
+    ASSERT_NE(row, nullptr);
+    // Sold at 1 100.0 on the built-in plan: 110 000 less 2 500 and its tax of 250.
+    EXPECT_EQ(row->buyCommission, 0);
+    EXPECT_EQ(row->buyValue, 100000);
+    EXPECT_EQ(row->sellValue, 107250);
+    EXPECT_EQ(row->netProfit, 7250);
+    EXPECT_EQ(row->netRatio, 725);
+    EXPECT_EQ(row->feesText, "---");
+    EXPECT_EQ(row->taxesText, "-250");
+    EXPECT_EQ(row->buyValueText, "100,000");
+    EXPECT_EQ(row->netProfitText, "+7,250");
+
+    // A priced position beside it: the totals hold both.
+    folio_.AddPosition(Trade(2, "6758", 4, 10000, 12000, 100));
+    const CQuote& other = *folio_.Rows()[1];
+    for (const CDocFolio::SummaryRow s : {CDocFolio::kSumOpen, CDocFolio::kAllOpen}) {
+        const CQuote& sum = folio_.Summary(s);
+        EXPECT_EQ(sum.buyValue, 100000) << s;
+        EXPECT_EQ(sum.netProfit, 7250) << s;
+        EXPECT_EQ(sum.feesText, "-2,500") << s;
+    }
+    const CQuote& all = folio_.Summary(CDocFolio::kAllTotal);
+    EXPECT_EQ(all.buyValue, 100000 + other.buyValue);
+    EXPECT_EQ(all.netProfit, 7250 + other.netProfit);
+    EXPECT_EQ(all.fees, 2500 + other.fees);
+    const CStock& toyota = *Stock("7203");
+    EXPECT_EQ(toyota.openTotals.acquisition, 100000);
+    EXPECT_EQ(toyota.openTotals.netProfit, 7250);
+    EXPECT_EQ(folio_.SummaryStock(CDocFolio::kHoldings).openTotals.netProfit, 7250);
+    EXPECT_EQ(folio_.SummaryStock(CDocFolio::kThrough).allTotals.netProfit, 7250 + other.netProfit);
 }
 
 TEST_F(DocFolioTest, UndecidedSnapshotsFollowTheDefaultPlan) {

@@ -9,6 +9,12 @@ namespace {
 
 class DocHistTest : public ListDocsTest {
 protected:
+    // The entries of the shown account in date order (GetRows lists them newest first).
+    std::vector<CQuote*> InDateOrder() {
+        std::vector<CQuote*> rows;
+        hist_.GetRows(rows, 0);
+        return {rows.rbegin(), rows.rend()};
+    }
     void AddExample() {
         hist_.AddEntry(1, "0", 2024, 3, 1, HistKind::kDeposit, 1000000, 0, nullptr);
         hist_.AddEntry(1, "0", 2024, 2, 1, HistKind::kDeposit, 500000, 0, nullptr);
@@ -28,9 +34,10 @@ TEST_F(DocHistTest, RunningPrincipalAndBalanceInDateOrder) {
         {20240301, 1500000, 1500000},
         {20240305, 1500000, 1200000},
     };
-    ASSERT_EQ(hist_.Rows().size(), 3u);
+    const std::vector<CQuote*> dated = InDateOrder();
+    ASSERT_EQ(dated.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
-        const CQuote& r = *hist_.Rows()[i];
+        const CQuote& r = *dated[i];
         EXPECT_EQ(r.buyYear * 10000 + r.buyMonth * 100 + r.buyDay, expect[i].date);
         EXPECT_EQ(r.principal, expect[i].principal) << i;
         EXPECT_EQ(r.balance, expect[i].balance) << i;
@@ -40,7 +47,7 @@ TEST_F(DocHistTest, RunningPrincipalAndBalanceInDateOrder) {
     EXPECT_EQ(hist_.Balance(), 1200000);
     EXPECT_EQ(hist_.OverallTotal(), 1200000);
     EXPECT_TRUE(Stock("7203")->HasFlag(StockFlag::kHistory));
-    EXPECT_EQ(hist_.Rows()[2]->balanceText, "+1,200,000");
+    EXPECT_EQ(dated[2]->balanceText, "+1,200,000");
 
     // Newest first; the deposits-and-withdrawals sheet leaves the purchase out.
     std::vector<CQuote*> rows;
@@ -57,11 +64,11 @@ TEST_F(DocHistTest, OtherAccountsCountOnlyInTheOverallTotal) {
     hist_.AddEntry(2, "0", 2024, 1, 10, HistKind::kDeposit, 70000, 0, nullptr);
     hist_.AddEntry(3, "0", 2024, 1, 11, HistKind::kIncome, 30000, 0, nullptr);
     hist_.SetCurrentFolder(1);
-    const CQuote* other = hist_.Rows()[0].get();
+    const CQuote* other = hist_.Rows()[3].get();
     ASSERT_EQ(other->folder, 2);
     EXPECT_EQ(other->principal, 0);
     EXPECT_EQ(other->balanceText, "---");
-    EXPECT_EQ(hist_.Rows()[1]->accountText, "ERR");  // folder 3 does not exist
+    EXPECT_EQ(hist_.Rows()[4]->accountText, "ERR");  // folder 3 does not exist
     EXPECT_EQ(hist_.Balance(), 1200000);
     EXPECT_EQ(hist_.OverallTotal(), 1300000);
     EXPECT_EQ(folio_.SummaryStock(CDocFolio::kBalance).allTotals.valuation, 1300000);
@@ -123,10 +130,39 @@ TEST_F(DocHistTest, DatesAtTheIntLimitsSortWithoutOverflow) {
                "0\t1\t2024\t2\t31\t3\t400\t0\tなし\n");
     ASSERT_EQ(hist_.Load(false), 4);
     std::vector<int> amounts, principals;
-    for (const auto& r : hist_.Rows()) {
+    for (const CQuote* r : InDateOrder()) {
         amounts.push_back(r->amount);
         principals.push_back(static_cast<int>(r->principal));
     }
     EXPECT_EQ(amounts, (std::vector<int>{300, 400, 200, 100}));
     EXPECT_EQ(principals, (std::vector<int>{300, 700, 900, 1000}));
+}
+
+TEST_F(DocHistTest, TheFileKeepsTheOrderOfLoadingAndAdding) {
+    const std::string file =
+        "0\t1\t2024\t3\t1\t3\t1000000\t0\tなし\r\n"
+        "0\t1\t2024\t2\t1\t3\t500000\t0\tなし\r\n"
+        "7203\t1\t2024\t3\t5\t2\t-300000\t300\tトヨタ\r\n";
+    testenv::WriteFileBytes(Path("HLIST.DAT"), plat::Utf8ToCp932(file));
+    ASSERT_EQ(hist_.Load(false), 3);
+    // Added last, dated first.
+    ASSERT_NE(hist_.AddEntry(2, "0", 2024, 1, 10, HistKind::kDeposit, 70000, 0, "初回"), nullptr);
+    hist_.Recalc();
+
+    std::vector<int> listed;
+    for (const auto& r : hist_.Rows()) listed.push_back(r->amount);
+    EXPECT_EQ(listed, (std::vector<int>{1000000, 500000, -300000, 70000}));
+    // Running totals and the display follow the dates, newest first.
+    std::vector<CQuote*> shown;
+    hist_.GetRows(shown, 0);
+    std::vector<int64_t> balances;
+    for (const CQuote* r : shown) balances.push_back(r->balance);
+    EXPECT_EQ(balances, (std::vector<int64_t>{1270000, 1570000, 570000, 70000}));
+
+    ASSERT_TRUE(hist_.Save(true));
+    EXPECT_EQ(ReadUtf8("HLIST.DAT"), file + "0\t2\t2024\t1\t10\t3\t70000\t0\t初回\r\n");
+    // Read back, the same order again.
+    ASSERT_EQ(hist_.Load(true), 4);
+    ASSERT_TRUE(hist_.Save(true));
+    EXPECT_EQ(ReadUtf8("HLIST.DAT"), file + "0\t2\t2024\t1\t10\t3\t70000\t0\t初回\r\n");
 }

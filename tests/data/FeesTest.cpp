@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -69,6 +71,40 @@ TEST(FeePlan, BracketBoundsAndRate) {
     EXPECT_EQ(bracket.Compute(2000001), -1);
     const CFee negative(1000, 0, 0, -1);
     EXPECT_EQ(negative.Compute(-1999), -1);  // -1.999 truncates toward zero
+}
+
+// Rows no broker writes but a plan file can hold, priced on amounts a stored trade can reach:
+// the commission stays at the limits of an int instead of overflowing on the way.
+TEST(FeePlan, AbsurdRowsHoldAtTheLimits) {
+    struct Case {
+        const char* what;
+        CFee fee;
+        int64_t amount;
+        int expected;
+    } cases[] = {
+        {"scaled fee just inside the guard, plus the remainder's part", CFee(INT_MAX, 0, -1, -1),
+         4294967298999999, INT_MAX},
+        {"fixed fee added to a near-maximum scaled fee", CFee(INT_MAX, INT_MAX, -1, -1),
+         4294967298000000, INT_MAX},
+        {"negative rate and fixed fee", CFee(INT_MIN, INT_MIN, -1, -1), 4294967295999999, INT_MIN},
+        {"product beyond the guard", CFee(INT_MAX, INT_MAX, -1, -1), INT64_MAX, INT_MAX},
+        {"negative amount beyond the guard", CFee(INT_MAX, INT_MIN, -1, -1), INT64_MIN, INT_MIN},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.fee.Compute(c.amount), c.expected) << c.what;
+}
+
+// The program-wide plan is priced before any set of plans is loaded (a snapshot made at start
+// points at it): checked in a fresh process, where nothing has filled it yet.
+TEST(FeePlanDeathTest, BuiltInPlanHoldsItsScheduleFromFirstUse) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CFees& plan = BuiltInFees();
+            const bool filled = plan.IsLoaded() && plan.IsBuiltIn() && plan.Name() == "旧手数料" &&
+                                plan.GetFee(100000) == 2500 && plan.GetFee(1000001) == 11500;
+            std::exit(filled ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(FeePlan, MaximumAndMinimumRows) {

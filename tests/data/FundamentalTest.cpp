@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "data/Stock.h"
 #include "platform/Clock.h"
 
@@ -274,6 +276,49 @@ TEST_F(FundamentalTest, MarketValueInOkuIsRoundedDown) {
     f_.Recalc();
     EXPECT_EQ(f_.turnoverRatio, 2000);
     EXPECT_EQ(f_.turnoverValue, 20000000);
+}
+
+// Figures no company reports but a financial-statement file or the quote store can hold: every
+// product is held at the limits of its field instead of overflowing. (The stock is priced at
+// 600.0 yen.)
+TEST_F(FundamentalTest, AbsurdFiguresAreHeldAtTheLimits) {
+    struct Case {
+        const char* what;
+        int64_t shares;
+        int bps, equityRatio, eps;
+        int netAssets, marketValue, liabilitiesPerShare, theoreticalPrice, upperLimitPrice;
+        int64_t theoreticalMarketValue;
+    } cases[] = {
+        {"shares at the 64-bit limit", INT64_MAX, 50000, 500, 5000, INT_MAX, INT_MAX, 50000, 80000,
+         125000, 92233720369},
+        {"shares read as negative", INT64_MIN, 50000, 500, 5000, INT_MIN, INT_MIN, 50000, 80000,
+         125000, -92233720369},
+        // Assets per share of BPS / 0.1 % pass an int.
+        {"BPS at the int limit on a tiny equity ratio", 100000000, INT_MAX, 1, 0, 2147483600, 60000,
+         0, 1073741800, 1073741800, 5368700},
+        // Asset value 16 000 000 yen and a business value held at 21 474 836 yen.
+        {"theoretical price beyond an int", 100000000, 2000000000, 1000, INT_MAX, 2000000000, 60000,
+         0, INT_MAX, INT_MAX, 18737400},
+    };
+    for (const Case& c : cases) {
+        CStock stock;
+        stock.code = "7203";
+        stock.market = 1;
+        stock.sector = 17;
+        CFundamental& f = stock.funda;
+        f.SetShares(c.shares);
+        f.SetEquityRatio(c.equityRatio);
+        f.SetEps(c.eps);
+        f.SetBps(c.bps);
+        stock.price = 6000;
+        f.Recalc();
+        EXPECT_EQ(f.netAssets, c.netAssets) << c.what;
+        EXPECT_EQ(f.marketValue, c.marketValue) << c.what;
+        EXPECT_EQ(f.liabilitiesPerShare, c.liabilitiesPerShare) << c.what;
+        EXPECT_EQ(f.theoreticalPrice, c.theoreticalPrice) << c.what;
+        EXPECT_EQ(f.upperLimitPriceUser, c.upperLimitPrice) << c.what;
+        EXPECT_EQ(f.theoreticalMarketValue, c.theoreticalMarketValue) << c.what;
+    }
 }
 
 TEST_F(FundamentalTest, FullRecalcOfAHealthyStock) {

@@ -31,6 +31,26 @@ TEST(NumberTexts, OverlongNumbersSaturateInsteadOfOverflowing) {
     EXPECT_EQ(ParseHundredths("-99,999,999,999"), INT_MIN);
 }
 
+TEST(Saturation, ProductsHoldAtTheLimits) {
+    struct Case {
+        int64_t a, b, product;
+    } const cases[] = {
+        {3037000499, 3037000499, 9223372030926249001},  // the largest square that fits
+        {3037000500, 3037000500, INT64_MAX},
+        {INT64_MAX, -1, -INT64_MAX},
+        {INT64_MIN, -1, INT64_MAX},
+        {INT64_MIN, 1, INT64_MIN},
+        {-4611686018427387904, 2, INT64_MIN},  // exactly the limit
+        {4611686018427387904, -3, INT64_MIN},
+        {INT_MAX, INT64_MAX, INT64_MAX},
+        {0, INT64_MIN, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SaturatingMul(c.a, c.b), c.product) << c.a << " x " << c.b;
+        EXPECT_EQ(SaturatingMul(c.b, c.a), c.product) << c.b << " x " << c.a;
+    }
+}
+
 TEST(NumberTexts, CIntegerScanReadsEveryBaseAndStopsAtTheFirstOtherByte) {
     struct Case {
         const char* text;

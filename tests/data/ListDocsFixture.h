@@ -35,7 +35,6 @@ protected:
         ASSERT_EQ(universe_.LoadMaster(), 1);
         // One plan file whose name holds a blank.
         testenv::WriteFileBytes(home_.Path("install/fee/ネット 証券.fee"), "0\t100\t-1\t0\r\n");
-        BuiltInFees().LoadBuiltIn();
         plans_.LoadFromFolder(home_.Path("install"));
 
         select_.SetUniverse(&universe_);

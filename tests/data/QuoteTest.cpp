@@ -15,7 +15,6 @@ namespace {
 class QuoteTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        BuiltInFees().LoadBuiltIn();
         plat::SetClockForTest(&clock_);
         stock_.code = "7203";
         stock_.SetPrice(12345);  // 1 234.5 yen

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <vector>
 
 #include "data/RegData.h"
@@ -220,6 +222,28 @@ TEST_F(XbrlTest, OverlongNumbersStayBounded) {
     EXPECT_EQ(x.record.netAssets, 10000000000);
     EXPECT_EQ(x.record.shares, 1000000000000000000);  // 10^10 millions / 0.01 yen
     EXPECT_EQ(x.record.profit, 40000000000);          // the bound, annualised
+}
+
+// A fiscal year no filing holds: the period's month index stays within an int, and the
+// closing month is kept.
+TEST_F(XbrlTest, AbsurdFiscalYearIsHeldAtTheLimit) {
+    testenv::TempHome home;
+    std::string fields[59];
+    for (std::string& f : fields) f = "0";
+    fields[1] = "4";
+    fields[2] = "99999999999";
+    fields[3] = "3";
+    fields[4] = "20250331";
+    std::string line;
+    for (const std::string& f : fields) line += (line.empty() ? "" : ",") + f;
+    testenv::WriteFileBytes(home.Path("xbrl/7000/K7203h.csv"), "7203,x\nhead\n" + line + "\n");
+
+    stock_.funda.SetPeriodDate(20991230);  // the figures are only read, not applied
+    CXbrl x(home.Path("xbrl"), &stock_);
+    ASSERT_EQ(x.ReadRecord(), 1);
+    EXPECT_EQ(x.record.fiscalYear, INT_MAX);
+    EXPECT_EQ(x.record.periodYear, (INT_MAX - 11) / 12);
+    EXPECT_EQ(x.record.periodMonth, 3);
 }
 
 }  // namespace
