@@ -116,8 +116,10 @@ TEST_F(QuoteDBTest, ADamagedStoreIsMovedAsideAndAFreshOneMadeWithOneMessage) {
         const std::string path = home_.Path(std::string(c.name) + "/stock_price/stockquote.db");
         WriteRecords(path, 2000);
         const std::string damaged = storedamage::DamageFile(path, c.damage);
-        // A stale copy's journal must not be taken for this copy's.
+        // A stale copy's journal must not be taken for this copy's; a side file SQLite left
+        // goes with the file it belongs to.
         testenv::WriteFileBytes(path + ".ERR-journal", "stale");
+        testenv::WriteFileBytes(path + "-shm", "index of the damaged file");
 
         testenv::CaptureMessages messages;
         CQuoteDB db;
@@ -128,6 +130,7 @@ TEST_F(QuoteDBTest, ADamagedStoreIsMovedAsideAndAFreshOneMadeWithOneMessage) {
                   "新しく作り直しました");
         EXPECT_EQ(testenv::ReadFileBytes(path + ".ERR"), damaged);
         EXPECT_FALSE(std::filesystem::exists(path + ".ERR-journal"));
+        EXPECT_EQ(testenv::ReadFileBytes(path + ".ERR-shm"), "index of the damaged file");
 
         // The fresh store is empty and works, now and at the next start, without a word.
         EXPECT_EQ(db.ReadRecord("1000", nullptr, 0), 0);
@@ -145,6 +148,21 @@ TEST_F(QuoteDBTest, ADamagedStoreIsMovedAsideAndAFreshOneMadeWithOneMessage) {
             EXPECT_FALSE(std::filesystem::exists(path + side)) << side;
         }
     }
+}
+
+TEST_F(QuoteDBTest, ADamagedStoreThatCannotBeMovedStaysAndIsReported) {
+    const std::string path = home_.Path("q/stockquote.db");
+    WriteRecords(path, 300);
+    const std::string damaged = storedamage::DamageFile(path, storedamage::Damage::Garbage);
+    testenv::WriteFileBytes(path + ".ERR/kept", "a folder where the copy would go");
+    testenv::CaptureMessages messages;
+    CQuoteDB db;
+    EXPECT_FALSE(db.Open(path));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              "株価データベース stockquote.db が壊れていますが、stockquote.db.ERR "
+              "に移せませんでした");
+    EXPECT_EQ(testenv::ReadFileBytes(path), damaged);
 }
 
 TEST_F(QuoteDBTest, AnEmptyOrMissingStoreIsNoDamage) {
