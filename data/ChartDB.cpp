@@ -63,10 +63,6 @@ struct PeriodFiles {
 const PeriodFiles kPeriods[] = {
     {"daily", "d.db"}, {"weekly", "w.db"}, {"monthly", "m.db"}, {"yearly", "y.db"}};
 
-bool StepDone(sqlite3_stmt* stmt) {
-    return sqlite3_step(stmt) == SQLITE_DONE;
-}
-
 }  // namespace
 
 std::string ChartDbPathIn(const std::string& dataFolder, int period, std::string_view code) {
@@ -79,14 +75,20 @@ std::string ChartDbPathIn(const std::string& dataFolder, int period, std::string
 }
 
 bool CChartDB::Open(const std::string& path) {
+    return OpenStore(path, false);
+}
+
+bool CChartDB::OpenStore(const std::string& path, bool check) {
     if (db_) return true;
-    db_ = sqlstore::OpenFile(path);
-    if (!db_) return false;
-    if (!sqlstore::Exec(db_, kCreateTable)) {
-        Close();
-        return false;
-    }
-    return true;
+    db_ = sqlstore::OpenStore(path, kCreateTable, check);
+    if (db_) path_ = path;
+    return db_ != nullptr;
+}
+
+void CChartDB::DropIfDamaged(int rc) {
+    if (!db_ || !sqlstore::IsDamage(rc)) return;
+    Close();
+    sqlstore::MoveAsideIfDamaged(path_);
 }
 
 void CChartDB::Close() {
@@ -96,47 +98,64 @@ void CChartDB::Close() {
 }
 
 bool CChartDB::BeginTransaction() {
-    return sqlstore::Exec(db_, "BEGIN TRANSACTION;");
+    const int rc = sqlstore::ExecResult(db_, "BEGIN TRANSACTION;");
+    DropIfDamaged(rc);
+    return rc == SQLITE_OK;
 }
 
 bool CChartDB::Commit() {
-    return sqlstore::Exec(db_, "COMMIT;");
+    const int rc = sqlstore::ExecResult(db_, "COMMIT;");
+    DropIfDamaged(rc);
+    return rc == SQLITE_OK;
 }
 
 bool CChartDB::GetBar(const char* date, int* open, int* high, int* low, int* close, int64_t* volume,
                       int* divide, int* divrate, int* updateDt) {
     if (!db_ || !date) return false;
-    sqlstore::Statement st(db_, kGetBar);
-    if (!st) return false;
-    sqlite3_bind_text(st.get(), 1, date, -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(st.get()) != SQLITE_ROW) return false;
-    sqlite3_stmt* s = st.get();
-    if (open) *open = sqlite3_column_int(s, 0);
-    if (high) *high = sqlite3_column_int(s, 1);
-    if (low) *low = sqlite3_column_int(s, 2);
-    if (close) *close = sqlite3_column_int(s, 3);
-    if (volume) *volume = sqlite3_column_int64(s, 4);
-    if (divide) *divide = sqlite3_column_int(s, 5);
-    if (divrate) *divrate = sqlite3_column_int(s, 6);
-    if (updateDt) *updateDt = sqlite3_column_int(s, 7);
-    return true;
+    int rc;
+    {
+        sqlstore::Statement st(db_, kGetBar);
+        rc = st.PrepareResult();
+        if (st) {
+            sqlite3_stmt* s = st.get();
+            sqlite3_bind_text(s, 1, date, -1, SQLITE_TRANSIENT);
+            rc = sqlite3_step(s);
+            if (rc == SQLITE_ROW) {
+                if (open) *open = sqlite3_column_int(s, 0);
+                if (high) *high = sqlite3_column_int(s, 1);
+                if (low) *low = sqlite3_column_int(s, 2);
+                if (close) *close = sqlite3_column_int(s, 3);
+                if (volume) *volume = sqlite3_column_int64(s, 4);
+                if (divide) *divide = sqlite3_column_int(s, 5);
+                if (divrate) *divrate = sqlite3_column_int(s, 6);
+                if (updateDt) *updateDt = sqlite3_column_int(s, 7);
+                return true;
+            }
+        }
+    }
+    DropIfDamaged(rc);
+    return false;
 }
 
 CChartDB::Lookup CChartDB::LookupBar(const char* date, int64_t* volume, int* updateDt) {
     if (!db_ || !date) return Lookup::Failed;
-    sqlstore::Statement st(db_, kGetBar);
-    if (!st) return Lookup::Failed;
-    sqlite3_bind_text(st.get(), 1, date, -1, SQLITE_TRANSIENT);
-    switch (sqlite3_step(st.get())) {
-        case SQLITE_ROW:
-            if (volume) *volume = sqlite3_column_int64(st.get(), 4);
-            if (updateDt) *updateDt = sqlite3_column_int(st.get(), 7);
-            return Lookup::Found;
-        case SQLITE_DONE:
-            return Lookup::Missing;
-        default:
-            return Lookup::Failed;
+    int rc;
+    {
+        sqlstore::Statement st(db_, kGetBar);
+        rc = st.PrepareResult();
+        if (st) {
+            sqlite3_bind_text(st.get(), 1, date, -1, SQLITE_TRANSIENT);
+            rc = sqlite3_step(st.get());
+            if (rc == SQLITE_ROW) {
+                if (volume) *volume = sqlite3_column_int64(st.get(), 4);
+                if (updateDt) *updateDt = sqlite3_column_int(st.get(), 7);
+                return Lookup::Found;
+            }
+            if (rc == SQLITE_DONE) return Lookup::Missing;
+        }
     }
+    DropIfDamaged(rc);
+    return Lookup::Failed;
 }
 
 namespace {
@@ -159,20 +178,34 @@ void BindBar(sqlite3_stmt* s, const char* date, int open, int high, int low, int
 bool CChartDB::UpsertBar(const char* date, int open, int high, int low, int close, int64_t volume,
                          int divide, int divrate) {
     if (!db_ || !date) return false;
-    sqlstore::Statement st(db_, kUpsertBar);
-    if (!st) return false;
-    BindBar(st.get(), date, open, high, low, close, volume, divide, divrate);
-    return StepDone(st.get());
+    int rc;
+    {
+        sqlstore::Statement st(db_, kUpsertBar);
+        rc = st.PrepareResult();
+        if (st) {
+            BindBar(st.get(), date, open, high, low, close, volume, divide, divrate);
+            rc = sqlite3_step(st.get());
+        }
+    }
+    DropIfDamaged(rc);
+    return rc == SQLITE_DONE;
 }
 
 bool CChartDB::UpsertMergeBar(const char* date, int open, int high, int low, int close,
                               int64_t volume, int divide, int divrate, int updateDt) {
     if (!db_ || !date) return false;
-    sqlstore::Statement st(db_, kUpsertMergeBar);
-    if (!st) return false;
-    BindBar(st.get(), date, open, high, low, close, volume, divide, divrate);
-    sqlite3_bind_int(st.get(), 9, updateDt);
-    return StepDone(st.get());
+    int rc;
+    {
+        sqlstore::Statement st(db_, kUpsertMergeBar);
+        rc = st.PrepareResult();
+        if (st) {
+            BindBar(st.get(), date, open, high, low, close, volume, divide, divrate);
+            sqlite3_bind_int(st.get(), 9, updateDt);
+            rc = sqlite3_step(st.get());
+        }
+    }
+    DropIfDamaged(rc);
+    return rc == SQLITE_DONE;
 }
 
 int CChartDB::ReadBars(char (*dates)[kChartDateSize], int* opens, int* highs, int* lows,
@@ -182,13 +215,6 @@ int CChartDB::ReadBars(char (*dates)[kChartDateSize], int* opens, int* highs, in
     const bool before = beforeDate && beforeDate[0] != '\0';
     const char* sql = before ? (weekdaysOnly ? kReadBeforeWeekdays : kReadBefore)
                              : (weekdaysOnly ? kReadWeekdays : kReadAll);
-    sqlstore::Statement st(db_, sql);
-    if (!st) return 0;
-    sqlite3_stmt* s = st.get();
-    int param = 1;
-    if (before) sqlite3_bind_text(s, param++, beforeDate, -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(s, param, count);
-
     struct Row {
         char date[kChartDateSize];
         int open, high, low, close;
@@ -199,20 +225,36 @@ int CChartDB::ReadBars(char (*dates)[kChartDateSize], int* opens, int* highs, in
     Row rows[kChartMaxReadBars];
     const int limit = std::min(count, kChartMaxReadBars);
     int n = 0;
-    while (n < limit && sqlite3_step(s) == SQLITE_ROW) {
-        Row& r = rows[n++];
-        const unsigned char* dt = sqlite3_column_text(s, 0);
-        int len = dt ? sqlite3_column_bytes(s, 0) : 0;
-        len = std::min(len, kChartDateSize - 1);
-        if (len > 0) std::memcpy(r.date, dt, static_cast<size_t>(len));
-        r.date[len] = '\0';
-        r.open = sqlite3_column_int(s, 1);
-        r.high = sqlite3_column_int(s, 2);
-        r.low = sqlite3_column_int(s, 3);
-        r.close = sqlite3_column_int(s, 4);
-        r.volume = sqlite3_column_int64(s, 5);
-        r.divide = sqlite3_column_int(s, 6);
-        r.divrate = sqlite3_column_int(s, 7);
+    int rc;
+    {
+        sqlstore::Statement st(db_, sql);
+        rc = st.PrepareResult();
+        if (st) {
+            sqlite3_stmt* s = st.get();
+            int param = 1;
+            if (before) sqlite3_bind_text(s, param++, beforeDate, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(s, param, count);
+            while (n < limit && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+                Row& r = rows[n++];
+                const unsigned char* dt = sqlite3_column_text(s, 0);
+                int len = dt ? sqlite3_column_bytes(s, 0) : 0;
+                len = std::min(len, kChartDateSize - 1);
+                if (len > 0) std::memcpy(r.date, dt, static_cast<size_t>(len));
+                r.date[len] = '\0';
+                r.open = sqlite3_column_int(s, 1);
+                r.high = sqlite3_column_int(s, 2);
+                r.low = sqlite3_column_int(s, 3);
+                r.close = sqlite3_column_int(s, 4);
+                r.volume = sqlite3_column_int64(s, 5);
+                r.divide = sqlite3_column_int(s, 6);
+                r.divrate = sqlite3_column_int(s, 7);
+            }
+        }
+    }
+    // A damaged file counts as missing, however many rows came before the damage.
+    if (sqlstore::IsDamage(rc)) {
+        DropIfDamaged(rc);
+        return 0;
     }
     for (int i = 0; i < n; ++i) {
         const Row& r = rows[n - 1 - i];
@@ -260,8 +302,18 @@ int CountChartDbRows(int period, const char* code) {
     std::string path;
     if (!code || !GetChartDbPath(period, std::string_view(code), path)) return 0;
     CChartDB db;
-    if (!db.Open(path)) return 0;
-    sqlstore::Statement st(db.db_, kCount);
-    int rows = st && sqlite3_step(st.get()) == SQLITE_ROW ? sqlite3_column_int(st.get(), 0) : 0;
+    // The count decides whether the history is fetched again, so the whole file is checked.
+    if (!db.OpenStore(path, true)) return 0;
+    int rows = 0;
+    int rc;
+    {
+        sqlstore::Statement st(db.db_, kCount);
+        rc = st.PrepareResult();
+        if (st) {
+            rc = sqlite3_step(st.get());
+            if (rc == SQLITE_ROW) rows = sqlite3_column_int(st.get(), 0);
+        }
+    }
+    db.DropIfDamaged(rc);
     return rows;
 }

@@ -1,6 +1,12 @@
 // The chart store: one SQLite file of bars per stock and period under the data folder,
 // stock_chart/daily|weekly|monthly|yearly/<code><d|w|m|y>.db, each with one table `chart`.
 // No file stays open: a CChartDB is made on the stack, opened, used and closed.
+//
+// The files hold what the history downloads can fetch again, so a damaged one (not a
+// database, or SQLITE_CORRUPT from any statement) is moved aside as <file>.ERR and counts as
+// missing: Open makes a fresh file in its place, an operation that meets the damage fails and
+// leaves the object closed, and the next chart update fetches the history again. Rows are
+// counted only after PRAGMA quick_check, since the count decides whether to fetch.
 #pragma once
 
 #include <sqlite3.h>
@@ -34,7 +40,8 @@ bool GetChartDbPath(int period, const char* code, char* buffer, int size);
 // Whether the chart file exists (the folders are created on the way, the file is not).
 bool ChartDbExists(int period, const char* code);
 
-// Rows of the chart file, creating the file and its table when missing; 0 on any failure.
+// Rows of the chart file, creating the file and its table when missing; 0 on any failure. A
+// damaged file is moved aside first and counts as an empty one.
 int CountChartDbRows(int period, const char* code);
 
 class CChartDB {
@@ -44,7 +51,8 @@ public:
     CChartDB(const CChartDB&) = delete;
     CChartDB& operator=(const CChartDB&) = delete;
 
-    // Opens or creates the file and its table; true at once when already open.
+    // Opens or creates the file and its table; true at once when already open. A damaged file
+    // is moved aside and a fresh one made.
     bool Open(const std::string& path);
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
@@ -78,5 +86,11 @@ public:
 
 private:
     friend int CountChartDbRows(int period, const char* code);
+    bool OpenStore(const std::string& path, bool check);
+    // After a failed statement: when its result says the file is damaged, closes the
+    // connection and moves the file aside.
+    void DropIfDamaged(int rc);
+
     sqlite3* db_ = nullptr;
+    std::string path_;
 };

@@ -1,7 +1,10 @@
 #include "data/QuoteDB.h"
 
 #include <cstring>
+#include <filesystem>
+#include <utility>
 
+#include "data/MessageBox.h"
 #include "data/SqliteStore.h"
 #include "platform/Folders.h"
 
@@ -23,42 +26,155 @@ std::string QuoteDbPath(const std::string& dataFolder) {
 }
 
 bool CQuoteDB::Open(const std::string& path) {
-    if (IsOpen()) return true;
-    sqlite3* db = sqlstore::OpenFile(path);
-    if (!db) return false;
-    if (!sqlstore::Exec(db, kCreateTable)) {
-        sqlstore::CloseFile(db);
-        return false;
+    {
+        std::unique_lock<std::shared_mutex> lock(use_);
+        if (db_.load(std::memory_order_relaxed)) return true;
+        sqlstore::Repair repair = sqlstore::Repair::None;
+        sqlite3* db = sqlstore::OpenStore(path, kCreateTable, true, &repair);
+        path_ = path;
+        ++generation_;
+        recoveredInUse_ = false;
+        db_.store(db, std::memory_order_release);
+        if (repair == sqlstore::Repair::MovedAside) {
+            SetNotice(db ? Notice::Replaced : Notice::NotRecreated, path_);
+        } else if (repair == sqlstore::Repair::NotMoved) {
+            SetNotice(Notice::NotMoved, path_);
+        }
     }
-    db_.store(db, std::memory_order_release);
-    return true;
+    // Start-up: the record lock is not held here.
+    ShowPendingNotice();
+    return IsOpen();
 }
 
 void CQuoteDB::Close() {
+    std::unique_lock<std::shared_mutex> lock(use_);
     sqlstore::CloseFile(db_.exchange(nullptr, std::memory_order_acq_rel));
 }
 
 int CQuoteDB::ReadRecord(const char* code, void* buffer, int size) {
-    sqlite3* db = db_.load(std::memory_order_acquire);
-    if (!db || !code) return 0;
-    sqlstore::Statement st(db, kSelect);
-    if (!st) return 0;
-    sqlite3_bind_text(st.get(), 1, code, -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(st.get()) != SQLITE_ROW) return 0;
-    const void* blob = sqlite3_column_blob(st.get(), 0);
-    int length = sqlite3_column_bytes(st.get(), 0);
-    if (buffer && size > 0 && blob && length > 0) {
-        std::memcpy(buffer, blob, static_cast<size_t>(length < size ? length : size));
+    if (!code) return 0;
+    uint64_t seen = 0;
+    int rc = SQLITE_OK;
+    {
+        std::shared_lock<std::shared_mutex> lock(use_);
+        sqlite3* db = db_.load(std::memory_order_acquire);
+        if (!db) return 0;
+        seen = generation_;
+        sqlstore::Statement st(db, kSelect);
+        rc = st.PrepareResult();
+        if (st) {
+            sqlite3_bind_text(st.get(), 1, code, -1, SQLITE_TRANSIENT);
+            rc = sqlite3_step(st.get());
+            if (rc == SQLITE_ROW) {
+                const void* blob = sqlite3_column_blob(st.get(), 0);
+                int length = sqlite3_column_bytes(st.get(), 0);
+                if (buffer && size > 0 && blob && length > 0) {
+                    std::memcpy(buffer, blob, static_cast<size_t>(length < size ? length : size));
+                }
+                return length;
+            }
+        }
     }
-    return length;
+    // The fresh store holds no record of the code: nothing to read again.
+    if (sqlstore::IsDamage(rc)) RecoverFromDamage(seen);
+    return 0;
 }
 
 bool CQuoteDB::WriteRecord(const char* code, const void* data, int size) {
-    sqlite3* db = db_.load(std::memory_order_acquire);
-    if (!db || !code || !data || size <= 0) return false;
-    sqlstore::Statement st(db, kReplace);
-    if (!st) return false;
-    sqlite3_bind_text(st.get(), 1, code, -1, SQLITE_TRANSIENT);
-    sqlite3_bind_blob(st.get(), 2, data, size, SQLITE_TRANSIENT);
-    return sqlite3_step(st.get()) == SQLITE_DONE;
+    if (!code || !data || size <= 0) return false;
+    // A second attempt only after a fresh store replaced a damaged one, so the record is kept.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        uint64_t seen = 0;
+        int rc = SQLITE_OK;
+        {
+            std::shared_lock<std::shared_mutex> lock(use_);
+            sqlite3* db = db_.load(std::memory_order_acquire);
+            if (!db) return false;
+            seen = generation_;
+            sqlstore::Statement st(db, kReplace);
+            rc = st.PrepareResult();
+            if (st) {
+                sqlite3_bind_text(st.get(), 1, code, -1, SQLITE_TRANSIENT);
+                sqlite3_bind_blob(st.get(), 2, data, size, SQLITE_TRANSIENT);
+                rc = sqlite3_step(st.get());
+                if (rc == SQLITE_DONE) return true;
+            }
+        }
+        if (!sqlstore::IsDamage(rc) || !RecoverFromDamage(seen)) return false;
+    }
+    return false;
+}
+
+bool CQuoteDB::RecoverFromDamage(uint64_t seen) {
+    Notice notice = Notice::None;
+    bool reopened = false;
+    {
+        std::unique_lock<std::shared_mutex> lock(use_);
+        if (generation_ != seen) return db_.load(std::memory_order_relaxed) != nullptr;
+        if (recoveredInUse_ || !db_.load(std::memory_order_relaxed)) return false;
+        recoveredInUse_ = true;
+        // Closed first: nothing may go on writing into the file once it is moved.
+        sqlstore::CloseFile(db_.exchange(nullptr, std::memory_order_acq_rel));
+        const sqlstore::MoveResult moved = sqlstore::MoveAsideIfDamaged(path_);
+        sqlstore::Repair repair = sqlstore::Repair::None;
+        sqlite3* db = sqlstore::OpenStore(path_, kCreateTable, false, &repair);
+        ++generation_;
+        db_.store(db, std::memory_order_release);
+        reopened = db != nullptr;
+        if (moved == sqlstore::MoveResult::Moved || repair == sqlstore::Repair::MovedAside) {
+            notice = db ? Notice::Replaced : Notice::NotRecreated;
+        } else if (moved == sqlstore::MoveResult::Failed || repair == sqlstore::Repair::NotMoved) {
+            notice = Notice::NotMoved;
+        }
+        if (notice != Notice::None) SetNotice(notice, path_);
+    }
+    if (notice != Notice::None) {
+        std::function<void()> callback;
+        {
+            std::lock_guard<std::mutex> lock(noticeMutex_);
+            callback = noticeCallback_;
+        }
+        if (callback) callback();
+    }
+    return reopened;
+}
+
+void CQuoteDB::SetNotice(Notice notice, const std::string& path) {
+    std::lock_guard<std::mutex> lock(noticeMutex_);
+    notice_ = notice;
+    noticePath_ = path;
+}
+
+void CQuoteDB::SetNoticeCallback(std::function<void()> callback) {
+    std::lock_guard<std::mutex> lock(noticeMutex_);
+    noticeCallback_ = std::move(callback);
+}
+
+bool CQuoteDB::ShowPendingNotice() {
+    Notice notice;
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(noticeMutex_);
+        notice = std::exchange(notice_, Notice::None);
+        path = noticePath_;
+    }
+    if (notice == Notice::None) return false;
+    const std::string name = std::filesystem::path(path).filename().string();
+    const std::string moved =
+        std::filesystem::path(sqlstore::ErrorCopyPath(path)).filename().string();
+    std::string text = "株価データベース " + name;
+    switch (notice) {
+        case Notice::Replaced:
+            text += " が壊れていたため " + moved + " に移し、新しく作り直しました";
+            break;
+        case Notice::NotRecreated:
+            text += " が壊れていたため " + moved + " に移しましたが、新しく作れませんでした";
+            break;
+        case Notice::NotMoved:
+        case Notice::None:
+            text += " が壊れていますが、" + moved + " に移せませんでした";
+            break;
+    }
+    MessageBoxOk(text);
+    return true;
 }

@@ -2,11 +2,27 @@
 // each stock's last quote record as a BLOB keyed by its code. One program-wide connection,
 // g_quoteDB, serves the UI thread and the update workers at once (see data/SqliteStore.h for
 // the threading mode); it is closed only after every worker has been joined.
+//
+// A damaged file is never taken for an empty store. Found when the store opens (the file is
+// not a database, or PRAGMA quick_check fails), it is moved aside as stockquote.db.ERR, a
+// fresh store is made and the user is told at once. Found later by a load or a store, the
+// connection is swapped for a fresh store the same way (once per open: a store that fails
+// again only fails); the store that met it goes on (a load finds nothing, a store writes into
+// the fresh file), and the message waits for ShowPendingNotice, because loads and stores run
+// on workers and under the record lock, where nothing may be shown.
+//
+// Invariant: reads and writes share the connection under a shared lock; open, close and the
+// swap take it exclusively, so no statement ever runs on a connection being closed, and no
+// connection stays open on a file that was moved aside.
 #pragma once
 
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <shared_mutex>
 #include <string>
 
 class CQuoteDB {
@@ -17,7 +33,9 @@ public:
     CQuoteDB& operator=(const CQuoteDB&) = delete;
 
     // Opens or creates the database and its table, creating the file's folder when missing;
-    // true at once when already open. A failure leaves the store closed.
+    // true at once when already open. A damaged file is replaced as above and the message
+    // shown before returning: call it on the UI thread, without the record lock (start-up).
+    // A failure leaves the store closed.
     bool Open(const std::string& path);
     void Close();
     bool IsOpen() const { return db_.load(std::memory_order_acquire) != nullptr; }
@@ -28,8 +46,35 @@ public:
     // Replaces the code's record; false when closed or on any failure.
     bool WriteRecord(const char* code, const void* data, int size);
 
+    // Called, on whatever thread found it and possibly under the record lock, when damage found
+    // in use left a message waiting; it must only arrange for ShowPendingNotice on the UI
+    // thread (the application queues it there). Without one, the message waits for the next
+    // ShowPendingNotice or Open.
+    void SetNoticeCallback(std::function<void()> callback);
+    // Shows the waiting message about a damaged store, once; false when none waits. Call it on
+    // the UI thread without the record lock.
+    bool ShowPendingNotice();
+
 private:
+    enum class Notice { None, Replaced, NotRecreated, NotMoved };
+
+    // Swaps the connection that met damage for a fresh store, unless another thread did so
+    // already since `seen`. True when a newer connection is open to retry on.
+    bool RecoverFromDamage(uint64_t seen);
+    void SetNotice(Notice notice, const std::string& path);
+
+    mutable std::shared_mutex use_;
     std::atomic<sqlite3*> db_{nullptr};
+    // Under use_:
+    std::string path_;
+    uint64_t generation_ = 0;  // counts the connections opened
+    bool recoveredInUse_ = false;
+
+    std::mutex noticeMutex_;
+    // Under noticeMutex_:
+    Notice notice_ = Notice::None;
+    std::string noticePath_;
+    std::function<void()> noticeCallback_;
 };
 
 // The program-wide quote store; its destruction at exit closes the connection.

@@ -8,15 +8,30 @@
 #include <thread>
 #include <vector>
 
+#include "StoreDamage.h"
 #include "data/ChartDB.h"
 #include "data/RegData.h"
 #include "support/TestEnv.h"
 
 namespace {
 
+std::string DateOf(int dayIndex);
+
 class ChartDBTest : public testenv::TempHomeTest {
 protected:
     std::string DbPath(const char* name = "t.db") { return home_.Path(std::string("db/") + name); }
+
+    // A real chart file of `count` daily bars, closed again.
+    static void WriteBars(const std::string& path, int count) {
+        CChartDB db;
+        ASSERT_TRUE(db.Open(path));
+        ASSERT_TRUE(db.BeginTransaction());
+        for (int i = 0; i < count; ++i) {
+            ASSERT_TRUE(db.UpsertBar(DateOf(i).c_str(), 100 + i, 110 + i, 90 + i, 105 + i, 1000 + i,
+                                     105 + i, 100));
+        }
+        ASSERT_TRUE(db.Commit());
+    }
 };
 
 struct Bar {
@@ -231,12 +246,91 @@ TEST_F(ChartDBTest, LongDateKeysAreCutToTheirSlot) {
     EXPECT_EQ(dates[1][0], 'x');  // nothing written past the rows read
 }
 
-TEST_F(ChartDBTest, OpenFailsCleanlyOnAFileThatIsNotADatabase) {
-    testenv::WriteFileBytes(DbPath("bad.db"), std::string(4096, 'z'));
+TEST_F(ChartDBTest, OpenFailsCleanlyWhereNoFileCanBeMade) {
     CChartDB db;
-    EXPECT_FALSE(db.Open(DbPath("bad.db")));
-    EXPECT_FALSE(db.IsOpen());
     EXPECT_FALSE(db.Open(home_.Path("no/such/deep/folder/x.db")));
+    EXPECT_FALSE(db.IsOpen());
+    std::filesystem::create_directories(DbPath("dir.db"));
+    EXPECT_FALSE(db.Open(DbPath("dir.db")));
+    EXPECT_FALSE(std::filesystem::exists(DbPath("dir.db.ERR")));
+}
+
+TEST_F(ChartDBTest, ADamagedChartFileIsMovedAsideAndCountsAsMissing) {
+    testenv::CaptureMessages messages;
+    std::string path;
+    ASSERT_TRUE(GetChartDbPath(kChartDaily, "7203", path));
+    for (const storedamage::DamageCase& c : storedamage::kDamages) {
+        SCOPED_TRACE(c.name);
+        WriteBars(path, 3000);
+        ASSERT_EQ(CountChartDbRows(kChartDaily, "7203"), 3000);
+        const std::string damaged = storedamage::DamageFile(path, c.damage);
+
+        // The count decides whether the history is fetched again: a damaged file has no rows.
+        EXPECT_EQ(CountChartDbRows(kChartDaily, "7203"), 0);
+        EXPECT_EQ(testenv::ReadFileBytes(path + ".ERR"), damaged);
+
+        // What stands at the path now is a sound, empty chart file that takes the history.
+        CChartDB db;
+        ASSERT_TRUE(db.Open(path));
+        ASSERT_TRUE(db.BeginTransaction() && db.UpsertBar("2026/12/14", 1, 3, 1, 2, 10, 2, 100) &&
+                    db.Commit());
+        db.Close();
+        EXPECT_EQ(CountChartDbRows(kChartDaily, "7203"), 1);
+        EXPECT_EQ(testenv::ReadFileBytes(path + ".ERR"), damaged);
+        std::filesystem::remove(path);
+    }
+    EXPECT_TRUE(messages.shown.empty());  // the next chart update fetches it again
+}
+
+TEST_F(ChartDBTest, DamageMetByAStatementDropsTheFile) {
+    // A page that only a read of the older bars reaches: the file opens, the newest page
+    // reads, and the read that meets the junk moves the file aside.
+    const std::string path = DbPath("d.db");
+    WriteBars(path, 3000);
+    const std::string damaged = storedamage::DamageFile(path, storedamage::Damage::OverwrittenPage);
+    CChartDB db;
+    ASSERT_TRUE(db.Open(path));
+    char dates[kChartMaxReadBars][kChartDateSize];
+    int closes[kChartMaxReadBars];
+    int read = 0;
+    std::string before;
+    while (db.IsOpen()) {
+        read = db.ReadBars(dates, nullptr, nullptr, nullptr, closes, nullptr, nullptr, nullptr,
+                           kChartMaxReadBars, before.c_str(), false);
+        if (read == 0) break;
+        before = dates[0];
+    }
+    EXPECT_EQ(read, 0);
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(testenv::ReadFileBytes(path + ".ERR"), damaged);
+    EXPECT_FALSE(db.GetBar("2020/01/01", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr));
+
+    // A writer that meets damage fails, and the next open starts a fresh file.
+    WriteBars(path, 500);
+    ASSERT_TRUE(db.Open(path));
+    storedamage::DamageUnderOpenConnection(path);
+    EXPECT_FALSE(db.BeginTransaction() && db.UpsertBar("2026/12/14", 1, 1, 1, 1, 1, 1, 100));
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ASSERT_TRUE(db.Open(path));
+    EXPECT_EQ(db.ReadBars(dates, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 10,
+                          nullptr, false),
+              0);
+}
+
+TEST_F(ChartDBTest, AnEmptyOrMissingChartFileIsNoDamage) {
+    std::string path;
+    ASSERT_TRUE(GetChartDbPath(kChartWeekly, "7203", path));
+    testenv::WriteFileBytes(path, "");
+    EXPECT_EQ(CountChartDbRows(kChartWeekly, "7203"), 0);
+    EXPECT_EQ(CountChartDbRows(kChartMonthly, "7203"), 0);
+    for (int period : {kChartWeekly, kChartMonthly}) {
+        ASSERT_TRUE(GetChartDbPath(period, "7203", path));
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << period;
+        EXPECT_FALSE(std::filesystem::exists(path + ".ERR")) << period;
+    }
 }
 
 TEST_F(ChartDBTest, AWriterAndAReaderOfOneFileOnTwoThreadsBothSucceed) {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "StoreDamage.h"
 #include "data/QuoteDB.h"
 #include "data/QuoteRecord.h"
 #include "platform/Folders.h"
@@ -14,7 +17,34 @@
 
 namespace {
 
-using QuoteDBTest = testenv::TempHomeTest;
+class QuoteDBTest : public testenv::TempHomeTest {
+protected:
+    // A real store of `count` records ("1000" on), written in one transaction and closed.
+    static void WriteRecords(const std::string& path, int count) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        {
+            CQuoteDB db;
+            ASSERT_TRUE(db.Open(path));
+        }
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+        sqlite3_exec(raw, "BEGIN;", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, "INSERT INTO stock_quote VALUES (?, ?);", -1, &st, nullptr);
+        for (int i = 0; i < count; ++i) {
+            char code[16];
+            std::snprintf(code, sizeof code, "%04d", 1000 + i);
+            const std::string rec(88, static_cast<char>(i));
+            sqlite3_bind_text(st, 1, code, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_blob(st, 2, rec.data(), 88, SQLITE_TRANSIENT);
+            EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        EXPECT_EQ(sqlite3_exec(raw, "COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    }
+};
 
 std::string Bytes(const unsigned char* p, size_t n) {
     return std::string(reinterpret_cast<const char*>(p), n);
@@ -68,13 +98,168 @@ TEST_F(QuoteDBTest, OpensInTheDefaultDataFolderOfAFreshHome) {
         std::filesystem::is_regular_file(plat::AppDataFolder() + "/stock_price/stockquote.db"));
 }
 
-TEST_F(QuoteDBTest, OpenFailsCleanly) {
+TEST_F(QuoteDBTest, OpenFailsCleanlyWhereNoStoreCanBeMade) {
+    testenv::CaptureMessages messages;
     CQuoteDB db;
     EXPECT_FALSE(db.Open(home_.Path("missing/data/folder/stock_price/stockquote.db")));
     EXPECT_FALSE(db.IsOpen());
-    testenv::WriteFileBytes(home_.Path("bad/stockquote.db"), std::string(2048, 'j'));
-    EXPECT_FALSE(db.Open(home_.Path("bad/stockquote.db")));
-    EXPECT_FALSE(db.IsOpen());
+    // A folder where the file should be is no damaged database: nothing is moved.
+    std::filesystem::create_directories(home_.Path("dir/stockquote.db"));
+    EXPECT_FALSE(db.Open(home_.Path("dir/stockquote.db")));
+    EXPECT_FALSE(std::filesystem::exists(home_.Path("dir/stockquote.db.ERR")));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(QuoteDBTest, ADamagedStoreIsMovedAsideAndAFreshOneMadeWithOneMessage) {
+    for (const storedamage::DamageCase& c : storedamage::kDamages) {
+        SCOPED_TRACE(c.name);
+        const std::string path = home_.Path(std::string(c.name) + "/stock_price/stockquote.db");
+        WriteRecords(path, 2000);
+        const std::string damaged = storedamage::DamageFile(path, c.damage);
+        // A stale copy's journal must not be taken for this copy's; a side file SQLite left
+        // goes with the file it belongs to.
+        testenv::WriteFileBytes(path + ".ERR-journal", "stale");
+        testenv::WriteFileBytes(path + "-shm", "index of the damaged file");
+
+        testenv::CaptureMessages messages;
+        CQuoteDB db;
+        ASSERT_TRUE(db.Open(path));
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text,
+                  "株価データベース stockquote.db が壊れていたため stockquote.db.ERR に移し、"
+                  "新しく作り直しました");
+        EXPECT_EQ(testenv::ReadFileBytes(path + ".ERR"), damaged);
+        EXPECT_FALSE(std::filesystem::exists(path + ".ERR-journal"));
+        EXPECT_EQ(testenv::ReadFileBytes(path + ".ERR-shm"), "index of the damaged file");
+
+        // The fresh store is empty and works, now and at the next start, without a word.
+        EXPECT_EQ(db.ReadRecord("1000", nullptr, 0), 0);
+        const std::string rec(88, '\x42');
+        ASSERT_TRUE(db.WriteRecord("7203", rec.data(), 88));
+        db.Close();
+        ASSERT_TRUE(db.Open(path));
+        char back[88] = {};
+        EXPECT_EQ(db.ReadRecord("7203", back, 88), 88);
+        EXPECT_EQ(std::string(back, 88), rec);
+        db.Close();
+        EXPECT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(testenv::ReadFileBytes(path + ".ERR"), damaged);
+        for (const char* side : {"-journal", "-wal", "-shm"}) {
+            EXPECT_FALSE(std::filesystem::exists(path + side)) << side;
+        }
+    }
+}
+
+TEST_F(QuoteDBTest, ADamagedStoreThatCannotBeMovedStaysAndIsReported) {
+    const std::string path = home_.Path("q/stockquote.db");
+    WriteRecords(path, 300);
+    const std::string damaged = storedamage::DamageFile(path, storedamage::Damage::Garbage);
+    testenv::WriteFileBytes(path + ".ERR/kept", "a folder where the copy would go");
+    testenv::CaptureMessages messages;
+    CQuoteDB db;
+    EXPECT_FALSE(db.Open(path));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              "株価データベース stockquote.db が壊れていますが、stockquote.db.ERR "
+              "に移せませんでした");
+    EXPECT_EQ(testenv::ReadFileBytes(path), damaged);
+}
+
+TEST_F(QuoteDBTest, AnEmptyOrMissingStoreIsNoDamage) {
+    testenv::CaptureMessages messages;
+    const std::string empty = home_.Path("empty/stockquote.db");
+    testenv::WriteFileBytes(empty, "");
+    for (const std::string& path : {empty, home_.Path("missing/stockquote.db")}) {
+        SCOPED_TRACE(path);
+        CQuoteDB db;
+        ASSERT_TRUE(db.Open(path));
+        EXPECT_EQ(db.ReadRecord("7203", nullptr, 0), 0);
+        ASSERT_TRUE(db.WriteRecord("7203", "abc", 3));
+        EXPECT_EQ(db.ReadRecord("7203", nullptr, 0), 3);
+        EXPECT_FALSE(std::filesystem::exists(path + ".ERR"));
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(QuoteDBTest, DamageFoundInUseSwapsInAFreshStoreAndWaitsToTellOnce) {
+    const std::string path = home_.Path("q/stockquote.db");
+    WriteRecords(path, 500);
+    testenv::CaptureMessages messages;
+    CQuoteDB db;
+    ASSERT_TRUE(db.Open(path));
+    int callbacks = 0;
+    db.SetNoticeCallback([&] { ++callbacks; });
+    char back[88] = {};
+    ASSERT_EQ(db.ReadRecord("1001", back, 88), 88);
+
+    const std::string damaged = storedamage::DamageUnderOpenConnection(path);
+    // Every load after the damage finds nothing and says nothing there: loads run under the
+    // record lock and on workers.
+    for (int i = 0; i < 50; ++i) {
+        char code[16];
+        std::snprintf(code, sizeof code, "%04d", 1000 + i);
+        EXPECT_EQ(db.ReadRecord(code, back, 88), 0) << code;
+    }
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_TRUE(db.IsOpen());
+
+    // A store goes into the fresh file, never into the one moved aside.
+    const std::string rec(88, '\x37');
+    ASSERT_TRUE(db.WriteRecord("7203", rec.data(), 88));
+    EXPECT_EQ(db.ReadRecord("7203", back, 88), 88);
+    EXPECT_EQ(std::string(back, 88), rec);
+    EXPECT_EQ(testenv::ReadFileBytes(path + ".ERR"), damaged);
+
+    EXPECT_TRUE(db.ShowPendingNotice());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              "株価データベース stockquote.db が壊れていたため stockquote.db.ERR に移し、"
+              "新しく作り直しました");
+    EXPECT_FALSE(db.ShowPendingNotice());
+    db.Close();
+    ASSERT_TRUE(db.Open(path));
+    EXPECT_EQ(db.ReadRecord("7203", nullptr, 0), 88);
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(callbacks, 1);
+}
+
+TEST_F(QuoteDBTest, WritersOnSeveralThreadsMeetingDamageAllLandInTheFreshStore) {
+    const std::string path = home_.Path("q/stockquote.db");
+    WriteRecords(path, 500);
+    testenv::CaptureMessages messages;
+    CQuoteDB db;
+    ASSERT_TRUE(db.Open(path));
+    std::atomic<int> callbacks{0};
+    db.SetNoticeCallback([&] { ++callbacks; });
+    storedamage::DamageUnderOpenConnection(path);
+
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 25; ++i) {
+                char code[16];
+                std::snprintf(code, sizeof code, "%d%03d", t + 5, i);
+                unsigned char rec[88];
+                std::memset(rec, t + i, sizeof rec);
+                db.ReadRecord("1001", nullptr, 0);
+                if (!db.WriteRecord(code, rec, 88)) ++failures;
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(callbacks.load(), 1);
+    for (int t = 0; t < 4; ++t) {
+        for (int i = 0; i < 25; ++i) {
+            char code[16];
+            std::snprintf(code, sizeof code, "%d%03d", t + 5, i);
+            EXPECT_EQ(db.ReadRecord(code, nullptr, 0), 88) << code;
+        }
+    }
+    EXPECT_TRUE(db.ShowPendingNotice());
+    EXPECT_EQ(messages.shown.size(), 1u);
 }
 
 TEST_F(QuoteDBTest, OneConnectionServesSeveralThreadsAtOnce) {
