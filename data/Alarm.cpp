@@ -9,6 +9,7 @@
 #include "data/RegData.h"
 #include "data/Stock.h"
 #include "platform/Clock.h"
+#include "platform/RecordLock.h"
 
 namespace {
 
@@ -182,6 +183,7 @@ void CAlarm::SetBasePrice(int value) {
 }
 
 void CAlarm::Evaluate() {
+    plat::AssertRecordsWritable();
     const CStock* s = owner_;
     if (s == nullptr) return;
     const bool equity = s->IsEquity();
@@ -323,6 +325,7 @@ void CAlarm::SetAutoTargets() {
 }
 
 int CStock::CheckAlarm(int resetSeen) {
+    plat::AssertRecordsWritable();
     if (market >= StockMarket::kDelisted) return 0;
     alarm.ClearSignal(AlarmBit::kNotifyMask | (resetSeen ? AlarmBit::kSeen : 0));
     alarm.Evaluate();

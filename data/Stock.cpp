@@ -18,6 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/Folders.h"
+#include "platform/RecordLock.h"
 #include "platform/StockCode.h"
 
 namespace {
@@ -186,6 +187,7 @@ void CStock::ResetQuote() {
 }
 
 void CStock::SetPrice(int value) {
+    plat::AssertRecordsWritable();
     ClearFlags(StockFlag::kError);
     errorCode = 0;
     price = value;
@@ -198,6 +200,7 @@ void CStock::SetPrice(int value) {
 }
 
 void CStock::SetOpen(int value) {
+    plat::AssertRecordsWritable();
     if (price == 0) return;
     if (value >= 1) {
         open = value;
@@ -210,6 +213,7 @@ void CStock::SetOpen(int value) {
 }
 
 void CStock::SetHigh(int value) {
+    plat::AssertRecordsWritable();
     if (price == 0) return;
     if (value >= 1) {
         high = value;
@@ -225,6 +229,7 @@ void CStock::SetHigh(int value) {
 }
 
 void CStock::SetLow(int value) {
+    plat::AssertRecordsWritable();
     if (price == 0) return;
     if (value >= 1) {
         low = value;
@@ -245,6 +250,7 @@ int GapRatioOf(int open, int prevClose) {
 }  // namespace
 
 void CStock::SetChange(int value) {
+    plat::AssertRecordsWritable();
     if (price == 0) return;
     change = value;
     if (value == 0) {
@@ -262,6 +268,7 @@ void CStock::SetChange(int value) {
 }
 
 void CStock::SetVolume(int value) {
+    plat::AssertRecordsWritable();
     if (price == 0) return;
     if (value > 0) {
         volume = value;
@@ -273,6 +280,7 @@ void CStock::SetVolume(int value) {
 }
 
 void CStock::SetAskQuote(int value) {
+    plat::AssertRecordsWritable();
     if (!IsEquity()) return;
     ask = value > 0 ? value : 0;
     // Special quotes are in the price unit, so they read like the price.
@@ -282,6 +290,7 @@ void CStock::SetAskQuote(int value) {
 }
 
 void CStock::SetBidQuote(int value) {
+    plat::AssertRecordsWritable();
     if (!IsEquity()) return;
     bid = value > 0 ? value : 0;
     bidText = bid > 0 ? PriceUnitText(bid) : kNone;
@@ -340,6 +349,7 @@ bool CStock::ReadPageNumber(std::string& stored, int* value) const {
 }
 
 void CStock::ParsePrice(std::string_view text) {
+    plat::AssertRecordsWritable();
     priceText = plat::Cp932Cut(text, kTextBytes);
     int v = 0;
     bool ok = ReadPageNumber(priceText, &v);
@@ -363,6 +373,7 @@ void CStock::ApplyPriceText(std::string_view text, int& value, std::string& valu
 }
 
 void CStock::ParseOpen(std::string_view text) {
+    plat::AssertRecordsWritable();
     if (open != 0 && text == kNone) return;
     ApplyPriceText(text, open, openText);
     gapRatio = GapRatioOf(open, prevClose);
@@ -371,6 +382,7 @@ void CStock::ParseOpen(std::string_view text) {
 }
 
 void CStock::ParseHigh(std::string_view text) {
+    plat::AssertRecordsWritable();
     if (high != 0 && text == kNone) return;
     ApplyPriceText(text, high, highText);
     UpdateRangeRatio();
@@ -380,6 +392,7 @@ void CStock::ParseHigh(std::string_view text) {
 }
 
 void CStock::ParseLow(std::string_view text) {
+    plat::AssertRecordsWritable();
     if (low != 0 && text == kNone) return;
     ApplyPriceText(text, low, lowText);
     UpdateRangeRatio();
@@ -388,6 +401,7 @@ void CStock::ParseLow(std::string_view text) {
 }
 
 void CStock::ParseChange(std::string_view text) {
+    plat::AssertRecordsWritable();
     char first = At(text, 0);
     if (first == '-' || first == '+' || first == '0') {
         changeText = plat::Cp932Cut(text, kTextBytes);
@@ -403,6 +417,7 @@ void CStock::ParseChange(std::string_view text) {
 }
 
 void CStock::ParseVolume(std::string_view text) {
+    plat::AssertRecordsWritable();
     if (volume != 0 && text == kNone) return;
     volumeText = plat::Cp932Cut(text, kTextBytes);
     std::string digits;
@@ -414,6 +429,7 @@ void CStock::ParseVolume(std::string_view text) {
 }
 
 int CStock::ParseTime(const char* text) {
+    plat::AssertRecordsWritable();
     if (!text) return 0;
     std::string_view t(text);
     if (t.substr(0, 5) == "--:--") return 0;
@@ -477,6 +493,7 @@ int CStock::ParseTime(const char* text) {
 // ---- Derived ratios ----
 
 void CStock::UpdateChangeRatio() {
+    plat::AssertRecordsWritable();
     prevClose = ClampToInt(PreviousClose());
     if (prevClose == 0) {
         changeRatioText = kNone;
@@ -487,6 +504,7 @@ void CStock::UpdateChangeRatio() {
 }
 
 void CStock::UpdateHighPrevRatio() {
+    plat::AssertRecordsWritable();
     highPrevRatio = high != 0 && price != change
                         ? QuoteRatio(int64_t{high} + change - price, PreviousClose())
                         : 0;
@@ -494,6 +512,7 @@ void CStock::UpdateHighPrevRatio() {
 }
 
 void CStock::UpdateLowPrevRatio() {
+    plat::AssertRecordsWritable();
     lowPrevRatio = low != 0 && price != change
                        ? QuoteRatio(int64_t{low} + change - price, PreviousClose())
                        : 0;
@@ -501,26 +520,31 @@ void CStock::UpdateLowPrevRatio() {
 }
 
 void CStock::UpdateRangeRatio() {
+    plat::AssertRecordsWritable();
     rangeRatio = high != 0 && low != 0 ? QuoteRatio(int64_t{high} - low, PreviousClose()) : 0;
     rangeRatioText = RatioText(rangeRatio, false);
 }
 
 void CStock::UpdateOpenRatio() {
+    plat::AssertRecordsWritable();
     openRatio = open != 0 && price != 0 ? QuoteRatio(int64_t{price} - open, open) : 0;
     openRatioText = RatioText(openRatio, true);
 }
 
 void CStock::UpdateLowRatio() {
+    plat::AssertRecordsWritable();
     lowRatio = low != 0 && price != 0 ? QuoteRatio(int64_t{price} - low, low) : 0;
     lowRatioText = RatioText(lowRatio, true);
 }
 
 void CStock::UpdateHighRatio() {
+    plat::AssertRecordsWritable();
     highRatio = high != 0 && price != 0 ? QuoteRatio(int64_t{price} - high, high) : 0;
     highRatioText = RatioText(highRatio, false);
 }
 
 void CStock::UpdateUpperShadow() {
+    plat::AssertRecordsWritable();
     if (price >= open) {
         upperShadowRatio = high != 0 && price != 0 ? QuoteRatio(int64_t{high} - price, price) : 0;
     } else {
@@ -534,6 +558,7 @@ void CStock::UpdateUpperShadow() {
 // ---- Error state ----
 
 void CStock::SetError(int code) {
+    plat::AssertRecordsWritable();
     SetFlags(StockFlag::kError);
     errorCode = code;
     if (code <= 0) return;
@@ -547,6 +572,7 @@ void CStock::SetError(int code) {
 }
 
 void CStock::ClearError() {
+    plat::AssertRecordsWritable();
     if (!HasFlag(StockFlag::kError)) return;
     ClearFlags(StockFlag::kError);
     errorCode = 0;
@@ -555,6 +581,7 @@ void CStock::ClearError() {
 // ---- Marks ----
 
 int CStock::SetMemoLine(std::string_view text) {
+    plat::AssertRecordsWritable();
     std::string line(text);
     // A memo is one field of a tab-separated line: no tab or line break may split it.
     for (char& c : line) {
@@ -609,6 +636,7 @@ void CStock::ClearFusen(bool markDirty) {
 }
 
 void CStock::SetWatchListed(bool on, int folder) {
+    plat::AssertRecordsWritable();
     if (on) {
         SetFlags(StockFlag::kWatch);
         if (watchFolder == -1) watchFolder = folder;
@@ -621,6 +649,7 @@ void CStock::SetWatchListed(bool on, int folder) {
 // ---- Position totals ----
 
 void CStock::ClearPositionTotals() {
+    plat::AssertRecordsWritable();
     allTotals = PositionTotals();
     openTotals = PositionTotals();
     boughtShares = soldShares = 0;
@@ -656,6 +685,7 @@ void AddRow(PositionTotals& t, const PositionRowValues& row) {
 }  // namespace
 
 void CStock::AddPositionRow(const PositionRowValues& row) {
+    plat::AssertRecordsWritable();
     if (!HasFlag(StockFlag::kPortfolio)) return;
     AddRow(allTotals, row);
     if (row.kind != 4) {
@@ -715,6 +745,7 @@ void FormatTotals(PositionTotals& t, PositionTotalTexts& x, bool starBuy, bool s
 }  // namespace
 
 void CStock::FormatPositionTotals() {
+    plat::AssertRecordsWritable();
     const bool plain = !IsSummaryRecord();
     const bool starBuy = plain && soldShares != 0;
     const bool starSell = plain && boughtShares != 0;
@@ -727,6 +758,7 @@ void CStock::FormatPositionTotals() {
 // ---- Chart statistics ----
 
 void CStock::FormatRatios() {
+    plat::AssertRecordsWritable();
     const ChartStats& c = chart;
     ChartStatTexts& x = chartTexts;
     x.score10y = SignedCount(c.score10y);
