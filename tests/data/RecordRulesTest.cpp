@@ -43,7 +43,6 @@ TEST(RecordRules, WritersRunWithoutTheLockOrUnderTheExclusiveLock) {
 
 #ifndef NDEBUG
 TEST(RecordRulesDeathTest, NoWriterRunsUnderTheSharedLock) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     plat::RecordLock lock;
     for (const Writer& w : kWriters) {
         CStock s;

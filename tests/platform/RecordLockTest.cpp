@@ -36,7 +36,6 @@ TEST(RecordLock, EachThreadKnowsTheModeItHolds) {
 #ifndef NDEBUG
 // The debug checks stop the program at the broken rule; release builds compile them out.
 TEST(RecordLockDeathTest, DebugBuildsStopAtABrokenRule) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     plat::RecordLock lock;
     EXPECT_DEATH(
         {
