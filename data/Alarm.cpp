@@ -3,65 +3,32 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <mutex>
 
 #include "data/Calc.h"
 #include "data/Helpers.h"
 #include "data/RegData.h"
 #include "data/Stock.h"
 #include "platform/Clock.h"
+#include "platform/RecordLock.h"
 
 namespace {
 
-// Each value on its own atomic: a reload on the UI thread while a worker checks a stock may
-// mix old and new values for that one stock, which the next check corrects.
-struct SharedAlarmSettings {
-    std::atomic<int> ratioEnable{1}, ratio{10};
-    std::atomic<int> signal[5] = {1, 1, 1, 0, 0};
-    std::atomic<int> ratioEnable2{1}, ratio2{15};
-    std::atomic<int> signal2[5] = {1, 1, 0, 0, 0};
-    std::atomic<int> basisEnable{0}, basis{50};
-    std::atomic<int> lower{0}, upper{0};
-    std::atomic<int> replace{2};
-};
-
-SharedAlarmSettings g_settings;
-
-constexpr auto kRelaxed = std::memory_order_relaxed;
+// One copy of the settings in use: a reload on the UI thread replaces it whole, so a worker
+// that checks a stock reads either the old settings or the new ones, never a mix.
+std::mutex g_settingsMutex;
+AlarmSettings g_settings;
 
 }  // namespace
 
 void SetAlarmSettings(const AlarmSettings& s) {
-    g_settings.ratioEnable.store(s.ratioEnable, kRelaxed);
-    g_settings.ratio.store(s.ratio, kRelaxed);
-    g_settings.ratioEnable2.store(s.ratioEnable2, kRelaxed);
-    g_settings.ratio2.store(s.ratio2, kRelaxed);
-    for (int i = 0; i < 5; ++i) {
-        g_settings.signal[i].store(s.signal[i], kRelaxed);
-        g_settings.signal2[i].store(s.signal2[i], kRelaxed);
-    }
-    g_settings.basisEnable.store(s.basisEnable, kRelaxed);
-    g_settings.basis.store(s.basis, kRelaxed);
-    g_settings.lower.store(s.lower, kRelaxed);
-    g_settings.upper.store(s.upper, kRelaxed);
-    g_settings.replace.store(s.replace, kRelaxed);
+    std::lock_guard<std::mutex> lock(g_settingsMutex);
+    g_settings = s;
 }
 
 AlarmSettings GetAlarmSettings() {
-    AlarmSettings s;
-    s.ratioEnable = g_settings.ratioEnable.load(kRelaxed);
-    s.ratio = g_settings.ratio.load(kRelaxed);
-    s.ratioEnable2 = g_settings.ratioEnable2.load(kRelaxed);
-    s.ratio2 = g_settings.ratio2.load(kRelaxed);
-    for (int i = 0; i < 5; ++i) {
-        s.signal[i] = g_settings.signal[i].load(kRelaxed);
-        s.signal2[i] = g_settings.signal2[i].load(kRelaxed);
-    }
-    s.basisEnable = g_settings.basisEnable.load(kRelaxed);
-    s.basis = g_settings.basis.load(kRelaxed);
-    s.lower = g_settings.lower.load(kRelaxed);
-    s.upper = g_settings.upper.load(kRelaxed);
-    s.replace = g_settings.replace.load(kRelaxed);
-    return s;
+    std::lock_guard<std::mutex> lock(g_settingsMutex);
+    return g_settings;
 }
 
 CAlarm::CAlarm(CStock* owner) : owner_(owner) {
@@ -182,10 +149,14 @@ void CAlarm::SetBasePrice(int value) {
 }
 
 void CAlarm::Evaluate() {
+    Evaluate(GetAlarmSettings());
+}
+
+void CAlarm::Evaluate(const AlarmSettings& set) {
+    plat::AssertRecordsWritable();
     const CStock* s = owner_;
     if (s == nullptr) return;
     const bool equity = s->IsEquity();
-    const AlarmSettings set = GetAlarmSettings();
 
     ratioThreshold_ = (s->HasFlag(StockFlag::kWatch) ? set.ratio : set.ratio2) * 100;
 
@@ -323,11 +294,13 @@ void CAlarm::SetAutoTargets() {
 }
 
 int CStock::CheckAlarm(int resetSeen) {
+    plat::AssertRecordsWritable();
     if (market >= StockMarket::kDelisted) return 0;
-    alarm.ClearSignal(AlarmBit::kNotifyMask | (resetSeen ? AlarmBit::kSeen : 0));
-    alarm.Evaluate();
-
+    // One copy of the settings for the whole check.
     const AlarmSettings set = GetAlarmSettings();
+    alarm.ClearSignal(AlarmBit::kNotifyMask | (resetSeen ? AlarmBit::kSeen : 0));
+    alarm.Evaluate(set);
+
     const int patterns = alarm.Signal();
     int bits = 0;
     int result = 0;

@@ -53,7 +53,8 @@ struct AlarmSettings {
 void LoadAlarmSettings();
 // Makes the given values the ones in use (also for tests and benchmarks).
 void SetAlarmSettings(const AlarmSettings& s);
-// A copy of the values in use. Workers read them while the UI thread may reload them.
+// A copy of the values in use, taken whole: workers read them while the UI thread may reload
+// them, and never see some values changed and others not.
 AlarmSettings GetAlarmSettings();
 
 class CAlarm : public CBill {
@@ -79,8 +80,10 @@ public:
     void SetOwner(CStock* owner) { owner_ = owner; }
     CStock* Owner() const { return owner_; }
 
-    // Recomputes limit width, stop prices, band, distances, their texts and the pattern bits.
+    // Recomputes limit width, stop prices, band, distances, their texts and the pattern bits,
+    // with one copy of the settings in use, or with the given copy.
     void Evaluate();
+    void Evaluate(const AlarmSettings& settings);
 
     // Targets and base price are in the target unit: whole yen for ordinary codes, hundredths
     // for other codes; 0 = not set.

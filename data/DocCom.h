@@ -2,16 +2,20 @@
 // groups that the folder tree shows; the master and side files it loads; the user-mark files
 // it saves; and the queries behind the tree's folders (data/DocComQueries.cpp).
 //
-// The records live for the whole run and never move, so the lists, views and workers keep
-// plain pointers to them. One reader-writer lock (RecordLock) guards their values: a worker
-// holds it exclusively while it applies one stock; the UI holds it shared while it reads for a
-// paint, a sort or a query. The queries themselves take no lock, so that a caller already
-// holding it can run them.
+// Threads: the records live for the whole run and never move, so the lists, views and workers
+// keep plain pointers to them. One reader-writer lock (RecordLock, platform/RecordLock.h)
+// guards their values: a worker holds it exclusively (plat::ExclusiveRecordLock) while it
+// applies one stock's quote, never across network or disk I/O; the UI holds it shared
+// (plat::SharedRecordLock) while it reads for a paint, a sort or a query. The queries take no
+// lock themselves, so that a caller holding it shared can run them, and under the shared lock
+// nothing may write a record (debug builds assert it in the record writers). A query still
+// loads the stored quote of a record not yet looked up (Refresh) and so writes: it runs under
+// the shared lock only once every record has been looked up. Loading, saving and the list
+// order belong to the UI thread alone.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +23,7 @@
 #include "data/Bill.h"
 #include "data/KabuEvent.h"
 #include "data/Screening.h"
+#include "platform/RecordLock.h"
 
 class CStock;
 
@@ -91,7 +96,7 @@ public:
     const std::vector<CKabuEvent>& Events() const { return m_events; }
     uint32_t MarketSelection() const { return m_marketSelection; }
     int Loaded() const { return m_loaded; }
-    std::shared_mutex& RecordLock() const { return m_recordLock; }
+    plat::RecordLock& RecordLock() const { return m_recordLock; }
 
     // Reloads the notification settings and recomputes every record read from the store.
     void RefreshAlarms();
@@ -151,7 +156,7 @@ private:
     int m_loaded = 0;
     uint32_t m_marketSelection = kDefaultMarketSelection;
     std::string m_folder;
-    mutable std::shared_mutex m_recordLock;
+    mutable plat::RecordLock m_recordLock;
 };
 
 // True for a code of exactly four characters; every query and file writer skips the others.

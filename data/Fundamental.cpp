@@ -9,6 +9,7 @@
 #include "data/Helpers.h"
 #include "data/Stock.h"
 #include "platform/Clock.h"
+#include "platform/RecordLock.h"
 
 namespace {
 
@@ -425,6 +426,7 @@ std::string CFundamental::EpsSignPrefix(bool negative) const {
 }
 
 void CFundamental::Recalc() {
+    plat::AssertRecordsWritable();
     if (!IsEquity()) return;
     const int price = Price();
     const int volume = Volume();

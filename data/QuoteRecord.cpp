@@ -182,41 +182,52 @@ bool LoadQuoteRecord(CStock* stock) {
     return true;
 }
 
-bool StoreQuoteRecord(CStock* stock) {
-    if (!stock) return false;
-    const uint32_t flags = stock->Flags();
+PendingQuoteRecord BuildQuoteRecord(const CStock& stock) {
+    PendingQuoteRecord out;
+    out.code = stock.code;
+    const uint32_t flags = stock.Flags();
     // A stock in error keeps its last good record.
-    if (stock->market >= kFirstMarketWithoutRecord || !(flags & StockFlag::kQuoteValid) ||
+    if (stock.market >= kFirstMarketWithoutRecord || !(flags & StockFlag::kQuoteValid) ||
         (flags & StockFlag::kError)) {
-        return true;
+        return out;
     }
-    const CFundamental& f = stock->funda;
+    const CFundamental& f = stock.funda;
     CStockQuoteRecord r;
     if (flags & StockFlag::kSpecialQuote) {
         // The shown price is a special quote: keep the last real price; the stored quotes
         // rebuild the display on the next load.
-        r.price = stock->prevClose;
+        r.price = stock.prevClose;
         r.change = 0;
     } else {
-        r.price = stock->price;
-        r.change = stock->change;
+        r.price = stock.price;
+        r.change = stock.change;
     }
-    r.open = stock->open;
-    r.high = stock->high;
-    r.low = stock->low;
-    r.volume = stock->volume;
-    r.shares = IsUsMarket(stock->market) ? static_cast<int64_t>(f.marketValue) : f.shares;
+    r.open = stock.open;
+    r.high = stock.high;
+    r.low = stock.low;
+    r.volume = stock.volume;
+    r.shares = IsUsMarket(stock.market) ? static_cast<int64_t>(f.marketValue) : f.shares;
     r.equityRatio = f.equityRatio;
     r.eps = f.eps;
     r.bps = f.bps;
     r.dividend = f.dividend;
     r.tradingUnit = f.tradingUnit;
-    r.askQuote = stock->ask;
-    r.bidQuote = stock->bid;
+    r.askQuote = stock.ask;
+    r.bidQuote = stock.bid;
     r.closingMonth = f.closingMonth;
     r.forecastBits = f.valueBits;
-    r.timeText = stock->timeText;
-    unsigned char bytes[CStockQuoteRecord::kSize];
-    PackQuoteRecord(r, bytes);
-    return g_quoteDB.WriteRecord(stock->code.c_str(), bytes, CStockQuoteRecord::kSize);
+    r.timeText = stock.timeText;
+    PackQuoteRecord(r, out.bytes);
+    out.store = true;
+    return out;
+}
+
+bool WriteQuoteRecord(const PendingQuoteRecord& record) {
+    if (!record.store) return true;
+    return g_quoteDB.WriteRecord(record.code.c_str(), record.bytes, CStockQuoteRecord::kSize);
+}
+
+bool StoreQuoteRecord(CStock* stock) {
+    if (!stock) return false;
+    return WriteQuoteRecord(BuildQuoteRecord(*stock));
 }

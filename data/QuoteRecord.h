@@ -52,3 +52,16 @@ bool UnpackQuoteRecord(const unsigned char* data, int size, CStockQuoteRecord& r
 bool LoadQuoteRecord(CStock* stock);
 // Writes the stock's 88-byte record when its quote is valid to store and not in error.
 bool StoreQuoteRecord(CStock* stock);
+
+// A stock's record made while the record lock is held and written to the store after it is
+// released, so that no disk write happens under the lock. StoreQuoteRecord is the two at once.
+struct PendingQuoteRecord {
+    std::string code;
+    bool store = false;  // false: the stock keeps its stored record (error, not valid, market)
+    unsigned char bytes[CStockQuoteRecord::kSize] = {};
+};
+// Reads the stock: call with the record lock held (shared or exclusive) while workers run.
+PendingQuoteRecord BuildQuoteRecord(const CStock& stock);
+// Writes a record made by BuildQuoteRecord; true when there was nothing to write. Call
+// without the record lock.
+bool WriteQuoteRecord(const PendingQuoteRecord& record);

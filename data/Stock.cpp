@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "data/Helpers.h"
 #include "data/ListColumn.h"
@@ -18,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/Folders.h"
+#include "platform/RecordLock.h"
 #include "platform/StockCode.h"
 
 namespace {
@@ -186,6 +188,7 @@ void CStock::ResetQuote() {
 }
 
 void CStock::SetPrice(int value) {
+    plat::AssertRecordsWritable();
     ClearFlags(StockFlag::kError);
     errorCode = 0;
     price = value;
@@ -198,6 +201,7 @@ void CStock::SetPrice(int value) {
 }
 
 void CStock::SetOpen(int value) {
+    plat::AssertRecordsWritable();
     if (price == 0) return;
     if (value >= 1) {
         open = value;
@@ -210,6 +214,7 @@ void CStock::SetOpen(int value) {
 }
 
 void CStock::SetHigh(int value) {
+    plat::AssertRecordsWritable();
     if (price == 0) return;
     if (value >= 1) {
         high = value;
@@ -225,6 +230,7 @@ void CStock::SetHigh(int value) {
 }
 
 void CStock::SetLow(int value) {
+    plat::AssertRecordsWritable();
     if (price == 0) return;
     if (value >= 1) {
         low = value;
@@ -245,6 +251,7 @@ int GapRatioOf(int open, int prevClose) {
 }  // namespace
 
 void CStock::SetChange(int value) {
+    plat::AssertRecordsWritable();
     if (price == 0) return;
     change = value;
     if (value == 0) {
@@ -262,6 +269,7 @@ void CStock::SetChange(int value) {
 }
 
 void CStock::SetVolume(int value) {
+    plat::AssertRecordsWritable();
     if (price == 0) return;
     if (value > 0) {
         volume = value;
@@ -273,6 +281,7 @@ void CStock::SetVolume(int value) {
 }
 
 void CStock::SetAskQuote(int value) {
+    plat::AssertRecordsWritable();
     if (!IsEquity()) return;
     ask = value > 0 ? value : 0;
     // Special quotes are in the price unit, so they read like the price.
@@ -282,6 +291,7 @@ void CStock::SetAskQuote(int value) {
 }
 
 void CStock::SetBidQuote(int value) {
+    plat::AssertRecordsWritable();
     if (!IsEquity()) return;
     bid = value > 0 ? value : 0;
     bidText = bid > 0 ? PriceUnitText(bid) : kNone;
@@ -305,7 +315,12 @@ void CStock::SetBidQuote(int value) {
 
 // ---- Page texts ----
 
-bool CStock::ReadPageNumber(std::string& stored, int* value) const {
+namespace {
+
+// Reads a page number into value and completes the stored text to the unit's decimals: one for
+// ordinary stocks, two for every other code. False, value unchanged, when the number has more
+// than 15 characters.
+bool ReadPageNumber(std::string& stored, int* value, bool equity) {
     std::string buf;
     bool point = false;
     int decimals = 0;
@@ -319,8 +334,7 @@ bool CStock::ReadPageNumber(std::string& stored, int* value) const {
         if (point) ++decimals;
     }
     const bool dashes = stored.size() >= 2 && stored[0] == '-' && stored[1] == '-';
-    // Ordinary stocks keep one decimal, every other code two.
-    const int keep = IsEquity() ? 1 : 2;
+    const int keep = equity ? 1 : 2;
     if (!point) {
         if (!dashes) {
             stored += keep == 1 ? ".0" : ".00";
@@ -339,84 +353,10 @@ bool CStock::ReadPageNumber(std::string& stored, int* value) const {
     return true;
 }
 
-void CStock::ParsePrice(std::string_view text) {
-    priceText = plat::Cp932Cut(text, kTextBytes);
-    int v = 0;
-    bool ok = ReadPageNumber(priceText, &v);
-    shortPriceText = CutTrailingPointZero(priceText);
-    if (!ok) return;
-    price = v;
-    SetFlags(StockFlag::kQuoteValid);
-    if (v == 0) ResetQuote();
-}
-
-void CStock::ApplyPriceText(std::string_view text, int& value, std::string& valueText) {
-    if (text.substr(0, 3) == "N/A") {
-        value = 0;
-        valueText = kNone;
-    } else {
-        valueText = plat::Cp932Cut(text, kTextBytes);
-        int v = 0;
-        if (ReadPageNumber(valueText, &v)) value = v;
-    }
-    SetFlags(StockFlag::kQuoteValid);
-}
-
-void CStock::ParseOpen(std::string_view text) {
-    if (open != 0 && text == kNone) return;
-    ApplyPriceText(text, open, openText);
-    gapRatio = GapRatioOf(open, prevClose);
-    gapRatioText = RatioText(gapRatio, true);
-    UpdateOpenRatio();
-}
-
-void CStock::ParseHigh(std::string_view text) {
-    if (high != 0 && text == kNone) return;
-    ApplyPriceText(text, high, highText);
-    UpdateRangeRatio();
-    UpdateHighPrevRatio();
-    UpdateHighRatio();
-    UpdateUpperShadow();
-}
-
-void CStock::ParseLow(std::string_view text) {
-    if (low != 0 && text == kNone) return;
-    ApplyPriceText(text, low, lowText);
-    UpdateRangeRatio();
-    UpdateLowPrevRatio();
-    UpdateLowRatio();
-}
-
-void CStock::ParseChange(std::string_view text) {
-    char first = At(text, 0);
-    if (first == '-' || first == '+' || first == '0') {
-        changeText = plat::Cp932Cut(text, kTextBytes);
-    } else {
-        changeText = plat::Cp932Cut("+" + std::string(text), kTextBytes);
-    }
-    int v = 0;
-    if (ReadPageNumber(changeText, &v)) {
-        change = v;
-        SetFlags(StockFlag::kQuoteValid);
-    }
-    UpdateChangeRatio();
-}
-
-void CStock::ParseVolume(std::string_view text) {
-    if (volume != 0 && text == kNone) return;
-    volumeText = plat::Cp932Cut(text, kTextBytes);
-    std::string digits;
-    for (char c : text) {
-        if (c != ',') digits.push_back(c);
-    }
-    volume = ReadInteger(digits);
-    SetFlags(StockFlag::kQuoteValid);
-}
-
-int CStock::ParseTime(const char* text) {
-    if (!text) return 0;
-    std::string_view t(text);
-    if (t.substr(0, 5) == "--:--") return 0;
+// The quote time or date of a page as the record keeps it: today's month and day before a
+// time, " 終値" after a date; nothing for a text beginning with "--:--".
+std::optional<std::string> QuoteTimeText(std::string_view code, std::string_view t) {
+    if (t.substr(0, 5) == "--:--") return std::nullopt;
 
     plat::LocalTime now = plat::Clock().Now();
     int y = now.year, m = now.month, d = now.day;
@@ -463,20 +403,217 @@ int CStock::ParseTime(const char* text) {
         }
     }
     if (closed) r += " 終値";
-    r = plat::Cp932Cut(r, kTimeTextBytes);
+    return plat::Cp932Cut(r, CStock::kTimeTextBytes);
+}
 
-    // A new day starts without the signals of the last one.
-    if (!SameFirstFiveNoCase(timeText, r)) {
-        alarm.ClearSignal(AlarmBit::kNotifyMask | AlarmBit::kSeen);
+}  // namespace
+
+QuotePageValue CStock::ReadPageText(QuoteField field, std::string_view code,
+                                    std::string_view text) {
+    QuotePageValue v;
+    v.field = field;
+    const bool equity = IsEquityCode(code);
+    switch (field) {
+        case QuoteField::Price:
+            v.text = plat::Cp932Cut(text, kTextBytes);
+            v.read = ReadPageNumber(v.text, &v.value, equity);
+            break;
+        case QuoteField::Open:
+        case QuoteField::High:
+        case QuoteField::Low:
+            v.dashes = text == kNone;
+            v.notAvailable = text.substr(0, 3) == "N/A";
+            if (!v.notAvailable) {
+                v.text = plat::Cp932Cut(text, kTextBytes);
+                v.read = ReadPageNumber(v.text, &v.value, equity);
+            }
+            break;
+        case QuoteField::Change: {
+            const char first = At(text, 0);
+            if (first == '-' || first == '+' || first == '0') {
+                v.text = plat::Cp932Cut(text, kTextBytes);
+            } else {
+                v.text = plat::Cp932Cut("+" + std::string(text), kTextBytes);
+            }
+            v.read = ReadPageNumber(v.text, &v.value, equity);
+            break;
+        }
+        case QuoteField::Volume: {
+            v.dashes = text == kNone;
+            v.text = plat::Cp932Cut(text, kTextBytes);
+            std::string digits;
+            for (char c : text) {
+                if (c != ',') digits.push_back(c);
+            }
+            v.value = ReadInteger(digits);
+            v.read = true;
+            break;
+        }
+        case QuoteField::Time:
+            if (auto t = QuoteTimeText(code, text)) {
+                v.text = std::move(*t);
+                v.read = true;
+            }
+            break;
     }
-    timeText = r;
+    return v;
+}
+
+void CStock::ApplyPageValue(const QuotePageValue& v) {
+    plat::AssertRecordsWritable();
+    switch (v.field) {
+        case QuoteField::Price:
+            priceText = v.text;
+            shortPriceText = CutTrailingPointZero(priceText);
+            if (!v.read) return;
+            price = v.value;
+            SetFlags(StockFlag::kQuoteValid);
+            if (v.value == 0) ResetQuote();
+            break;
+        case QuoteField::Open:
+            if (open != 0 && v.dashes) return;
+            ApplyPriceText(v, open, openText);
+            gapRatio = GapRatioOf(open, prevClose);
+            gapRatioText = RatioText(gapRatio, true);
+            UpdateOpenRatio();
+            break;
+        case QuoteField::High:
+            if (high != 0 && v.dashes) return;
+            ApplyPriceText(v, high, highText);
+            UpdateRangeRatio();
+            UpdateHighPrevRatio();
+            UpdateHighRatio();
+            UpdateUpperShadow();
+            break;
+        case QuoteField::Low:
+            if (low != 0 && v.dashes) return;
+            ApplyPriceText(v, low, lowText);
+            UpdateRangeRatio();
+            UpdateLowPrevRatio();
+            UpdateLowRatio();
+            break;
+        case QuoteField::Change:
+            changeText = v.text;
+            if (v.read) {
+                change = v.value;
+                SetFlags(StockFlag::kQuoteValid);
+            }
+            UpdateChangeRatio();
+            break;
+        case QuoteField::Volume:
+            if (volume != 0 && v.dashes) return;
+            volumeText = v.text;
+            volume = v.value;
+            SetFlags(StockFlag::kQuoteValid);
+            break;
+        case QuoteField::Time:
+            if (!v.read) return;
+            // A new day starts without the signals of the last one.
+            if (!SameFirstFiveNoCase(timeText, v.text)) {
+                alarm.ClearSignal(AlarmBit::kNotifyMask | AlarmBit::kSeen);
+            }
+            timeText = v.text;
+            SetFlags(StockFlag::kQuoteValid);
+            break;
+    }
+}
+
+void CStock::ApplyPriceText(const QuotePageValue& v, int& value, std::string& valueText) {
+    if (v.notAvailable) {
+        value = 0;
+        valueText = kNone;
+    } else {
+        valueText = v.text;
+        if (v.read) value = v.value;
+    }
     SetFlags(StockFlag::kQuoteValid);
+}
+
+void CStock::ParsePrice(std::string_view text) {
+    ApplyPageValue(ReadPageText(QuoteField::Price, code, text));
+}
+
+void CStock::ParseOpen(std::string_view text) {
+    ApplyPageValue(ReadPageText(QuoteField::Open, code, text));
+}
+
+void CStock::ParseHigh(std::string_view text) {
+    ApplyPageValue(ReadPageText(QuoteField::High, code, text));
+}
+
+void CStock::ParseLow(std::string_view text) {
+    ApplyPageValue(ReadPageText(QuoteField::Low, code, text));
+}
+
+void CStock::ParseChange(std::string_view text) {
+    ApplyPageValue(ReadPageText(QuoteField::Change, code, text));
+}
+
+void CStock::ParseVolume(std::string_view text) {
+    ApplyPageValue(ReadPageText(QuoteField::Volume, code, text));
+}
+
+int CStock::ParseTime(const char* text) {
+    if (!text) return 0;
+    const QuotePageValue v = ReadPageText(QuoteField::Time, code, text);
+    if (!v.read) return 0;
+    ApplyPageValue(v);
     return 1;
+}
+
+// ---- A worker's quote ----
+
+bool CStock::ApplyQuote(const CStockQuote& quote) {
+    plat::AssertRecordLockExclusive();
+    if (quote.Code() != code) return false;
+    using Step = CStockQuote::Step;
+    for (const CStockQuote::Entry& e : quote.Entries()) {
+        switch (e.step) {
+            case Step::Page:
+                ApplyPageValue(e.page);
+                break;
+            case Step::Dividend:
+                funda.ParseDividend(e.text);
+                break;
+            case Step::SetPrice:
+                SetPrice(e.number);
+                break;
+            case Step::SetOpen:
+                SetOpen(e.number);
+                break;
+            case Step::SetHigh:
+                SetHigh(e.number);
+                break;
+            case Step::SetLow:
+                SetLow(e.number);
+                break;
+            case Step::SetChange:
+                SetChange(e.number);
+                break;
+            case Step::SetVolume:
+                SetVolume(e.number);
+                break;
+            case Step::SetAskQuote:
+                SetAskQuote(e.number);
+                break;
+            case Step::SetBidQuote:
+                SetBidQuote(e.number);
+                break;
+            case Step::SetError:
+                SetError(e.number);
+                break;
+            case Step::ClearError:
+                ClearError();
+                break;
+        }
+    }
+    return true;
 }
 
 // ---- Derived ratios ----
 
 void CStock::UpdateChangeRatio() {
+    plat::AssertRecordsWritable();
     prevClose = ClampToInt(PreviousClose());
     if (prevClose == 0) {
         changeRatioText = kNone;
@@ -487,6 +624,7 @@ void CStock::UpdateChangeRatio() {
 }
 
 void CStock::UpdateHighPrevRatio() {
+    plat::AssertRecordsWritable();
     highPrevRatio = high != 0 && price != change
                         ? QuoteRatio(int64_t{high} + change - price, PreviousClose())
                         : 0;
@@ -494,6 +632,7 @@ void CStock::UpdateHighPrevRatio() {
 }
 
 void CStock::UpdateLowPrevRatio() {
+    plat::AssertRecordsWritable();
     lowPrevRatio = low != 0 && price != change
                        ? QuoteRatio(int64_t{low} + change - price, PreviousClose())
                        : 0;
@@ -501,26 +640,31 @@ void CStock::UpdateLowPrevRatio() {
 }
 
 void CStock::UpdateRangeRatio() {
+    plat::AssertRecordsWritable();
     rangeRatio = high != 0 && low != 0 ? QuoteRatio(int64_t{high} - low, PreviousClose()) : 0;
     rangeRatioText = RatioText(rangeRatio, false);
 }
 
 void CStock::UpdateOpenRatio() {
+    plat::AssertRecordsWritable();
     openRatio = open != 0 && price != 0 ? QuoteRatio(int64_t{price} - open, open) : 0;
     openRatioText = RatioText(openRatio, true);
 }
 
 void CStock::UpdateLowRatio() {
+    plat::AssertRecordsWritable();
     lowRatio = low != 0 && price != 0 ? QuoteRatio(int64_t{price} - low, low) : 0;
     lowRatioText = RatioText(lowRatio, true);
 }
 
 void CStock::UpdateHighRatio() {
+    plat::AssertRecordsWritable();
     highRatio = high != 0 && price != 0 ? QuoteRatio(int64_t{price} - high, high) : 0;
     highRatioText = RatioText(highRatio, false);
 }
 
 void CStock::UpdateUpperShadow() {
+    plat::AssertRecordsWritable();
     if (price >= open) {
         upperShadowRatio = high != 0 && price != 0 ? QuoteRatio(int64_t{high} - price, price) : 0;
     } else {
@@ -534,6 +678,7 @@ void CStock::UpdateUpperShadow() {
 // ---- Error state ----
 
 void CStock::SetError(int code) {
+    plat::AssertRecordsWritable();
     SetFlags(StockFlag::kError);
     errorCode = code;
     if (code <= 0) return;
@@ -547,6 +692,7 @@ void CStock::SetError(int code) {
 }
 
 void CStock::ClearError() {
+    plat::AssertRecordsWritable();
     if (!HasFlag(StockFlag::kError)) return;
     ClearFlags(StockFlag::kError);
     errorCode = 0;
@@ -555,6 +701,7 @@ void CStock::ClearError() {
 // ---- Marks ----
 
 int CStock::SetMemoLine(std::string_view text) {
+    plat::AssertRecordsWritable();
     std::string line(text);
     // A memo is one field of a tab-separated line: no tab or line break may split it.
     for (char& c : line) {
@@ -609,6 +756,7 @@ void CStock::ClearFusen(bool markDirty) {
 }
 
 void CStock::SetWatchListed(bool on, int folder) {
+    plat::AssertRecordsWritable();
     if (on) {
         SetFlags(StockFlag::kWatch);
         if (watchFolder == -1) watchFolder = folder;
@@ -621,6 +769,7 @@ void CStock::SetWatchListed(bool on, int folder) {
 // ---- Position totals ----
 
 void CStock::ClearPositionTotals() {
+    plat::AssertRecordsWritable();
     allTotals = PositionTotals();
     openTotals = PositionTotals();
     boughtShares = soldShares = 0;
@@ -656,6 +805,7 @@ void AddRow(PositionTotals& t, const PositionRowValues& row) {
 }  // namespace
 
 void CStock::AddPositionRow(const PositionRowValues& row) {
+    plat::AssertRecordsWritable();
     if (!HasFlag(StockFlag::kPortfolio)) return;
     AddRow(allTotals, row);
     if (row.kind != 4) {
@@ -715,6 +865,7 @@ void FormatTotals(PositionTotals& t, PositionTotalTexts& x, bool starBuy, bool s
 }  // namespace
 
 void CStock::FormatPositionTotals() {
+    plat::AssertRecordsWritable();
     const bool plain = !IsSummaryRecord();
     const bool starBuy = plain && soldShares != 0;
     const bool starSell = plain && boughtShares != 0;
@@ -727,6 +878,7 @@ void CStock::FormatPositionTotals() {
 // ---- Chart statistics ----
 
 void CStock::FormatRatios() {
+    plat::AssertRecordsWritable();
     const ChartStats& c = chart;
     ChartStatTexts& x = chartTexts;
     x.score10y = SignedCount(c.score10y);

@@ -7,8 +7,20 @@
 // hundredths for every other code; ratios are 1/10 000; volumes are share counts. Texts are
 // UTF-8; their byte limits are counted in CP932 bytes.
 //
-// Threads: the universe's reader-writer lock guards the values and texts; the flags word is
-// atomic because workers flip their bits on stocks they do not otherwise hold.
+// Threads: the universe's record lock (platform/RecordLock.h) guards the values and texts.
+// - The writers (the Set, Parse, Update, error, memo, watch, position and chart-text operations,
+//   CheckAlarm, and the fundamentals' Recalc) run under the exclusive lock, or with no lock on a
+//   thread that is alone with the records (start-up, loading, tests); never under the shared
+//   lock, which debug builds assert.
+// - An update worker reads its page into a CStockQuote (data/StockQuote.h) without any lock,
+//   applies it with ApplyQuote under the exclusive lock (with CheckAlarm and Recalc), builds the
+//   quote record there (BuildQuoteRecord, data/QuoteRecord.h) and writes it to the quote store
+//   after releasing the lock (WriteQuoteRecord).
+// - GetColumnText returns a pointer into the record: it is read only while the reader holds the
+//   shared lock (a paint, a sort) and copied out to keep it past the lock.
+// - The flags word and the notification signal word are atomic: any thread may flip their bits
+//   at any time, with or without the lock (workers mark the stocks they queue; searches mark
+//   their results).
 #pragma once
 
 #include <atomic>
@@ -19,6 +31,7 @@
 #include "data/Alarm.h"
 #include "data/Bill.h"
 #include "data/Fundamental.h"
+#include "data/StockQuote.h"
 #include "platform/Clock.h"
 
 // Bits of the stock's flags word.
@@ -221,6 +234,16 @@ public:
     // The quote time or date of a page ("9:05", "15:00", "12/14"); 0 and nothing changed for
     // a null text or one beginning with "--:--".
     int ParseTime(const char* text);
+    // Reads a page text for one field of the stock with this code as the Parse operations do,
+    // touching no record: what the worker path does before it takes the lock.
+    static QuotePageValue ReadPageText(QuoteField field, std::string_view code,
+                                       std::string_view text);
+
+    // ---- A worker's quote ----
+    // Replays the value's page texts, stored numbers and error steps onto the record in their
+    // order. Runs under the universe's exclusive lock (asserted in debug builds). False, and
+    // nothing applied, when the value was read for another code.
+    bool ApplyQuote(const CStockQuote& quote);
 
     // ---- Derived ratios ----
     void UpdateChangeRatio();
@@ -263,7 +286,8 @@ public:
     bool IsSummaryRecord() const { return HasFlag(StockFlag::kSummaryMask); }
 
     // ---- Texts ----
-    // The text of one list column (0 to 160); "---" for any other index. Owned by the record.
+    // The text of one list column (0 to 160); "---" for any other index. Owned by the record:
+    // valid while the caller holds the shared lock (see Threads above), copied to keep it.
     const char* GetColumnText(int column) const;
     // Rebuilds the chart-statistics texts after the chart engine stored the values.
     void FormatRatios();
@@ -381,10 +405,10 @@ private:
     // Price text of a value in this stock's unit (one or two decimals).
     std::string PriceUnitText(int value) const;
     std::string RatioText(int ratio, bool plus) const;
-    // Reads a page number into value; see ParsePrice.
-    bool ReadPageNumber(std::string& storedText, int* value) const;
     void ResetQuote();
+    // A page text read by ReadPageText, applied as the Parse operation of its field.
+    void ApplyPageValue(const QuotePageValue& value);
     // The open, high or low from a page: "N/A" clears it, any other text is kept and read.
-    void ApplyPriceText(std::string_view text, int& value, std::string& valueText);
+    void ApplyPriceText(const QuotePageValue& page, int& value, std::string& valueText);
     int CheckFile(const std::string& path, uint32_t flag, plat::LocalTime* lastWrite);
 };

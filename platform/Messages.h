@@ -1,6 +1,10 @@
 // Modal messages from the data layer. The GUI installs a sink that shows real message boxes;
 // tests install one that records the texts and answers as told. Without a sink the message
 // goes to stderr and the default answer is taken.
+//
+// A message may be raised on any thread: with workers running, the installed sink is a
+// plat::MessageDispatcher (platform/MessageDispatcher.h), which hands a worker's message to the
+// UI thread. No thread shows a message while it holds a record lock (asserted in debug builds).
 #pragma once
 
 #include <string>

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "data/Alarm.h"
 #include "data/RegData.h"
@@ -506,5 +509,44 @@ TEST(AlarmSettingsStore, LoadReadsOptionAlarm) {
     EXPECT_EQ(s.ratio2, 15);
     EXPECT_EQ(s.basis, 50);
     EXPECT_EQ(TheRegData().GetBasis(0), 50) << "the default is stored on first read";
+    SetAlarmSettings(AlarmSettings());
+}
+
+TEST(AlarmSettingsStore, ReadersSeeWholeSettingsWhileTheyAreReplaced) {
+    // Two settings that differ in every value: a reader must get one or the other whole.
+    AlarmSettings a, b;
+    a.ratioEnable = a.ratioEnable2 = a.basisEnable = a.lower = a.upper = 0;
+    b.ratioEnable = b.ratioEnable2 = b.basisEnable = b.lower = b.upper = 1;
+    a.ratio = a.ratio2 = a.basis = a.replace = 1;
+    b.ratio = b.ratio2 = b.basis = b.replace = 2;
+    for (int i = 0; i < 5; ++i) {
+        a.signal[i] = a.signal2[i] = 0;
+        b.signal[i] = b.signal2[i] = 1;
+    }
+    auto whole = [](const AlarmSettings& s, const AlarmSettings& t) {
+        for (int i = 0; i < 5; ++i) {
+            if (s.signal[i] != t.signal[i] || s.signal2[i] != t.signal2[i]) return false;
+        }
+        return s.ratioEnable == t.ratioEnable && s.ratio == t.ratio &&
+               s.ratioEnable2 == t.ratioEnable2 && s.ratio2 == t.ratio2 &&
+               s.basisEnable == t.basisEnable && s.basis == t.basis && s.lower == t.lower &&
+               s.upper == t.upper && s.replace == t.replace;
+    };
+    SetAlarmSettings(a);
+    std::atomic<bool> done{false};
+    std::atomic<int> mixed{0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 3; ++r) {
+        readers.emplace_back([&] {
+            while (!done.load()) {
+                const AlarmSettings s = GetAlarmSettings();
+                if (!whole(s, a) && !whole(s, b)) ++mixed;
+            }
+        });
+    }
+    for (int i = 0; i < 20000; ++i) SetAlarmSettings(i % 2 ? a : b);
+    done = true;
+    for (auto& t : readers) t.join();
+    EXPECT_EQ(mixed.load(), 0);
     SetAlarmSettings(AlarmSettings());
 }
