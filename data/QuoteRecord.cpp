@@ -140,15 +140,21 @@ bool IsUsMarket(int market) {
 bool LoadQuoteRecord(CStock* stock) {
     if (!stock) return false;
     if (stock->market >= kFirstMarketWithoutRecord) return true;
-    // Looked up once per run, whether a record exists or not.
-    stock->SetFlags(StockFlag::kQuoteLooked);
-
     // One query: a record of any size the layouts know fits the buffer whole.
     unsigned char bytes[CStockQuoteRecord::kSize];
+    // Looked up once per run, whether a record exists or not; flagged before the read.
+    stock->SetFlags(StockFlag::kQuoteLooked);
     const int size = g_quoteDB.ReadRecord(stock->code.c_str(), bytes, CStockQuoteRecord::kSize);
-    if (!IsQuoteRecordSize(size)) return false;
+    return ApplyStoredQuote(stock, bytes, size);
+}
+
+bool ApplyStoredQuote(CStock* stock, const unsigned char* data, int size) {
+    if (!stock) return false;
+    if (stock->market >= kFirstMarketWithoutRecord) return true;
+    stock->SetFlags(StockFlag::kQuoteLooked);
+    if (!data || !IsQuoteRecordSize(size)) return false;
     CStockQuoteRecord r;
-    if (!UnpackQuoteRecord(bytes, size, r)) return false;
+    if (!UnpackQuoteRecord(data, size, r)) return false;
 
     // The price first: the other setters keep their values only while a price is set.
     stock->SetPrice(r.price);
@@ -182,41 +188,66 @@ bool LoadQuoteRecord(CStock* stock) {
     return true;
 }
 
-bool StoreQuoteRecord(CStock* stock) {
-    if (!stock) return false;
-    const uint32_t flags = stock->Flags();
+bool PackStockQuote(const CStock& stock, QuoteRecordBytes& out) {
+    const uint32_t flags = stock.Flags();
     // A stock in error keeps its last good record.
-    if (stock->market >= kFirstMarketWithoutRecord || !(flags & StockFlag::kQuoteValid) ||
+    if (stock.market >= kFirstMarketWithoutRecord || !(flags & StockFlag::kQuoteValid) ||
         (flags & StockFlag::kError)) {
-        return true;
+        return false;
     }
-    const CFundamental& f = stock->funda;
+    const CFundamental& f = stock.funda;
     CStockQuoteRecord r;
     if (flags & StockFlag::kSpecialQuote) {
         // The shown price is a special quote: keep the last real price; the stored quotes
         // rebuild the display on the next load.
-        r.price = stock->prevClose;
+        r.price = stock.prevClose;
         r.change = 0;
     } else {
-        r.price = stock->price;
-        r.change = stock->change;
+        r.price = stock.price;
+        r.change = stock.change;
     }
-    r.open = stock->open;
-    r.high = stock->high;
-    r.low = stock->low;
-    r.volume = stock->volume;
-    r.shares = IsUsMarket(stock->market) ? static_cast<int64_t>(f.marketValue) : f.shares;
+    r.open = stock.open;
+    r.high = stock.high;
+    r.low = stock.low;
+    r.volume = stock.volume;
+    r.shares = IsUsMarket(stock.market) ? static_cast<int64_t>(f.marketValue) : f.shares;
     r.equityRatio = f.equityRatio;
     r.eps = f.eps;
     r.bps = f.bps;
     r.dividend = f.dividend;
     r.tradingUnit = f.tradingUnit;
-    r.askQuote = stock->ask;
-    r.bidQuote = stock->bid;
+    r.askQuote = stock.ask;
+    r.bidQuote = stock.bid;
     r.closingMonth = f.closingMonth;
     r.forecastBits = f.valueBits;
-    r.timeText = stock->timeText;
-    unsigned char bytes[CStockQuoteRecord::kSize];
-    PackQuoteRecord(r, bytes);
-    return g_quoteDB.WriteRecord(stock->code.c_str(), bytes, CStockQuoteRecord::kSize);
+    r.timeText = stock.timeText;
+    PackQuoteRecord(r, out.data());
+    return true;
+}
+
+bool StoreQuoteRecord(CStock* stock) {
+    if (!stock) return false;
+    QuoteRecordBytes bytes;
+    if (!PackStockQuote(*stock, bytes)) return true;
+    return g_quoteDB.WriteRecord(stock->code.c_str(), bytes.data(), CStockQuoteRecord::kSize);
+}
+
+void CQuoteRecordBatch::Add(const CStock& stock) {
+    QuoteRecordWrite record;
+    const bool packed = PackStockQuote(stock, record.second);
+    kept_.push_back(!packed);
+    if (!packed) return;
+    record.first = stock.code;
+    records_.push_back(std::move(record));
+}
+
+std::vector<bool> CQuoteRecordBatch::Write(CQuoteDB& db) {
+    const std::vector<bool> written =
+        records_.empty() ? std::vector<bool>() : db.WriteRecords(records_);
+    std::vector<bool> results(kept_.size());
+    size_t next = 0;
+    for (size_t i = 0; i < kept_.size(); ++i) results[i] = kept_[i] || written[next++];
+    records_.clear();
+    kept_.clear();
+    return results;
 }
