@@ -26,16 +26,17 @@ namespace {
 
 const char kRawInsert[] = "INSERT OR REPLACE INTO stock_quote (code, data) VALUES (?, ?);";
 
-// A temporary home on the disk or in memory (/dev/shm), with a universe of `stocks` stocks
-// whose quotes were applied, and the quote store open in its data folder.
+// A temporary home on the disk (/var/tmp) or in memory (/dev/shm), with a universe of `stocks`
+// stocks whose quotes were applied, and the quote store open in its data folder.
 class AppliedUniverse {
 public:
     AppliedUniverse(bool inMemory, size_t stocks) {
         const char* old = std::getenv("TMPDIR");
         if (old) oldTmp_ = old;
+        // Chosen here whatever an earlier benchmark left in TMPDIR.
+        const char* tmp = inMemory ? "/dev/shm" : "/var/tmp";
         std::error_code ec;
-        if (inMemory && std::filesystem::is_directory("/dev/shm", ec))
-            setenv("TMPDIR", "/dev/shm", 1);
+        if (std::filesystem::is_directory(tmp, ec)) setenv("TMPDIR", tmp, 1);
         home_ = std::make_unique<testenv::TempHome>();
         std::string folder;
         TheRegData().GetSaveFolder(folder, 260);

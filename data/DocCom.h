@@ -106,7 +106,8 @@ public:
 
     // ---- Records ----
     // A record for a code that a user list names but the master does not hold, appended at
-    // the end ("%s ERR" for a four-character code, "---- " otherwise).
+    // the end ("%s ERR" for a four-character code, "---- " otherwise). Its stored quote is not
+    // looked up: the list that adds it refreshes it once the row has set it up.
     CStock* AddStock(std::string_view code);
     // The first record with exactly this code; with kRefresh a record not looked up yet gets
     // its stored quote (see Refresh).
