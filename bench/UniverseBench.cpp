@@ -61,8 +61,8 @@ static void BM_Searches4000(benchmark::State& state) {
     testenv::FillGeneratedQuotes(doc);
     for (auto _ : state) {
         StockList byName, byCode;
-        doc.SearchStocks("工業", &byName, 0);
-        doc.SearchStocks("*03", &byCode, 0);
+        doc.SearchStocks("工業", &byName, kNoRefresh);
+        doc.SearchStocks("*03", &byCode, kNoRefresh);
         benchmark::DoNotOptimize(byName.size() + byCode.size());
     }
 }

@@ -4,13 +4,16 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <unordered_map>
 
 #include "data/Alarm.h"
 #include "data/Helpers.h"
 #include "data/MessageBox.h"
+#include "data/QuoteDB.h"
 #include "data/QuoteRecord.h"
 #include "data/RegData.h"
 #include "data/Stock.h"
@@ -541,14 +544,51 @@ CStock* CDocCom::AddStock(std::string_view code) {
     }
 }
 
-void CDocCom::Refresh(CStock* stock) {
-    if (!stock || stock->HasFlag(StockFlag::kQuoteLooked)) return;
-    bool loaded = LoadQuoteRecord(stock);
+namespace {
+
+// What follows the load of a stored quote, in Refresh and LoadStoredQuotes alike.
+void FinishRefresh(CStock* stock, bool loaded) {
     stock->SetFlags(StockFlag::kQuoteLooked);
     if (loaded) {
         stock->funda.Recalc();
         stock->alarm.Evaluate();
     }
+}
+
+}  // namespace
+
+void CDocCom::Refresh(CStock* stock) {
+    if (!stock || stock->HasFlag(StockFlag::kQuoteLooked)) return;
+    FinishRefresh(stock, LoadQuoteRecord(stock));
+}
+
+int CDocCom::LoadStoredQuotes() {
+    struct Stored {
+        int size = 0;  // the stored length; only the lengths of the layouts are read
+        unsigned char bytes[CStockQuoteRecord::kSize];
+    };
+    std::unordered_map<std::string, Stored> stored;
+    stored.reserve(m_stocks.size());
+    g_quoteDB.ReadAllRecords([&](std::string_view code, const unsigned char* data, int size) {
+        Stored& s = stored[std::string(code)];
+        s.size = size;
+        std::memcpy(s.bytes, data,
+                    static_cast<size_t>(std::clamp(size, 0, CStockQuoteRecord::kSize)));
+    });
+
+    plat::ExclusiveRecordLock lock(m_recordLock);
+    int filled = 0;
+    for (CStock* s : m_stocks) {
+        if (s->HasFlag(StockFlag::kQuoteLooked)) continue;
+        auto it = stored.find(s->code);
+        const bool loaded = it != stored.end()
+                                ? ApplyStoredQuote(s, it->second.bytes, it->second.size)
+                                : ApplyStoredQuote(s, nullptr, 0);
+        // A delisted stock is "loaded" without a record: counted only when one was read.
+        filled += loaded && s->market < StockMarket::kDelisted ? 1 : 0;
+        FinishRefresh(s, loaded);
+    }
+    return filled;
 }
 
 CStock* CDocCom::FindStock(std::string_view code, int refresh) {
@@ -569,7 +609,8 @@ CStock* CDocCom::FindStock(std::string_view code, int refresh) {
 
 CStock* CDocCom::FindStockByName(std::string_view text) {
     if (text.empty()) return nullptr;
-    if (Utf8CharCount(text) == 4 && text[0] >= '0' && text[0] <= '9') return FindStock(text, 1);
+    if (Utf8CharCount(text) == 4 && text[0] >= '0' && text[0] <= '9')
+        return FindStock(text, kRefresh);
 
     std::string wanted;
     ToFullWidthLetters(wanted, text);

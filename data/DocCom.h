@@ -8,10 +8,22 @@
 // applies one stock's quote, never across network or disk I/O; the UI holds it shared
 // (plat::SharedRecordLock) while it reads for a paint, a sort or a query. The queries take no
 // lock themselves, so that a caller holding it shared can run them, and under the shared lock
-// nothing may write a record (debug builds assert it in the record writers). A query still
-// loads the stored quote of a record not yet looked up (Refresh) and so writes: it runs under
-// the shared lock only once every record has been looked up. Loading, saving and the list
-// order belong to the UI thread alone.
+// nothing may write a record (debug builds assert it in the record writers). Loading, saving
+// and the list order belong to the UI thread alone.
+//
+// Stored quotes: the document's start loads every record's stored quote at once
+// (LoadStoredQuotes, after the fee plans, the notification settings and the user marks, before
+// the watch list), so that afterwards a query only reads. Queries never load a stored quote nor
+// write a value of a record, and run under the shared lock; all they touch are atomic marks:
+// the result mark they clear (kFound), the rank a ranking gives its stocks, and the memo mark
+// of a stock whose memo file has gone. Their refresh arguments (kRefresh) ask for records with
+// their stored quotes, which the start has loaded.
+//
+// Refresh, and FindStock and FindStockByName with kRefresh, still load a record not looked up
+// yet: one added after the start (the list loaders refresh the records they add once they are
+// set up). That writes the record: do it on the UI thread before any worker has started, or
+// under the exclusive lock. A record already looked up is only read, so after the start these
+// lookups are safe under the shared lock too.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +60,10 @@ constexpr int kFound = 9;    // 検索結果
 
 using StockList = std::vector<CStock*>;
 
+// The refresh arguments of the lookups and queries.
+inline constexpr int kNoRefresh = 0;
+inline constexpr int kRefresh = 1;
+
 class CDocCom : public CBill {
 public:
     static constexpr int kGroupLists = 12;
@@ -81,12 +97,25 @@ public:
     // when a file could not be written (the old file stays; the user has been told).
     int SaveUserMarks(int force);
 
+    // Loads the stored quote of every record not looked up yet, exactly as Refresh would
+    // (flag kQuoteLooked, the stored values, CFundamental::Recalc, CAlarm::Evaluate), from one
+    // read of the whole quote store. Called once by the document's start; takes the record
+    // lock exclusively itself while it fills the records, so call it without the lock. The
+    // store is read before the lock is taken; a record looked up meanwhile (a worker fetched
+    // its quote) is left as it is. A closed store is read as an empty one: every record is
+    // marked looked up, as a lookup on a closed store would. Returns the number of records
+    // filled from the store.
+    int LoadStoredQuotes();
+
     // ---- Records ----
     // A record for a code that a user list names but the master does not hold, appended at
-    // the end ("%s ERR" for a four-character code, "---- " otherwise).
+    // the end ("%s ERR" for a four-character code, "---- " otherwise). Its stored quote is not
+    // looked up: the list that adds it refreshes it once the row has set it up.
     CStock* AddStock(std::string_view code);
-    // The first record with exactly this code; with refresh its stored quote is loaded once.
+    // The first record with exactly this code; with kRefresh a record not looked up yet gets
+    // its stored quote (see Refresh).
     CStock* FindStock(std::string_view code, int refresh);
+    // The first record whose name matches, refreshed as FindStock with kRefresh.
     CStock* FindStockByName(std::string_view text);
     CGroup* FindGroup(int groupList, int id) const;
     const std::vector<std::unique_ptr<CGroup>>& Groups(int groupList) const;
@@ -125,7 +154,8 @@ public:
     int Screen(const ScreeningRanges& criteria, StockList& list);
     int GetSimilarStocks(CStock* stock, StockList& list);
 
-    // Loads a record's stored quote once and recomputes what depends on it.
+    // Loads a record's stored quote once and recomputes what depends on it; nothing for a
+    // record looked up already. Writes the record when it loads: see the top of this header.
     static void Refresh(CStock* stock);
 
 private:

@@ -1,6 +1,8 @@
 // The queries behind the tree's folders, the update commands' stock sets and the find view.
 // Each walks the universe once in code order and appends the matching records to the
-// caller's list, sorted where a key is given.
+// caller's list, sorted where a key is given. They read the records as the document's start
+// loaded them (CDocCom::LoadStoredQuotes) and write no value of one, so that several threads
+// holding the shared record lock may run them at once; see data/DocCom.h.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -146,17 +148,6 @@ bool InRankingScope(int scope, int market) {
     }
 }
 
-std::string RankText(size_t n) {
-    char buf[24];
-    if (n < 10)
-        std::snprintf(buf, sizeof buf, "  %.1zu", n);
-    else if (n < 100)
-        std::snprintf(buf, sizeof buf, " %.2zu", n);
-    else
-        std::snprintf(buf, sizeof buf, "%.3zu", n);
-    return buf;
-}
-
 bool CodeCharsEqual(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -259,7 +250,6 @@ int CDocCom::GetSignalRanking(int entry, StockList& list) {
                           keyed ? key : Key([](const CStock*) { return 0; }), key2);
     for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
-        Refresh(s);
         if (!s->IsEquity() || s->market < 0 || s->market > 15) continue;
         if (sectorOnly && !IsRegularSector(s->sector)) continue;
         if (!match(s)) continue;
@@ -300,7 +290,6 @@ int CDocCom::GetGroupStocks(int folder, StockList& list) {
             }
         }
         if (!in) continue;
-        Refresh(s);
         list.push_back(s);
     }
     return 0;
@@ -364,12 +353,12 @@ int CDocCom::GetRanking(int folder, StockList& list) {
     SortedAppender sorted(list, descending, kRankingCap, key);
     for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
-        Refresh(s);
         if (!s->IsEquity() || s->market < 0 || s->market > 15) continue;
         if (!InRankingScope(scope, s->market) || !match(s)) continue;
         sorted.Add(s);
     }
-    for (size_t i = start; i < list.size(); ++i) list[i]->rankText = RankText(i - start + 1);
+    for (size_t i = start; i < list.size(); ++i)
+        list[i]->SetRankPosition(static_cast<int>(i - start + 1));
     return Count(list, start);
 }
 
@@ -381,7 +370,6 @@ int CDocCom::GetMemoStocks(int period, StockList& list) {
     const int prevMonth = today.month == 1 ? 12 : today.month - 1;
     for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
-        Refresh(s);
         plat::LocalTime written;
         if (!s->CheckMemoFile(&written)) continue;
         bool in = false;
@@ -417,7 +405,6 @@ int CDocCom::GetFusenStocks(int color, StockList& list) {
     if (color < 0 || color > 3) return 0;
     for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
-        Refresh(s);
         if (s->HasFlag(kBits[color])) list.push_back(s);
     }
     return Count(list, start);
@@ -427,7 +414,6 @@ int CDocCom::GetMarkedStocks(StockList& list) {
     size_t start = list.size();
     for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
-        Refresh(s);
         if (s->HasFlag(StockFlag::kFound) && !AppendCapped(list, start, kListCap, s)) break;
     }
     return Count(list, start);
@@ -435,12 +421,11 @@ int CDocCom::GetMarkedStocks(StockList& list) {
 
 // ---- Other queries ----
 
-int CDocCom::GetAllStocks(StockList& list, int refresh) {
+int CDocCom::GetAllStocks(StockList& list, int /*refresh: loaded at the start*/) {
     size_t start = list.size();
     for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
         s->ClearFlags(StockFlag::kFound);
-        if (refresh) Refresh(s);
         list.push_back(s);
     }
     return Count(list, start);
@@ -450,7 +435,6 @@ int CDocCom::GetErrorStocks(StockList& list) {
     size_t start = list.size();
     for (CStock* s : m_stocks) {
         if (!s->HasFlag(StockFlag::kError)) continue;
-        Refresh(s);
         list.push_back(s);
     }
     return Count(list, start);
@@ -469,7 +453,6 @@ int CDocCom::GetDomesticStocks(StockList* list, int all) {
         if (!IsFourCharCode(s->code)) continue;
         s->ClearFlags(StockFlag::kFound);
         if (!IsDomesticMarket(s->market) || (!all && !IsRegularSector(s->sector))) continue;
-        Refresh(s);
         if (list) list->push_back(s);
         ++n;
     }
@@ -484,7 +467,6 @@ int CDocCom::GetDomesticStocksFrom(StockList* list, const char* startCode) {
         if (!IsDomesticMarket(s->market)) continue;
         if (!IsRegularSector(s->sector) && s->sector != 38) continue;
         if (startCode && s->code < std::string_view(startCode)) continue;
-        Refresh(s);
         if (list) list->push_back(s);
         ++n;
     }
@@ -505,20 +487,19 @@ int CDocCom::SearchStocks(const char* text, StockList* list, int refresh) {
         if (!IsFourCharCode(s->code)) continue;
         s->ClearFlags(StockFlag::kFound);
         if (s->market < 0 || s->market > 15) continue;
-        if (refresh) Refresh(s);
         std::string name(StockNameOf(*s));
         // Equal, or the shorter one found in the longer one, without regard to case.
         bool match = Utf8CharCount(name) >= wantedChars
                          ? FindTextNoCase(name.c_str(), wanted.c_str()) != nullptr
                          : FindTextNoCase(wanted.c_str(), name.c_str()) != nullptr;
         if (!match) continue;
-        Refresh(s);
         list->push_back(s);
     }
     return list->size() > start ? 1 : 0;
 }
 
-int CDocCom::SearchCodes(StockList& list, std::string_view text, int refresh) {
+int CDocCom::SearchCodes(StockList& list, std::string_view text,
+                         int /*refresh: loaded at the start*/) {
     size_t chars = Utf8CharCount(text);
     if (chars < 2 || chars > 4 || text.size() != chars) return 0;
     bool star = text[0] == '*';
@@ -526,7 +507,6 @@ int CDocCom::SearchCodes(StockList& list, std::string_view text, int refresh) {
     size_t start = list.size();
     for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
-        if (refresh) Refresh(s);
         s->ClearFlags(StockFlag::kFound);
         std::string_view code(s->code);
         bool match;
@@ -583,7 +563,6 @@ int CDocCom::Screen(const ScreeningRanges& c, StockList& list) {
     for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
         s->ClearFlags(StockFlag::kFound);
-        Refresh(s);
         if (passes(s)) sorted.Add(s);
     }
     return list.size() > start ? 1 : 0;
@@ -592,13 +571,11 @@ int CDocCom::Screen(const ScreeningRanges& c, StockList& list) {
 int CDocCom::GetSimilarStocks(CStock* stock, StockList& list) {
     if (!stock) return 0;
     size_t start = list.size();
-    Refresh(stock);
     const CFundamental& f = stock->funda;
     SortedAppender sorted(list, true, 0, [](const CStock* s) { return s->funda.marketValue; });
     for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
         if (!IsDomesticMarket(s->market) || !IsRegularSector(s->sector)) continue;
-        Refresh(s);
         const CFundamental& g = s->funda;
         if (g.wariyasu == f.wariyasu && g.anzen == f.anzen && g.syuueki == f.syuueki &&
             g.seicho == f.seicho && g.scale == f.scale)

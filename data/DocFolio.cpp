@@ -76,10 +76,12 @@ void CDocFolio::SetStoredPlan(CTax& tax, const std::string& name) const {
 
 CStock* CDocFolio::StockFor(const std::string& code, bool* placeholder) {
     *placeholder = false;
-    CStock* stock = universe_->FindStock(code, true);
+    CStock* stock = universe_->FindStock(code, kRefresh);
     if (stock == nullptr) {
         stock = universe_->AddStock(code);
         *placeholder = true;
+        // Added after the start loaded the stored quotes: its own is looked up here.
+        CDocCom::Refresh(stock);
     }
     return stock;
 }
@@ -190,7 +192,7 @@ bool CDocFolio::Save(bool force) {
 
 CQuote* CDocFolio::AddPosition(const CQuote& trade) {
     CStock* stock = universe_ != nullptr && trade.code.size() == 4
-                        ? universe_->FindStock(trade.code, true)
+                        ? universe_->FindStock(trade.code, kRefresh)
                         : nullptr;
     if (stock == nullptr) {
         MessageBoxOk("該当する銘柄がありません");

@@ -46,11 +46,13 @@ int CDocHist::Load(bool clear) {
         r.amount = rec.amount;
         r.shares = rec.shares;
         if (rec.memo != listfile::kNoMemo) r.SetMemo(rec.memo);
-        CStock* stock = universe_->FindStock(rec.code, true);
+        CStock* stock = universe_->FindStock(rec.code, kRefresh);
         if (stock == nullptr) {
             stock = universe_->AddStock(rec.code);
             if (stock == nullptr) return false;
             r.flags |= RowFlag::kPlaceholder;
+            // Added after the start loaded the stored quotes: its own is looked up here.
+            CDocCom::Refresh(stock);
         }
         r.stock = stock;
         if (rec.code.size() == 4) {
@@ -92,7 +94,7 @@ CQuote* CDocHist::AddEntry(int folder, const std::string& code, int year, int mo
     if (universe_ == nullptr) return nullptr;
     const bool stockCode = code.size() == 4;
     // A cash entry belongs to the universe's blank record.
-    CStock* stock = universe_->FindStock(stockCode ? code : std::string(), true);
+    CStock* stock = universe_->FindStock(stockCode ? code : std::string(), kRefresh);
     if (stock == nullptr) {
         MessageBoxOk("該当する銘柄がありません");
         return nullptr;

@@ -45,7 +45,7 @@ int CDocSelect::Load(bool clear) {
     const bool found = listfile::LoadListFile(FilePath(), [&](std::string_view line) {
         listfile::WatchRecord rec;
         if (!listfile::ParseWatchLine(line, rec)) return false;
-        CStock* stock = universe_->FindStock(rec.code, true);
+        CStock* stock = universe_->FindStock(rec.code, kRefresh);
         const bool placeholder = stock == nullptr;
         if (placeholder) stock = universe_->AddStock(rec.code);
         if (stock == nullptr) return false;
@@ -66,6 +66,8 @@ int CDocSelect::Load(bool clear) {
         return true;
     });
     if (!found) return 0;
+    // Records loaded at the start are looked up already; a placeholder added above gets its
+    // stored quote now that its targets are set.
     for (const auto& row : rows_) CDocCom::Refresh(row->stock);
     if (clear) SetWatchListDirty();
     return static_cast<int>(rows_.size());
@@ -94,7 +96,7 @@ bool CDocSelect::Save(bool force) {
 }
 
 CQuote* CDocSelect::AddCode(int folder, const std::string& code) {
-    CStock* stock = universe_ != nullptr ? universe_->FindStock(code, true) : nullptr;
+    CStock* stock = universe_ != nullptr ? universe_->FindStock(code, kRefresh) : nullptr;
     if (stock == nullptr) {
         MessageBoxOk(kNoSuchStock);
         return nullptr;
@@ -233,7 +235,6 @@ void CDocSelect::GetFolderStocks(std::vector<CStock*>& out, int folderCount) con
     for (int f = 0; f < folderCount; ++f) {
         for (const auto& r : rows_) {
             if (r->folder != f || r->stock == nullptr) continue;
-            CDocCom::Refresh(r->stock);
             out.push_back(r->stock);
         }
     }

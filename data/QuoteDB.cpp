@@ -18,6 +18,31 @@ const char kCreateTable[] =
     "NULL);";
 const char kSelect[] = "SELECT data FROM stock_quote WHERE code = ?;";
 const char kReplace[] = "INSERT OR REPLACE INTO stock_quote (code, data) VALUES (?, ?);";
+const char kSelectAll[] = "SELECT code, data FROM stock_quote;";
+
+// One transaction for the batch; SQLITE_OK once it committed. On any failure the transaction
+// is rolled back, so the batch leaves nothing behind and the connection no transaction open.
+int WriteBatch(sqlite3* db, const std::vector<QuoteRecordWrite>& records) {
+    int rc = sqlstore::ExecResult(db, "BEGIN IMMEDIATE;");
+    if (rc != SQLITE_OK) return rc;
+    {
+        sqlstore::Statement st(db, kReplace);
+        rc = st.PrepareResult();
+        for (size_t i = 0; st && rc == SQLITE_OK && i < records.size(); ++i) {
+            const auto& [code, bytes] = records[i];
+            sqlite3_bind_text(st.get(), 1, code.data(), static_cast<int>(code.size()),
+                              SQLITE_STATIC);
+            sqlite3_bind_blob(st.get(), 2, bytes.data(), static_cast<int>(bytes.size()),
+                              SQLITE_STATIC);
+            rc = sqlite3_step(st.get());
+            sqlite3_reset(st.get());
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+    }
+    if (rc == SQLITE_OK) rc = sqlstore::ExecResult(db, "COMMIT;");
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) sqlstore::Exec(db, "ROLLBACK;");
+    return rc;
+}
 
 }  // namespace
 
@@ -102,6 +127,60 @@ bool CQuoteDB::WriteRecord(const char* code, const void* data, int size) {
         }
         if (!sqlstore::IsDamage(rc) || !RecoverFromDamage(seen)) return false;
     }
+    return false;
+}
+
+std::vector<bool> CQuoteDB::WriteRecords(const std::vector<QuoteRecordWrite>& records) {
+    std::vector<bool> written(records.size(), false);
+    if (records.empty()) return written;
+    // A second attempt only after a fresh store replaced a damaged one, so the batch is kept.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        uint64_t seen = 0;
+        int rc = SQLITE_OK;
+        {
+            // Exclusive: the transaction belongs to the connection, not to this thread, so no
+            // other statement may run on it until the batch has committed or rolled back.
+            std::unique_lock<std::shared_mutex> lock(use_);
+            sqlite3* db = db_.load(std::memory_order_relaxed);
+            if (!db) return written;
+            seen = generation_;
+            rc = WriteBatch(db, records);
+            if (rc == SQLITE_OK) {
+                return std::vector<bool>(records.size(), true);
+            }
+        }
+        if (!sqlstore::IsDamage(rc) || !RecoverFromDamage(seen)) return written;
+    }
+    return written;
+}
+
+bool CQuoteDB::ReadAllRecords(
+    const std::function<void(std::string_view, const unsigned char*, int)>& visit) {
+    uint64_t seen = 0;
+    int rc = SQLITE_OK;
+    {
+        std::shared_lock<std::shared_mutex> lock(use_);
+        sqlite3* db = db_.load(std::memory_order_acquire);
+        if (!db) return false;
+        seen = generation_;
+        sqlstore::Statement st(db, kSelectAll);
+        rc = st.PrepareResult();
+        if (st) {
+            while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+                // A lookup binds the code as text, which never equals a number or a BLOB.
+                if (sqlite3_column_type(st.get(), 0) != SQLITE_TEXT) continue;
+                const auto* code = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+                const int codeBytes = sqlite3_column_bytes(st.get(), 0);
+                const auto* data =
+                    static_cast<const unsigned char*>(sqlite3_column_blob(st.get(), 1));
+                const int size = sqlite3_column_bytes(st.get(), 1);
+                visit(std::string_view(code, static_cast<size_t>(codeBytes)), data,
+                      data ? size : 0);
+            }
+            if (rc == SQLITE_DONE) return true;
+        }
+    }
+    if (sqlstore::IsDamage(rc)) RecoverFromDamage(seen);
     return false;
 }
 

@@ -11,19 +11,36 @@
 // the fresh file), and the message waits for ShowPendingNotice, because loads and stores run
 // on workers and under the record lock, where nothing may be shown.
 //
-// Invariant: reads and writes share the connection under a shared lock; open, close and the
-// swap take it exclusively, so no statement ever runs on a connection being closed, and no
-// connection stays open on a file that was moved aside.
+// Writes: WriteRecord replaces one record in a transaction of its own, so it syncs the file
+// once per record. WriteRecords replaces a batch in one transaction (one sync for the batch):
+// the update workers collect the records of the stocks they applied and write them together,
+// outside the record lock. The file stays what the sqlite3 program and earlier versions read:
+// the same table, one row per code, the record as it was packed.
+//
+// Invariant: reads and single writes share the connection under a shared lock; open, close,
+// the swap and a batch's transaction take it exclusively, so no statement ever runs on a
+// connection being closed, no connection stays open on a file that was moved aside, and no
+// other statement lands inside (or is rolled back with) a batch's transaction.
 #pragma once
 
 #include <sqlite3.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// A stock's record in the layout this version writes (data/QuoteRecord.h packs it), with the
+// code it is stored under.
+constexpr int kQuoteRecordBytes = 88;
+using QuoteRecordBytes = std::array<unsigned char, kQuoteRecordBytes>;
+using QuoteRecordWrite = std::pair<std::string, QuoteRecordBytes>;
 
 class CQuoteDB {
 public:
@@ -45,6 +62,18 @@ public:
     int ReadRecord(const char* code, void* buffer, int size);
     // Replaces the code's record; false when closed or on any failure.
     bool WriteRecord(const char* code, const void* data, int size);
+    // Replaces the records of a batch in one transaction. One result per record, in order:
+    // true for each record when the transaction committed; false for every record when it did
+    // not (the store is closed, a statement or the commit failed: nothing of the batch is
+    // kept, the rows stay as they were). Damage met on the way is handled as for WriteRecord,
+    // and the batch written again into the fresh store.
+    std::vector<bool> WriteRecords(const std::vector<QuoteRecordWrite>& records);
+    // Reads every record of the store in one statement: visit gets each row's code and bytes
+    // (valid during the call only). Rows whose code is not stored as text are skipped: no
+    // lookup by code finds them either. False when the store is closed or the read stopped
+    // on a failure (the rows visited so far stay visited). visit must not call the store.
+    bool ReadAllRecords(const std::function<void(std::string_view code, const unsigned char* data,
+                                                 int size)>& visit);
 
     // Called, on whatever thread found it and possibly under the record lock, when damage found
     // in use left a message waiting; it must only arrange for ShowPendingNotice on the UI

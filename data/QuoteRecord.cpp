@@ -140,15 +140,21 @@ bool IsUsMarket(int market) {
 bool LoadQuoteRecord(CStock* stock) {
     if (!stock) return false;
     if (stock->market >= kFirstMarketWithoutRecord) return true;
-    // Looked up once per run, whether a record exists or not.
-    stock->SetFlags(StockFlag::kQuoteLooked);
-
     // One query: a record of any size the layouts know fits the buffer whole.
     unsigned char bytes[CStockQuoteRecord::kSize];
+    // Looked up once per run, whether a record exists or not; flagged before the read.
+    stock->SetFlags(StockFlag::kQuoteLooked);
     const int size = g_quoteDB.ReadRecord(stock->code.c_str(), bytes, CStockQuoteRecord::kSize);
-    if (!IsQuoteRecordSize(size)) return false;
+    return ApplyStoredQuote(stock, bytes, size);
+}
+
+bool ApplyStoredQuote(CStock* stock, const unsigned char* data, int size) {
+    if (!stock) return false;
+    if (stock->market >= kFirstMarketWithoutRecord) return true;
+    stock->SetFlags(StockFlag::kQuoteLooked);
+    if (!data || !IsQuoteRecordSize(size)) return false;
     CStockQuoteRecord r;
-    if (!UnpackQuoteRecord(bytes, size, r)) return false;
+    if (!UnpackQuoteRecord(data, size, r)) return false;
 
     // The price first: the other setters keep their values only while a price is set.
     stock->SetPrice(r.price);
@@ -182,14 +188,12 @@ bool LoadQuoteRecord(CStock* stock) {
     return true;
 }
 
-PendingQuoteRecord BuildQuoteRecord(const CStock& stock) {
-    PendingQuoteRecord out;
-    out.code = stock.code;
+bool PackStockQuote(const CStock& stock, QuoteRecordBytes& out) {
     const uint32_t flags = stock.Flags();
     // A stock in error keeps its last good record.
     if (stock.market >= kFirstMarketWithoutRecord || !(flags & StockFlag::kQuoteValid) ||
         (flags & StockFlag::kError)) {
-        return out;
+        return false;
     }
     const CFundamental& f = stock.funda;
     CStockQuoteRecord r;
@@ -217,7 +221,16 @@ PendingQuoteRecord BuildQuoteRecord(const CStock& stock) {
     r.closingMonth = f.closingMonth;
     r.forecastBits = f.valueBits;
     r.timeText = stock.timeText;
-    PackQuoteRecord(r, out.bytes);
+    PackQuoteRecord(r, out.data());
+    return true;
+}
+
+PendingQuoteRecord BuildQuoteRecord(const CStock& stock) {
+    PendingQuoteRecord out;
+    out.code = stock.code;
+    QuoteRecordBytes bytes;
+    if (!PackStockQuote(stock, bytes)) return out;
+    std::memcpy(out.bytes, bytes.data(), bytes.size());
     out.store = true;
     return out;
 }
@@ -230,4 +243,24 @@ bool WriteQuoteRecord(const PendingQuoteRecord& record) {
 bool StoreQuoteRecord(CStock* stock) {
     if (!stock) return false;
     return WriteQuoteRecord(BuildQuoteRecord(*stock));
+}
+
+void CQuoteRecordBatch::Add(const CStock& stock) {
+    QuoteRecordWrite record;
+    const bool packed = PackStockQuote(stock, record.second);
+    kept_.push_back(!packed);
+    if (!packed) return;
+    record.first = stock.code;
+    records_.push_back(std::move(record));
+}
+
+std::vector<bool> CQuoteRecordBatch::Write(CQuoteDB& db) {
+    const std::vector<bool> written =
+        records_.empty() ? std::vector<bool>() : db.WriteRecords(records_);
+    std::vector<bool> results(kept_.size());
+    size_t next = 0;
+    for (size_t i = 0; i < kept_.size(); ++i) results[i] = kept_[i] || written[next++];
+    records_.clear();
+    kept_.clear();
+    return results;
 }

@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "data/QuoteDB.h"
 
 class CStock;
 
@@ -37,6 +40,7 @@ struct CStockQuoteRecord {
     bool HasEquityRatio() const { return size >= 80; }  // also the special quotes and month
     bool HasForecastBits() const { return size >= 88; }
 };
+static_assert(CStockQuoteRecord::kSize == kQuoteRecordBytes);
 
 // True for the record lengths of the known layouts.
 bool IsQuoteRecordSize(int size);
@@ -50,6 +54,10 @@ bool UnpackQuoteRecord(const unsigned char* data, int size, CStockQuoteRecord& r
 
 // Reads the stock's stored record into the stock and its fundamentals (once per run: flag 1).
 bool LoadQuoteRecord(CStock* stock);
+// LoadQuoteRecord with the stored bytes read already (size: the stored length, 0 when the
+// code has no record): the same steps and the same result. A writer of the record.
+bool ApplyStoredQuote(CStock* stock, const unsigned char* data, int size);
+
 // Writes the stock's 88-byte record when its quote is valid to store and not in error.
 bool StoreQuoteRecord(CStock* stock);
 
@@ -65,3 +73,27 @@ PendingQuoteRecord BuildQuoteRecord(const CStock& stock);
 // Writes a record made by BuildQuoteRecord; true when there was nothing to write. Call
 // without the record lock.
 bool WriteQuoteRecord(const PendingQuoteRecord& record);
+
+// The pack step of StoreQuoteRecord: false when the store rules keep the stock out (a market
+// from 16 on, a quote not valid to store, a stock in error), else the record in out. Only
+// reads the stock: call it under the record lock (shared is enough).
+bool PackStockQuote(const CStock& stock, QuoteRecordBytes& out);
+
+// The records of the stocks an update applied, written together: each stock is packed under
+// the record lock as it is applied, and the batch is written after the lock is released, in
+// one transaction of the quote store (CQuoteDB::WriteRecords).
+class CQuoteRecordBatch {
+public:
+    // Packs the stock's record now; a stock the store rules keep out counts as stored.
+    void Add(const CStock& stock);
+    size_t Size() const { return kept_.size(); }
+    bool Empty() const { return kept_.empty(); }
+    // Writes the packed records without the record lock and empties the batch. One result per
+    // Add, in order, as StoreQuoteRecord gives it: true when written or kept out; false for
+    // every written stock of a batch that failed (the callers go on).
+    std::vector<bool> Write(CQuoteDB& db = g_quoteDB);
+
+private:
+    std::vector<QuoteRecordWrite> records_;
+    std::vector<bool> kept_;  // per Add: true when the stock was kept out
+};

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "data/Helpers.h"
 #include "data/ListColumn.h"
@@ -25,6 +27,22 @@
 namespace {
 
 const char kNone[] = "---";
+
+// The rank column's text: "  1" to "  9", " 10" to " 99", then "100" on. The texts are made
+// once and never change, so any thread may read them; "---" before any ranking.
+const char* RankText(int rank) {
+    constexpr int kRanks = 1000;  // rankings list at most 200 stocks
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> t(kRanks);
+        char buf[16];
+        for (int n = 1; n < kRanks; ++n) {
+            std::snprintf(buf, sizeof buf, n < 10 ? "  %.1d" : n < 100 ? " %.2d" : "%.3d", n);
+            t[static_cast<size_t>(n)] = buf;
+        }
+        return t;
+    }();
+    return rank >= 1 && rank < kRanks ? texts[static_cast<size_t>(rank)].c_str() : kNone;
+}
 
 // Reads a collected number like a C integer: blanks, one sign, digits up to the first other
 // byte; saturates instead of overflowing.
@@ -935,7 +953,7 @@ const char* CStock::GetColumnText(int column) const {
         case Name:
             return displayName.c_str();
         case Rank:
-            return rankText.c_str();
+            return RankText(RankPosition());
         case Signal:
             return SignalGradeName(f.signalGrade);
         case Score:

@@ -285,6 +285,13 @@ public:
     void FormatPositionTotals();
     bool IsSummaryRecord() const { return HasFlag(StockFlag::kSummaryMask); }
 
+    // ---- Rank ----
+    // The position in the last ranking that listed the stock, from 1; 0 before any. The
+    // ranking queries set it under the shared lock, so it is atomic; its text is the list
+    // column Rank.
+    int RankPosition() const { return rank_.load(std::memory_order_relaxed); }
+    void SetRankPosition(int rank) { rank_.store(rank, std::memory_order_relaxed); }
+
     // ---- Texts ----
     // The text of one list column (0 to 160); "---" for any other index. Owned by the record:
     // valid while the caller holds the shared lock (see Threads above), copied to keep it.
@@ -379,11 +386,11 @@ public:
     std::string errorText = "---";
     std::string askText = "---";
     std::string bidText = "---";
-    std::string rankText = "---";
     std::string memo;  // one-line memo; empty when there is none
 
 private:
     std::atomic<uint32_t> flags_{0};
+    std::atomic<int> rank_{0};
 
 public:
     CAlarm alarm;

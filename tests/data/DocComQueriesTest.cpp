@@ -8,6 +8,7 @@
 
 #include "data/DocCom.h"
 #include "data/Helpers.h"
+#include "data/ListColumn.h"
 #include "data/QuoteDB.h"
 #include "data/QuoteRecord.h"
 #include "data/RegData.h"
@@ -59,7 +60,7 @@ protected:
         // Read from the store already: the queries must not reload these values.
         for (const auto& s : doc_.Stocks()) s->SetFlags(StockFlag::kQuoteLooked);
     }
-    CStock& S(const char* code) { return *doc_.FindStock(code, 0); }
+    CStock& S(const char* code) { return *doc_.FindStock(code, kNoRefresh); }
     // A quote with the given change ratio and volume, nothing else.
     void Quote(const char* code, int ratio, int volume) {
         S(code).changeRatio = ratio;
@@ -102,8 +103,8 @@ TEST_F(DocComQueriesTest, RankingsByScopeWithTiesInCodeOrder) {
     }
     StockList list;
     doc_.GetRanking(5, list);
-    EXPECT_EQ(S("4592").rankText, "  1");
-    EXPECT_EQ(S("7203").rankText, "  5");
+    EXPECT_EQ(std::string(S("4592").GetColumnText(ListCol::Rank)), "  1");
+    EXPECT_EQ(std::string(S("7203").GetColumnText(ListCol::Rank)), "  5");
 }
 
 TEST_F(DocComQueriesTest, AlertLists) {
@@ -202,7 +203,7 @@ TEST_F(DocComQueriesTest, StickyNotesAndSearchResults) {
 
     // The update sets clear the result marks.
     list.clear();
-    EXPECT_EQ(doc_.GetAllStocks(list, 0), 14);
+    EXPECT_EQ(doc_.GetAllStocks(list, kNoRefresh), 14);
     EXPECT_FALSE(S("7267").HasFlag(StockFlag::kFound));
 }
 
@@ -244,13 +245,13 @@ TEST_F(DocComQueriesTest, Searches) {
     };
     for (const auto& c : cases) {
         StockList list;
-        EXPECT_EQ(doc_.SearchStocks(c.text, &list, 0), c.result) << c.text;
+        EXPECT_EQ(doc_.SearchStocks(c.text, &list, kNoRefresh), c.result) << c.text;
         EXPECT_EQ(Codes(list), c.codes) << c.text;
     }
     StockList list;
-    EXPECT_EQ(doc_.SearchStocks(nullptr, &list, 0), 0);
-    EXPECT_EQ(doc_.SearchStocks("72", nullptr, 0), 0);
-    EXPECT_EQ(doc_.SearchCodes(list, "72030", 0), 0);
+    EXPECT_EQ(doc_.SearchStocks(nullptr, &list, kNoRefresh), 0);
+    EXPECT_EQ(doc_.SearchStocks("72", nullptr, kNoRefresh), 0);
+    EXPECT_EQ(doc_.SearchCodes(list, "72030", kNoRefresh), 0);
 }
 
 TEST_F(DocComQueriesTest, ScreeningAndSimilarStocks) {
@@ -336,8 +337,8 @@ TEST(DocComScale, RankingsMatchAStableSortCutAt200) {
         StockList list;
         EXPECT_EQ(doc.GetRanking(5 + k.kind, list), 200) << k.kind;
         EXPECT_EQ(list, expected) << k.kind;
-        EXPECT_EQ(list[199]->rankText, "200");
-        EXPECT_EQ(list[9]->rankText, " 10");
+        EXPECT_EQ(std::string(list[199]->GetColumnText(ListCol::Rank)), "200");
+        EXPECT_EQ(std::string(list[9]->GetColumnText(ListCol::Rank)), " 10");
     }
 }
 
@@ -381,8 +382,9 @@ TEST_F(DocComQueriesTest, MemoListsByLastWrite) {
     plat::SetClockForTest(nullptr);
 }
 
-// A query reads each stock's stored quote the first time it needs it, and only then.
-TEST(DocComRefresh, QueriesLoadStoredQuotesOnce) {
+// The start loads each stock's stored quote once; a query only reads what it loaded, and a
+// record added later is loaded by the lookup that asks for it.
+TEST(DocComRefresh, TheStartLoadsStoredQuotesOnceAndQueriesOnlyRead) {
     testenv::TempHome home;
     std::string folder;
     ASSERT_GT(TheRegData().GetSaveFolder(folder, 260), 0);
@@ -392,31 +394,60 @@ TEST(DocComRefresh, QueriesLoadStoredQuotesOnce) {
         CDocCom before;
         before.SetFolder(folder);
         ASSERT_EQ(before.LoadMaster(), 1);
-        CStock* s = before.FindStock("7203", 0);
+        CStock* s = before.FindStock("7203", kNoRefresh);
         s->SetPrice(28000);
         s->SetChange(500);
         s->SetVolume(1200000);
         s->SetFlags(StockFlag::kQuoteValid);
         ASSERT_TRUE(StoreQuoteRecord(s));
+        // A code the next master does not hold, as a user list may still name it.
+        CStock* gone = before.AddStock("9999");
+        gone->SetPrice(5000);
+        gone->SetVolume(300);
+        gone->SetFlags(StockFlag::kQuoteValid);
+        ASSERT_TRUE(StoreQuoteRecord(gone));
     }
     CDocCom doc;
     doc.SetFolder(folder);
     ASSERT_EQ(doc.LoadMaster(), 1);
-    CStock* toyota = doc.FindStock("7203", 0);
+    CStock* toyota = doc.FindStock("7203", kNoRefresh);
     EXPECT_FALSE(toyota->HasFlag(StockFlag::kQuoteLooked));
     EXPECT_EQ(toyota->volume, 0);
+
+    EXPECT_EQ(doc.LoadStoredQuotes(), 1);
+    EXPECT_EQ(toyota->volume, 1200000);
+    EXPECT_EQ(toyota->changeRatio, RatioPermyriad(500, 27500));
+    for (const CStock* s : doc.Stocks())
+        EXPECT_TRUE(s->HasFlag(StockFlag::kQuoteLooked)) << s->code;
 
     StockList list;
     EXPECT_EQ(doc.GetRanking(5 + 5, list), 1);  // 出来高
     EXPECT_EQ(Codes(list), (Codeset{"7203"}));
-    EXPECT_EQ(toyota->volume, 1200000);
-    EXPECT_EQ(toyota->changeRatio, RatioPermyriad(500, 27500));
-    EXPECT_TRUE(doc.FindStock("7267", 0)->HasFlag(StockFlag::kQuoteLooked));
 
-    // Read once: a later change in memory is not overwritten by the store.
+    // Read once: a later change in memory is overwritten neither by a query nor by a second
+    // load.
     toyota->SetVolume(5);
     list.clear();
     doc.GetRanking(5 + 5, list);
+    EXPECT_EQ(doc.LoadStoredQuotes(), 0);
     EXPECT_EQ(toyota->volume, 5);
+
+    // A record added after the start: a query leaves it as it is; a lookup with kRefresh
+    // loads it.
+    CStock* added = doc.AddStock("9999");
+    list.clear();
+    doc.GetAllStocks(list, kRefresh);
+    EXPECT_EQ(added->volume, 0);
+    EXPECT_FALSE(added->HasFlag(StockFlag::kQuoteLooked));
+    EXPECT_EQ(doc.FindStock("9999", kRefresh), added);
+    EXPECT_EQ(added->volume, 300);
     g_quoteDB.Close();
+
+    // A closed store reads as an empty one: every record is looked up, none filled.
+    CDocCom closed;
+    closed.SetFolder(folder);
+    ASSERT_EQ(closed.LoadMaster(), 1);
+    EXPECT_EQ(closed.LoadStoredQuotes(), 0);
+    EXPECT_EQ(closed.FindStock("7203", kNoRefresh)->volume, 0);
+    for (const CStock* s : closed.Stocks()) EXPECT_TRUE(s->HasFlag(StockFlag::kQuoteLooked));
 }

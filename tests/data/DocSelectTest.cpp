@@ -162,7 +162,8 @@ TEST_F(DocSelectTest, MovedRowsAndTheStocksOfFolders) {
     EXPECT_EQ(stocks[0]->code, "6758");
     EXPECT_EQ(stocks[1]->code, "9984");
     EXPECT_EQ(stocks[2]->code, "1301");
-    EXPECT_TRUE(stocks[0]->HasFlag(StockFlag::kQuoteLooked));
+    // A query loads no stored quote: the document's start has (this fixture's has not).
+    EXPECT_FALSE(stocks[0]->HasFlag(StockFlag::kQuoteLooked));
     std::vector<CQuote*> rows;
     EXPECT_EQ(select_.GetRows(0, rows), 2);
 }

@@ -68,7 +68,7 @@ protected:
         return text ? *text : std::string("<not CP932>");
     }
     std::string Path(const std::string& name) const { return folder_ + "/" + name; }
-    CStock* Stock(const char* code) { return universe_.FindStock(code, 0); }
+    CStock* Stock(const char* code) { return universe_.FindStock(code, kNoRefresh); }
 
     plat::FixedClock clock_{plat::MakeLocalTime(2024, 3, 15, 10, 0)};
     testenv::CaptureMessages messages_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -285,6 +286,115 @@ TEST_F(QuoteDBTest, OneConnectionServesSeveralThreadsAtOnce) {
     }
     for (auto& th : threads) th.join();
     EXPECT_EQ(failures.load(), 0);
+}
+
+namespace {
+
+QuoteRecordWrite Packed(const std::string& code, unsigned char fill) {
+    QuoteRecordWrite w;
+    w.first = code;
+    w.second.fill(fill);
+    return w;
+}
+
+// Every row of the store as a plain sqlite3 connection reads it: code, length and first byte.
+std::vector<std::string> RawRows(const std::string& path) {
+    std::vector<std::string> rows;
+    sqlite3* raw = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT code, data FROM stock_quote ORDER BY code;", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const auto* blob = static_cast<const unsigned char*>(sqlite3_column_blob(st, 1));
+        const int n = sqlite3_column_bytes(st, 1);
+        rows.push_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) +
+                       ":" + std::to_string(n) + ":" + std::to_string(n > 0 ? blob[0] : -1));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    return rows;
+}
+
+// Makes every later insert of the code fail inside the store, as a full disk would fail a
+// write: the batch that holds it cannot commit.
+void FailInsertsOf(const std::string& path, const char* code) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    const std::string sql = std::string("CREATE TRIGGER fail BEFORE INSERT ON stock_quote WHEN ") +
+                            "NEW.code = '" + code + "' BEGIN SELECT RAISE(ABORT, 'full'); END;";
+    ASSERT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+}
+
+}  // namespace
+
+TEST_F(QuoteDBTest, ABatchIsWrittenInOneTransactionThatOthersRead) {
+    const std::string path = home_.Path("q/stockquote.db");
+    CQuoteDB db;
+    EXPECT_EQ(db.WriteRecords({Packed("7203", 1)}), std::vector<bool>{false});  // closed
+    ASSERT_TRUE(db.Open(path));
+    EXPECT_TRUE(db.WriteRecords({}).empty());
+    ASSERT_TRUE(db.WriteRecord("7203", "old", 3));
+
+    // New codes and a replaced one; the file is what the sqlite3 program and an earlier
+    // version read: one row per code, the record as packed.
+    EXPECT_EQ(db.WriteRecords({Packed("7203", 7), Packed("1301", 8), Packed("' OR 1=1; --", 9)}),
+              (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(RawRows(path),
+              (std::vector<std::string>{"' OR 1=1; --:88:9", "1301:88:8", "7203:88:7"}));
+    unsigned char back[88] = {};
+    EXPECT_EQ(db.ReadRecord("1301", back, 88), 88);
+    EXPECT_EQ(back[87], 8);
+
+    // The whole store in one read: every row whose code is text, with its bytes.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "INSERT INTO stock_quote VALUES (x'37323033', x'01');", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    std::vector<std::string> visited;
+    EXPECT_TRUE(db.ReadAllRecords([&](std::string_view code, const unsigned char* data, int size) {
+        visited.push_back(std::string(code) + ":" + std::to_string(size) + ":" +
+                          std::to_string(data[0]));
+    }));
+    std::sort(visited.begin(), visited.end());
+    EXPECT_EQ(visited, (std::vector<std::string>{"' OR 1=1; --:88:9", "1301:88:8", "7203:88:7"}));
+    db.Close();
+    EXPECT_FALSE(db.ReadAllRecords([](std::string_view, const unsigned char*, int) {}));
+}
+
+TEST_F(QuoteDBTest, AFailedBatchKeepsNothingOfItAndFailsEveryRecord) {
+    const std::string path = home_.Path("q/stockquote.db");
+    CQuoteDB db;
+    ASSERT_TRUE(db.Open(path));
+    ASSERT_TRUE(db.WriteRecord("7203", "old", 3));
+    FailInsertsOf(path, "9999");
+
+    EXPECT_EQ(db.WriteRecords({Packed("7203", 1), Packed("1301", 2), Packed("9999", 3)}),
+              (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(RawRows(path), (std::vector<std::string>{"7203:3:111"}));
+    // The connection is left without a transaction: the next writes go on as before.
+    EXPECT_TRUE(db.WriteRecord("1301", "new", 3));
+    EXPECT_EQ(db.WriteRecords({Packed("6758", 4)}), std::vector<bool>{true});
+    EXPECT_EQ(RawRows(path), (std::vector<std::string>{"1301:3:110", "6758:88:4", "7203:3:111"}));
+}
+
+TEST_F(QuoteDBTest, ABatchMeetingDamageIsWrittenIntoTheFreshStore) {
+    const std::string path = home_.Path("q/stockquote.db");
+    WriteRecords(path, 500);
+    testenv::CaptureMessages messages;
+    CQuoteDB db;
+    ASSERT_TRUE(db.Open(path));
+    const std::string damaged = storedamage::DamageUnderOpenConnection(path);
+
+    std::vector<QuoteRecordWrite> batch;
+    for (int i = 0; i < 300; ++i) batch.push_back(Packed(std::to_string(5000 + i), 5));
+    EXPECT_EQ(db.WriteRecords(batch), std::vector<bool>(300, true));
+    EXPECT_EQ(testenv::ReadFileBytes(path + ".ERR"), damaged);
+    EXPECT_EQ(RawRows(path).size(), 300u);
+    EXPECT_TRUE(messages.shown.empty());  // told later, on the UI thread
+    EXPECT_TRUE(db.ShowPendingNotice());
 }
 
 TEST(QuoteRecordLayout, PacksLittleEndianAtTheDocumentedOffsets) {

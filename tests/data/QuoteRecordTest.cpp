@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstring>
 #include <string>
@@ -251,4 +252,55 @@ TEST_F(QuoteRecordTest, AUsStockKeepsItsMarketValueWhereOthersKeepShares) {
     EXPECT_EQ(t.funda.marketValue, -123456);
     EXPECT_EQ(t.funda.shares, 0);
     EXPECT_EQ(t.price, 1234567);
+}
+
+// A batch stores what StoreQuoteRecord stores, one result per stock in the order added: the
+// stocks the store rules keep out count as stored, and when the batch fails each stock that
+// was to be written reports its store as failed.
+TEST_F(QuoteRecordTest, ABatchStoresWhatSingleStoresDoAndFailsStockByStock) {
+    CStock single;
+    FillStock(single, "7203");
+    ASSERT_TRUE(StoreQuoteRecord(&single));
+    const std::string singleBytes = StoredBytes("7203");
+
+    CStock a, inError, delisted, unset, b;
+    FillStock(a, "7203");
+    FillStock(inError, "6758");
+    inError.SetError(3);
+    FillStock(delisted, "9999", 16);
+    unset.code = "8306";
+    unset.market = 1;
+    FillStock(b, "1301");
+    b.SetPrice(45670);
+
+    CQuoteRecordBatch batch;
+    for (const CStock* s : {&a, &inError, &delisted, &unset, &b}) batch.Add(*s);
+    EXPECT_EQ(batch.Size(), 5u);
+    EXPECT_EQ(batch.Write(), (std::vector<bool>{true, true, true, true, true}));
+    EXPECT_TRUE(batch.Empty());
+    EXPECT_EQ(StoredBytes("7203"), singleBytes);
+    const std::string batched = StoredBytes("1301");
+    ASSERT_TRUE(StoreQuoteRecord(&b));
+    EXPECT_EQ(StoredBytes("1301"), batched);
+    for (const char* code : {"6758", "9999", "8306"})
+        EXPECT_EQ(g_quoteDB.ReadRecord(code, nullptr, 0), 0) << code;
+
+    // The store cannot take the batch: the stocks written report failure, the others do not,
+    // and the rows stay as they were.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QuoteDbPath(home_.Path("data")).c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "CREATE TRIGGER full BEFORE INSERT ON stock_quote WHEN NEW.code = "
+                           "'1301' BEGIN SELECT RAISE(ABORT, 'full'); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    a.SetPrice(20000);
+    for (const CStock* s : {&a, &inError, &b}) batch.Add(*s);
+    EXPECT_EQ(batch.Write(), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(StoredBytes("7203"), singleBytes);
+    EXPECT_EQ(StoredBytes("1301"), batched);
+
+    // An empty batch writes nothing.
+    EXPECT_TRUE(batch.Write().empty());
 }

@@ -18,4 +18,10 @@ void WriteGeneratedMaster(const std::string& folder, size_t count);
 // every ordinary stock with deterministic values, and marks each as read from the store.
 void FillGeneratedQuotes(CDocCom& doc);
 
+// Writes a stored quote record for most records of the loaded universe into the quote store
+// file at storePath (created when missing), in one transaction of its own connection: mostly
+// 88-byte records, some of each older layout (56, 64, 80 bytes), special quotes, records of
+// an unknown length, and codes without a record. Deterministic.
+void WriteGeneratedQuoteStore(const std::string& storePath, const CDocCom& doc);
+
 }  // namespace testenv
