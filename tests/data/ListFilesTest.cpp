@@ -83,9 +83,9 @@ TEST_F(ListFilesTest, EachFileRoundTripsByteForByte) {
 
 TEST_F(ListFilesTest, AFailedSaveLosesNothingAndSaysSo) {
     using plat::SafeWriteFault;
-    const SafeWriteFault faults[] = {SafeWriteFault::Open,     SafeWriteFault::Write,
-                                     SafeWriteFault::Flush,    SafeWriteFault::Sync,
-                                     SafeWriteFault::Close,    SafeWriteFault::RenameToBak,
+    const SafeWriteFault faults[] = {SafeWriteFault::Open,           SafeWriteFault::Write,
+                                     SafeWriteFault::Sync,           SafeWriteFault::Close,
+                                     SafeWriteFault::SetBackupAside, SafeWriteFault::Backup,
                                      SafeWriteFault::RenameTmp};
     for (int i = 0; i < 3; ++i) {
         const ListFile& f = kFiles[i];
