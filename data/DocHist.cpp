@@ -31,7 +31,12 @@ int CDocHist::Load(bool clear) {
     if (universe_ == nullptr) return 0;
     loaded_ = true;
     if (clear) rows_.clear();
-    listfile::LoadListFile(FilePath(), [&](std::string_view line) {
+    // Whether a line of a work file left by a stopped save reads, without taking it in.
+    const auto readable = [](std::string_view line) {
+        listfile::HistRecord rec;
+        return listfile::ParseHistLine(line, rec);
+    };
+    listfile::LoadListFile(FilePath(), readable, [&](std::string_view line) {
         listfile::HistRecord rec;
         if (!listfile::ParseHistLine(line, rec)) return false;
         auto row = std::make_unique<CQuote>();
