@@ -30,6 +30,7 @@ namespace {
 
 std::atomic<SafeWriteFault> g_fault{SafeWriteFault::None};
 std::atomic<void (*)(SafeWriteFault)> g_stepHook{nullptr};
+std::atomic<bool> g_hardLinks{true};
 
 // A step of the safe rewrite is reached: the test hook hears of it before the step runs, and
 // true means the step is to fail as an I/O error would.
@@ -186,7 +187,11 @@ bool CopyToNewFile(const std::string& from, const std::string& to, std::string& 
 // as a rename would have moved it.
 bool SecondName(const std::string& from, const std::string& to, std::string& reason) {
     std::error_code ec;
-    fs::create_hard_link(from, to, ec);
+    if (g_hardLinks.load(std::memory_order_relaxed)) {
+        fs::create_hard_link(from, to, ec);
+    } else {
+        ec = std::make_error_code(std::errc::operation_not_permitted);  // as on FAT
+    }
     if (!ec) return true;
     if (ec == std::errc::file_exists) {
         reason = ec.message();
@@ -478,6 +483,10 @@ void SetSafeWriteFaultForTest(SafeWriteFault fault) {
 
 void SetSafeWriteStepHookForTest(void (*hook)(SafeWriteFault step)) {
     g_stepHook.store(hook, std::memory_order_relaxed);
+}
+
+void SetHardLinksForTest(bool available) {
+    g_hardLinks.store(available, std::memory_order_relaxed);
 }
 
 }  // namespace plat

@@ -92,5 +92,7 @@ enum class SafeWriteFault {
 };
 void SetSafeWriteFaultForTest(SafeWriteFault fault);
 void SetSafeWriteStepHookForTest(void (*hook)(SafeWriteFault step));
+// Test hook: behave as on a file system without hard links (the second names become copies).
+void SetHardLinksForTest(bool available);
 
 }  // namespace plat

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -91,26 +92,35 @@ TEST_F(TextFileTest, LineBoundHoldsAcrossReadBuffersAndAtTheEnd) {
 }
 
 TEST_F(TextFileTest, WriteEndsLinesInCrlfAndRotatesTheBackup) {
-    const std::string path = File("SLIST.DAT");
-    std::string err;
-    ASSERT_TRUE(
-        plat::WriteTextFileSafely(path, {"7203\tトヨタ～", "😀"}, plat::FileEncoding::Cp932, &err))
-        << err;
-    EXPECT_EQ(ReadFileBytes(path), "7203\t\x83\x67\x83\x88\x83\x5E\x81\x60\r\n?\r\n");
-    EXPECT_FALSE(plat::PathExists(File("SLIST.BAK")));
+    // With hard links, and as on a file system without them (the backup is then a copy).
+    for (bool links : {true, false}) {
+        SCOPED_TRACE(links ? "hard links" : "copies");
+        plat::SetHardLinksForTest(links);
+        for (const char* name : {"SLIST.DAT", "SLIST.BAK"}) std::filesystem::remove(File(name));
+        const std::string path = File("SLIST.DAT");
+        std::string err;
+        ASSERT_TRUE(plat::WriteTextFileSafely(path, {"7203\tトヨタ～", "😀"},
+                                              plat::FileEncoding::Cp932, &err))
+            << err;
+        EXPECT_EQ(ReadFileBytes(path), "7203\t\x83\x67\x83\x88\x83\x5E\x81\x60\r\n?\r\n");
+        EXPECT_FALSE(plat::PathExists(File("SLIST.BAK")));
 
-    ASSERT_TRUE(plat::WriteTextFileSafely(path, {"second"}, plat::FileEncoding::Utf8, &err));
-    EXPECT_EQ(ReadFileBytes(File("SLIST.BAK")), "7203\t\x83\x67\x83\x88\x83\x5E\x81\x60\r\n?\r\n");
-    ASSERT_TRUE(plat::WriteTextFileSafely(path, {"third"}, plat::FileEncoding::Utf8, &err));
-    EXPECT_EQ(ReadFileBytes(path), "third\r\n");
-    EXPECT_EQ(ReadFileBytes(File("SLIST.BAK")), "second\r\n");
-    for (const char* left : {"SLIST.TMP", "SLIST.OLD"}) EXPECT_FALSE(plat::PathExists(File(left)));
+        ASSERT_TRUE(plat::WriteTextFileSafely(path, {"second"}, plat::FileEncoding::Utf8, &err));
+        EXPECT_EQ(ReadFileBytes(File("SLIST.BAK")),
+                  "7203\t\x83\x67\x83\x88\x83\x5E\x81\x60\r\n?\r\n");
+        ASSERT_TRUE(plat::WriteTextFileSafely(path, {"third"}, plat::FileEncoding::Utf8, &err));
+        EXPECT_EQ(ReadFileBytes(path), "third\r\n");
+        EXPECT_EQ(ReadFileBytes(File("SLIST.BAK")), "second\r\n");
+        for (const char* left : {"SLIST.TMP", "SLIST.OLD"})
+            EXPECT_FALSE(plat::PathExists(File(left)));
 
-    // A backup without a current file is left alone; an empty content makes an empty file.
-    std::filesystem::remove(path);
-    ASSERT_TRUE(plat::WriteFileSafely(path, "", &err));
-    EXPECT_EQ(ReadFileBytes(path), "");
-    EXPECT_EQ(ReadFileBytes(File("SLIST.BAK")), "second\r\n");
+        // A backup without a current file is left alone; an empty content makes an empty file.
+        std::filesystem::remove(path);
+        ASSERT_TRUE(plat::WriteFileSafely(path, "", &err));
+        EXPECT_EQ(ReadFileBytes(path), "");
+        EXPECT_EQ(ReadFileBytes(File("SLIST.BAK")), "second\r\n");
+    }
+    plat::SetHardLinksForTest(true);
 }
 
 TEST_F(TextFileTest, EveryFailedStepLeavesTheOldFilesAsTheyWere) {
@@ -204,8 +214,12 @@ TEST_F(TextFileTest, PlantedLinksAreNeverFollowed) {
     };
     const std::string outside = home_.Path("home/outside.txt");
     const std::string nowhere = home_.Path("home/nowhere.txt");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.planted) + (c.dangling ? " dangling" : ""));
+    for (int k = 0; k < 2 * static_cast<int>(std::size(cases)); ++k) {
+        const Case& c = cases[k / 2];
+        // With hard links, and as on a file system without them.
+        plat::SetHardLinksForTest(k % 2 == 0);
+        SCOPED_TRACE(std::string(c.planted) + (c.dangling ? " dangling" : "") +
+                     (k % 2 == 0 ? ", hard links" : ", copies"));
         for (const char* name : {"L.DAT", "L.TMP", "L.BAK", "L.OLD", "L.ERR"})
             fs::remove(File(name));
         WriteFileBytes(outside, "outside\r\n");
@@ -230,6 +244,7 @@ TEST_F(TextFileTest, PlantedLinksAreNeverFollowed) {
             EXPECT_EQ(ReadFileBytes(File("L.BAK")), "current\r\n");
         }
     }
+    plat::SetHardLinksForTest(true);
     fs::remove(File("L.TMP"));
     // A folder at the work file's name is not removed; the save says so.
     fs::create_directories(File("L.TMP/inside"));
