@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <new>
 #include <unordered_map>
 
 #include "data/Alarm.h"
 #include "data/Helpers.h"
+#include "data/ListRecords.h"
 #include "data/MessageBox.h"
 #include "data/QuoteDB.h"
 #include "data/QuoteRecord.h"
@@ -175,6 +177,71 @@ std::string_view LastChar(std::string_view s, size_t* start = nullptr) {
     return s.substr(i);
 }
 
+// ---- Lines of the mark files: each reader says whether the line reads; a blank line reads
+// and gives nothing.
+
+// MEMO.TXT: codes separated by white space, one a line as written. Every good code goes to
+// each (when given), also on a line that holds a bad word.
+bool ReadMemoLine(std::string_view text, const std::function<void(std::string_view)>& each) {
+    FieldReader f(text);
+    std::string_view code;
+    bool ok = true;
+    while (f.Word(code)) {
+        if (!IsFourCharCode(code)) {
+            ok = false;
+        } else if (each) {
+            each(code);
+        }
+    }
+    return ok;
+}
+
+// FUSEN.TXT: code, tab, colour.
+struct FusenLine {
+    std::string_view code;
+    int color = 0;
+};
+bool ReadFusenLine(std::string_view text, FusenLine& out) {
+    FieldReader f(text);
+    if (!f.Word(out.code)) return true;
+    return f.Integer(out.color) && f.AtEnd();
+}
+
+// FUNDA.TXT: code and four numbers, or (older lines) code and the earnings per share.
+struct FundaLine {
+    std::string_view code;
+    int values[4] = {-1, -1, -1, -1};
+    int count = 0;
+};
+bool ReadFundaLine(std::string_view text, FundaLine& out) {
+    FieldReader f(text);
+    if (!f.Word(out.code)) return true;
+    while (out.count < 4 && f.Integer(out.values[out.count])) ++out.count;
+    return out.count > 0 && f.AtEnd();
+}
+
+bool MemoLineReads(std::string_view text) {
+    return ReadMemoLine(text, nullptr);
+}
+bool FusenLineReads(std::string_view text) {
+    FusenLine line;
+    return ReadFusenLine(text, line);
+}
+bool FundaLineReads(std::string_view text) {
+    FundaLine line;
+    return ReadFundaLine(text, line);
+}
+
+// "MEMO.TXT、FUSEN.TXT", or with the extension replaced.
+std::string JoinNames(const std::vector<std::string>& names, std::string_view ext) {
+    std::string text;
+    for (const std::string& n : names) {
+        if (!text.empty()) text += "、";
+        text += ext.empty() ? n : plat::WithExtension(n, ext);
+    }
+    return text;
+}
+
 bool IsFullWidthLetter(std::string_view ch) {
     // U+FF21-FF3A and U+FF41-FF5A: EF BC A1-BA and EF BD 81-9A.
     if (ch.size() != 3 || static_cast<unsigned char>(ch[0]) != 0xEF) return false;
@@ -258,9 +325,15 @@ int CDocCom::LoadMaster() {
         static_cast<uint32_t>(TheRegData().GetSelect(static_cast<int>(kDefaultMarketSelection)));
     try {
         if (!LoadMarketFile()) {
-            // Keep what was there for the user, and let the next start copy in a fresh master.
-            plat::KeepErrorCopy(FilePath("MARKET.CSV"));
-            RemoveFile("MARKET.CSV");
+            // Keep what was there for the user, and let the next start copy in a fresh master;
+            // a master that could not be kept stays where it is.
+            const std::string path = FilePath("MARKET.CSV");
+            if (plat::KeepErrorCopy(path)) {
+                RemoveFile("MARKET.CSV");
+            } else if (std::error_code ec; std::filesystem::exists(path, ec)) {
+                MessageBoxOk(
+                    "MARKET.ERR を作成できなかったため、MARKET.CSV をそのまま残しました。");
+            }
             return 0;
         }
         LoadBenefitFile();
@@ -389,93 +462,70 @@ void CDocCom::ClearGroups() {
 // ---- User marks ----
 
 void CDocCom::LoadUserMarks(int force) {
-    std::vector<std::string> faulty;
-    auto read = [&](const char* name) {
-        std::string path = FilePath(name);
-        plat::TextFileContent content =
-            plat::ReadTextFile(path, plat::FileEncoding::Cp932, kMaxLineBytes);
-        return std::make_pair(path, std::move(content));
-    };
-    auto noteFaulty = [&](const std::string& path, const char* name, bool bad) {
+    std::vector<std::string> faulty, kept, notKept;  // faulty: in file order
+    // Each file is read through the safe-rewrite reader, so that a save stopped between its
+    // renames is restored; lineOk judges the lines of its work file. apply takes a line in and
+    // says whether it read.
+    auto load = [&](const char* name, bool (*lineOk)(std::string_view),
+                    const std::function<bool(std::string_view)>& apply) {
+        const std::string path = FilePath(name);
+        plat::SavedFileContent saved = listfile::ReadSavedFile(path, kMaxLineBytes, lineOk);
+        bool bad = !saved.content.malformed.empty();
+        for (const plat::TextLine& line : saved.content.lines) {
+            if (!apply(line.text)) bad = true;
+        }
         if (!bad) return;
-        plat::KeepErrorCopy(path);
         faulty.push_back(name);
+        (plat::KeepErrorCopy(path, saved.readFrom) ? kept : notKept).push_back(name);
     };
 
-    {
-        auto [path, content] = read(kMemoFile);
-        bool bad = !content.malformed.empty();
-        for (const plat::TextLine& line : content.lines) {
-            // Codes separated by white space, one a line as written.
-            FieldReader f(line.text);
-            std::string_view code;
-            while (f.Word(code)) {
-                if (!IsFourCharCode(code)) {
-                    bad = true;
-                    continue;
-                }
-                if (CStock* s = FindStock(code, 0)) s->SetFlags(StockFlag::kHasMemo);
-            }
+    load(kMemoFile, MemoLineReads, [&](std::string_view text) {
+        return ReadMemoLine(text, [&](std::string_view code) {
+            if (CStock* s = FindStock(code, 0)) s->SetFlags(StockFlag::kHasMemo);
+        });
+    });
+    load(kFusenFile, FusenLineReads, [&](std::string_view text) {
+        FusenLine line;
+        if (!ReadFusenLine(text, line)) return false;
+        CStock* s = line.code.empty() ? nullptr : FindStock(line.code, 0);
+        if (!s) return true;
+        s->SetFlags(line.color == 2   ? StockFlag::kFusen2
+                    : line.color == 3 ? StockFlag::kFusen3
+                                      : StockFlag::kFusen1);
+        return true;
+    });
+    load(kFundaFile, FundaLineReads, [&](std::string_view text) {
+        FundaLine line;
+        if (!ReadFundaLine(text, line)) return false;
+        CStock* s = line.code.empty() ? nullptr : FindStock(line.code, 0);
+        if (!s) return true;
+        const int* v = line.values;
+        if (line.count < 4) {
+            // An older line holds the earnings per share only.
+            if (v[0] != -1) s->funda.SetUserEps(v[0]);
+        } else {
+            if (v[0] != -1) s->funda.SetUserEquityRatio(v[0]);
+            if (v[1] != -1) s->funda.SetUserBps(v[1]);
+            if (v[2] != -1) s->funda.SetUserEps(v[2]);
+            if (v[3] != -1) s->funda.SetUserDividend(v[3]);
         }
-        noteFaulty(path, kMemoFile, bad);
-    }
-    {
-        auto [path, content] = read(kFusenFile);
-        bool bad = !content.malformed.empty();
-        for (const plat::TextLine& line : content.lines) {
-            FieldReader f(line.text);
-            std::string_view code;
-            int color = 0;
-            if (!f.Word(code)) continue;
-            if (!f.Integer(color) || !f.AtEnd()) {
-                bad = true;
-                continue;
-            }
-            CStock* s = FindStock(code, 0);
-            if (!s) continue;
-            s->SetFlags(color == 2   ? StockFlag::kFusen2
-                        : color == 3 ? StockFlag::kFusen3
-                                     : StockFlag::kFusen1);
-        }
-        noteFaulty(path, kFusenFile, bad);
-    }
-    {
-        auto [path, content] = read(kFundaFile);
-        bool bad = !content.malformed.empty();
-        for (const plat::TextLine& line : content.lines) {
-            FieldReader f(line.text);
-            std::string_view code;
-            int v[4] = {-1, -1, -1, -1};
-            if (!f.Word(code)) continue;
-            int n = 0;
-            while (n < 4 && f.Integer(v[n])) ++n;
-            if (n == 0 || !f.AtEnd()) {
-                bad = true;
-                continue;
-            }
-            CStock* s = FindStock(code, 0);
-            if (!s) continue;
-            if (n < 4) {
-                // An older line holds the earnings per share only.
-                if (v[0] != -1) s->funda.SetUserEps(v[0]);
-            } else {
-                if (v[0] != -1) s->funda.SetUserEquityRatio(v[0]);
-                if (v[1] != -1) s->funda.SetUserBps(v[1]);
-                if (v[2] != -1) s->funda.SetUserEps(v[2]);
-                if (v[3] != -1) s->funda.SetUserDividend(v[3]);
-            }
-            s->funda.Recalc();
-            s->alarm.Evaluate();
-        }
-        noteFaulty(path, kFundaFile, bad);
-    }
+        s->funda.Recalc();
+        s->alarm.Evaluate();
+        return true;
+    });
 
     if (!faulty.empty()) {
-        std::string names;
-        for (const std::string& n : faulty) names += (names.empty() ? "" : "、") + n;
-        MessageBoxOk(names +
-                     " に読めない行がありました。読めた行だけを使います。\n元のファイルは拡張子 "
-                     "ERR で残しました。");
+        std::string text =
+            JoinNames(faulty, "") + " に読めない行がありました。読めた行だけを使います。";
+        if (notKept.empty()) {
+            text += "\n元のファイルは拡張子 ERR で残しました。";
+        } else {
+            // Say which copies exist, so that no one looks for one that was never made.
+            if (!kept.empty())
+                text += "\n" + JoinNames(kept, "ERR") + " に元のファイルを残しました。";
+            text += "\n" + JoinNames(notKept, "ERR") + " を作成できませんでした。";
+        }
+        MessageBoxOk(text);
     }
     if (force) {
         for (UserMarkFile f :

@@ -94,7 +94,12 @@ int CDocFolio::Load(bool clear) {
     // that follows the default plan.
     CTax undecided;
     undecided.Load(DefaultPlan(), 0);
-    listfile::LoadListFile(FilePath(), [&](std::string_view line) {
+    // Whether a line of a work file left by a stopped save reads, without taking it in.
+    const auto readable = [](std::string_view line) {
+        listfile::FolioRecord rec;
+        return listfile::ParseFolioLine(line, rec);
+    };
+    listfile::LoadListFile(FilePath(), readable, [&](std::string_view line) {
         listfile::FolioRecord rec;
         if (!listfile::ParseFolioLine(line, rec)) return false;
         bool placeholder = false;

@@ -34,7 +34,12 @@ int CDocHist::Load(bool clear) {
         dated_.clear();
         rows_.clear();
     }
-    listfile::LoadListFile(FilePath(), [&](std::string_view line) {
+    // Whether a line of a work file left by a stopped save reads, without taking it in.
+    const auto readable = [](std::string_view line) {
+        listfile::HistRecord rec;
+        return listfile::ParseHistLine(line, rec);
+    };
+    listfile::LoadListFile(FilePath(), readable, [&](std::string_view line) {
         listfile::HistRecord rec;
         if (!listfile::ParseHistLine(line, rec)) return false;
         auto row = std::make_unique<CQuote>();

@@ -42,7 +42,12 @@ int CDocSelect::Load(bool clear) {
     if (universe_ == nullptr) return 0;
     loaded_ = true;
     if (clear) rows_.clear();
-    const bool found = listfile::LoadListFile(FilePath(), [&](std::string_view line) {
+    // Whether a line of a work file left by a stopped save reads, without taking it in.
+    const auto readable = [](std::string_view line) {
+        listfile::WatchRecord rec;
+        return listfile::ParseWatchLine(line, rec);
+    };
+    const bool found = listfile::LoadListFile(FilePath(), readable, [&](std::string_view line) {
         listfile::WatchRecord rec;
         if (!listfile::ParseWatchLine(line, rec)) return false;
         CStock* stock = universe_->FindStock(rec.code, kRefresh);

@@ -265,10 +265,22 @@ std::string ErrName(const std::string& path) {
 }
 }  // namespace
 
-bool LoadListFile(const std::string& path, const std::function<bool(std::string_view)>& parse) {
+plat::SavedFileContent ReadSavedFile(const std::string& path, size_t maxLineBytes,
+                                     const std::function<bool(std::string_view)>& lineOk) {
+    plat::SavedFileContent saved =
+        plat::ReadSavedTextFile(path, plat::FileEncoding::Cp932, maxLineBytes, lineOk);
+    if (saved.restored) {
+        MessageBoxOk("前回の保存が完了していなかったため、" + FileName(saved.readFrom) +
+                     " から復元しました");
+    }
+    return saved;
+}
+
+bool LoadListFile(const std::string& path, const std::function<bool(std::string_view)>& check,
+                  const std::function<bool(std::string_view)>& parse) {
     if (path.empty()) return false;
-    plat::TextFileContent content =
-        plat::ReadTextFile(path, plat::FileEncoding::Cp932, kMaxLineBytes);
+    plat::SavedFileContent saved = ReadSavedFile(path, kMaxLineBytes, check);
+    const plat::TextFileContent& content = saved.content;
     if (!content.opened) return false;
     size_t skipped = content.malformed.size();
     for (const plat::TextLine& line : content.lines) {
@@ -276,7 +288,7 @@ bool LoadListFile(const std::string& path, const std::function<bool(std::string_
         if (!parse(line.text)) ++skipped;
     }
     if (skipped > 0) {
-        bool kept = plat::KeepErrorCopy(path);
+        bool kept = plat::KeepErrorCopy(path, saved.readFrom);
         std::string text = FileName(path) + " の読み込めない行 (" + std::to_string(skipped) +
                            " 行) を読み飛ばしました。\n";
         text += kept ? "読み込んだときのファイルを " + ErrName(path) + " に残しました。"

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/TextFile.h"
+
 namespace listfile {
 
 // The memo text written for a row without memo.
@@ -95,11 +97,19 @@ std::string FormatHistLine(const HistRecord& rec);
 
 namespace listfile {
 
-// Reads a list file (CP932, CRLF or LF) line by line into parse. Lines that cannot be read
+// Reads a data file that the program rewrites safely (CP932), restoring it when a save had
+// stopped between its renames (plat::ReadSavedTextFile; lineOk judges the lines of the work
+// file); the user is then told once which file it came from.
+plat::SavedFileContent ReadSavedFile(const std::string& path, size_t maxLineBytes,
+                                     const std::function<bool(std::string_view)>& lineOk);
+
+// Reads a list file (CP932, CRLF or LF) line by line into parse, through ReadSavedFile with
+// check (parse without its effects) as the judge of a work file. Lines that cannot be read
 // (over-long, not CP932, or refused by parse) are skipped; when there were any the user is
 // told once and the file as it was read is kept beside it as NAME.ERR, so that the next save
 // loses nothing. False when the file is missing or cannot be read.
-bool LoadListFile(const std::string& path, const std::function<bool(std::string_view)>& parse);
+bool LoadListFile(const std::string& path, const std::function<bool(std::string_view)>& check,
+                  const std::function<bool(std::string_view)>& parse);
 
 // Rewrites a list file safely with CRLF line ends. On any failure the old file and its .BAK
 // stay as they were, the user is told, and the result is false.

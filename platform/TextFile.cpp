@@ -1,5 +1,6 @@
 #include "platform/TextFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -8,9 +9,12 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -25,53 +29,190 @@ namespace plat {
 namespace {
 
 std::atomic<SafeWriteFault> g_fault{SafeWriteFault::None};
+std::atomic<void (*)(SafeWriteFault)> g_stepHook{nullptr};
+std::atomic<bool> g_hardLinks{true};
 
-bool Faulty(SafeWriteFault step) {
-    return g_fault.load(std::memory_order_relaxed) == step;
+// A step of the safe rewrite is reached: the test hook hears of it before the step runs, and
+// true means the step is to fail as an I/O error would.
+bool FaultAt(SafeWriteFault step) {
+    if (auto hook = g_stepHook.load(std::memory_order_relaxed)) hook(step);
+    if (g_fault.load(std::memory_order_relaxed) != step) return false;
+    errno = EIO;
+    return true;
 }
 
 std::string ErrnoText(int err) {
-    return std::strerror(err);
+    return std::strerror(err ? err : EIO);
+}
+
+std::string ErrorText(const std::error_code& ec) {
+    return ec ? ec.message() : ErrnoText(EIO);
 }
 
 void SetError(std::string* error, const std::string& text) {
     if (error) *error = text;
 }
 
-bool SyncFile(std::FILE* f) {
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+// A file descriptor closed when it goes out of scope.
+class FileHandle {
+public:
+    explicit FileHandle(int fd = -1) : fd_(fd) {}
+    ~FileHandle() {
+        if (fd_ >= 0) CloseFd(fd_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    // Closes it now, reporting the result.
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd < 0 || CloseFd(fd) == 0;
+    }
+
+private:
+    static int CloseFd(int fd) {
 #ifdef _WIN32
-    return _commit(_fileno(f)) == 0;
+        return _close(fd);
 #else
-    return fsync(fileno(f)) == 0;
+        return close(fd);
 #endif
+    }
+    int fd_;
+};
+
+// Creates path as a new, empty file for writing without ever following a link: a stale file
+// (or link) of that name is removed first, and the creation is exclusive, so that a link
+// planted in between makes it fail rather than be written through. -1 with errno on failure.
+int CreateNewFile(const std::string& path) {
+#ifdef _WIN32
+    _unlink(path.c_str());
+    return _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                 _S_IREAD | _S_IWRITE);
+#else
+    // unlink removes a link itself, never its target. A folder of that name stays and makes
+    // the exclusive creation fail.
+    unlink(path.c_str());
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+#endif
+}
+
+bool SyncFd(int fd) {
+#ifdef _WIN32
+    return _commit(fd) == 0;
+#else
+    return fsync(fd) == 0;
+#endif
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+#ifdef _WIN32
+        const int n = _write(fd, data, static_cast<unsigned>(std::min<size_t>(size, 1 << 30)));
+#else
+        const ssize_t n = write(fd, data, size);
+#endif
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Copies the file at from (following a link there, as a reader does) into a new file at to,
+// created as CreateNewFile does, synced and closed. A partial copy is removed. Fills reason.
+bool CopyToNewFile(const std::string& from, const std::string& to, std::string& reason) {
+    FileHandle in(
+#ifdef _WIN32
+        _open(from.c_str(), _O_RDONLY | _O_BINARY)
+#else
+        open(from.c_str(), O_RDONLY | O_CLOEXEC)
+#endif
+    );
+    if (!in) {
+        reason = "cannot read " + from + ": " + ErrnoText(errno);
+        return false;
+    }
+    FileHandle out(CreateNewFile(to));
+    if (!out) {
+        reason = "cannot create " + to + ": " + ErrnoText(errno);
+        return false;
+    }
+    std::vector<char> buf(64 * 1024);
+    bool ok = true;
+    for (;;) {
+#ifdef _WIN32
+        const int n = _read(in.get(), buf.data(), static_cast<unsigned>(buf.size()));
+#else
+        const ssize_t n = read(in.get(), buf.data(), buf.size());
+#endif
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            reason = "cannot read " + from + ": " + ErrnoText(errno);
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        if (!WriteAll(out.get(), buf.data(), static_cast<size_t>(n))) {
+            reason = "cannot write " + to + ": " + ErrnoText(errno);
+            ok = false;
+            break;
+        }
+    }
+    if (ok && !SyncFd(out.get())) {
+        reason = "cannot sync " + to + ": " + ErrnoText(errno);
+        ok = false;
+    }
+    if (ok && !out.Close()) {
+        reason = "cannot close " + to + ": " + ErrnoText(errno);
+        ok = false;
+    }
+    if (!ok) {
+        out.Close();
+        std::error_code ec;
+        fs::remove(to, ec);
+    }
+    return ok;
+}
+
+// Gives the file at from a second name, to, which must not exist: a hard link where the file
+// system has them, else a synced copy. A link at from is linked as a link (it is not followed),
+// as a rename would have moved it.
+bool SecondName(const std::string& from, const std::string& to, std::string& reason) {
+    std::error_code ec;
+    if (g_hardLinks.load(std::memory_order_relaxed)) {
+        fs::create_hard_link(from, to, ec);
+    } else {
+        ec = std::make_error_code(std::errc::operation_not_permitted);  // as on FAT
+    }
+    if (!ec) return true;
+    if (ec == std::errc::file_exists) {
+        reason = ec.message();
+        return false;
+    }
+    if (fs::is_symlink(fs::symlink_status(from, ec))) {
+        const fs::path target = fs::read_symlink(from, ec);
+        if (!ec) fs::create_symlink(target, to, ec);
+        if (ec) reason = ec.message();
+        return !ec;
+    }
+    return CopyToNewFile(from, to, reason);
 }
 
 // Makes the renames in a folder durable. Best effort: the data is already in place.
 void SyncFolder([[maybe_unused]] const fs::path& folder) {
 #ifndef _WIN32
     const std::string dir = folder.empty() ? std::string(".") : folder.string();
-    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
+    FileHandle fd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd) fsync(fd.get());
 #endif
-}
-
-// A rename that a test may make fail.
-bool Rename(const std::string& from, const std::string& to, SafeWriteFault step,
-            std::error_code& ec) {
-    if (step != SafeWriteFault::None && Faulty(step)) {
-        ec = std::make_error_code(std::errc::io_error);
-        return false;
-    }
-    fs::rename(from, to, ec);
-    return !ec;
-}
-
-bool Exists(const std::string& path) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
 }
 
 // File names compare without regard to case where the file system may do so.
@@ -169,7 +310,10 @@ TextFileContent ReadTextFile(const std::string& path, FileEncoding enc, size_t m
     const bool readError = std::ferror(f) != 0;
     std::fclose(f);
     if (readError) return TextFileContent{};
-    if (pending) finishLine();
+    if (pending) {
+        finishLine();
+        content.endsInLineEnd = false;
+    }
     content.opened = true;
     return content;
 }
@@ -181,16 +325,6 @@ bool WriteFileSafely(const std::string& path, std::string_view bytes, std::strin
     // can put both files back as they were.
     const std::string oldBak = WithExtension(path, "OLD");
 
-    const auto failWith = [&](const std::string& what, const std::string& reason) {
-        std::error_code ec;
-        fs::remove(tmp, ec);
-        SetError(error, what + ": " + reason);
-        return false;
-    };
-    const auto fail = [&](const std::string& what, int err) {
-        return failWith(what, ErrnoText(err ? err : EIO));
-    };
-
     if (std::error_code dirEc; fs::is_directory(path, dirEc)) {
         SetError(error, "cannot write " + path + ": " + ErrnoText(EISDIR));
         return false;
@@ -200,62 +334,74 @@ bool WriteFileSafely(const std::string& path, std::string_view bytes, std::strin
         return false;
     }
 
-    // A simulated fault fails the step as an I/O error would.
-    const auto step = [](SafeWriteFault fault, bool ok) {
-        if (!Faulty(fault)) return ok;
-        errno = EIO;
+    // From here on NAME.TMP is ours: every failure removes it.
+    const auto failWith = [&](const std::string& what, const std::string& reason) {
+        std::error_code ec;
+        fs::remove(tmp, ec);
+        SetError(error, what + ": " + reason);
         return false;
     };
-    errno = 0;
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!step(SafeWriteFault::Open, f != nullptr)) {
+
+    FileHandle fd(FaultAt(SafeWriteFault::Open) ? -1 : CreateNewFile(tmp));
+    if (!fd) {
         const int err = errno;
-        if (f) std::fclose(f);
-        return fail("cannot create " + tmp, err);
+        SetError(error, "cannot create " + tmp + ": " + ErrnoText(err));
+        // Whatever is left at that name (a folder, a link planted after the unlink) is not ours.
+        return false;
     }
-    const auto closeAndFail = [&](const std::string& what) {
-        const int err = errno ? errno : EIO;
-        std::fclose(f);
-        return fail(what, err);
-    };
-    if (!step(SafeWriteFault::Write,
-              bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size())) {
-        return closeAndFail("cannot write " + tmp);
+    if (FaultAt(SafeWriteFault::Write) || !WriteAll(fd.get(), bytes.data(), bytes.size())) {
+        return failWith("cannot write " + tmp, ErrnoText(errno));
     }
-    if (!step(SafeWriteFault::Flush, std::fflush(f) == 0)) {
-        return closeAndFail("cannot flush " + tmp);
+    if (FaultAt(SafeWriteFault::Sync) || !SyncFd(fd.get())) {
+        return failWith("cannot sync " + tmp, ErrnoText(errno));
     }
-    if (!step(SafeWriteFault::Sync, SyncFile(f))) return closeAndFail("cannot sync " + tmp);
-    if (!step(SafeWriteFault::Close, std::fclose(f) == 0)) {
-        return fail("cannot close " + tmp, errno ? errno : EIO);
+    if (FaultAt(SafeWriteFault::Close) || !fd.Close()) {
+        return failWith("cannot close " + tmp, ErrnoText(errno));
     }
 
     std::error_code ec;
     const bool hadFile = Exists(path);
     bool bakAside = false;
+    const auto restoreBak = [&] {
+        std::error_code ignored;
+        if (bakAside) fs::rename(oldBak, bak, ignored);
+    };
     if (hadFile) {
         if (std::error_code dirEc; fs::is_directory(bak, dirEc)) {
-            return fail("cannot rename " + path + " to " + bak, EISDIR);
+            return failWith("cannot make the backup " + bak, ErrnoText(EISDIR));
         }
         if (Exists(bak)) {
-            if (!Rename(bak, oldBak, SafeWriteFault::None, ec)) {
-                return failWith("cannot move " + bak + " aside", ec.message());
+            if (FaultAt(SafeWriteFault::SetBackupAside)) {
+                ec = std::make_error_code(std::errc::io_error);
+            } else {
+                fs::rename(bak, oldBak, ec);
             }
+            if (ec) return failWith("cannot move " + bak + " aside", ErrorText(ec));
             bakAside = true;
+        } else {
+            fs::remove(oldBak, ec);  // left by a save that stopped halfway
         }
-        if (!Rename(path, bak, SafeWriteFault::RenameToBak, ec)) {
-            const std::string reason = ec.message();
-            if (bakAside) fs::rename(oldBak, bak, ec);
-            return failWith("cannot rename " + path + " to " + bak, reason);
+        // The current file stays in place: the backup is a second name for it, so that there
+        // is no moment without the file.
+        std::string reason = ErrnoText(EIO);
+        if (FaultAt(SafeWriteFault::Backup) || !SecondName(path, bak, reason)) {
+            restoreBak();
+            return failWith("cannot make the backup " + bak, reason);
         }
     }
-    if (!Rename(tmp, path, SafeWriteFault::RenameTmp, ec)) {
-        const std::string reason = ec.message();
-        if (hadFile) fs::rename(bak, path, ec);
-        if (bakAside) fs::rename(oldBak, bak, ec);
+    if (FaultAt(SafeWriteFault::RenameTmp)) {
+        ec = std::make_error_code(std::errc::io_error);
+    } else {
+        fs::rename(tmp, path, ec);  // replaces the current file in one step
+    }
+    if (ec) {
+        const std::string reason = ErrorText(ec);
+        if (hadFile) fs::remove(bak, ec);
+        restoreBak();
         return failWith("cannot rename " + tmp + " to " + path, reason);
     }
     if (bakAside) fs::remove(oldBak, ec);
+    FaultAt(SafeWriteFault::SyncFolder);  // the data is in place: a fault here changes nothing
     SyncFolder(fs::path(path).parent_path());
     return true;
 }
@@ -270,14 +416,77 @@ bool WriteTextFileSafely(const std::string& path, const std::vector<std::string>
     return WriteFileSafely(path, bytes, error);
 }
 
-bool KeepErrorCopy(const std::string& path) {
+bool KeepErrorCopy(const std::string& path, const std::string& readFrom) {
+    const std::string from = readFrom.empty() ? path : readFrom;
+    const std::string err = WithExtension(path, "ERR");
+    if (SameName(from, err)) return Exists(err);
+    std::string reason;
+    if (!CopyToNewFile(from, err, reason)) return false;
+    SyncFolder(fs::path(err).parent_path());
+    return true;
+}
+
+SavedFileContent ReadSavedTextFile(const std::string& path, FileEncoding enc, size_t maxLineBytes,
+                                   const std::function<bool(std::string_view)>& lineOk) {
+    SavedFileContent saved;
+    saved.readFrom = path;
+    const std::string tmp = WithExtension(path, "TMP");
     std::error_code ec;
-    fs::copy_file(path, WithExtension(path, "ERR"), fs::copy_options::overwrite_existing, ec);
-    return !ec;
+    // The work file is only ever a plain file: anything else at its name is not a save's.
+    if (Exists(path) || !fs::is_regular_file(fs::symlink_status(tmp, ec))) {
+        // The file itself, or none: a NAME.BAK alone is not a crashed save (a data reset moves
+        // the files there on purpose).
+        saved.content = ReadTextFile(path, enc, maxLineBytes);
+        return saved;
+    }
+
+    // A save stopped between its renames. Its NAME.TMP is whole when every line decodes,
+    // ends in a line end and is one the caller can read.
+    TextFileContent fromTmp = ReadTextFile(tmp, enc, maxLineBytes);
+    bool whole = fromTmp.opened && fromTmp.malformed.empty() && fromTmp.endsInLineEnd;
+    if (whole && lineOk) {
+        for (const TextLine& line : fromTmp.lines) {
+            if (!line.text.empty() && !lineOk(line.text)) {
+                whole = false;
+                break;
+            }
+        }
+    }
+    if (whole) {
+        saved.content = std::move(fromTmp);
+        saved.readFrom = tmp;
+    } else {
+        const std::string bak = WithExtension(path, "BAK");
+        TextFileContent fromBak = ReadTextFile(bak, enc, maxLineBytes);
+        if (fromBak.opened) {
+            saved.content = std::move(fromBak);
+            saved.readFrom = bak;
+        } else if (fromTmp.opened) {
+            // No backup to fall back on: what the work file holds is all there is.
+            saved.content = std::move(fromTmp);
+            saved.readFrom = tmp;
+        } else {
+            return saved;
+        }
+    }
+    saved.restored = true;
+    // Put the file back in place (the work file and the backup stay), so that the next start
+    // finds it and the next save keeps it as the backup.
+    std::string reason;
+    if (SecondName(saved.readFrom, path, reason)) SyncFolder(fs::path(path).parent_path());
+    return saved;
 }
 
 void SetSafeWriteFaultForTest(SafeWriteFault fault) {
     g_fault.store(fault, std::memory_order_relaxed);
+}
+
+void SetSafeWriteStepHookForTest(void (*hook)(SafeWriteFault step)) {
+    g_stepHook.store(hook, std::memory_order_relaxed);
+}
+
+void SetHardLinksForTest(bool available) {
+    g_hardLinks.store(available, std::memory_order_relaxed);
 }
 
 }  // namespace plat

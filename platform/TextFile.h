@@ -1,10 +1,17 @@
 // Reading and safely rewriting the program's text data files.
 //
 // Readers take CRLF or LF, are bounded per line, and report malformed lines (too long, or not
-// decodable) instead of stopping. Writers go through one safe-rewrite helper: NAME.TMP is
-// written and every write, flush, sync and close is checked; only then is NAME.BAK dropped,
-// the current file renamed to NAME.BAK and NAME.TMP renamed into place. A failure leaves the
-// old files as they were.
+// decodable) instead of stopping. Writers go through one safe-rewrite helper:
+//   1. NAME.TMP is created anew, never through a link (a stale one is removed, the creation is
+//      exclusive), and every write, the sync and the close are checked;
+//   2. NAME.BAK becomes a second name of the current file (a hard link, else a synced copy)
+//      while the previous backup waits as NAME.OLD; the current file is not moved;
+//   3. NAME.TMP is renamed over the current file, which replaces it in one step;
+//   4. NAME.OLD is dropped and the folder synced.
+// Invariant: once NAME exists, there is no moment without it, whatever stops the program. A
+// failure at any step leaves NAME and NAME.BAK as they were and is reported to the caller.
+// A file left without NAME but with its NAME.TMP (a save of an earlier version that stopped
+// between its renames) is restored at its next load by ReadSavedTextFile.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +33,7 @@ struct TextFileContent {
     bool opened = false;            // false when the file is missing or unreadable
     std::vector<TextLine> lines;    // the good lines in file order
     std::vector<size_t> malformed;  // line numbers skipped: over-long or not decodable
+    bool endsInLineEnd = true;      // false when the last line has no line end (a cut file)
 };
 
 // Reads a whole file. A line longer than maxLineBytes (in the file's bytes) is malformed. A
@@ -42,17 +50,49 @@ std::string WithExtension(const std::string& path, std::string_view ext);
 bool WriteTextFileSafely(const std::string& path, const std::vector<std::string>& linesUtf8,
                          FileEncoding enc, std::string* error = nullptr);
 
-// The same for raw bytes already in their file encoding. The error text names the step and
-// the file that failed. While the new file is put in place the previous NAME.BAK waits as
-// NAME.OLD, so that a failed rename can restore both files.
-bool WriteFileSafely(const std::string& path, std::string_view bytes,
-                     std::string* error = nullptr);
+// The same for raw bytes already in their file encoding, in the steps above. The error text
+// names the step and the file that failed.
+bool WriteFileSafely(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
-// Keeps the file as it was read beside it as NAME.ERR (after a load that skipped lines).
-bool KeepErrorCopy(const std::string& path);
+// What a load of a file rewritten by WriteFileSafely read.
+struct SavedFileContent {
+    TextFileContent content;
+    std::string readFrom;   // the file read: path, or its NAME.TMP or NAME.BAK when restored
+    bool restored = false;  // a save had stopped between its renames; see ReadSavedTextFile
+};
 
-// Test hook: makes the next safe rewrites fail at one step. Off when set to None.
-enum class SafeWriteFault { None, Open, Write, Flush, Sync, Close, RenameToBak, RenameTmp };
+// Reads a file rewritten by WriteFileSafely. When the file is missing but its NAME.TMP is
+// there, a save stopped between its renames: the NAME.TMP is read when it is whole (every line
+// decodes, the last ends in a line end, and lineOk, when given, takes every non-empty line),
+// else NAME.BAK, else the NAME.TMP as it reads. The file read is then put back in place under
+// the file's name (a hard link or a synced copy); NAME.TMP and NAME.BAK stay until the next
+// save. A NAME.BAK without NAME.TMP is not a crashed save (the data reset leaves it so on
+// purpose): the file counts as missing.
+SavedFileContent ReadSavedTextFile(const std::string& path, FileEncoding enc, size_t maxLineBytes,
+                                   const std::function<bool(std::string_view)>& lineOk = {});
+
+// Keeps the file as it was read (readFrom, else path itself) beside path as NAME.ERR, after a
+// load that skipped lines. NAME.ERR is made anew like NAME.TMP, never through a link. False
+// when the copy could not be made.
+bool KeepErrorCopy(const std::string& path, const std::string& readFrom = {});
+
+// Test hooks. The steps of a safe rewrite in order; the fault makes the next rewrites fail at
+// that step as an I/O error would (None: off; a fault at SyncFolder changes nothing, the data
+// being in place). The step hook, when set, is called as each step is reached, before it runs.
+enum class SafeWriteFault {
+    None,
+    Open,
+    Write,
+    Sync,
+    Close,
+    SetBackupAside,
+    Backup,
+    RenameTmp,
+    SyncFolder
+};
 void SetSafeWriteFaultForTest(SafeWriteFault fault);
+void SetSafeWriteStepHookForTest(void (*hook)(SafeWriteFault step));
+// Test hook: behave as on a file system without hard links (the second names become copies).
+void SetHardLinksForTest(bool available);
 
 }  // namespace plat

@@ -402,3 +402,58 @@ TEST_F(DocComTest, AFailedSaveKeepsTheOldFileAndTellsTheUser) {
     EXPECT_EQ(ReadCp932(Path("MEMO.TXT")), "1332\r\n");
     EXPECT_FALSE(messages_.shown.empty());
 }
+
+TEST_F(DocComTest, AnErrorCopyThatCouldNotBeMadeIsSaidSo) {
+    // A folder in the way of the copy: the copy cannot be made, and the message says which.
+    ASSERT_EQ(LoadMaster(std::string(kVersion) + "1332,1,1,A,0,x\r\n7203,1,17,B,0,x\r\n"), 1);
+    WriteCp932(Path("MEMO.TXT"), "1332\r\n13320\r\n");
+    WriteCp932(Path("FUSEN.TXT"), "1332\tx\r\n");
+    fs::create_directories(Path("MEMO.ERR/inside"));
+    doc_.LoadUserMarks(0);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].text,
+              "MEMO.TXT、FUSEN.TXT に読めない行がありました。読めた行だけを使います。\n"
+              "FUSEN.ERR に元のファイルを残しました。\nMEMO.ERR を作成できませんでした。");
+    EXPECT_EQ(ReadCp932(Path("FUSEN.ERR")), "1332\tx\r\n");
+    EXPECT_TRUE(doc_.FindStock("1332", 0)->HasFlag(StockFlag::kHasMemo));
+
+    // A refused master is removed only once its copy is made.
+    const std::string bad = "-2,0,0,v,0,x\r\n7203,1,17,B,0,x\r\n";
+    fs::create_directories(Path("MARKET.ERR/inside"));
+    messages_.shown.clear();
+    CDocCom doc;
+    doc.SetFolder(folder_);
+    WriteCp932(Path("MARKET.CSV"), bad);
+    EXPECT_EQ(doc.LoadMaster(), 0);
+    EXPECT_EQ(ReadCp932(Path("MARKET.CSV")), bad);
+    ASSERT_EQ(messages_.shown.size(), 2u);
+    EXPECT_EQ(messages_.shown[0].text, "銘柄データファイルのバージョンが違います");
+    EXPECT_EQ(messages_.shown[1].text,
+              "MARKET.ERR を作成できなかったため、MARKET.CSV をそのまま残しました。");
+}
+
+TEST_F(DocComTest, MarkFilesOfAStoppedSaveAreRestored) {
+    ASSERT_EQ(LoadMaster(std::string(kVersion) + "1332,1,1,A,0,x\r\n7203,1,17,B,0,x\r\n"), 1);
+    // FUSEN.TMP is whole; FUNDA.TMP holds a line that does not read, so FUNDA.BAK is used.
+    WriteCp932(Path("FUSEN.TMP"), "1332\t2\r\n7203\t3\r\n");
+    WriteCp932(Path("FUSEN.BAK"), "1332\t1\r\n");
+    WriteCp932(Path("FUNDA.TMP"), "1332\t1\t2\t3\t4\r\n7203\tx\r\n");
+    WriteCp932(Path("FUNDA.BAK"), "7203\t500\r\n");
+    WriteCp932(Path("MEMO.BAK"), "1332\r\n");  // a backup alone: no memo marks
+    doc_.LoadUserMarks(0);
+
+    CStock* a = doc_.FindStock("1332", 0);
+    CStock* b = doc_.FindStock("7203", 0);
+    EXPECT_EQ(a->Flags() & StockFlag::kFusenMask, StockFlag::kFusen2);
+    EXPECT_EQ(b->Flags() & StockFlag::kFusenMask, StockFlag::kFusen3);
+    EXPECT_EQ(a->funda.userEps, -1);
+    EXPECT_EQ(b->funda.userEps, 500);
+    EXPECT_FALSE(a->HasFlag(StockFlag::kHasMemo));
+    std::vector<std::string> texts;
+    for (const auto& m : messages_.shown) texts.push_back(m.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "前回の保存が完了していなかったため、FUSEN.TMP から復元しました",
+                         "前回の保存が完了していなかったため、FUNDA.BAK から復元しました"}));
+    EXPECT_EQ(ReadCp932(Path("FUSEN.TXT")), "1332\t2\r\n7203\t3\r\n");
+    EXPECT_FALSE(fs::exists(Path("MEMO.TXT")));
+}

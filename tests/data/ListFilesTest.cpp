@@ -2,8 +2,11 @@
 // lines that cannot be read.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ListDocsFixture.h"
 
@@ -83,9 +86,9 @@ TEST_F(ListFilesTest, EachFileRoundTripsByteForByte) {
 
 TEST_F(ListFilesTest, AFailedSaveLosesNothingAndSaysSo) {
     using plat::SafeWriteFault;
-    const SafeWriteFault faults[] = {SafeWriteFault::Open,     SafeWriteFault::Write,
-                                     SafeWriteFault::Flush,    SafeWriteFault::Sync,
-                                     SafeWriteFault::Close,    SafeWriteFault::RenameToBak,
+    const SafeWriteFault faults[] = {SafeWriteFault::Open,           SafeWriteFault::Write,
+                                     SafeWriteFault::Sync,           SafeWriteFault::Close,
+                                     SafeWriteFault::SetBackupAside, SafeWriteFault::Backup,
                                      SafeWriteFault::RenameTmp};
     for (int i = 0; i < 3; ++i) {
         const ListFile& f = kFiles[i];
@@ -154,4 +157,131 @@ TEST_F(ListFilesTest, MissingFilesGiveEmptyListsQuietly) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Load(i, false), 0);
     EXPECT_TRUE(messages_.shown.empty());
     EXPECT_TRUE(folio_.IsLoaded());
+}
+
+namespace {
+
+// The step at which the save of a child process is killed.
+plat::SafeWriteFault g_killAt = plat::SafeWriteFault::None;
+
+void KillAtStep(plat::SafeWriteFault step) {
+    if (step == g_killAt) std::raise(SIGKILL);
+}
+
+std::string Crlf(const std::string& lf) {
+    std::string out;
+    for (char c : lf) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// The first n lines of a file's content.
+std::string FirstLines(const std::string& content, int n) {
+    size_t end = 0;
+    for (int i = 0; i < n; ++i) end = content.find('\n', end) + 1;
+    return content.substr(0, end);
+}
+
+}  // namespace
+
+TEST_F(ListFilesTest, ASaveKilledAtAnyStepLosesNoRow) {
+    using F = plat::SafeWriteFault;
+    // Every step of the save, and whether the new file is in place when it is reached.
+    const struct {
+        F step;
+        bool newInPlace;
+    } steps[] = {
+        {F::Open, false},      {F::Write, false},          {F::Sync, false},
+        {F::Close, false},     {F::SetBackupAside, false}, {F::Backup, false},
+        {F::RenameTmp, false}, {F::SyncFolder, true},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const ListFile& f = kFiles[i];
+        for (const auto& s : steps) {
+            SCOPED_TRACE(std::string(f.name) + " killed at step " +
+                         std::to_string(static_cast<int>(s.step)));
+            // The lists in memory hold four rows; the file on disk, from an earlier save, two.
+            WriteCp932(f.name, f.content);
+            ASSERT_EQ(Load(i, true), 4);
+            WriteCp932(f.name, FirstLines(f.content, 2));
+            WriteCp932(f.bak, FirstLines(f.content, 1));
+
+            g_killAt = s.step;
+            EXPECT_EXIT(
+                {
+                    plat::SetSafeWriteStepHookForTest(&KillAtStep);
+                    Save(i, true);
+                    std::_Exit(0);
+                },
+                ::testing::KilledBySignal(SIGKILL), "");
+
+            // The restart finds the file, old or new, whole; never an empty list.
+            const std::string expected = Crlf(s.newInPlace ? f.content : FirstLines(f.content, 2));
+            EXPECT_EQ(Load(i, true), s.newInPlace ? 4 : 2);
+            EXPECT_TRUE(messages_.shown.empty());
+            EXPECT_EQ(ReadUtf8(f.name), expected);
+            // The next save puts everything in order.
+            ASSERT_TRUE(Save(i, true));
+            EXPECT_EQ(ReadUtf8(f.name), expected);
+            for (const char* ext : {"TMP", "OLD"})
+                EXPECT_FALSE(plat::PathExists(plat::WithExtension(Path(f.name), ext)));
+        }
+    }
+}
+
+TEST_F(ListFilesTest, ASaveStoppedBetweenItsRenamesIsRestoredAndSaidOnce) {
+    // What an earlier version left when it stopped between its two renames: the list as it
+    // was in NAME.BAK, the new list in NAME.TMP, no NAME.DAT.
+    const struct {
+        const char* name;
+        bool tmpReadable;  // else it holds a line the loader refuses
+        const char* from;  // the file restored from
+        int rows;
+    } cases[] = {
+        {"a whole work file", true, "TMP", 4},
+        {"a work file with a line that does not read", false, "BAK", 1},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const ListFile& f = kFiles[i];
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(f.name) + ": " + c.name);
+            for (const char* ext : {"DAT", "TMP", "BAK", "ERR"})
+                std::filesystem::remove(plat::WithExtension(Path(f.name), ext));
+            const std::string tmp = plat::WithExtension(f.name, "TMP");
+            WriteCp932(tmp, c.tmpReadable ? f.content : f.content + "x\tnot a row\n");
+            WriteCp932(f.bak, FirstLines(f.content, 1));
+            const std::string tmpBytes = testenv::ReadFileBytes(Path(tmp));
+            messages_.shown.clear();
+
+            ASSERT_EQ(Load(i, true), c.rows);
+            ASSERT_EQ(messages_.shown.size(), 1u);
+            EXPECT_EQ(messages_.shown[0].text, std::string("前回の保存が完了していなかったため、") +
+                                                   plat::WithExtension(f.name, c.from) +
+                                                   " から復元しました");
+            // Both stay until the next save; the restored file is back in place, so the next
+            // start says nothing more.
+            EXPECT_EQ(testenv::ReadFileBytes(Path(tmp)), tmpBytes);
+            EXPECT_EQ(ReadUtf8(f.bak), Crlf(FirstLines(f.content, 1)));
+            messages_.shown.clear();
+            ASSERT_EQ(Load(i, true), c.rows);
+            EXPECT_TRUE(messages_.shown.empty());
+
+            ASSERT_TRUE(Save(i, true));
+            EXPECT_FALSE(plat::PathExists(Path(tmp)));
+            EXPECT_EQ(ReadUtf8(f.name), Crlf(FirstLines(f.content, c.rows)));
+            EXPECT_EQ(ReadUtf8(f.bak), Crlf(FirstLines(f.content, c.rows)));
+        }
+    }
+}
+
+TEST_F(ListFilesTest, ABackupAloneIsAResetAndGivesAnEmptyList) {
+    for (int i = 0; i < 3; ++i) {
+        const ListFile& f = kFiles[i];
+        WriteCp932(f.bak, f.content);
+        EXPECT_EQ(Load(i, true), 0) << f.name;
+        EXPECT_FALSE(plat::PathExists(Path(f.name))) << f.name;
+    }
+    EXPECT_TRUE(messages_.shown.empty());
 }

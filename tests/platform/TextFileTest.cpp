@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -91,26 +92,35 @@ TEST_F(TextFileTest, LineBoundHoldsAcrossReadBuffersAndAtTheEnd) {
 }
 
 TEST_F(TextFileTest, WriteEndsLinesInCrlfAndRotatesTheBackup) {
-    const std::string path = File("SLIST.DAT");
-    std::string err;
-    ASSERT_TRUE(
-        plat::WriteTextFileSafely(path, {"7203\tトヨタ～", "😀"}, plat::FileEncoding::Cp932, &err))
-        << err;
-    EXPECT_EQ(ReadFileBytes(path), "7203\t\x83\x67\x83\x88\x83\x5E\x81\x60\r\n?\r\n");
-    EXPECT_FALSE(plat::PathExists(File("SLIST.BAK")));
+    // With hard links, and as on a file system without them (the backup is then a copy).
+    for (bool links : {true, false}) {
+        SCOPED_TRACE(links ? "hard links" : "copies");
+        plat::SetHardLinksForTest(links);
+        for (const char* name : {"SLIST.DAT", "SLIST.BAK"}) std::filesystem::remove(File(name));
+        const std::string path = File("SLIST.DAT");
+        std::string err;
+        ASSERT_TRUE(plat::WriteTextFileSafely(path, {"7203\tトヨタ～", "😀"},
+                                              plat::FileEncoding::Cp932, &err))
+            << err;
+        EXPECT_EQ(ReadFileBytes(path), "7203\t\x83\x67\x83\x88\x83\x5E\x81\x60\r\n?\r\n");
+        EXPECT_FALSE(plat::PathExists(File("SLIST.BAK")));
 
-    ASSERT_TRUE(plat::WriteTextFileSafely(path, {"second"}, plat::FileEncoding::Utf8, &err));
-    EXPECT_EQ(ReadFileBytes(File("SLIST.BAK")), "7203\t\x83\x67\x83\x88\x83\x5E\x81\x60\r\n?\r\n");
-    ASSERT_TRUE(plat::WriteTextFileSafely(path, {"third"}, plat::FileEncoding::Utf8, &err));
-    EXPECT_EQ(ReadFileBytes(path), "third\r\n");
-    EXPECT_EQ(ReadFileBytes(File("SLIST.BAK")), "second\r\n");
-    for (const char* left : {"SLIST.TMP", "SLIST.OLD"}) EXPECT_FALSE(plat::PathExists(File(left)));
+        ASSERT_TRUE(plat::WriteTextFileSafely(path, {"second"}, plat::FileEncoding::Utf8, &err));
+        EXPECT_EQ(ReadFileBytes(File("SLIST.BAK")),
+                  "7203\t\x83\x67\x83\x88\x83\x5E\x81\x60\r\n?\r\n");
+        ASSERT_TRUE(plat::WriteTextFileSafely(path, {"third"}, plat::FileEncoding::Utf8, &err));
+        EXPECT_EQ(ReadFileBytes(path), "third\r\n");
+        EXPECT_EQ(ReadFileBytes(File("SLIST.BAK")), "second\r\n");
+        for (const char* left : {"SLIST.TMP", "SLIST.OLD"})
+            EXPECT_FALSE(plat::PathExists(File(left)));
 
-    // A backup without a current file is left alone; an empty content makes an empty file.
-    std::filesystem::remove(path);
-    ASSERT_TRUE(plat::WriteFileSafely(path, "", &err));
-    EXPECT_EQ(ReadFileBytes(path), "");
-    EXPECT_EQ(ReadFileBytes(File("SLIST.BAK")), "second\r\n");
+        // A backup without a current file is left alone; an empty content makes an empty file.
+        std::filesystem::remove(path);
+        ASSERT_TRUE(plat::WriteFileSafely(path, "", &err));
+        EXPECT_EQ(ReadFileBytes(path), "");
+        EXPECT_EQ(ReadFileBytes(File("SLIST.BAK")), "second\r\n");
+    }
+    plat::SetHardLinksForTest(true);
 }
 
 TEST_F(TextFileTest, EveryFailedStepLeavesTheOldFilesAsTheyWere) {
@@ -119,9 +129,9 @@ TEST_F(TextFileTest, EveryFailedStepLeavesTheOldFilesAsTheyWere) {
         F fault;
         const char* says;
     } cases[] = {
-        {F::Open, "cannot create"},      {F::Write, "cannot write"},
-        {F::Flush, "cannot flush"},      {F::Sync, "cannot sync"},
-        {F::Close, "cannot close"},      {F::RenameToBak, "cannot rename"},
+        {F::Open, "cannot create"},         {F::Write, "cannot write"},
+        {F::Sync, "cannot sync"},           {F::Close, "cannot close"},
+        {F::SetBackupAside, "cannot move"}, {F::Backup, "cannot make the backup"},
         {F::RenameTmp, "cannot rename"},
     };
     const std::string path = File("PLIST.DAT");
@@ -180,4 +190,130 @@ TEST_F(TextFileTest, ErrorCopyKeepsTheFileAsRead) {
     EXPECT_TRUE(plat::KeepErrorCopy(File("MEMO.TXT")));
     EXPECT_EQ(ReadFileBytes(File("MEMO.ERR")), "a\r\nbad\x83\r\n");
     EXPECT_FALSE(plat::KeepErrorCopy(File("NONE.TXT")));
+    // The file read may be another (a restored work file); the copy is named after the file.
+    WriteFileBytes(File("MEMO.TMP"), "from the work file");
+    EXPECT_TRUE(plat::KeepErrorCopy(File("MEMO.TXT"), File("MEMO.TMP")));
+    EXPECT_EQ(ReadFileBytes(File("MEMO.ERR")), "from the work file");
+    // A folder at the copy's name is left alone, and the copy reported as not made.
+    std::filesystem::remove(File("MEMO.ERR"));
+    std::filesystem::create_directories(File("MEMO.ERR/inside"));
+    EXPECT_FALSE(plat::KeepErrorCopy(File("MEMO.TXT")));
+    EXPECT_TRUE(plat::IsDirectory(File("MEMO.ERR/inside")));
+}
+
+TEST_F(TextFileTest, PlantedLinksAreNeverFollowed) {
+    namespace fs = std::filesystem;
+    // A link at a work file's name, to a file outside or to a name that does not exist yet:
+    // neither the saves nor the error copy write through it.
+    struct Case {
+        const char* planted;
+        bool dangling;
+    } cases[] = {
+        {"L.TMP", false}, {"L.TMP", true},  {"L.ERR", false}, {"L.ERR", true},
+        {"L.BAK", false}, {"L.OLD", false}, {"L.DAT", false},
+    };
+    const std::string outside = home_.Path("home/outside.txt");
+    const std::string nowhere = home_.Path("home/nowhere.txt");
+    for (int k = 0; k < 2 * static_cast<int>(std::size(cases)); ++k) {
+        const Case& c = cases[k / 2];
+        // With hard links, and as on a file system without them.
+        plat::SetHardLinksForTest(k % 2 == 0);
+        SCOPED_TRACE(std::string(c.planted) + (c.dangling ? " dangling" : "") +
+                     (k % 2 == 0 ? ", hard links" : ", copies"));
+        for (const char* name : {"L.DAT", "L.TMP", "L.BAK", "L.OLD", "L.ERR"})
+            fs::remove(File(name));
+        WriteFileBytes(outside, "outside\r\n");
+        if (std::string(c.planted) != "L.DAT") WriteFileBytes(File("L.DAT"), "current\r\n");
+        fs::create_symlink(c.dangling ? nowhere : outside, File(c.planted));
+
+        std::string err;
+        ASSERT_TRUE(plat::WriteFileSafely(File("L.DAT"), "new\r\n", &err)) << err;
+        ASSERT_TRUE(plat::KeepErrorCopy(File("L.DAT")));
+        EXPECT_EQ(ReadFileBytes(outside), "outside\r\n");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(nowhere)));
+        EXPECT_EQ(ReadFileBytes(File("L.DAT")), "new\r\n");
+        EXPECT_FALSE(fs::is_symlink(File("L.DAT")));
+        EXPECT_EQ(ReadFileBytes(File("L.ERR")), "new\r\n");
+        EXPECT_FALSE(fs::is_symlink(File("L.ERR")));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(File("L.TMP"))));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(File("L.OLD"))));
+        // The backup holds what was current: a link at the file's own name stays a link.
+        if (std::string(c.planted) == "L.DAT") {
+            EXPECT_TRUE(fs::is_symlink(File("L.BAK")));
+        } else {
+            EXPECT_EQ(ReadFileBytes(File("L.BAK")), "current\r\n");
+        }
+    }
+    plat::SetHardLinksForTest(true);
+    fs::remove(File("L.TMP"));
+    // A folder at the work file's name is not removed; the save says so.
+    fs::create_directories(File("L.TMP/inside"));
+    std::string err;
+    EXPECT_FALSE(plat::WriteFileSafely(File("L.DAT"), "newer\r\n", &err));
+    EXPECT_NE(err.find("cannot create"), std::string::npos) << err;
+    EXPECT_TRUE(plat::IsDirectory(File("L.TMP/inside")));
+    EXPECT_EQ(ReadFileBytes(File("L.DAT")), "new\r\n");
+}
+
+TEST_F(TextFileTest, ALoadRestoresASaveThatStoppedBetweenItsRenames) {
+    namespace fs = std::filesystem;
+    const auto lineOk = [](std::string_view line) { return line != "refused"; };
+    struct Case {
+        const char* name;
+        const char* dat;  // nullptr: no such file
+        const char* tmp;
+        const char* bak;
+        const char* readFrom;  // "" when nothing is read
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"the file itself wins", "cur\r\n", "tmp\r\n", "bak\r\n", "M.DAT", {"1:cur"}},
+        {"a whole work file", nullptr, "a\r\nb\r\n", "bak\r\n", "M.TMP", {"1:a", "2:b"}},
+        {"an empty work file is an empty list", nullptr, "", "bak\r\n", "M.TMP", {}},
+        {"a work file cut in a line", nullptr, "a\r\nb", "bak\r\n", "M.BAK", {"1:bak"}},
+        {"a line that does not decode", nullptr, "a\r\n\x83\r\n", "bak\r\n", "M.BAK", {"1:bak"}},
+        {"a line the caller refuses", nullptr, "a\r\nrefused\r\n", "bak\r\n", "M.BAK", {"1:bak"}},
+        {"no backup: the work file as it reads",
+         nullptr,
+         "a\r\n\x83\r\nb",
+         nullptr,
+         "M.TMP",
+         {"1:a", "3:b"}},
+        {"a backup alone is a reset, not a crash", nullptr, nullptr, "bak\r\n", "", {}},
+        {"nothing at all", nullptr, nullptr, nullptr, "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"M.DAT", "M.TMP", "M.BAK"}) fs::remove(File(name));
+        if (c.dat) WriteFileBytes(File("M.DAT"), c.dat);
+        if (c.tmp) WriteFileBytes(File("M.TMP"), c.tmp);
+        if (c.bak) WriteFileBytes(File("M.BAK"), c.bak);
+
+        const auto saved =
+            plat::ReadSavedTextFile(File("M.DAT"), plat::FileEncoding::Cp932, 100, lineOk);
+        const std::string readFrom = c.readFrom;
+        EXPECT_EQ(saved.content.opened, !readFrom.empty());
+        EXPECT_EQ(Texts(saved.content), c.lines);
+        EXPECT_EQ(saved.restored, !c.dat && !readFrom.empty());
+        if (readFrom.empty()) {
+            EXPECT_FALSE(plat::PathExists(File("M.DAT")));  // a reset stays a reset
+            continue;
+        }
+        EXPECT_EQ(saved.readFrom, File(readFrom));
+        // The file read is back in place; the work file and the backup stay as they were.
+        EXPECT_EQ(ReadFileBytes(File("M.DAT")), ReadFileBytes(File(readFrom)));
+        if (c.tmp) {
+            EXPECT_EQ(ReadFileBytes(File("M.TMP")), c.tmp);
+        }
+        if (c.bak) {
+            EXPECT_EQ(ReadFileBytes(File("M.BAK")), c.bak);
+        }
+    }
+
+    // A link at the work file's name is no save's work file: it is not read.
+    for (const char* name : {"M.DAT", "M.TMP", "M.BAK"}) fs::remove(File(name));
+    WriteFileBytes(home_.Path("home/outside.txt"), "outside\r\n");
+    fs::create_symlink(home_.Path("home/outside.txt"), File("M.TMP"));
+    EXPECT_FALSE(
+        plat::ReadSavedTextFile(File("M.DAT"), plat::FileEncoding::Cp932, 100).content.opened);
+    EXPECT_FALSE(plat::PathExists(File("M.DAT")));
 }
