@@ -12,16 +12,41 @@ namespace plat {
 
 namespace {
 
-// An environment variable holding an absolute path, as the XDG rules want it.
-std::optional<std::string> AbsoluteEnv(const char* name) {
-    const char* v = std::getenv(name);
-    if (!v || !*v || !fs::path(v).is_absolute()) return std::nullopt;
-    return std::string(v);
-}
-
 std::string TrimTrailingSlashes(std::string s) {
     while (s.size() > 1 && s.back() == '/') s.pop_back();
     return s;
+}
+
+bool IsAbsolute(std::string_view path) {
+    return !path.empty() && path.front() == '/';
+}
+
+// An environment variable holding an absolute path.
+std::optional<std::string> AbsoluteEnv(const char* name) {
+    const char* v = std::getenv(name);
+    if (!v || !IsAbsolute(v)) return std::nullopt;
+    return TrimTrailingSlashes(v);
+}
+
+// The XDG home folder named by `name`, else `fallback` under the home folder.
+std::optional<std::string> XdgHome(const char* name, std::string_view fallback) {
+    if (auto folder = AbsoluteEnv(name)) return folder;
+    if (auto home = HomeFolder()) return JoinPath(*home, fallback);
+    return std::nullopt;
+}
+
+// The absolute entries of a ':'-separated folder list, else the defaults.
+std::vector<std::string> XdgDirs(const char* name, std::vector<std::string> defaults) {
+    std::vector<std::string> dirs;
+    const char* v = std::getenv(name);
+    std::string_view rest = v ? v : "";
+    while (!rest.empty()) {
+        const size_t end = rest.find(':');
+        const std::string_view entry = rest.substr(0, end);
+        if (IsAbsolute(entry)) dirs.push_back(TrimTrailingSlashes(std::string(entry)));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    return dirs.empty() ? defaults : dirs;
 }
 
 // The value of one "XDG_..._DIR=" line of user-dirs.dirs: "$HOME/..." or an absolute path,
@@ -55,6 +80,26 @@ std::optional<std::string> ParseUserDir(std::string_view value, const std::strin
 }
 
 }  // namespace
+
+std::optional<std::string> HomeFolder() {
+    return AbsoluteEnv("HOME");
+}
+
+std::optional<std::string> XdgConfigHome() {
+    return XdgHome("XDG_CONFIG_HOME", ".config");
+}
+
+std::optional<std::string> XdgDataHome() {
+    return XdgHome("XDG_DATA_HOME", ".local/share");
+}
+
+std::vector<std::string> XdgDataDirs() {
+    return XdgDirs("XDG_DATA_DIRS", {"/usr/local/share", "/usr/share"});
+}
+
+std::vector<std::string> XdgConfigDirs() {
+    return XdgDirs("XDG_CONFIG_DIRS", {"/etc/xdg"});
+}
 
 bool PathExists(const std::string& path) {
     std::error_code ec;
@@ -93,11 +138,7 @@ std::string FromStoredPath(std::string_view stored) {
 }
 
 std::string AppDataFolder() {
-    std::optional<std::string> base = AbsoluteEnv("XDG_DATA_HOME");
-    if (!base) {
-        if (auto home = AbsoluteEnv("HOME")) base = JoinPath(*home, ".local/share");
-    }
-    if (base) {
+    if (const auto base = XdgDataHome()) {
         const std::string folder = JoinPath(JoinPath(*base, "vantrel soft"), "mirel");
         if (MakeDirectories(folder)) return folder;
     }
@@ -107,10 +148,11 @@ std::string AppDataFolder() {
 }
 
 std::optional<std::string> DocumentsFolder() {
-    const auto home = AbsoluteEnv("HOME");
+    const auto home = HomeFolder();
     if (!home) return std::nullopt;
-    const std::string config = AbsoluteEnv("XDG_CONFIG_HOME").value_or(JoinPath(*home, ".config"));
-    const auto dirs = ReadTextFile(JoinPath(config, "user-dirs.dirs"), FileEncoding::Utf8);
+    // With a home folder there is always a config folder.
+    const auto config = XdgConfigHome();
+    const auto dirs = ReadTextFile(JoinPath(*config, "user-dirs.dirs"), FileEncoding::Utf8);
     static constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=";
     std::optional<std::string> found;
     for (const auto& line : dirs.lines) {
@@ -118,7 +160,7 @@ std::optional<std::string> DocumentsFolder() {
         while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
         if (s.substr(0, kKey.size()) != kKey) continue;
         // As the shell reads the file, the last assignment wins.
-        if (auto dir = ParseUserDir(s.substr(kKey.size()), TrimTrailingSlashes(*home))) {
+        if (auto dir = ParseUserDir(s.substr(kKey.size()), *home)) {
             found = dir;
         }
     }

@@ -4,8 +4,25 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
+
+// The one reader of HOME and the XDG base folder variables. The XDG rules call a relative
+// path in these variables invalid, so an unset, empty or relative value counts as absent and
+// the default applies. Paths come without a trailing '/'.
+
+// $HOME when it is an absolute path.
+std::optional<std::string> HomeFolder();
+// $XDG_CONFIG_HOME, else $HOME/.config; nullopt when neither is known.
+std::optional<std::string> XdgConfigHome();
+// $XDG_DATA_HOME, else $HOME/.local/share; nullopt when neither is known.
+std::optional<std::string> XdgDataHome();
+// The absolute entries of $XDG_DATA_DIRS in order; /usr/local/share and /usr/share when it
+// has none.
+std::vector<std::string> XdgDataDirs();
+// The absolute entries of $XDG_CONFIG_DIRS in order; /etc/xdg when it has none.
+std::vector<std::string> XdgConfigDirs();
 
 // $XDG_DATA_HOME/vantrel soft/mirel (else ~/.local/share/...), created with its parents.
 // Falls back to the current directory when it cannot be made.

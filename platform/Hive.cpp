@@ -5,11 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+
+#include "platform/Folders.h"
 
 namespace plat {
 namespace {
@@ -257,17 +258,8 @@ Hive::~Hive() {
 }
 
 std::string Hive::HiveFolder() {
-    std::string base;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    // Relative values are to be ignored, as the XDG base directory rules say.
-    if (xdg && xdg[0] == '/') {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && home[0] ? home : ".") + "/.config";
-    }
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
-    return base + "/vantrel soft";
+    // Without a home folder the store lives below the current folder rather than nowhere.
+    return JoinPath(XdgConfigHome().value_or("./.config"), "vantrel soft");
 }
 
 Hive& Hive::Get(HiveRoot root) {

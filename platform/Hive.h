@@ -31,7 +31,8 @@ public:
     // Instances are shared per file, so a test that changes XDG_CONFIG_HOME gets a fresh hive.
     static Hive& Get(HiveRoot root);
 
-    // The folder of the hive files: $XDG_CONFIG_HOME/vantrel soft (else ~/.config/vantrel soft).
+    // The folder of the hive files: "vantrel soft" in XdgConfigHome() (platform/Folders.h),
+    // below ./.config when there is no home folder.
     static std::string HiveFolder();
 
     bool CreateKey(std::string_view key);  // creates the key and every missing parent

@@ -3,10 +3,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/Folders.h"
 #include "support/TestEnv.h"
 
+using testenv::ScopedEnv;
 using testenv::WriteFileBytes;
 
 namespace {
@@ -28,6 +30,60 @@ TEST(Paths, JoinAndStoredPatterns) {
     EXPECT_EQ(plat::FromStoredPath("stock_price\\stockquote.db"), "stock_price/stockquote.db");
     EXPECT_EQ(plat::JoinPath("/data", plat::FromStoredPath("\\memo\\m7203.txt")),
               "/data/memo/m7203.txt");
+}
+
+// A relative path in an XDG variable is invalid and ignored, like an empty or unset one.
+TEST_F(FoldersTest, XdgHomeFoldersTakeAbsoluteValuesOnly) {
+    const std::string home = home_.Path("home"), homeSlash = home + "/";
+    const std::optional<std::string> none;
+    struct Case {
+        const char* xdg;   // XDG_CONFIG_HOME and XDG_DATA_HOME; null: unset
+        const char* home;  // HOME; null: unset
+        std::optional<std::string> config, data;
+    } cases[] = {
+        {"/x/cfg", home.c_str(), "/x/cfg", "/x/cfg"},
+        {"/x/cfg//", home.c_str(), "/x/cfg", "/x/cfg"},
+        {"/", home.c_str(), "/", "/"},
+        {"/x/cfg", nullptr, "/x/cfg", "/x/cfg"},
+        {nullptr, home.c_str(), home + "/.config", home + "/.local/share"},
+        {"", home.c_str(), home + "/.config", home + "/.local/share"},
+        {"relative/cfg", home.c_str(), home + "/.config", home + "/.local/share"},
+        {"~/cfg", home.c_str(), home + "/.config", home + "/.local/share"},
+        {nullptr, homeSlash.c_str(), home + "/.config", home + "/.local/share"},
+        {nullptr, nullptr, none, none},
+        {"relative/cfg", "relative/home", none, none},
+        {"", "", none, none},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv config("XDG_CONFIG_HOME", c.xdg), data("XDG_DATA_HOME", c.xdg), h("HOME", c.home);
+        const std::string label =
+            std::string(c.xdg ? c.xdg : "(unset)") + " | " + (c.home ? c.home : "(unset)");
+        EXPECT_EQ(plat::XdgConfigHome(), c.config) << label;
+        EXPECT_EQ(plat::XdgDataHome(), c.data) << label;
+        EXPECT_EQ(plat::HomeFolder().has_value(), c.home && c.home[0] == '/') << label;
+    }
+}
+
+TEST(Folders, XdgFolderListsKeepTheirAbsoluteEntries) {
+    using List = std::vector<std::string>;
+    const List dataDefault{"/usr/local/share", "/usr/share"}, configDefault{"/etc/xdg"};
+    struct Case {
+        const char* value;  // both lists; null: unset
+        List data, config;
+    } cases[] = {
+        {nullptr, dataDefault, configDefault},
+        {"", dataDefault, configDefault},
+        {":", dataDefault, configDefault},
+        {"/a:/b/", {"/a", "/b"}, {"/a", "/b"}},
+        {"rel:/a::./b:/c", {"/a", "/c"}, {"/a", "/c"}},
+        // Nothing valid is the same as nothing set.
+        {"rel:other", dataDefault, configDefault},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv data("XDG_DATA_DIRS", c.value), config("XDG_CONFIG_DIRS", c.value);
+        EXPECT_EQ(plat::XdgDataDirs(), c.data) << (c.value ? c.value : "(unset)");
+        EXPECT_EQ(plat::XdgConfigDirs(), c.config) << (c.value ? c.value : "(unset)");
+    }
 }
 
 TEST_F(FoldersTest, AppDataFolderIsCreatedUnderXdgDataHomeOrHome) {

@@ -34,6 +34,23 @@ TempHome::~TempHome() {
     std::filesystem::remove_all(root_, ec);
 }
 
+ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) saved_ = old;
+    if (value) {
+        setenv(name, value, 1);
+    } else {
+        unsetenv(name);
+    }
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (saved_) {
+        setenv(name_.c_str(), saved_->c_str(), 1);
+    } else {
+        unsetenv(name_.c_str());
+    }
+}
+
 CaptureMessages::CaptureMessages(int a) : answer(a) { plat::SetMessageSink(this); }
 CaptureMessages::~CaptureMessages() { plat::SetMessageSink(nullptr); }
 

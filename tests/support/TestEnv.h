@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,20 @@ public:
              plat::MessageIcon icon) override;
     std::vector<ShownMessage> shown;
     int answer;
+};
+
+// Sets an environment variable (or unsets it, for a null value) for the lifetime of the
+// object, and puts back what was there before.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> saved_;
 };
 
 std::string ReadFileBytes(const std::string& path);
