@@ -1,24 +1,13 @@
 #include "data/RegMain.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cctype>
-#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <optional>
 #include <vector>
 
 #include "platform/Cp932.h"
+#include "platform/DefaultBrowser.h"
 #include "platform/Folders.h"
 #include "platform/Hive.h"
 #include "platform/Secret.h"
-
-extern char** environ;
 
 namespace {
 
@@ -32,177 +21,10 @@ size_t TextBytes(std::string_view text) {
     return plat::Cp932Length(text) + 1;
 }
 
-std::string EnvOr(const char* name, const std::string& fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? std::string(v) : fallback;
-}
-
-std::string HomeFolder() {
-    return EnvOr("HOME", "");
-}
-
-std::vector<std::string> SplitList(const std::string& text, char sep) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(sep, start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
-
-std::string Trim(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return std::string(s.substr(b, e - b));
-}
-
-// The value of key in [group] of a desktop-entry style file (mimeapps.list, *.desktop).
-std::optional<std::string> IniValue(const std::string& path, std::string_view group,
-                                    std::string_view key) {
-    std::ifstream in(path);
-    if (!in) return std::nullopt;
-    std::string line;
-    bool inGroup = false;
-    while (std::getline(in, line)) {
-        std::string t = Trim(line);
-        if (t.empty() || t[0] == '#') continue;
-        if (t[0] == '[') {
-            inGroup = t.size() >= 2 && t.back() == ']' &&
-                      std::string_view(t).substr(1, t.size() - 2) == group;
-            continue;
-        }
-        if (!inGroup) continue;
-        size_t eq = t.find('=');
-        if (eq == std::string::npos) continue;
-        if (Trim(std::string_view(t).substr(0, eq)) == key) return Trim(t.substr(eq + 1));
-    }
-    return std::nullopt;
-}
-
-std::string ConfigHome() {
-    return EnvOr("XDG_CONFIG_HOME", HomeFolder() + "/.config");
-}
-std::string DataHome() {
-    return EnvOr("XDG_DATA_HOME", HomeFolder() + "/.local/share");
-}
-
-std::vector<std::string> DataDirs() {
-    std::vector<std::string> dirs{DataHome()};
-    for (auto& d : SplitList(EnvOr("XDG_DATA_DIRS", "/usr/local/share:/usr/share"), ':'))
-        dirs.push_back(d);
-    return dirs;
-}
-
-// The mimeapps.list files in the order the desktop consults them: the user's before the
-// system's, a desktop's own list before the common one.
-std::vector<std::string> MimeappsFiles() {
-    std::vector<std::string> desktops;
-    for (auto& d : SplitList(EnvOr("XDG_CURRENT_DESKTOP", ""), ':')) {
-        std::string lower;
-        for (char c : d) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        desktops.push_back(lower);
-    }
-    std::vector<std::string> folders{ConfigHome()};
-    for (auto& d : SplitList(EnvOr("XDG_CONFIG_DIRS", "/etc/xdg"), ':')) folders.push_back(d);
-    for (auto& d : DataDirs()) folders.push_back(d + "/applications");
-
-    std::vector<std::string> files;
-    for (auto& folder : folders) {
-        for (auto& desk : desktops) files.push_back(folder + "/" + desk + "-mimeapps.list");
-        files.push_back(folder + "/mimeapps.list");
-    }
-    return files;
-}
-
-// Desktop-entry strings escape blanks and backslashes.
-std::string UnescapeDesktopString(std::string_view s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 1 < s.size()) {
-            char c = s[++i];
-            switch (c) {
-                case 's':
-                    out += ' ';
-                    break;
-                case 'n':
-                    out += '\n';
-                    break;
-                case 't':
-                    out += '\t';
-                    break;
-                case 'r':
-                    out += '\r';
-                    break;
-                default:
-                    out += c;
-                    break;
-            }
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
-
-// The program of the desktop entry with this id, or nullopt when no such entry has one.
-std::optional<std::string> ProgramOfDesktopEntry(const std::string& id) {
-    // An id names a file in an applications folder; it never climbs out of one.
-    if (id.empty() || id.find('/') != std::string::npos || id == "." || id == "..")
-        return std::nullopt;
-    for (auto& dir : DataDirs()) {
-        std::string path = dir + "/applications/" + id;
-        if (!plat::PathExists(path)) continue;
-        auto exec = IniValue(path, "Desktop Entry", "Exec");
-        if (!exec) continue;
-        std::string program = BrowserProgramFromCommand(UnescapeDesktopString(*exec));
-        if (!program.empty()) return program;
-    }
-    return std::nullopt;
-}
-
 int PutIfFits(const std::string& text, std::string& out, size_t size) {
     if (text.empty() || TextBytes(text) > size) return 0;
     out = text;
     return 1;
-}
-
-// The standard output of a program started with an argument vector (no shell), or nullopt.
-std::optional<std::string> OutputOf(const std::vector<std::string>& args) {
-    int fds[2];
-    if (pipe(fds) != 0) return std::nullopt;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-        close(fds[0]);
-        return std::nullopt;
-    }
-    std::string output;
-    char buf[512];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR)) {
-        if (n > 0 && output.size() < 4096) output.append(buf, static_cast<size_t>(n));
-    }
-    close(fds[0]);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return output;
 }
 
 }  // namespace
@@ -369,23 +191,13 @@ int CRegMain::GetInstallFolder(std::string& out, size_t /*size*/) {
 }
 
 int CRegMain::GetBrowserPath(std::string& out, size_t size) {
-    for (auto& file : MimeappsFiles()) {
-        auto ids = IniValue(file, "Default Applications", "x-scheme-handler/http");
-        if (!ids) continue;
-        for (auto& id : SplitList(*ids, ';')) {
-            if (auto program = ProgramOfDesktopEntry(Trim(id)))
-                return PutIfFits(*program, out, size);
-        }
-    }
-    return 0;
+    auto program = plat::BrowserFromMimeapps();
+    return program ? PutIfFits(*program, out, size) : 0;
 }
 
 int CRegMain::GetBrowserPathByClass(std::string& out, size_t size) {
-    auto id = OutputOf({"xdg-settings", "get", "default-web-browser"});
-    if (!id) return 0;
-    auto program = ProgramOfDesktopEntry(Trim(*id));
-    if (!program) return 0;
-    return PutIfFits(*program, out, size);
+    auto program = plat::BrowserFromXdgSettings();
+    return program ? PutIfFits(*program, out, size) : 0;
 }
 
 std::string InstallFolderFromUninstallString(std::string_view text) {
@@ -403,41 +215,4 @@ std::string InstallFolderFromUninstallString(std::string_view text) {
     std::string_view folder = cut == std::string_view::npos ? text : text.substr(0, cut);
     if (!folder.empty() && folder[0] == '"') folder.remove_prefix(1);
     return std::string(folder);
-}
-
-std::string ExpandEnvironmentText(std::string_view text) {
-    std::string out;
-    size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == '%') {
-            size_t close = text.find('%', i + 1);
-            if (close != std::string_view::npos && close > i + 1) {
-                std::string name(text.substr(i + 1, close - i - 1));
-                if (const char* value = std::getenv(name.c_str())) {
-                    out += value;
-                    i = close + 1;
-                    continue;
-                }
-            }
-        }
-        out += text[i++];
-    }
-    return out;
-}
-
-std::string BrowserProgramFromCommand(std::string_view command) {
-    std::string s = ExpandEnvironmentText(command);
-    bool quoted = !s.empty() && s[0] == '"';
-    if (quoted) s.erase(0, 1);
-    for (size_t i = 0; i + 4 <= s.size(); ++i) {
-        if (s[i] == '.' && std::tolower(static_cast<unsigned char>(s[i + 1])) == 'e' &&
-            std::tolower(static_cast<unsigned char>(s[i + 2])) == 'x' &&
-            std::tolower(static_cast<unsigned char>(s[i + 3])) == 'e') {
-            s.resize(i + 4);
-            return s;
-        }
-    }
-    size_t end = quoted ? s.find('"') : s.find_first_of(" \t");
-    if (end != std::string::npos) s.resize(end);
-    return s;
 }

@@ -78,13 +78,3 @@ inline constexpr const char* kUninstallKey =
 // a "/r" switch is not taken for a folder. A text without a separator is returned whole, less
 // a leading quote.
 std::string InstallFolderFromUninstallString(std::string_view text);
-
-// The program of a browser's command text: environment variables written %NAME% expanded,
-// a leading double quote skipped, the text cut right after its first ".exe" (searched without
-// regard to case). A command without ".exe" keeps its program only: up to the closing quote
-// when it began with one, else up to the first blank (the rest are its arguments, such as
-// "%u").
-std::string BrowserProgramFromCommand(std::string_view command);
-
-// Expands every %NAME% whose variable is set; other '%' signs stay as they are.
-std::string ExpandEnvironmentText(std::string_view text);

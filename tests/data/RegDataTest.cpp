@@ -430,30 +430,6 @@ TEST_F(RegDataTest, InstallFolderComesFromTheUninstallEntryElseBesideTheProgram)
     EXPECT_EQ(out, "/opt/vantrel soft/mirel");
 }
 
-TEST(RegFolders, BrowserProgramIsCutFromItsCommand) {
-    setenv("MIREL_TEST_PROGRAMS", "C:\\Program Files", 1);
-    unsetenv("MIREL_TEST_UNSET");
-    struct Case {
-        const char* command;
-        const char* program;
-    };
-    for (Case c : {
-             Case{"\"%MIREL_TEST_PROGRAMS%\\Mozilla Firefox\\FIREFOX.EXE\" -osint -url \"%1\"",
-                  "C:\\Program Files\\Mozilla Firefox\\FIREFOX.EXE"},
-             {"C:\\Web\\browser.Exe --single-argument %1", "C:\\Web\\browser.Exe"},
-             {"%MIREL_TEST_UNSET%\\b.exe %1", "%MIREL_TEST_UNSET%\\b.exe"},
-             {"100%\\b.exe", "100%\\b.exe"},
-             // Without ".exe" the program is the first word, or the quoted path.
-             {"/usr/bin/firefox %u", "/usr/bin/firefox"},
-             {"\"/opt/web browser/browser\" --new-window %U", "/opt/web browser/browser"},
-             {"\"C:\\Web\\browser\" -url %1", "C:\\Web\\browser"},
-             {"browser", "browser"},
-         }) {
-        EXPECT_EQ(BrowserProgramFromCommand(c.command), c.program) << c.command;
-    }
-    unsetenv("MIREL_TEST_PROGRAMS");
-}
-
 TEST_F(RegDataTest, BrowserIsTheDesktopDefaultHandlerOfWebPages) {
     testenv::WriteFileBytes(home_.Path("config/mimeapps.list"),
                             "[Added Associations]\n"
