@@ -409,7 +409,7 @@ void ScaleByLevelRate(int level, int* rate, int* a, int* b) {
     if (rate) *rate = r - 1000;
 }
 
-bool NeedsPercentEncoding(unsigned char c) {
+bool StaysUnencodedInUrl(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '.' || c == '_' || c == '\'' || c == '(' || c == ')' || c == '*';
 }
@@ -427,7 +427,7 @@ void UrlEncodeUtf8(std::string& out, std::string_view text) {
         unsigned char c = static_cast<unsigned char>(ch);
         if (c == ' ') {
             out.push_back('+');
-        } else if (NeedsPercentEncoding(c)) {
+        } else if (StaysUnencodedInUrl(c)) {
             out.push_back(static_cast<char>(c));
         } else {
             FormatPercentHex(hex, c);

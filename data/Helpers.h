@@ -82,8 +82,8 @@ void ScaleByLevelRate(int level, int* rate, int* a, int* b);
 // are, every other byte as %XX.
 void UrlEncodeUtf8(std::string& out, std::string_view text);
 void FormatPercentHex(std::string& out, unsigned char byte);
-// True for the bytes that stay as they are (name kept from the callers' wording).
-bool NeedsPercentEncoding(unsigned char byte);
+// True for the bytes UrlEncodeUtf8 copies as they are: ASCII letters, digits and -._'()*.
+bool StaysUnencodedInUrl(unsigned char byte);
 
 // "YYYY/MM/DD": the date form of the data files, the chart keys and the lists.
 std::string DateText(int year, int month, int day);
