@@ -1,6 +1,6 @@
 // mirel: the program's entry.
 #include <wx/wx.h>
 
-#include "app/MirelApp.h"
+#include "app/VelmarApp.h"
 
 wxIMPLEMENT_APP(CVelmarApp);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/wx.h>
 
-#include "app/MirelApp.h"
+#include "app/VelmarApp.h"
 #include "platform/Hive.h"
 #include "support/TestEnv.h"
 

@@ -1,4 +1,4 @@
-#include "app/MirelApp.h"
+#include "app/VelmarApp.h"
 
 namespace {
 const char* const kBaseTitle = "【ミレルv10.10】";
