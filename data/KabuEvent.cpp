@@ -44,7 +44,7 @@ void SkipSpaces(std::string_view s, size_t& i) {
 
 int CKabuEvent::SetRank(int rank) {
     if (rank < 0 || rank > 3) return 0;
-    m_rank = rank;
+    rank_ = rank;
     return 1;
 }
 
@@ -62,11 +62,11 @@ int CKabuEvent::SetDate(std::string_view text) {
     Ymd t{ToInt(v.substr(0, 4)), ToInt(v.substr(5, 2)), ToInt(v.substr(8, 2))};
     if (t.y < 1900 || t.y > 2100 || t.m < 1 || t.m > 12 || t.d < 1 || t.d > 31) return 0;
 
-    m_monthKey = s.substr(0, 7);
+    monthKey_ = s.substr(0, 7);
     if (t.d > plat::DaysInMonth(t.y, t.m)) {
         // A day the month does not have (2024/04/31) gets keys that match no real bar.
-        m_dayKey = s;
-        m_weekKey = s;
+        dayKey_ = s;
+        weekKey_ = s;
         return 1;
     }
     // The calendar gives the true weekday for every year, also before 1970.
@@ -74,33 +74,33 @@ int CKabuEvent::SetDate(std::string_view text) {
     Ymd day = t;
     if (wd == 7) day = AddDays(t, 2);
     if (wd == 1) day = AddDays(t, 1);
-    m_dayKey = FormatYmd(day);
+    dayKey_ = FormatYmd(day);
     Ymd week = day;  // weekends already moved to the next Monday
     if (wd >= 3 && wd <= 6) week = AddDays(t, 2 - wd);
-    m_weekKey = FormatYmd(week);
+    weekKey_ = FormatYmd(week);
     return 1;
 }
 
 int CKabuEvent::SetText(std::string_view text) {
     std::string s(text);
-    m_text = plat::Cp932Length(s) > 31 ? plat::Cp932Cut(s, 30) : s;
+    text_ = plat::Cp932Length(s) > 31 ? plat::Cp932Cut(s, 30) : s;
     return 1;
 }
 
 int CKabuEvent::MatchBar(std::string_view barDate, int period, int density) const {
-    if (m_rank == 0 && (period == 4 || (period == 3 && density >= 3))) return 0;
+    if (rank_ == 0 && (period == 4 || (period == 3 && density >= 3))) return 0;
     auto same = [&](const std::string& key, size_t n) {
         return key.substr(0, n) == barDate.substr(0, n) ? 1 : 0;
     };
     switch (period) {
         case 1:
-            return same(m_dayKey, 10);
+            return same(dayKey_, 10);
         case 2:
-            return same(m_weekKey, 10);
+            return same(weekKey_, 10);
         case 3:
-            return same(m_monthKey, 7);
+            return same(monthKey_, 7);
         case 4:
-            return same(m_monthKey, 4);
+            return same(monthKey_, 4);
         default:
             return 0;
     }

@@ -26,18 +26,18 @@ public:
     // 4 yearly. Rank-0 events stay off yearly bars and off monthly bars of dense charts.
     int MatchBar(std::string_view barDate, int period, int density) const;
 
-    const std::string& DayKey() const { return m_dayKey; }
-    const std::string& WeekKey() const { return m_weekKey; }
-    const std::string& MonthKey() const { return m_monthKey; }
-    int Rank() const { return m_rank; }
-    const std::string& Text() const { return m_text; }
+    const std::string& DayKey() const { return dayKey_; }
+    const std::string& WeekKey() const { return weekKey_; }
+    const std::string& MonthKey() const { return monthKey_; }
+    int Rank() const { return rank_; }
+    const std::string& Text() const { return text_; }
 
 private:
-    std::string m_dayKey;  // YYYY/MM/DD of the daily bar: weekends move to the next Monday
-    int m_rank = 0;
-    std::string m_text;
-    std::string m_monthKey;  // YYYY/MM of the event's own date
-    std::string m_weekKey;   // the Monday of the event's week (weekends: the next week)
+    std::string dayKey_;  // YYYY/MM/DD of the daily bar: weekends move to the next Monday
+    int rank_ = 0;
+    std::string text_;
+    std::string monthKey_;  // YYYY/MM of the event's own date
+    std::string weekKey_;   // the Monday of the event's week (weekends: the next week)
 };
 
 // The header line of the market event file and of the per-stock event files.
