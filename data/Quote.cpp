@@ -260,8 +260,8 @@ bool CQuote::SetMemo(std::string& text) {
         if (c == '\t' || c == '\r' || c == '\n') c = ' ';
     }
     text = plat::Cp932Cut(text, kMemoBytes);
-    if (text == memo) return false;
-    memo = text;
+    if (text == memo_) return false;
+    memo_ = text;
     return true;
 }
 
@@ -270,7 +270,7 @@ const char* CQuote::GetColumnText(int column) const {
                   ListCol::Cut == 108 && ListCol::Date == 129 && ListCol::Account == 133);
     switch (column) {
         case ListCol::Comment:
-            return memo.empty() ? kNone : memo.c_str();
+            return memo_.empty() ? kNone : memo_.c_str();
         case ListCol::Dealing:
             return kindText.c_str();
         case ListCol::BuyDate:

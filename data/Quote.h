@@ -95,8 +95,8 @@ public:
         std::string s(text);
         return SetMemo(s);
     }
-    bool HasMemo() const { return !memo.empty(); }
-    const std::string& Memo() const { return memo; }
+    bool HasMemo() const { return !memo_.empty(); }
+    const std::string& Memo() const { return memo_; }
 
     // The row's text of a list column; "---" for a column the row has no value for.
     const char* GetColumnText(int column) const;
@@ -164,7 +164,7 @@ public:
     std::string dayGrossText = "---";
 
 private:
-    std::string memo;  // empty when there is none
+    std::string memo_;  // empty when there is none
 
 public:
     CTax buyTax;   // fee plan and tax rates of the buy side
