@@ -5,7 +5,7 @@ const char* const kBaseTitle = "【ミレルv10.10】";
 }
 
 CVelmarApp::CVelmarApp() {
-    RegisterRegData(&m_regData);
+    RegisterRegData(&regData_);
 }
 
 CVelmarApp::~CVelmarApp() {
@@ -15,7 +15,7 @@ CVelmarApp::~CVelmarApp() {
 bool CVelmarApp::OnInit() {
     if (!wxApp::OnInit()) return false;
     // A store that cannot be opened leaves every setting at its default for this run.
-    m_regData.Open(kProductKey);
+    regData_.Open(kProductKey);
     auto* frame = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(kBaseTitle), wxPoint(100, 100),
                               wxSize(960, 750));
     frame->Show(true);

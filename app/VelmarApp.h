@@ -14,10 +14,10 @@ public:
     bool OnInit() override;
 
     // The settings store; the data layer reaches the same object through TheRegData().
-    CRegData& RegData() { return m_regData; }
+    CRegData& RegData() { return regData_; }
 
 private:
-    CRegData m_regData;
+    CRegData regData_;
 };
 
 wxDECLARE_APP(CVelmarApp);
