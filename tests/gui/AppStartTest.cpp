@@ -19,7 +19,7 @@ TEST(AppStart, OpensTheSettingsStoreAndShowsTheTitledWindow) {
 
     auto* top = wxDynamicCast(app->GetTopWindow(), wxTopLevelWindow);
     ASSERT_NE(top, nullptr);
-    EXPECT_EQ(top->GetTitle().utf8_string(), "【ミレルv10.10】");
+    EXPECT_EQ(top->GetTitle().utf8_string(), "【ミレルv10.10】");  // project(mirel VERSION 10.10)
     EXPECT_TRUE(top->IsShown());
     EXPECT_TRUE(plat::Hive::Get(plat::HiveRoot::User).KeyExists("SoftWare\\vantrel soft\\MIREL"));
 
