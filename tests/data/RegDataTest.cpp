@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/ListColumn.h"
@@ -23,8 +23,8 @@ plat::Hive& User() {
     return plat::Hive::Get(plat::HiveRoot::User);
 }
 
-std::optional<plat::HiveValue> Stored(const std::string& subkey, const std::string& name) {
-    return User().QueryValue(kRoot + "\\" + subkey, name);
+std::optional<plat::HiveValue> Stored(std::string_view subkey, std::string_view name) {
+    return User().QueryValue(kRoot + "\\" + std::string(subkey), name);
 }
 
 std::vector<uint8_t> DwordBytes(int v) {
@@ -32,89 +32,189 @@ std::vector<uint8_t> DwordBytes(int v) {
     return {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
 }
 
-std::vector<uint8_t> TextBytes(const std::string& s) {
+std::vector<uint8_t> TextBytes(std::string_view s) {
     return {s.begin(), s.end()};
 }
 
-// What a fresh store must hold after the first read of a value.
+// How a value is read, which fixes its getter's form and what a fresh store holds after the
+// first read.
+enum class Kind {
+    Dword,          // Get() answers the default, stored as a number
+    DwordGiven,     // Get(default) answers the default, stored as a number
+    Text,           // Get(out, size) gives the default, stored as text
+    TextGiven,      // Get(out, size, default) gives the default, stored as text
+    TextNoDefault,  // Get(out, size) reads nothing, stores nothing
+    TextFlag,       // Get(out, size) answers 0 for the empty default, stored as text
+    Secret,         // Get(out, size) gives the empty text, stored as empty protected data
+    MultiKind,      // GetMultiKind(pane)
+    FindView,       // one field of the record GetFindView fills
+    SaveFolder,     // the data folder, never written by a read
+    ListWidth,      // GetListViewWidth(column, default)
+};
+
 enum class Expect { Dword, Text, EmptyBinary, Missing };
 
-struct CatalogueEntry {
-    std::string accessor;  // empty for values without an accessor of their own
-    std::string subkey, name;
-    Expect expect;
-    int dword = 0;
-    std::string text;
-    std::function<void(CRegData&)> read;
-};
+Expect StoredAfterRead(Kind kind) {
+    switch (kind) {
+        case Kind::Text:
+        case Kind::TextGiven:
+        case Kind::TextFlag:
+            return Expect::Text;
+        case Kind::Secret:
+            return Expect::EmptyBinary;
+        case Kind::TextNoDefault:
+        case Kind::SaveFolder:
+            return Expect::Missing;
+        default:
+            return Expect::Dword;
+    }
+}
 
 const char* const kGivenFolder = "/home/someone/Documents";
 
-std::vector<CatalogueEntry> Catalogue() {
-    std::vector<CatalogueEntry> entries;
-    // Each accessor is called by its generated name, so a miswired getter shows here.
-#define REG_DWORD(acc, subkey, name, def, access)                  \
-    entries.push_back({#acc, subkey, name, Expect::Dword, def, "", \
-                       [](CRegData& r) { EXPECT_EQ(r.Get##acc(), def) << #acc; }});
-#define REG_DWORD_GIVEN(acc, subkey, name, def, access)            \
-    entries.push_back({#acc, subkey, name, Expect::Dword, def, "", \
-                       [](CRegData& r) { EXPECT_EQ(r.Get##acc(def), def) << #acc; }});
-#define REG_TERM(acc, subkey, name, def, access)                   \
-    entries.push_back({#acc, subkey, name, Expect::Dword, def, "", \
-                       [](CRegData& r) { EXPECT_EQ(r.Get##acc(), def) << #acc; }});
-#define REG_SZ(acc, subkey, name, def, access)                                               \
-    entries.push_back({#acc, subkey, name, Expect::Text, 0, def, [](CRegData& r) {           \
-                           std::string out;                                                  \
-                           EXPECT_EQ(r.Get##acc(out, 2048), int(plat::Cp932Length(def) + 1)) \
-                               << #acc;                                                      \
-                           EXPECT_EQ(out, def) << #acc;                                      \
-                       }});
-#define REG_SZ_GIVEN(acc, subkey, name, access)                                             \
-    entries.push_back({#acc, subkey, name, Expect::Text, 0, kGivenFolder, [](CRegData& r) { \
-                           std::string out;                                                 \
-                           EXPECT_GT(r.Get##acc(out, 260, kGivenFolder), 1) << #acc;        \
-                           EXPECT_EQ(out, kGivenFolder) << #acc;                            \
-                       }});
-#define REG_SZ_NODEFAULT(acc, subkey, name, access)                                  \
-    entries.push_back({#acc, subkey, name, Expect::Missing, 0, "", [](CRegData& r) { \
-                           std::string out;                                          \
-                           EXPECT_EQ(r.Get##acc(out, 260), 0) << #acc;               \
-                       }});
-#define REG_SZ_FLAG(acc, subkey, name, def, access)                                \
-    entries.push_back({#acc, subkey, name, Expect::Text, 0, def, [](CRegData& r) { \
-                           std::string out;                                        \
-                           EXPECT_EQ(r.Get##acc(out, 260), 0) << #acc;             \
-                       }});
-#define REG_SECRET(acc, subkey, name, access)                                            \
-    entries.push_back({#acc, subkey, name, Expect::EmptyBinary, 0, "", [](CRegData& r) { \
-                           std::string out = "x";                                        \
-                           EXPECT_EQ(r.Get##acc(out, 33), 1) << #acc;                    \
-                           EXPECT_EQ(out, "") << #acc;                                   \
-                       }});
-#define REG_MULTIKIND(pane, subkey, name, def)                   \
-    entries.push_back({"", subkey, name, Expect::Dword, def, "", \
-                       [](CRegData& r) { EXPECT_EQ(r.GetMultiKind(pane), def); }});
-#define REG_FINDVIEW(subkey, name, field, def)                                     \
-    entries.push_back({"", subkey, name, Expect::Dword, def, "", [](CRegData& r) { \
-                           CScreening record;                                      \
-                           r.GetFindView(record);                                  \
-                           EXPECT_EQ(record.field, def) << name;                   \
-                       }});
-#define REG_SAVEFOLDER(subkey, name)                                               \
-    entries.push_back({"", subkey, name, Expect::Missing, 0, "", [](CRegData& r) { \
-                           std::string out;                                        \
-                           EXPECT_EQ(r.GetSaveFolderUnchecked(out, 260), 1);       \
-                           EXPECT_EQ(r.GetSaveFolder(out, 260), 1);                \
-                           EXPECT_EQ(out, plat::AppDataFolder());                  \
-                       }});
+// One row per value, each naming its accessor itself (a member pointer), so that a miswired
+// getter shows here. The table is constant data: no code per row for the compiler to build.
+struct CatalogueEntry {
+    Kind kind;
+    std::string_view accessor = {};  // empty for values without an accessor of their own
+    std::string_view subkey = {}, name = {};
+    int number = 0;              // the default number; the list width's default
+    std::string_view text = {};  // the default text
+    int index = 0;               // the pane or the column
+    int (CRegData::*dwordGet)() = nullptr;
+    int (CRegData::*givenGet)(int) = nullptr;
+    int (CRegData::*textGet)(std::string&, size_t) = nullptr;
+    int (CRegData::*givenTextGet)(std::string&, size_t, const char*) = nullptr;
+    int& (*fieldOf)(CScreening&) = nullptr;
+
+    std::string_view Default() const { return kind == Kind::TextGiven ? kGivenFolder : text; }
+    std::string Id() const {
+        return std::string(accessor) + " " + std::string(subkey) + " " + std::string(name);
+    }
+};
+
+constexpr CatalogueEntry kCatalogue[] = {
+#define REG_DWORD(acc, subkey_, name_, def, access) \
+    {.kind = Kind::Dword,                           \
+     .accessor = #acc,                              \
+     .subkey = subkey_,                             \
+     .name = name_,                                 \
+     .number = def,                                 \
+     .dwordGet = &CRegData::Get##acc},
+#define REG_DWORD_GIVEN(acc, subkey_, name_, def, access) \
+    {.kind = Kind::DwordGiven,                            \
+     .accessor = #acc,                                    \
+     .subkey = subkey_,                                   \
+     .name = name_,                                       \
+     .number = def,                                       \
+     .givenGet = &CRegData::Get##acc},
+#define REG_TERM REG_DWORD
+#define REG_SZ(acc, subkey_, name_, def, access) \
+    {.kind = Kind::Text,                         \
+     .accessor = #acc,                           \
+     .subkey = subkey_,                          \
+     .name = name_,                              \
+     .text = def,                                \
+     .textGet = &CRegData::Get##acc},
+#define REG_SZ_GIVEN(acc, subkey_, name_, access) \
+    {.kind = Kind::TextGiven,                     \
+     .accessor = #acc,                            \
+     .subkey = subkey_,                           \
+     .name = name_,                               \
+     .givenTextGet = &CRegData::Get##acc},
+#define REG_SZ_NODEFAULT(acc, subkey_, name_, access) \
+    {.kind = Kind::TextNoDefault,                     \
+     .accessor = #acc,                                \
+     .subkey = subkey_,                               \
+     .name = name_,                                   \
+     .textGet = &CRegData::Get##acc},
+#define REG_SZ_FLAG(acc, subkey_, name_, def, access) \
+    {.kind = Kind::TextFlag,                          \
+     .accessor = #acc,                                \
+     .subkey = subkey_,                               \
+     .name = name_,                                   \
+     .text = def,                                     \
+     .textGet = &CRegData::Get##acc},
+#define REG_SECRET(acc, subkey_, name_, access) \
+    {.kind = Kind::Secret,                      \
+     .accessor = #acc,                          \
+     .subkey = subkey_,                         \
+     .name = name_,                             \
+     .textGet = &CRegData::Get##acc},
+#define REG_MULTIKIND(pane, subkey_, name_, def) \
+    {.kind = Kind::MultiKind, .subkey = subkey_, .name = name_, .number = def, .index = pane},
+#define REG_FINDVIEW(subkey_, name_, field, def) \
+    {.kind = Kind::FindView,                     \
+     .subkey = subkey_,                          \
+     .name = name_,                              \
+     .number = def,                              \
+     .fieldOf = [](CScreening& s) -> int& { return s.field; }},
+#define REG_SAVEFOLDER(subkey_, name_) {.kind = Kind::SaveFolder, .subkey = subkey_, .name = name_},
 #include "data/RegCatalogue.inc"
+#undef REG_DWORD
+#undef REG_DWORD_GIVEN
+#undef REG_FINDVIEW
+};
+
+std::vector<CatalogueEntry> Catalogue() {
+    std::vector<CatalogueEntry> entries(std::begin(kCatalogue), std::end(kCatalogue));
     // The list-column widths, one per column key, with the default the list passes.
     for (int i = 0; i < kListColumnCount; ++i) {
-        entries.push_back({"", "Window\\ListView\\Width", kListColumns[i].key, Expect::Dword,
-                           40 + i, "",
-                           [i](CRegData& r) { EXPECT_EQ(r.GetListViewWidth(i, 40 + i), 40 + i); }});
+        entries.push_back({.kind = Kind::ListWidth,
+                           .subkey = "Window\\ListView\\Width",
+                           .name = kListColumns[i].key,
+                           .number = 40 + i,
+                           .index = i});
     }
     return entries;
+}
+
+// Reads the value through its own getter as the program does, and checks the answer.
+void ReadAndCheck(CRegData& r, const CatalogueEntry& e) {
+    SCOPED_TRACE(e.Id());
+    std::string out;
+    switch (e.kind) {
+        case Kind::Dword:
+            EXPECT_EQ((r.*e.dwordGet)(), e.number);
+            break;
+        case Kind::DwordGiven:
+            EXPECT_EQ((r.*e.givenGet)(e.number), e.number);
+            break;
+        case Kind::Text:
+            EXPECT_EQ((r.*e.textGet)(out, 2048), int(plat::Cp932Length(e.text) + 1));
+            EXPECT_EQ(out, e.text);
+            break;
+        case Kind::TextGiven:
+            EXPECT_GT((r.*e.givenTextGet)(out, 260, kGivenFolder), 1);
+            EXPECT_EQ(out, kGivenFolder);
+            break;
+        case Kind::TextNoDefault:
+        case Kind::TextFlag:
+            EXPECT_EQ((r.*e.textGet)(out, 260), 0);
+            break;
+        case Kind::Secret:
+            out = "x";
+            EXPECT_EQ((r.*e.textGet)(out, 33), 1);
+            EXPECT_EQ(out, "");
+            break;
+        case Kind::MultiKind:
+            EXPECT_EQ(r.GetMultiKind(e.index), e.number);
+            break;
+        case Kind::FindView: {
+            CScreening record;
+            r.GetFindView(record);
+            EXPECT_EQ(e.fieldOf(record), e.number);
+            break;
+        }
+        case Kind::SaveFolder:
+            EXPECT_EQ(r.GetSaveFolderUnchecked(out, 260), 1);
+            EXPECT_EQ(r.GetSaveFolder(out, 260), 1);
+            EXPECT_EQ(out, plat::AppDataFolder());
+            break;
+        case Kind::ListWidth:
+            EXPECT_EQ(r.GetListViewWidth(e.index, e.number), e.number);
+            break;
+    }
 }
 
 class RegDataTest : public testenv::TempHomeTest {
@@ -128,25 +228,25 @@ TEST_F(RegDataTest, FreshStoreWritesEveryDefaultOnFirstReadButTheFolders) {
     std::set<std::string> seen;
     for (const auto& e : entries) {
         // Hive names compare without case, so must the catalogue's.
-        std::string id = e.subkey + "|" + e.name;
+        std::string id = std::string(e.subkey) + "|" + std::string(e.name);
         for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         EXPECT_TRUE(seen.insert(id).second) << "listed twice: " << e.subkey << " " << e.name;
     }
-    for (const auto& e : entries) e.read(reg_);
+    for (const auto& e : entries) ReadAndCheck(reg_, e);
 
     for (const auto& e : entries) {
-        SCOPED_TRACE(e.subkey + " " + e.name);
+        SCOPED_TRACE(e.Id());
         auto v = Stored(e.subkey, e.name);
-        switch (e.expect) {
+        switch (StoredAfterRead(e.kind)) {
             case Expect::Dword:
                 ASSERT_TRUE(v);
                 EXPECT_EQ(v->type, plat::HiveType::Dword);
-                EXPECT_EQ(v->data, DwordBytes(e.dword));
+                EXPECT_EQ(v->data, DwordBytes(e.number));
                 break;
             case Expect::Text:
                 ASSERT_TRUE(v);
                 EXPECT_EQ(v->type, plat::HiveType::Sz);
-                EXPECT_EQ(v->data, TextBytes(e.text));
+                EXPECT_EQ(v->data, TextBytes(e.Default()));
                 break;
             case Expect::EmptyBinary:
                 ASSERT_TRUE(v);
@@ -161,7 +261,7 @@ TEST_F(RegDataTest, FreshStoreWritesEveryDefaultOnFirstReadButTheFolders) {
     // A second run reads what the first stored, and stores nothing new.
     CRegData again;
     ASSERT_EQ(again.Open(kProductKey), 1);
-    for (const auto& e : entries) e.read(again);
+    for (const auto& e : entries) ReadAndCheck(again, e);
     EXPECT_FALSE(Stored("Option\\Market", "SaveFolder"));
     EXPECT_FALSE(Stored("Option\\Market", "OutsideFolder"));
 }
@@ -170,16 +270,17 @@ TEST_F(RegDataTest, FreshStoreWritesEveryDefaultOnFirstReadButTheFolders) {
 // the name. The financial-data switch is named by a file pattern and so by its meaning.
 TEST(RegCatalogue, AccessorsAreNamedByTheirValues) {
     auto entries = Catalogue();
-    std::map<std::string, std::set<std::string>> subkeysOf;
+    std::map<std::string_view, std::set<std::string_view>> subkeysOf;
     // The width values are named by the column table's keys, not by the catalogue.
     for (const auto& e : entries)
         if (e.subkey != "Window\\ListView\\Width") subkeysOf[e.name].insert(e.subkey);
     for (const auto& e : entries) {
         if (e.accessor.empty() || e.name == "\\z%s.csv") continue;
-        std::string expected = e.name;
+        std::string expected(e.name);
         if (subkeysOf[e.name].size() > 1) {
             size_t cut = e.subkey.rfind('\\');
-            expected = e.subkey.substr(cut == std::string::npos ? 0 : cut + 1) + e.name;
+            expected = std::string(e.subkey.substr(cut == std::string::npos ? 0 : cut + 1)) +
+                       std::string(e.name);
         }
         EXPECT_EQ(e.accessor, expected) << e.subkey << " " << e.name;
     }
@@ -498,7 +599,7 @@ TEST_F(RegDataTest, ReplacedClearPasswordLeavesNoFileOfTheHive) {
         testenv::TempHome home;
         CRegData reg;
         ASSERT_EQ(reg.Open(kProductKey), 1);
-        for (const auto& e : Catalogue()) e.read(reg);  // a hive as a user's is
+        for (const auto& e : Catalogue()) ReadAndCheck(reg, e);  // a hive as a user's is
         ASSERT_TRUE(User().SetString(kRoot + "\\Option\\Internet", "ProxyUserPassword", legacy));
         if (inMainFile) {
             ASSERT_TRUE(User().Checkpoint());
