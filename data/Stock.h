@@ -7,6 +7,10 @@
 // hundredths for every other code; ratios are 1/10 000; volumes are share counts. Texts are
 // UTF-8; their byte limits are counted in CP932 bytes.
 //
+// Sources: Stock.cpp holds the record core (stored numbers, ratios, error state, marks,
+// position sums) and the per-stock files; StockParse.cpp reads the quote page's texts;
+// StockTexts.cpp makes the display texts and the list columns' texts.
+//
 // Threads: the universe's record lock (platform/RecordLock.h) guards the values and texts.
 // - The writers (the Set, Parse, Update, error, memo, watch, position and chart-text operations,
 //   CheckAlarm, and the fundamentals' Recalc) run under the exclusive lock, or with no lock on a
@@ -412,6 +416,10 @@ private:
     // Price text of a value in this stock's unit (one or two decimals).
     std::string PriceUnitText(int value) const;
     std::string RatioText(int ratio, bool plus) const;
+    // The price text and its short form (without a trailing ".0").
+    void StorePriceText(std::string text);
+    // The gap of the open to the previous close and its text.
+    void UpdateGapRatio();
     void ResetQuote();
     // A page text read by ReadPageText, applied as the Parse operation of its field.
     void ApplyPageValue(const QuotePageValue& value);
