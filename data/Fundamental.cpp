@@ -1,12 +1,11 @@
 #include "data/Fundamental.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "data/Helpers.h"
+#include "data/NumberTexts.h"
 #include "data/Stock.h"
 #include "platform/Clock.h"
 #include "platform/RecordLock.h"
@@ -15,16 +14,6 @@ namespace {
 
 int64_t Abs64(int64_t v) {
     return v < 0 ? -v : v;
-}
-
-// |v| / 100 grouped, ".", |v| mod 100 in two digits: the caller writes the sign.
-std::string Hundredths(int64_t v) {
-    return FixedPointText(Abs64(v), 2);
-}
-
-// |v| / 10 grouped, ".", |v| mod 10.
-std::string Tenths(int64_t v) {
-    return FixedPointText(Abs64(v), 1);
 }
 
 // Rounds a whole-yen value given in hundredths.
@@ -36,18 +25,6 @@ int Yen(int hundredths) {
 // theoretical price. Held at the int limits for figures no company reports.
 int YenSum(int a, int b) {
     return ClampToInt((int64_t{Yen(a)} + Yen(b)) * 100);
-}
-
-// Growth texts: "+1.5%" for 15; -5 reads "-0.5%" and 0 reads "-0.0%".
-std::string GrowthText(int v) {
-    char buf[32];
-    if (v > 0)
-        std::snprintf(buf, sizeof buf, "+%d.%d%%", v / 10, v % 10);
-    else if (v / 10 != 0)
-        std::snprintf(buf, sizeof buf, "%d.%d%%", v / 10, -v % 10);
-    else
-        std::snprintf(buf, sizeof buf, "-%d.%d%%", v / 10, -v % 10);
-    return buf;
 }
 
 constexpr const char* kMillion = "百万";
@@ -103,7 +80,7 @@ void CFundamental::WriteEquityRatioText() {
     if (v == 0 && !(valueBits & kShowZeroEquity))
         equityRatioText = "---";
     else
-        equityRatioText = (v > 0 ? "" : "-") + Tenths(v) + "%";
+        equityRatioText = NumberText(v, NumberForms::kEquityRatio);
 }
 
 void CFundamental::SetEquityRatio(int value) {
@@ -117,7 +94,7 @@ void CFundamental::WriteBpsText() {
     if (v == 0 && !(valueBits & kShowZeroBps))
         bpsText = "---";
     else
-        bpsText = (v > 0 ? "" : "-") + Hundredths(v);
+        bpsText = NumberText(v, NumberForms::kBps);
 }
 
 void CFundamental::SetBps(int value) {
@@ -134,7 +111,7 @@ void CFundamental::WriteEpsText() {
         return;
     }
     std::string t = (valueBits & kEpsForecast) ? kForecast : "";
-    epsText = t + (v >= 0 ? "+" : "-") + Hundredths(v);
+    epsText = t + NumberText(v, NumberForms::kSignedHundredths);
 }
 
 void CFundamental::SetEps(int value) {
@@ -148,7 +125,7 @@ void CFundamental::WriteDividendText() {
     if (v == 0 && !(valueBits & kDividendForecast))
         dividendText = "---";
     else
-        dividendText = (v < 0 ? "-" : "") + Hundredths(v);
+        dividendText = FixedPointText(v, 2);
 }
 
 void CFundamental::SetDividend(int value) {
@@ -178,8 +155,7 @@ void CFundamental::ParseDividend(const std::string& text) {
     }
     // A user dividend still in force keeps its own text, so the column shows the value in use.
     if (userDividend != -1 && userDividend != value) return;
-    dividendText =
-        value == 0 ? "---" : kForecast + std::string(value < 0 ? "-" : "") + Hundredths(value);
+    dividendText = value == 0 ? "---" : kForecast + FixedPointText(value, 2);
 }
 
 void CFundamental::SetShares(int64_t value) {
@@ -220,19 +196,19 @@ void CFundamental::SetPeriodDate(int value) {
 void CFundamental::SetSalesGrowth(int value) {
     if (!IsEquity() || value == salesGrowth) return;
     salesGrowth = value;
-    salesGrowthText = GrowthText(value);
+    salesGrowthText = NumberText(value, NumberForms::kGrowth);
 }
 
 void CFundamental::SetProfitGrowth(int value) {
     if (!IsEquity() || value == profitGrowth) return;
     profitGrowth = value;
-    profitGrowthText = GrowthText(value);
+    profitGrowthText = NumberText(value, NumberForms::kGrowth);
 }
 
 void CFundamental::SetProgress(int value) {
     if (!IsEquity() || value == progress) return;
     progress = value;
-    progressText = GrowthText(value);
+    progressText = NumberText(value, NumberForms::kGrowth);
 }
 
 void CFundamental::ParseCorrection(const std::string& text) {
@@ -259,7 +235,7 @@ void CFundamental::SetMarketValue(int64_t value) {
     if (marketValue == 0)
         marketValueText = "---";
     else
-        marketValueText = (marketValue < 0 ? "-" : "") + Hundredths(marketValue) + "B";
+        marketValueText = FixedPointText(marketValue, 2) + "B";
 }
 
 // ---- Setters of overrides ----
@@ -270,7 +246,7 @@ void CFundamental::SetUserEquityRatio(int value) {
     if (value == -1)
         WriteEquityRatioText();
     else
-        equityRatioText = (value < 0 ? "*-" : "*") + Tenths(value) + "%";
+        equityRatioText = "*" + NumberText(value, NumberForms::kGroupedTenthsPercent);
 }
 
 void CFundamental::SetUserBps(int value) {
@@ -279,7 +255,7 @@ void CFundamental::SetUserBps(int value) {
     if (value == -1)
         WriteBpsText();
     else
-        bpsText = (value < 0 ? "*-" : "*") + Hundredths(value);
+        bpsText = "*" + FixedPointText(value, 2);
     UpdateNetAssets();
 }
 
@@ -289,7 +265,7 @@ void CFundamental::SetUserEps(int value) {
     if (value == -1)
         WriteEpsText();
     else
-        epsText = std::string(kForecast) + (value < 0 ? "-" : "+") + Hundredths(value);
+        epsText = kForecast + NumberText(value, NumberForms::kSignedHundredths);
 }
 
 void CFundamental::SetUserDividend(int value) {
@@ -298,7 +274,7 @@ void CFundamental::SetUserDividend(int value) {
     if (value == -1)
         WriteDividendText();
     else
-        dividendText = (value < 0 ? "-" : "") + Hundredths(value);
+        dividendText = FixedPointText(value, 2);
 }
 
 // ---- Computation ----
@@ -420,9 +396,8 @@ int64_t CFundamental::ScaleByQuoteHour(int64_t ratio) const {
     return ratio;
 }
 
-std::string CFundamental::EpsSignPrefix(bool negative) const {
-    bool forecast = userEps != -1 || (valueBits & kEpsForecast);
-    return std::string(forecast ? kForecast : "") + (negative ? "-" : "+");
+const char* CFundamental::ForecastPrefix() const {
+    return userEps != -1 || (valueBits & kEpsForecast) ? kForecast : "";
 }
 
 void CFundamental::Recalc() {
@@ -455,9 +430,7 @@ void CFundamental::Recalc() {
 
     // 5. Turnover ratio.
     turnoverRatio = DivRound(static_cast<int64_t>(volume) * 10000, shares, 1);
-    turnoverRatioText = turnoverRatio == 0
-                            ? "---"
-                            : (turnoverRatio < 0 ? "-" : "") + Hundredths(turnoverRatio) + "%";
+    turnoverRatioText = turnoverRatio == 0 ? "---" : NumberText(turnoverRatio, NumberForms::kRatio);
 
     // 6. Signal grade.
     signalGrade = 0;
@@ -467,11 +440,8 @@ void CFundamental::Recalc() {
     if (effEq >= 1 && effBps >= 1) {
         totalAssetsPerShare = ClampToInt(DivRound64(static_cast<int64_t>(effBps) * 1000, effEq, 1));
         liabilitiesPerShare = ClampToInt(int64_t{totalAssetsPerShare} - effBps);
-        auto perShare = [](int v) {
-            return v == 0 ? std::string("---") : (v < 0 ? "-" : "") + ThousandsText(Abs64(v) / 100);
-        };
-        assetsPerShareText = perShare(totalAssetsPerShare);
-        liabilitiesPerShareText = perShare(liabilitiesPerShare);
+        assetsPerShareText = NumberText(totalAssetsPerShare, NumberForms::kPerShareYen);
+        liabilitiesPerShareText = NumberText(liabilitiesPerShare, NumberForms::kPerShareYen);
     } else {
         totalAssetsPerShare = 0;
         liabilitiesPerShare = 0;
@@ -482,7 +452,7 @@ void CFundamental::Recalc() {
     // 8. Leverage and PBR.
     if (totalAssetsPerShare >= 1 && effBps >= 1) {
         leverage = DivRound(static_cast<int64_t>(totalAssetsPerShare) * 100, effBps, 1);
-        leverageText = Hundredths(leverage);
+        leverageText = FixedPointText(Abs64(leverage), 2);
     } else {
         leverage = 0;
         leverageText = "---";
@@ -490,7 +460,7 @@ void CFundamental::Recalc() {
     if (effBps >= 1) {
         pbr = DivRound(static_cast<int64_t>(price) * 1000, effBps, 1);
         if (pbr == 0) pbr = 1;
-        pbrText = (pbr < 0 ? "-" : "") + Hundredths(pbr);
+        pbrText = FixedPointText(pbr, 2);
     } else {
         pbr = 0;
         pbrText = "---";
@@ -500,7 +470,8 @@ void CFundamental::Recalc() {
     if (effEps != 0) {
         per = DivRound(static_cast<int64_t>(price) * 1000, Abs64(effEps), 1);
         if (effEps < 0) per = -per;
-        perText = EpsSignPrefix(effEps < 0) + Hundredths(per);
+        // The sign is the EPS's, whatever the price's.
+        perText = ForecastPrefix() + NumberText(per, NumberForms::kSignedHundredths, effEps);
     } else {
         per = 0;
         perText = "---";
@@ -513,14 +484,14 @@ void CFundamental::Recalc() {
     } else {
         roe = DivRound(static_cast<int64_t>(effEps) * 10000, effBps, 1);
         roa = DivRound(static_cast<int64_t>(effEps) * 10000, totalAssetsPerShare, 1);
-        roeText = EpsSignPrefix(roe < 0) + Hundredths(roe) + "%";
-        roaText = EpsSignPrefix(roa < 0) + Hundredths(roa) + "%";
+        roeText = ForecastPrefix() + NumberText(roe, NumberForms::kRatioFromZero);
+        roaText = ForecastPrefix() + NumberText(roa, NumberForms::kRatioFromZero);
     }
 
     // 11. MIX.
     if (effEps >= 1 && effBps >= 1) {
         mix = DivRound(static_cast<int64_t>(per) * pbr, 100, 1);
-        mixText = (mix < 0 ? "-" : "") + Hundredths(mix);
+        mixText = FixedPointText(mix, 2);
     } else {
         mix = 0;
         mixText = "---";
@@ -538,9 +509,7 @@ void CFundamental::Recalc() {
     // 14. Yield, its grade and the difficulty grade.
     if (price != 0) {
         dividendYield = DivRound(static_cast<int64_t>(dividendInUse) * 1000, price, 1);
-        yieldText = dividendYield == 0
-                        ? "0%"
-                        : (dividendYield < 0 ? "-" : "") + Hundredths(dividendYield) + "%";
+        yieldText = NumberText(dividendYield, NumberForms::kYield);
         const int y = dividendYield;
         yieldGrade = y >= 500   ? 6
                      : y >= 400 ? 5
@@ -564,7 +533,7 @@ void CFundamental::Recalc() {
     if (dividendInUse > 0) {
         if (effEps >= 1) {
             payoutRatio = DivRound(static_cast<int64_t>(dividendInUse) * 10000, effEps, 1);
-            payoutText = (payoutRatio < 0 ? "-" : "+") + Hundredths(payoutRatio) + "%";
+            payoutText = NumberText(payoutRatio, NumberForms::kRatioFromZero);
         } else {
             payoutRatio = 0;
             payoutText = "---";
@@ -680,9 +649,7 @@ void CFundamental::UpdateTheoreticalPrice() {
         int rate = 0;
         ScaleByLevelRate(pbr, &rate, &assetValueUser, &businessValueUser);
         discountRate = rate;
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%d.%d%%", rate / 10, std::abs(rate % 10));
-        discountRateText = buf;
+        discountRateText = NumberText(rate, NumberForms::kTenthsPercent);
         if (rate == 0)
             riskLevel = pbr < 100 ? 1 : 0;
         else if (rate == -200)
@@ -732,14 +699,14 @@ void CFundamental::UpdateTheoreticalPrice() {
                    &valuationLevel, 10);
 
     // 10. Texts.
-    const std::string forecast = (userEps != -1 || (valueBits & kEpsForecast)) ? kForecast : "";
+    const std::string forecast = ForecastPrefix();
     assetValueText = SignedThousandsText(Yen(assetValueUser));
     businessValueText = forecast + SignedThousandsText(Yen(businessValueUser));
     upperLimitPriceText = SignedThousandsText(Yen(upperLimitPriceUser));
     theoreticalPriceText = forecast + SignedThousandsText(Yen(theoreticalPriceUser));
     businessRatio =
         DivRound(static_cast<int64_t>(businessValueUser) * 1000, theoreticalPriceUser, 1);
-    businessRatioText = (businessRatio < 0 ? "-" : "") + Tenths(businessRatio) + "%";
+    businessRatioText = NumberText(businessRatio, NumberForms::kGroupedTenthsPercent);
 
     // 11. Alphas.
     if (price != 0) {
@@ -748,17 +715,10 @@ void CFundamental::UpdateTheoreticalPrice() {
         upperAlphaGap = Yen(upperLimitPriceUser) - yen;
         alpha = DivRound(static_cast<int64_t>(alphaGap) * 10000, price, 1);
         upperAlpha = DivRound(static_cast<int64_t>(upperAlphaGap) * 10000, price, 1);
-        auto alphaText_ = [](int v, bool grouped) {
-            if (v == 0) return std::string("0.0%");
-            int64_t a = Abs64(v);
-            std::string whole = grouped ? ThousandsText(a / 10) : std::to_string(a / 10);
-            return (v < 0 ? "-" : "+") + whole + "." + std::to_string(a % 10) + "%";
-        };
-        alphaText = alphaText_(alpha, false);
-        upperAlphaText = alphaText_(upperAlpha, true);
-        auto gapText = [](int v) { return (v < 0 ? "-" : "+") + ThousandsText(Abs64(v)); };
-        alphaGapText = gapText(alphaGap);
-        upperAlphaGapText = gapText(upperAlphaGap);
+        alphaText = NumberText(alpha, NumberForms::kSignedTenthsPercent);
+        upperAlphaText = NumberText(upperAlpha, NumberForms::kSignedGroupedTenthsPercent);
+        alphaGapText = NumberText(alphaGap, NumberForms::kGap);
+        upperAlphaGapText = NumberText(upperAlphaGap, NumberForms::kGap);
     } else {
         ClearBankruptcy();
         bankruptcyText = "---";
@@ -932,9 +892,7 @@ void CFundamental::UpdateBankruptcyRate(int effBps, int effEq, int /*effEps*/) {
                       : r >= 10  ? 2
                       : r >= 5   ? 1
                                  : 0;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%d.%.2d%%", r / 100, r % 100);
-    bankruptcyText = buf;
+    bankruptcyText = NumberText(r, NumberForms::kPlainRatio);
 }
 
 void CFundamental::UpdateRatings() {

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "data/Helpers.h"
+#include "data/NumberTexts.h"
 #include "data/QuoteRecord.h"
 #include "data/RegData.h"
 #include "data/StockNames.h"
@@ -124,12 +125,8 @@ void CStock::SetChange(int value) {
     plat::AssertRecordsWritable();
     if (price == 0) return;
     change = value;
-    if (value == 0) {
-        changeText = kNone;
-    } else {
-        int64_t a = value < 0 ? -static_cast<int64_t>(value) : value;
-        changeText = (value > 0 ? "+" : "-") + FixedPointText(a, IsEquity() ? 1 : 2);
-    }
+    changeText =
+        NumberText(value, IsEquity() ? NumberForms::kChangeTenths : NumberForms::kChangeHundredths);
     UpdateChangeRatio();
     UpdateGapRatio();
     UpdateRangeRatio();

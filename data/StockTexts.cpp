@@ -1,6 +1,5 @@
 // The display texts of a stock record: the price and ratio texts, the position totals, the
 // chart statistics and the text of every list column.
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -8,6 +7,7 @@
 
 #include "data/Helpers.h"
 #include "data/ListColumn.h"
+#include "data/NumberTexts.h"
 #include "data/Stock.h"
 #include "data/StockNames.h"
 #include "platform/RecordLock.h"
@@ -32,79 +32,13 @@ const char* RankText(int rank) {
     return rank >= 1 && rank < kRanks ? texts[static_cast<size_t>(rank)].c_str() : kNone;
 }
 
-// "+12", "-3" or "0".
-std::string SignedCount(int v) {
-    if (v > 0) return "+" + std::to_string(v);
-    return std::to_string(v);
-}
-
-// Sign, |v| / 10, '.', one decimal and '%' (tenths of a percent).
-std::string TenthsPercent(int v) {
-    int64_t a = v < 0 ? -static_cast<int64_t>(v) : v;
-    std::string s = v < 0 ? "-" : "";
-    s += std::to_string(a / 10);
-    s.push_back('.');
-    s += std::to_string(a % 10);
-    s.push_back('%');
-    return s;
-}
-
-// Sign, |v| / 100, '.', two decimals and '%' (1/10 000); '+' only when plus is set.
-std::string PermyriadPercent(int v, bool plus) {
-    int64_t a = v < 0 ? -static_cast<int64_t>(v) : v;
-    std::string s = v < 0 ? "-" : (v > 0 && plus ? "+" : "");
-    s += ThousandsText(static_cast<uint64_t>(a / 100));
-    char frac[8];
-    std::snprintf(frac, sizeof frac, ".%.2d%%", static_cast<int>(a % 100));
-    s += frac;
-    return s;
-}
-
-// A rate in 1/10 000 with one decimal: sign, r / 10, '.', r mod 10, '%' with
-// r = |v| / 10 rounded.
-std::string PermyriadOneDecimal(int v, bool plus) {
-    int a = v < 0 ? (v == INT_MIN ? INT_MAX : -v) : v;
-    int r = DivRoundInt(a, 10, true);
-    std::string s = v < 0 ? "-" : (v > 0 && plus ? "+" : "");
-    s += std::to_string(r / 10);
-    s.push_back('.');
-    s += std::to_string(r % 10);
-    s.push_back('%');
-    return s;
-}
-
 // The price and theoretical multiples: a rate up to 100 % as a percentage with one decimal,
 // above that the multiple of the current value to the base.
 std::string MultipleText(int base, int current, int rate, const char* zeroBase) {
     if (base == 0) return zeroBase;
-    char buf[32];
-    if (rate <= 0) {
-        // The sign is kept for rates between 0 and -1 %, whose integer part reads 0.
-        int64_t a = -static_cast<int64_t>(rate);
-        std::snprintf(buf, sizeof buf, "%s%d.%.1d%%", rate < 0 ? "-" : "",
-                      static_cast<int>(a / 100), static_cast<int>(a % 100 / 10));
-    } else if (rate < 10000) {
-        std::snprintf(buf, sizeof buf, "+%d.%.1d%%", rate / 100, rate % 100 / 10);
-    } else {
-        int r = DivRound(static_cast<int64_t>(current) * 10, base, true);
-        int64_t a = r < 0 ? -static_cast<int64_t>(r) : r;
-        std::snprintf(buf, sizeof buf, "%s%d.%.1d倍", r < 0 ? "-" : "", static_cast<int>(a / 10),
-                      static_cast<int>(a % 10));
-    }
-    return buf;
-}
-
-// A monthly rate in 1/10 000: "0%" for 0, else sign, |v| / 100, two decimals, '%'.
-std::string MonthRateText(int v) {
-    if (v == 0) return "0%";
-    return PermyriadPercent(v, true);
-}
-
-std::string CandleRateText(int v) {
-    if (v <= 0) return kNone;
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%d.%.2d%%", v / 100, v % 100);
-    return buf;
+    if (rate < 10000) return NumberText(rate, NumberForms::kMultipleRate);
+    return NumberText(DivRound(static_cast<int64_t>(current) * 10, base, true),
+                      NumberForms::kMultiple);
 }
 
 }  // namespace
@@ -116,28 +50,12 @@ std::string CStock::PriceUnitText(int value) const {
 }
 
 std::string CStock::RatioText(int ratio, bool plus) const {
-    return PermyriadPercent(ratio, plus);
+    return NumberText(ratio, plus ? NumberForms::kSignedRatio : NumberForms::kRatio);
 }
 
 // ---- Position totals ----
 
 namespace {
-
-std::string AverageText(int v) {
-    return FixedPointText(v, 2);
-}
-
-std::string GainText(int64_t v) {
-    if (v == 0) return kNone;
-    return (v > 0 ? "+" : "") + SignedThousandsText(v);
-}
-
-// A fee or tax is a deduction: shown with '-'; a negative one (a refund) with '+'.
-std::string DeductionText(int v) {
-    if (v == 0) return kNone;
-    int64_t a = v < 0 ? -static_cast<int64_t>(v) : v;
-    return (v > 0 ? "-" : "+") + ThousandsText(static_cast<uint64_t>(a));
-}
 
 void FormatTotals(PositionTotals& t, PositionTotalTexts& x, bool starBuy, bool starSell,
                   bool starValuation) {
@@ -145,21 +63,20 @@ void FormatTotals(PositionTotals& t, PositionTotalTexts& x, bool starBuy, bool s
         x.shares = x.avgBuy = x.avgSell = kNone;
     } else {
         x.shares = SignedThousandsText(t.shares);
-        x.avgBuy = (starBuy ? "*" : "") + AverageText(t.avgBuy);
-        x.avgSell = (starSell ? "*" : "") + AverageText(t.avgSell);
+        x.avgBuy = (starBuy ? "*" : "") + FixedPointText(t.avgBuy, 2);
+        x.avgSell = (starSell ? "*" : "") + FixedPointText(t.avgSell, 2);
     }
     x.valuation =
         t.valuation == 0 ? kNone : (starValuation ? "*" : "") + SignedThousandsText(t.valuation);
-    x.netProfit = GainText(t.netProfit);
-    x.profit = GainText(t.profit);
-    x.fee = DeductionText(t.fee);
-    x.tax = DeductionText(t.tax);
+    x.netProfit = NumberText(t.netProfit, NumberForms::kGain);
+    x.profit = NumberText(t.profit, NumberForms::kGain);
+    // A fee or tax is a deduction: shown with '-'; a negative one (a refund) with '+'.
+    x.fee = NumberText(t.fee, NumberForms::kDeduction);
+    x.tax = NumberText(t.tax, NumberForms::kDeduction);
     if (t.profit != 0 && t.acquisition != 0) {
         t.profitRatio = RatioPermyriad64(t.profit, t.acquisition);
-        int64_t a = t.profitRatio < 0 ? -static_cast<int64_t>(t.profitRatio) : t.profitRatio;
-        char frac[8];
-        std::snprintf(frac, sizeof frac, ".%.2d%%", static_cast<int>(a % 100));
-        x.profitRatio = (t.profit > 0 ? "+" : "-") + ThousandsText(a / 100) + frac;
+        // The text takes the sign of the profit, whatever the sign of the acquisition.
+        x.profitRatio = NumberText(t.profitRatio, NumberForms::kSignedRatio, t.profit);
     } else {
         t.profitRatio = 0;
         x.profitRatio = kNone;
@@ -185,22 +102,25 @@ void CStock::FormatRatios() {
     plat::AssertRecordsWritable();
     const ChartStats& c = chart;
     ChartStatTexts& x = chartTexts;
-    x.score10y = SignedCount(c.score10y);
+    x.score10y = NumberText(c.score10y, NumberForms::kSignedCount);
     x.conditionCount = std::to_string(c.conditionCount);
-    x.theoryIncreaseCount = SignedCount(c.theoryIncreaseCount);
-    x.dividendIncreaseCount = SignedCount(c.dividendIncreaseCount);
+    x.theoryIncreaseCount = NumberText(c.theoryIncreaseCount, NumberForms::kSignedCount);
+    x.dividendIncreaseCount = NumberText(c.dividendIncreaseCount, NumberForms::kSignedCount);
     x.priceMultiple =
         MultipleText(c.priceMultipleBase, c.priceMultipleCurrent, c.priceMultipleRate, "0");
     x.theoryMultiple =
         MultipleText(c.theoryMultipleBase, c.theoryMultipleCurrent, c.theoryMultipleRate, kNone);
-    x.latestTheoryRate =
-        c.latestTheoryRate == 0 ? kNone : PermyriadOneDecimal(c.latestTheoryRate, true);
-    x.correlation = TenthsPercent(c.correlation);
-    x.averageAlpha = TenthsPercent(c.averageAlpha);
-    x.signRate = TenthsPercent(c.signRate);
-    x.monthlyUpRate = MonthRateText(c.monthlyUpRate);
-    x.upCandleRate = CandleRateText(c.upCandleRate);
-    x.downCandleRate = CandleRateText(c.downCandleRate);
+    x.latestTheoryRate = c.latestTheoryRate == 0
+                             ? kNone
+                             : NumberText(c.latestTheoryRate, NumberForms::kSignedRatioOneDecimal);
+    x.correlation = NumberText(c.correlation, NumberForms::kTenthsPercent);
+    x.averageAlpha = NumberText(c.averageAlpha, NumberForms::kTenthsPercent);
+    x.signRate = NumberText(c.signRate, NumberForms::kTenthsPercent);
+    x.monthlyUpRate = NumberText(c.monthlyUpRate, NumberForms::kMonthRate);
+    x.upCandleRate =
+        c.upCandleRate <= 0 ? kNone : NumberText(c.upCandleRate, NumberForms::kPlainRatio);
+    x.downCandleRate =
+        c.downCandleRate <= 0 ? kNone : NumberText(c.downCandleRate, NumberForms::kPlainRatio);
     if (c.circulatingShares <= 0) {
         x.circulatingShares = kNone;
     } else {
@@ -221,12 +141,14 @@ void CStock::FormatRatios() {
                 std::to_string(v / 10000) + "億" + std::to_string(v % 10000) + "万";
         }
     }
-    for (int i = 0; i < 4; ++i) x.monthRates[i] = MonthRateText(c.monthRates[i]);
-    x.extraCorrelation = TenthsPercent(c.extraCorrelation);
+    for (int i = 0; i < 4; ++i)
+        x.monthRates[i] = NumberText(c.monthRates[i], NumberForms::kMonthRate);
+    x.extraCorrelation = NumberText(c.extraCorrelation, NumberForms::kTenthsPercent);
     static const char* const kZeroTexts[3] = {"0", "0.0%", "0.00%"};
     for (int i = 0; i < 3; ++i) {
-        x.extraRates[i] =
-            c.extraRates[i] == 0 ? kZeroTexts[i] : PermyriadOneDecimal(c.extraRates[i], false);
+        x.extraRates[i] = c.extraRates[i] == 0
+                              ? kZeroTexts[i]
+                              : NumberText(c.extraRates[i], NumberForms::kRatioOneDecimal);
     }
 }
 
