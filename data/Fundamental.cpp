@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "data/FundamentalLadders.h"
 #include "data/Helpers.h"
 #include "data/NumberTexts.h"
 #include "data/Stock.h"
@@ -349,37 +350,12 @@ void CFundamental::UpdateSizeClass() {
     else if (a >= 500)
         scale = 1;
 
-    if (a >= 2000000)
-        sizeRank = 1;
-    else if (a >= 500000)
-        sizeRank = 2;
-    else if (a >= 200000)
-        sizeRank = 3;
-    else if (a > 49999)
-        sizeRank = 4;
-    else if (a > 19999)
-        sizeRank = 5;
-    else if (a > 9999)
-        sizeRank = 6;
-    else if (a > 4999)
-        sizeRank = 7;
-    else if (a > 0)
-        sizeRank = 8;
+    sizeRank = Grade(FundaLadder::kSizeRank, a);
 }
 
 int CFundamental::SignalGrade(int value) const {
-    static const int kThresholds[5][5] = {
-        {4000, 2000, 1200, 800, 600},  // size class 1
-        {2000, 1000, 600, 400, 300},   // 2
-        {1000, 500, 300, 200, 150},    // 3
-        {500, 250, 150, 100, 75},      // 4
-        {400, 200, 120, 80, 60},       // 5
-    };
     if (scale < 1 || scale > 5) return 0;
-    const int* t = kThresholds[scale - 1];
-    for (int i = 0; i < 5; ++i)
-        if (value >= t[i]) return 5 - i;
-    return 0;
+    return Grade(FundaLadder::kSignal[static_cast<size_t>(scale - 1)], value);
 }
 
 // The quote time's hour scales the turnover ratio up to a full day's pace.
@@ -510,14 +486,7 @@ void CFundamental::Recalc() {
     if (price != 0) {
         dividendYield = DivRound(static_cast<int64_t>(dividendInUse) * 1000, price, 1);
         yieldText = NumberText(dividendYield, NumberForms::kYield);
-        const int y = dividendYield;
-        yieldGrade = y >= 500   ? 6
-                     : y >= 400 ? 5
-                     : y >= 300 ? 4
-                     : y >= 200 ? 3
-                     : y >= 100 ? 2
-                     : y >= 1   ? 1
-                                : 0;
+        yieldGrade = Grade(FundaLadder::kYieldGrade, dividendYield);
         UpdateDifficultyGrade();
     } else {
         dividendYield = 0;
@@ -567,13 +536,7 @@ void CFundamental::UpdateDividendGrade() {
         return;
     }
     const int n = stock ? stock->chart.dividendIncreaseCount : 0;
-    dividendIncreaseGrade = n <= 0    ? 0
-                            : n == 1  ? 1
-                            : n <= 3  ? 2
-                            : n <= 7  ? 3
-                            : n <= 11 ? 4
-                            : n <= 15 ? 5
-                                      : 6;
+    dividendIncreaseGrade = Grade(FundaLadder::kDividendIncreaseGrade, n);
     if (yieldGrade > 0 || dividendIncreaseGrade != 0) {
         int g = std::max(yieldGrade, dividendIncreaseGrade);
         if (g > 0 && riskPbr > 0) g = std::max(0, g - riskPbr);
@@ -745,92 +708,44 @@ void CFundamental::UpdateBankruptcyRate(int effBps, int effEq, int /*effEps*/) {
     if (price == 0) {
         pbrLevel = marketValueLevel = priceLevel = equityLevel = netAssetsLevel = profitLevel = 6;
     } else {
-        const int p = pbr;
-        pbrLevel = p <= 4 ? 5 : p <= 9 ? 4 : p <= 19 ? 3 : p <= 29 ? 2 : p <= 39 ? 1 : 0;
+        pbrLevel = Grade(FundaLadder::kPbrLevel, pbr);
 
         if (effEq != 0 && effBps != 0) {
             const int e = effEq;
             if (CodeIs("8697") || CodeIs("8511"))
                 equityLevel = 0;
             else if (financial)
-                equityLevel = e < 5 ? 5 : e < 10 ? 4 : e < 20 ? 3 : e < 30 ? 2 : e < 40 ? 1 : 0;
+                equityLevel = Grade(FundaLadder::kEquityLevelFinancial, e);
             else if (special)
-                equityLevel = e < 10 ? 5 : e < 25 ? 4 : e < 50 ? 3 : e < 75 ? 2 : e < 100 ? 1 : 0;
+                equityLevel = Grade(FundaLadder::kEquityLevelSpecial, e);
             else
-                equityLevel = e < 20 ? 5 : e < 50 ? 4 : e < 100 ? 3 : e < 150 ? 2 : e < 200 ? 1 : 0;
+                equityLevel = Grade(FundaLadder::kEquityLevel, e);
         } else {
             equityLevel = CodeIs("8697") || CodeIs("8511") ? 0 : 6;
         }
 
-        priceLevel = price < 100    ? 5
-                     : price < 200  ? 4
-                     : price < 300  ? 3
-                     : price < 500  ? 2
-                     : price < 1000 ? 1
-                                    : 0;
+        priceLevel = Grade(FundaLadder::kPriceLevel, price);
 
-        if (shares != 0) {
-            const int n = netAssets;
-            netAssetsLevel = n < -200   ? 5
-                             : n < 0    ? 4
-                             : n < 200  ? 3
-                             : n < 500  ? 2
-                             : n < 1000 ? 1
-                                        : 0;
-        } else {
-            netAssetsLevel = 6;
-        }
-
-        const int mv = marketValue;
-        marketValueLevel = mv <= 0     ? 6
-                           : mv < 200  ? 5
-                           : mv < 500  ? 4
-                           : mv < 1000 ? 3
-                           : mv < 1500 ? 2
-                           : mv < 2000 ? 1
-                                       : 0;
+        netAssetsLevel = shares != 0 ? Grade(FundaLadder::kNetAssetsLevel, netAssets) : 6;
+        marketValueLevel = Grade(FundaLadder::kMarketValueLevel, marketValue);
 
         auto warn = [](int level) { return level >= 1 && level <= 5; };
         if (financial) {
             const bool other = warn(pbrLevel) || warn(marketValueLevel) || warn(priceLevel) ||
                                warn(equityLevel) || warn(netAssetsLevel);
-            const int r = roe;
-            if (other)
-                profitLevel = r < -10000  ? 5
-                              : r < -2000 ? 4
-                              : r < -500  ? 3
-                              : r < 0     ? 2
-                              : r < 100   ? 1
-                                          : 0;
-            else
-                profitLevel = r < -10000 ? 3 : r < -2000 ? 2 : r < -500 ? 1 : 0;
+            profitLevel = other ? Grade(FundaLadder::kProfitLevelFinancialWarned, roe)
+                                : Grade(FundaLadder::kProfitLevelFinancial, roe);
         } else if (effEq == 0 && !(valueBits & kShowZeroEquity)) {
             profitLevel = 6;
         } else {
             const bool other = warn(pbrLevel) || warn(marketValueLevel) || warn(priceLevel) ||
                                warn(equityLevel) || warn(netAssetsLevel);
-            const int r = roa;
-            if (special) {
-                if (other)
-                    profitLevel = r < -2500  ? 5
-                                  : r < -500 ? 4
-                                  : r < -125 ? 3
-                                  : r < 0    ? 2
-                                  : r < 25   ? 1
-                                             : 0;
-                else
-                    profitLevel = r < -2500 ? 3 : r < -500 ? 2 : r < -125 ? 1 : 0;
-            } else {
-                if (other)
-                    profitLevel = r < -5000   ? 5
-                                  : r < -1000 ? 4
-                                  : r < -250  ? 3
-                                  : r < 0     ? 2
-                                  : r < 50    ? 1
-                                              : 0;
-                else
-                    profitLevel = r < -5000 ? 3 : r < -1000 ? 2 : r < -250 ? 1 : 0;
-            }
+            if (special)
+                profitLevel = other ? Grade(FundaLadder::kProfitLevelSpecialWarned, roa)
+                                    : Grade(FundaLadder::kProfitLevelSpecial, roa);
+            else
+                profitLevel = other ? Grade(FundaLadder::kProfitLevelWarned, roa)
+                                    : Grade(FundaLadder::kProfitLevel, roa);
         }
     }
 
@@ -884,15 +799,8 @@ void CFundamental::UpdateBankruptcyRate(int effBps, int effEq, int /*effEps*/) {
 
     // 5. Probability and grade.
     bankruptcyRate = std::max(0, p - m);
-    const int r = bankruptcyRate;
-    bankruptcyGrade = r >= 1000  ? 6
-                      : r >= 500 ? 5
-                      : r >= 100 ? 4
-                      : r >= 50  ? 3
-                      : r >= 10  ? 2
-                      : r >= 5   ? 1
-                                 : 0;
-    bankruptcyText = NumberText(r, NumberForms::kPlainRatio);
+    bankruptcyGrade = Grade(FundaLadder::kBankruptcyGrade, bankruptcyRate);
+    bankruptcyText = NumberText(bankruptcyRate, NumberForms::kPlainRatio);
 }
 
 void CFundamental::UpdateRatings() {
@@ -912,12 +820,7 @@ void CFundamental::UpdateRatings() {
         if (na < 1000)
             wariyasu = (na >= 200 && alpha >= -500) ? 1 : 0;
         else
-            wariyasu = alpha >= 1000   ? 5
-                       : alpha >= 500  ? 4
-                       : alpha >= 0    ? 3
-                       : alpha >= -500 ? 2
-                       : alpha >= -900 ? 1
-                                       : 0;
+            wariyasu = Grade(FundaLadder::kWariyasu, alpha);
     }
 
     // 2. Anzen: safety from the equity ratio.
@@ -932,19 +835,7 @@ void CFundamental::UpdateRatings() {
         else
             anzen = (main ? e >= 100 : e >= 200) ? 1 : 0;
     } else {
-        // Thresholds of ratings 5, 4, 3 and 2; below the last one the rating is 1.
-        static const int kTable[3][2][4] = {
-            {{90, 67, 50, 33}, {100, 80, 60, 40}},         // financial: main, other
-            {{500, 333, 100, 50}, {600, 400, 200, 100}},   // special large
-            {{667, 500, 333, 100}, {800, 600, 400, 200}},  // other stocks
-        };
-        const int* t = kTable[financial ? 0 : special ? 1 : 2][main ? 0 : 1];
-        anzen = 1;
-        for (int i = 0; i < 4; ++i)
-            if (e >= t[i]) {
-                anzen = 5 - i;
-                break;
-            }
+        anzen = Grade(FundaLadder::kAnzen[financial ? 0 : special ? 1 : 2][main ? 0 : 1], e);
     }
 
     // 3. Syuueki: earning power from the business ratio.
@@ -953,12 +844,8 @@ void CFundamental::UpdateRatings() {
         if (na < 500)
             syuueki = 0;
         else
-            syuueki = br >= 800             ? 5
-                      : br >= 600           ? 4
-                      : br >= 400           ? 3
-                      : br >= 200           ? 2
-                      : EffectiveEps() <= 0 ? 6
-                                            : 1;
+            // A low business ratio without earnings is left out of the rating (6).
+            syuueki = br < 200 && EffectiveEps() <= 0 ? 6 : Grade(FundaLadder::kSyuueki, br);
     }
 
     // 4. Seicho: growth from the ROE.
@@ -966,9 +853,9 @@ void CFundamental::UpdateRatings() {
     if (na < 1000)
         seicho = (na >= 200 && r >= 800) ? 1 : 0;
     else if (marketValue < 2000)
-        seicho = r < 800 ? 1 : r >= 1200 ? 3 : 2;
+        seicho = Grade(FundaLadder::kSeichoSmall, r);
     else
-        seicho = r < 400 ? 1 : r < 800 ? 2 : r < 1200 ? 3 : r >= 1600 ? 5 : 4;
+        seicho = Grade(FundaLadder::kSeicho, r);
 
     // 5. Score.
     if (wariyasu + anzen + syuueki + seicho + scale <= 0) return;
@@ -989,12 +876,7 @@ void CFundamental::UpdateRatings() {
         }
     };
     score = points(wariyasu) + points(anzen) + points(syuueki) + points(seicho) + points(scale);
-    scoreGrade = score > 40   ? 5
-                 : score > 30 ? 4
-                 : score > 20 ? 3
-                 : score > 10 ? 2
-                 : score > 0  ? 1
-                              : 0;
+    scoreGrade = Grade(FundaLadder::kScoreGrade, score);
     scoreText = (score < 10 ? " " : "") + std::to_string(score);
 }
 
@@ -1007,56 +889,29 @@ void CFundamental::UpdateRiskFlags(int effBps, int effEq, int effEps) {
 
     // 1. Size.
     if (shares != 0) {
-        const int mv = marketValue;
-        riskSize = mv <= 0      ? 0
-                   : mv < 1000  ? 5
-                   : mv < 2000  ? 4
-                   : mv < 5000  ? 3
-                   : mv < 10000 ? 2
-                   : mv < 20000 ? 1
-                                : 0;
-        const int floor = na < 500 ? 5 : na < 1000 ? 4 : na < 2000 ? 3 : na < 5000 ? 2 : 0;
-        riskSize = std::max(riskSize, floor);
+        riskSize = std::max(Grade(FundaLadder::kRiskSize, marketValue),
+                            Grade(FundaLadder::kRiskSizeFloor, na));
     }
 
     // 2. PBR: very low and very high PBRs are both risky.
-    const int p = pbr;
-    if ((p >= 11 && p <= 20) || (p >= 500 && p <= 999))
-        riskPbr = 4;
-    else if ((p >= 21 && p <= 30) || (p >= 400 && p <= 499))
-        riskPbr = 3;
-    else if ((p >= 31 && p <= 40) || (p >= 300 && p <= 399))
-        riskPbr = 2;
-    else if ((p >= 41 && p <= 50) || (p >= 200 && p <= 299))
-        riskPbr = 1;
-    else if (p >= 51 && p <= 199)
-        riskPbr = 0;
-    else
-        riskPbr = 5;
+    riskPbr = Grade(FundaLadder::kRiskPbr, pbr);
 
     // 3. Equity ratio.
     if (effBps != 0 || effEq != 0) {
-        const int e = effEq;
         if (financial)
-            riskEquity = e < 10 ? 5 : e < 20 ? 4 : e < 40 ? 3 : e < 60 ? 2 : e < 80 ? 1 : 0;
+            riskEquity = Grade(FundaLadder::kRiskEquityFinancial, effEq);
         else if (special)
-            riskEquity = e < 25 ? 5 : e < 50 ? 4 : e < 100 ? 3 : e < 150 ? 2 : e < 200 ? 1 : 0;
+            riskEquity = Grade(FundaLadder::kRiskEquitySpecial, effEq);
         else
-            riskEquity = e < 50 ? 5 : e < 100 ? 4 : e < 200 ? 3 : e < 300 ? 2 : e < 400 ? 1 : 0;
+            riskEquity = Grade(FundaLadder::kRiskEquity, effEq);
     }
 
     // 4. Payout.
     const int q = payoutRatio, d = dividendToBps;
-    riskPayout = q >= 10000                ? 5
-                 : q >= 9000               ? 4
-                 : q >= 8000               ? 3
-                 : q >= 7000               ? 2
-                 : q >= 6000               ? 1
-                 : (q == 0 && effEps <= 0) ? 5
-                                           : 0;
+    // No payout for want of earnings is the highest risk.
+    riskPayout = q == 0 && effEps <= 0 ? 5 : Grade(FundaLadder::kRiskPayout, q);
     if (d >= 600) {
-        const int floor = d >= 2000 ? 5 : d >= 1500 ? 4 : d >= 1000 ? 3 : d >= 800 ? 2 : 1;
-        riskPayout = std::max(riskPayout, floor);
+        riskPayout = std::max(riskPayout, Grade(FundaLadder::kRiskPayoutFloor, d));
     } else if (d != 0 || effBps > 0) {
         riskPayout = 0;
     } else {
@@ -1068,14 +923,11 @@ void CFundamental::UpdateRiskFlags(int effBps, int effEq, int effEps) {
     if (na < 500 && effEps > 0) {
         riskProfit = 0;
     } else if (financial) {
-        const int r = roe;
-        riskProfit = r < -500 ? 5 : r < 0 ? 4 : r < 200 ? 3 : r < 500 ? 2 : r < 1000 ? 1 : 0;
+        riskProfit = Grade(FundaLadder::kRiskProfitFinancial, roe);
     } else if (special) {
-        const int r = roa;
-        riskProfit = r < -100 ? 5 : r < 0 ? 4 : r < 50 ? 3 : r < 100 ? 2 : r < 250 ? 1 : 0;
+        riskProfit = Grade(FundaLadder::kRiskProfitSpecial, roa);
     } else {
-        const int r = roa;
-        riskProfit = r < -200 ? 5 : r < 0 ? 4 : r < 100 ? 3 : r < 200 ? 2 : r < 500 ? 1 : 0;
+        riskProfit = Grade(FundaLadder::kRiskProfit, roa);
     }
 
     // 6. Bankruptcy.
