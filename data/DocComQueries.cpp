@@ -10,6 +10,7 @@
 
 #include "data/DocCom.h"
 #include "data/Helpers.h"
+#include "data/Markets.h"
 #include "data/Stock.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -70,13 +71,6 @@ bool AppendCapped(StockList& list, size_t start, size_t cap, CStock* s) {
     return true;
 }
 
-bool IsDelisted(int market) {
-    return market == 16 || market == 17;
-}
-// Markets that hold the domestic listed stocks the updates and the fundamentals cover.
-bool IsDomesticMarket(int market) {
-    return market != 0 && market != 10 && !(market >= 13 && market <= 17);
-}
 bool IsRegularSector(int sector) {
     return sector >= 1 && sector <= 33;
 }
@@ -89,13 +83,16 @@ int Count(const StockList& list, size_t start) {
 bool InGroupMarkets(int groupList, int market) {
     switch (groupList) {
         case 2:
-            return market >= 0 && market <= 15;
+            return IsTradedMarket(market);
         case 3:
-            return market == 1 || market == 3 || market == 6 || market == 11 || market == 12;
+            return market == StockMarket::kTsePrime || market == StockMarket::kOse1 ||
+                   market == StockMarket::kNsePremier || market == StockMarket::kFukuoka ||
+                   market == StockMarket::kSapporo;
         case 4:
-            return market == 2 || market == 4 || market == 7;
+            return market == StockMarket::kTseStandard || market == StockMarket::kOse2 ||
+                   market == StockMarket::kNseMain;
         case 5:
-            return market == 5;
+            return market == StockMarket::kTseGrowth;
         default:
             return false;
     }
@@ -115,15 +112,16 @@ bool InMarketFolder(int folder, const CStock& s) {
         case 6:
             return sec <= 37 && InGroupMarkets(folder - 1, m);
         case 7:
-            return sec <= 37 && (m == 6 || m == 7 || m == 11 || m == 12);
+            return sec <= 37 && (m == StockMarket::kNsePremier || m == StockMarket::kNseMain ||
+                                 m == StockMarket::kFukuoka || m == StockMarket::kSapporo);
         case 8:
             return (sec == 35 || sec == 36) && !IsDelisted(m);
         case 9:
-            return sec <= 37 && m == 10;
+            return sec <= 37 && m == StockMarket::kTseForeign;
         case 10:
-            return sec <= 37 && m == 13;
+            return sec <= 37 && m == StockMarket::kNyse;
         case 11:
-            return sec <= 37 && m == 14;
+            return sec <= 37 && m == StockMarket::kNasdaq;
         case 12:
             return sec <= 37 && IsDelisted(m);
         default:
@@ -132,8 +130,10 @@ bool InMarketFolder(int folder, const CStock& s) {
 }
 
 bool InRankingScope(int scope, int market) {
-    bool s = market == 2 || market == 4 || market == 7;
-    bool g = market == 5 || market == 8 || market == 9;
+    bool s = market == StockMarket::kTseStandard || market == StockMarket::kOse2 ||
+             market == StockMarket::kNseMain;
+    bool g = market == StockMarket::kTseGrowth || market == StockMarket::kMothers ||
+             market == StockMarket::kHercules;
     switch (scope) {
         case 0:
             return true;
@@ -250,7 +250,7 @@ int CDocCom::GetSignalRanking(int entry, StockList& list) {
                           keyed ? key : Key([](const CStock*) { return 0; }), key2);
     for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
-        if (!s->IsEquity() || s->market < 0 || s->market > 15) continue;
+        if (!s->IsEquity() || !IsTradedMarket(s->market)) continue;
         if (sectorOnly && !IsRegularSector(s->sector)) continue;
         if (!match(s)) continue;
         if (keyed)
@@ -353,7 +353,7 @@ int CDocCom::GetRanking(int folder, StockList& list) {
     SortedAppender sorted(list, descending, kRankingCap, key);
     for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
-        if (!s->IsEquity() || s->market < 0 || s->market > 15) continue;
+        if (!s->IsEquity() || !IsTradedMarket(s->market)) continue;
         if (!InRankingScope(scope, s->market) || !match(s)) continue;
         sorted.Add(s);
     }
@@ -486,7 +486,7 @@ int CDocCom::SearchStocks(const char* text, StockList* list, int refresh) {
     for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
         s->ClearFlags(StockFlag::kFound);
-        if (s->market < 0 || s->market > 15) continue;
+        if (!IsTradedMarket(s->market)) continue;
         std::string name(StockNameOf(*s));
         // Equal, or the shorter one found in the longer one, without regard to case.
         bool match = Utf8CharCount(name) >= wantedChars

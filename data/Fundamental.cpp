@@ -6,6 +6,7 @@
 
 #include "data/FundamentalLadders.h"
 #include "data/Helpers.h"
+#include "data/Markets.h"
 #include "data/NumberTexts.h"
 #include "data/Stock.h"
 #include "platform/Clock.h"
@@ -70,8 +71,7 @@ int CFundamental::IsFinancialSector() const {
 }
 
 bool CFundamental::IsMainMarket() const {
-    int m = Market();
-    return m == 1 || m == 3 || m == 6;
+    return ::IsMainMarket(Market());
 }
 
 // ---- Setters of downloaded values ----
@@ -230,8 +230,7 @@ void CFundamental::ParseCorrection(const std::string& text) {
 }
 
 void CFundamental::SetMarketValue(int64_t value) {
-    int m = Market();
-    if (m != 13 && m != 14) return;
+    if (!IsUsMarket(Market())) return;
     marketValue = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
     if (marketValue == 0)
         marketValueText = "---";
@@ -281,8 +280,7 @@ void CFundamental::SetUserDividend(int value) {
 // ---- Computation ----
 
 void CFundamental::UpdateNetAssets() {
-    int m = Market();
-    if (m == 13 || m == 14) return;
+    if (IsUsMarket(Market())) return;
     if (shares != 0) {
         // The share count comes from a file and can be any 64-bit number.
         netAssets = ClampToInt(
@@ -295,8 +293,7 @@ void CFundamental::UpdateNetAssets() {
 }
 
 void CFundamental::UpdateMarketValue() {
-    int m = Market();
-    if (m == 13 || m == 14) return;
+    if (IsUsMarket(Market())) return;
     int price = Price();
     if (shares != 0 && price != 0) {
         const int64_t yen = SaturatingMul(price, shares) / 10;
@@ -331,7 +328,7 @@ void CFundamental::UpdateMarketValue() {
 void CFundamental::UpdateSizeClass() {
     scale = 0;
     sizeRank = 0;
-    if (!IsEquity() || Sector() == 35 || Market() >= 16) return;
+    if (!IsEquity() || Sector() == 35 || Market() >= StockMarket::kDelisted) return;
     const int a = marketValue, b = netAssets;
     if (a >= 200000 || b >= 200000)
         scale = (a >= 500000 && b >= 500000) ? 5 : 4;

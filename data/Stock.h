@@ -35,6 +35,7 @@
 #include "data/Alarm.h"
 #include "data/Bill.h"
 #include "data/Fundamental.h"
+#include "data/Markets.h"
 #include "data/StockQuote.h"
 #include "platform/Clock.h"
 
@@ -80,15 +81,6 @@ constexpr int kCache = 8;
 constexpr int kLimit = 9;
 constexpr int kFormat = 10;
 }  // namespace StockError
-
-// Markets with special meaning.
-namespace StockMarket {
-constexpr int kNyse = 13;
-constexpr int kNasdaq = 14;
-constexpr int kWorld = 15;
-constexpr int kDelisted = 16;  // this and above: no notifications, no stored quote
-constexpr int kBankrupt = 17;
-}  // namespace StockMarket
 
 // True for ordinary stock codes: "1300" to "9Y9Y" inclusive, byte by byte, exactly four
 // characters long.
