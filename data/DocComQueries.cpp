@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "data/DocCom.h"
+#include "data/FolderNumbers.h"
 #include "data/Helpers.h"
 #include "data/Markets.h"
 #include "data/Stock.h"
@@ -102,27 +103,27 @@ bool InGroupMarkets(int groupList, int market) {
 bool InMarketFolder(int folder, const CStock& s) {
     int m = s.market, sec = s.sector;
     switch (folder) {
-        case 1:
+        case MarketFolder::kDomesticIndices:
             return sec == 38;
-        case 2:
+        case MarketFolder::kWorldIndices:
             return sec == 39;
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-            return sec <= 37 && InGroupMarkets(folder - 1, m);
-        case 7:
+        case MarketFolder::kAllMarkets:
+        case MarketFolder::kPrime:
+        case MarketFolder::kStandard:
+        case MarketFolder::kGrowth:
+            return sec <= 37 && InGroupMarkets(MarketFolder::GroupListOf(folder), m);
+        case MarketFolder::kRegional:
             return sec <= 37 && (m == StockMarket::kNsePremier || m == StockMarket::kNseMain ||
                                  m == StockMarket::kFukuoka || m == StockMarket::kSapporo);
-        case 8:
+        case MarketFolder::kEtfReit:
             return (sec == 35 || sec == 36) && !IsDelisted(m);
-        case 9:
+        case MarketFolder::kForeignSection:
             return sec <= 37 && m == StockMarket::kTseForeign;
-        case 10:
+        case MarketFolder::kNyse:
             return sec <= 37 && m == StockMarket::kNyse;
-        case 11:
+        case MarketFolder::kNasdaq:
             return sec <= 37 && m == StockMarket::kNasdaq;
-        case 12:
+        case MarketFolder::kDelisted:
             return sec <= 37 && IsDelisted(m);
         default:
             return false;
@@ -261,18 +262,16 @@ int CDocCom::GetSignalRanking(int entry, StockList& list) {
     return Count(list, start);
 }
 
+static_assert(MarketFolder::kSectorsPerList == CDocCom::kSectorGroups);
+
 int CDocCom::GetGroupStocks(int folder, StockList& list) {
     int groupList = -1, sector = -1;
-    if (folder >= 1 && folder <= 12) {
-        if (!m_groups[folder - 1].empty()) return 0;  // its sector folders list the stocks
-    } else if (folder >= 13 && folder <= 164) {
-        static const int kBase[] = {13, 51, 89, 127};
-        for (int g = 3; g >= 0; --g)
-            if (folder >= kBase[g]) {
-                groupList = g + 2;
-                sector = folder - kBase[g];
-                break;
-            }
+    if (MarketFolder::IsGroupFolder(folder)) {
+        // Its sector folders list the stocks.
+        if (!m_groups[MarketFolder::GroupListOf(folder)].empty()) return 0;
+    } else if (const auto id = MarketFolder::DecodeSectorFolder(folder)) {
+        groupList = id->groupList;
+        sector = id->sector;
     } else {
         return 0;
     }
@@ -297,8 +296,9 @@ int CDocCom::GetGroupStocks(int folder, StockList& list) {
 
 int CDocCom::GetRanking(int folder, StockList& list) {
     size_t start = list.size();
-    if (folder < 5 || folder >= 5 + 13 * 4) return 0;
-    int scope = (folder - 5) / 13, kind = (folder - 5) % 13;
+    const auto id = RankingFolder::Decode(folder);
+    if (!id) return 0;
+    int scope = id->scope, kind = id->kind;
     std::function<bool(const CStock*)> match;
     Key key;
     bool descending = kind != 1 && kind != 4 && kind != 9 && kind != 11;
