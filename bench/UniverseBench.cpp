@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/DocCom.h"
+#include "data/FolderNumbers.h"
 #include "data/RegData.h"
 #include "data/Stock.h"
 #include "support/TestEnv.h"
@@ -42,7 +43,8 @@ static void BM_AllRankings4000(benchmark::State& state) {
     testenv::FillGeneratedQuotes(doc);
     for (auto _ : state) {
         size_t total = 0;
-        for (int folderNumber = 5; folderNumber < 5 + 13 * 4; ++folderNumber) {
+        for (int folderNumber = RankingFolder::kFirst; folderNumber <= RankingFolder::kLast;
+             ++folderNumber) {
             StockList list;
             total += static_cast<size_t>(doc.GetRanking(folderNumber, list));
         }

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <mutex>
 
 #include "data/Calc.h"
 #include "data/Helpers.h"
+#include "data/NumberTexts.h"
 #include "data/RegData.h"
 #include "data/Stock.h"
 #include "platform/Clock.h"
@@ -116,12 +116,10 @@ void CAlarm::UpdateDistance(int reference, int* distance, Text text) {
                               : RatioPermyriad64(diff, r);
     const int d = DivRoundInt(permyriad, 10, true);
     *distance = d;
-    std::string out;
-    if (d != 0) out = r < price ? "+" : "-";
-    const int magnitude = d < 0 ? -d : d;
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%d.%d%%", magnitude / 10, magnitude % 10);
-    texts_[text] = out + buf;
+    // The sign says whether the price stands above or below the reference.
+    int side = 0;
+    if (d != 0) side = r < price ? 1 : -1;
+    texts_[text] = NumberText(d, NumberForms::kSignedTenthsPercent, side);
 }
 
 void CAlarm::UpdateDistances() {

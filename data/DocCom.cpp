@@ -37,30 +37,30 @@ constexpr const char* kNoMemory = "メモリが足りません";
 // The selection bit of a market the master may hold; 0 for a market the loader refuses.
 uint32_t MarketBit(int market) {
     switch (market) {
-        case 1:
+        case StockMarket::kTsePrime:
             return 0x1;
-        case 2:
+        case StockMarket::kTseStandard:
             return 0x2;
-        case 5:
+        case StockMarket::kTseGrowth:
             return 0x10;
-        case 6:
+        case StockMarket::kNsePremier:
             return 0x40;
-        case 7:
+        case StockMarket::kNseMain:
             return 0x80;
-        case 10:
+        case StockMarket::kTseForeign:
             return 0x1000;
-        case 11:
+        case StockMarket::kFukuoka:
             return 0x2000;
-        case 12:
+        case StockMarket::kSapporo:
             return 0x4000;
-        case 13:
+        case StockMarket::kNyse:
             return 0x10000;
-        case 14:
+        case StockMarket::kNasdaq:
             return 0x20000;
-        case 15:
+        case StockMarket::kWorld:
             return 0x100000;
-        case 16:
-        case 17:
+        case StockMarket::kDelisted:
+        case StockMarket::kBankrupt:
             return 0x80000000u;
         default:
             return 0;
@@ -671,7 +671,7 @@ CStock* CDocCom::FindStockByName(std::string_view text) {
             Refresh(s);
             return s;
         }
-        if (s->market < 0 || s->market > 15) continue;
+        if (!IsTradedMarket(s->market)) continue;
         // The short-name rules count characters, whatever their width.
         const size_t chars = Utf8CharCount(name);
         if (chars < 3) continue;

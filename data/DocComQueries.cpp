@@ -9,7 +9,9 @@
 #include <functional>
 
 #include "data/DocCom.h"
+#include "data/FolderNumbers.h"
 #include "data/Helpers.h"
+#include "data/Markets.h"
 #include "data/Stock.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -70,13 +72,6 @@ bool AppendCapped(StockList& list, size_t start, size_t cap, CStock* s) {
     return true;
 }
 
-bool IsDelisted(int market) {
-    return market == 16 || market == 17;
-}
-// Markets that hold the domestic listed stocks the updates and the fundamentals cover.
-bool IsDomesticMarket(int market) {
-    return market != 0 && market != 10 && !(market >= 13 && market <= 17);
-}
 bool IsRegularSector(int sector) {
     return sector >= 1 && sector <= 33;
 }
@@ -89,13 +84,16 @@ int Count(const StockList& list, size_t start) {
 bool InGroupMarkets(int groupList, int market) {
     switch (groupList) {
         case 2:
-            return market >= 0 && market <= 15;
+            return IsTradedMarket(market);
         case 3:
-            return market == 1 || market == 3 || market == 6 || market == 11 || market == 12;
+            return market == StockMarket::kTsePrime || market == StockMarket::kOse1 ||
+                   market == StockMarket::kNsePremier || market == StockMarket::kFukuoka ||
+                   market == StockMarket::kSapporo;
         case 4:
-            return market == 2 || market == 4 || market == 7;
+            return market == StockMarket::kTseStandard || market == StockMarket::kOse2 ||
+                   market == StockMarket::kNseMain;
         case 5:
-            return market == 5;
+            return market == StockMarket::kTseGrowth;
         default:
             return false;
     }
@@ -105,26 +103,27 @@ bool InGroupMarkets(int groupList, int market) {
 bool InMarketFolder(int folder, const CStock& s) {
     int m = s.market, sec = s.sector;
     switch (folder) {
-        case 1:
+        case MarketFolder::kDomesticIndices:
             return sec == 38;
-        case 2:
+        case MarketFolder::kWorldIndices:
             return sec == 39;
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-            return sec <= 37 && InGroupMarkets(folder - 1, m);
-        case 7:
-            return sec <= 37 && (m == 6 || m == 7 || m == 11 || m == 12);
-        case 8:
+        case MarketFolder::kAllMarkets:
+        case MarketFolder::kPrime:
+        case MarketFolder::kStandard:
+        case MarketFolder::kGrowth:
+            return sec <= 37 && InGroupMarkets(MarketFolder::GroupListOf(folder), m);
+        case MarketFolder::kRegional:
+            return sec <= 37 && (m == StockMarket::kNsePremier || m == StockMarket::kNseMain ||
+                                 m == StockMarket::kFukuoka || m == StockMarket::kSapporo);
+        case MarketFolder::kEtfReit:
             return (sec == 35 || sec == 36) && !IsDelisted(m);
-        case 9:
-            return sec <= 37 && m == 10;
-        case 10:
-            return sec <= 37 && m == 13;
-        case 11:
-            return sec <= 37 && m == 14;
-        case 12:
+        case MarketFolder::kForeignSection:
+            return sec <= 37 && m == StockMarket::kTseForeign;
+        case MarketFolder::kNyse:
+            return sec <= 37 && m == StockMarket::kNyse;
+        case MarketFolder::kNasdaq:
+            return sec <= 37 && m == StockMarket::kNasdaq;
+        case MarketFolder::kDelisted:
             return sec <= 37 && IsDelisted(m);
         default:
             return false;
@@ -132,8 +131,10 @@ bool InMarketFolder(int folder, const CStock& s) {
 }
 
 bool InRankingScope(int scope, int market) {
-    bool s = market == 2 || market == 4 || market == 7;
-    bool g = market == 5 || market == 8 || market == 9;
+    bool s = market == StockMarket::kTseStandard || market == StockMarket::kOse2 ||
+             market == StockMarket::kNseMain;
+    bool g = market == StockMarket::kTseGrowth || market == StockMarket::kMothers ||
+             market == StockMarket::kHercules;
     switch (scope) {
         case 0:
             return true;
@@ -250,7 +251,7 @@ int CDocCom::GetSignalRanking(int entry, StockList& list) {
                           keyed ? key : Key([](const CStock*) { return 0; }), key2);
     for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
-        if (!s->IsEquity() || s->market < 0 || s->market > 15) continue;
+        if (!s->IsEquity() || !IsTradedMarket(s->market)) continue;
         if (sectorOnly && !IsRegularSector(s->sector)) continue;
         if (!match(s)) continue;
         if (keyed)
@@ -261,18 +262,16 @@ int CDocCom::GetSignalRanking(int entry, StockList& list) {
     return Count(list, start);
 }
 
+static_assert(MarketFolder::kSectorsPerList == CDocCom::kSectorGroups);
+
 int CDocCom::GetGroupStocks(int folder, StockList& list) {
     int groupList = -1, sector = -1;
-    if (folder >= 1 && folder <= 12) {
-        if (!m_groups[folder - 1].empty()) return 0;  // its sector folders list the stocks
-    } else if (folder >= 13 && folder <= 164) {
-        static const int kBase[] = {13, 51, 89, 127};
-        for (int g = 3; g >= 0; --g)
-            if (folder >= kBase[g]) {
-                groupList = g + 2;
-                sector = folder - kBase[g];
-                break;
-            }
+    if (MarketFolder::IsGroupFolder(folder)) {
+        // Its sector folders list the stocks.
+        if (!m_groups[MarketFolder::GroupListOf(folder)].empty()) return 0;
+    } else if (const auto id = MarketFolder::DecodeSectorFolder(folder)) {
+        groupList = id->groupList;
+        sector = id->sector;
     } else {
         return 0;
     }
@@ -297,8 +296,9 @@ int CDocCom::GetGroupStocks(int folder, StockList& list) {
 
 int CDocCom::GetRanking(int folder, StockList& list) {
     size_t start = list.size();
-    if (folder < 5 || folder >= 5 + 13 * 4) return 0;
-    int scope = (folder - 5) / 13, kind = (folder - 5) % 13;
+    const auto id = RankingFolder::Decode(folder);
+    if (!id) return 0;
+    int scope = id->scope, kind = id->kind;
     std::function<bool(const CStock*)> match;
     Key key;
     bool descending = kind != 1 && kind != 4 && kind != 9 && kind != 11;
@@ -353,7 +353,7 @@ int CDocCom::GetRanking(int folder, StockList& list) {
     SortedAppender sorted(list, descending, kRankingCap, key);
     for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
-        if (!s->IsEquity() || s->market < 0 || s->market > 15) continue;
+        if (!s->IsEquity() || !IsTradedMarket(s->market)) continue;
         if (!InRankingScope(scope, s->market) || !match(s)) continue;
         sorted.Add(s);
     }
@@ -486,7 +486,7 @@ int CDocCom::SearchStocks(const char* text, StockList* list, int refresh) {
     for (CStock* s : m_stocks) {
         if (!IsFourCharCode(s->code)) continue;
         s->ClearFlags(StockFlag::kFound);
-        if (s->market < 0 || s->market > 15) continue;
+        if (!IsTradedMarket(s->market)) continue;
         std::string name(StockNameOf(*s));
         // Equal, or the shorter one found in the longer one, without regard to case.
         bool match = Utf8CharCount(name) >= wantedChars

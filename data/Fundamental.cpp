@@ -1,12 +1,13 @@
 #include "data/Fundamental.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
+#include "data/FundamentalLadders.h"
 #include "data/Helpers.h"
+#include "data/Markets.h"
+#include "data/NumberTexts.h"
 #include "data/Stock.h"
 #include "platform/Clock.h"
 #include "platform/RecordLock.h"
@@ -15,16 +16,6 @@ namespace {
 
 int64_t Abs64(int64_t v) {
     return v < 0 ? -v : v;
-}
-
-// |v| / 100 grouped, ".", |v| mod 100 in two digits: the caller writes the sign.
-std::string Hundredths(int64_t v) {
-    return FixedPointText(Abs64(v), 2);
-}
-
-// |v| / 10 grouped, ".", |v| mod 10.
-std::string Tenths(int64_t v) {
-    return FixedPointText(Abs64(v), 1);
 }
 
 // Rounds a whole-yen value given in hundredths.
@@ -36,18 +27,6 @@ int Yen(int hundredths) {
 // theoretical price. Held at the int limits for figures no company reports.
 int YenSum(int a, int b) {
     return ClampToInt((int64_t{Yen(a)} + Yen(b)) * 100);
-}
-
-// Growth texts: "+1.5%" for 15; -5 reads "-0.5%" and 0 reads "-0.0%".
-std::string GrowthText(int v) {
-    char buf[32];
-    if (v > 0)
-        std::snprintf(buf, sizeof buf, "+%d.%d%%", v / 10, v % 10);
-    else if (v / 10 != 0)
-        std::snprintf(buf, sizeof buf, "%d.%d%%", v / 10, -v % 10);
-    else
-        std::snprintf(buf, sizeof buf, "-%d.%d%%", v / 10, -v % 10);
-    return buf;
 }
 
 constexpr const char* kMillion = "百万";
@@ -92,8 +71,7 @@ int CFundamental::IsFinancialSector() const {
 }
 
 bool CFundamental::IsMainMarket() const {
-    int m = Market();
-    return m == 1 || m == 3 || m == 6;
+    return ::IsMainMarket(Market());
 }
 
 // ---- Setters of downloaded values ----
@@ -103,7 +81,7 @@ void CFundamental::WriteEquityRatioText() {
     if (v == 0 && !(valueBits & kShowZeroEquity))
         equityRatioText = "---";
     else
-        equityRatioText = (v > 0 ? "" : "-") + Tenths(v) + "%";
+        equityRatioText = NumberText(v, NumberForms::kEquityRatio);
 }
 
 void CFundamental::SetEquityRatio(int value) {
@@ -117,7 +95,7 @@ void CFundamental::WriteBpsText() {
     if (v == 0 && !(valueBits & kShowZeroBps))
         bpsText = "---";
     else
-        bpsText = (v > 0 ? "" : "-") + Hundredths(v);
+        bpsText = NumberText(v, NumberForms::kBps);
 }
 
 void CFundamental::SetBps(int value) {
@@ -134,7 +112,7 @@ void CFundamental::WriteEpsText() {
         return;
     }
     std::string t = (valueBits & kEpsForecast) ? kForecast : "";
-    epsText = t + (v >= 0 ? "+" : "-") + Hundredths(v);
+    epsText = t + NumberText(v, NumberForms::kSignedHundredths);
 }
 
 void CFundamental::SetEps(int value) {
@@ -148,7 +126,7 @@ void CFundamental::WriteDividendText() {
     if (v == 0 && !(valueBits & kDividendForecast))
         dividendText = "---";
     else
-        dividendText = (v < 0 ? "-" : "") + Hundredths(v);
+        dividendText = FixedPointText(v, 2);
 }
 
 void CFundamental::SetDividend(int value) {
@@ -178,8 +156,7 @@ void CFundamental::ParseDividend(const std::string& text) {
     }
     // A user dividend still in force keeps its own text, so the column shows the value in use.
     if (userDividend != -1 && userDividend != value) return;
-    dividendText =
-        value == 0 ? "---" : kForecast + std::string(value < 0 ? "-" : "") + Hundredths(value);
+    dividendText = value == 0 ? "---" : kForecast + FixedPointText(value, 2);
 }
 
 void CFundamental::SetShares(int64_t value) {
@@ -220,19 +197,19 @@ void CFundamental::SetPeriodDate(int value) {
 void CFundamental::SetSalesGrowth(int value) {
     if (!IsEquity() || value == salesGrowth) return;
     salesGrowth = value;
-    salesGrowthText = GrowthText(value);
+    salesGrowthText = NumberText(value, NumberForms::kGrowth);
 }
 
 void CFundamental::SetProfitGrowth(int value) {
     if (!IsEquity() || value == profitGrowth) return;
     profitGrowth = value;
-    profitGrowthText = GrowthText(value);
+    profitGrowthText = NumberText(value, NumberForms::kGrowth);
 }
 
 void CFundamental::SetProgress(int value) {
     if (!IsEquity() || value == progress) return;
     progress = value;
-    progressText = GrowthText(value);
+    progressText = NumberText(value, NumberForms::kGrowth);
 }
 
 void CFundamental::ParseCorrection(const std::string& text) {
@@ -253,13 +230,12 @@ void CFundamental::ParseCorrection(const std::string& text) {
 }
 
 void CFundamental::SetMarketValue(int64_t value) {
-    int m = Market();
-    if (m != 13 && m != 14) return;
+    if (!IsUsMarket(Market())) return;
     marketValue = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
     if (marketValue == 0)
         marketValueText = "---";
     else
-        marketValueText = (marketValue < 0 ? "-" : "") + Hundredths(marketValue) + "B";
+        marketValueText = FixedPointText(marketValue, 2) + "B";
 }
 
 // ---- Setters of overrides ----
@@ -270,7 +246,7 @@ void CFundamental::SetUserEquityRatio(int value) {
     if (value == -1)
         WriteEquityRatioText();
     else
-        equityRatioText = (value < 0 ? "*-" : "*") + Tenths(value) + "%";
+        equityRatioText = "*" + NumberText(value, NumberForms::kGroupedTenthsPercent);
 }
 
 void CFundamental::SetUserBps(int value) {
@@ -279,7 +255,7 @@ void CFundamental::SetUserBps(int value) {
     if (value == -1)
         WriteBpsText();
     else
-        bpsText = (value < 0 ? "*-" : "*") + Hundredths(value);
+        bpsText = "*" + FixedPointText(value, 2);
     UpdateNetAssets();
 }
 
@@ -289,7 +265,7 @@ void CFundamental::SetUserEps(int value) {
     if (value == -1)
         WriteEpsText();
     else
-        epsText = std::string(kForecast) + (value < 0 ? "-" : "+") + Hundredths(value);
+        epsText = kForecast + NumberText(value, NumberForms::kSignedHundredths);
 }
 
 void CFundamental::SetUserDividend(int value) {
@@ -298,14 +274,13 @@ void CFundamental::SetUserDividend(int value) {
     if (value == -1)
         WriteDividendText();
     else
-        dividendText = (value < 0 ? "-" : "") + Hundredths(value);
+        dividendText = FixedPointText(value, 2);
 }
 
 // ---- Computation ----
 
 void CFundamental::UpdateNetAssets() {
-    int m = Market();
-    if (m == 13 || m == 14) return;
+    if (IsUsMarket(Market())) return;
     if (shares != 0) {
         // The share count comes from a file and can be any 64-bit number.
         netAssets = ClampToInt(
@@ -318,8 +293,7 @@ void CFundamental::UpdateNetAssets() {
 }
 
 void CFundamental::UpdateMarketValue() {
-    int m = Market();
-    if (m == 13 || m == 14) return;
+    if (IsUsMarket(Market())) return;
     int price = Price();
     if (shares != 0 && price != 0) {
         const int64_t yen = SaturatingMul(price, shares) / 10;
@@ -354,7 +328,7 @@ void CFundamental::UpdateMarketValue() {
 void CFundamental::UpdateSizeClass() {
     scale = 0;
     sizeRank = 0;
-    if (!IsEquity() || Sector() == 35 || Market() >= 16) return;
+    if (!IsEquity() || Sector() == 35 || Market() >= StockMarket::kDelisted) return;
     const int a = marketValue, b = netAssets;
     if (a >= 200000 || b >= 200000)
         scale = (a >= 500000 && b >= 500000) ? 5 : 4;
@@ -373,37 +347,12 @@ void CFundamental::UpdateSizeClass() {
     else if (a >= 500)
         scale = 1;
 
-    if (a >= 2000000)
-        sizeRank = 1;
-    else if (a >= 500000)
-        sizeRank = 2;
-    else if (a >= 200000)
-        sizeRank = 3;
-    else if (a > 49999)
-        sizeRank = 4;
-    else if (a > 19999)
-        sizeRank = 5;
-    else if (a > 9999)
-        sizeRank = 6;
-    else if (a > 4999)
-        sizeRank = 7;
-    else if (a > 0)
-        sizeRank = 8;
+    sizeRank = Grade(FundaLadder::kSizeRank, a);
 }
 
 int CFundamental::SignalGrade(int value) const {
-    static const int kThresholds[5][5] = {
-        {4000, 2000, 1200, 800, 600},  // size class 1
-        {2000, 1000, 600, 400, 300},   // 2
-        {1000, 500, 300, 200, 150},    // 3
-        {500, 250, 150, 100, 75},      // 4
-        {400, 200, 120, 80, 60},       // 5
-    };
     if (scale < 1 || scale > 5) return 0;
-    const int* t = kThresholds[scale - 1];
-    for (int i = 0; i < 5; ++i)
-        if (value >= t[i]) return 5 - i;
-    return 0;
+    return Grade(FundaLadder::kSignal[static_cast<size_t>(scale - 1)], value);
 }
 
 // The quote time's hour scales the turnover ratio up to a full day's pace.
@@ -420,9 +369,8 @@ int64_t CFundamental::ScaleByQuoteHour(int64_t ratio) const {
     return ratio;
 }
 
-std::string CFundamental::EpsSignPrefix(bool negative) const {
-    bool forecast = userEps != -1 || (valueBits & kEpsForecast);
-    return std::string(forecast ? kForecast : "") + (negative ? "-" : "+");
+const char* CFundamental::ForecastPrefix() const {
+    return userEps != -1 || (valueBits & kEpsForecast) ? kForecast : "";
 }
 
 void CFundamental::Recalc() {
@@ -455,9 +403,7 @@ void CFundamental::Recalc() {
 
     // 5. Turnover ratio.
     turnoverRatio = DivRound(static_cast<int64_t>(volume) * 10000, shares, 1);
-    turnoverRatioText = turnoverRatio == 0
-                            ? "---"
-                            : (turnoverRatio < 0 ? "-" : "") + Hundredths(turnoverRatio) + "%";
+    turnoverRatioText = turnoverRatio == 0 ? "---" : NumberText(turnoverRatio, NumberForms::kRatio);
 
     // 6. Signal grade.
     signalGrade = 0;
@@ -467,11 +413,8 @@ void CFundamental::Recalc() {
     if (effEq >= 1 && effBps >= 1) {
         totalAssetsPerShare = ClampToInt(DivRound64(static_cast<int64_t>(effBps) * 1000, effEq, 1));
         liabilitiesPerShare = ClampToInt(int64_t{totalAssetsPerShare} - effBps);
-        auto perShare = [](int v) {
-            return v == 0 ? std::string("---") : (v < 0 ? "-" : "") + ThousandsText(Abs64(v) / 100);
-        };
-        assetsPerShareText = perShare(totalAssetsPerShare);
-        liabilitiesPerShareText = perShare(liabilitiesPerShare);
+        assetsPerShareText = NumberText(totalAssetsPerShare, NumberForms::kPerShareYen);
+        liabilitiesPerShareText = NumberText(liabilitiesPerShare, NumberForms::kPerShareYen);
     } else {
         totalAssetsPerShare = 0;
         liabilitiesPerShare = 0;
@@ -482,7 +425,7 @@ void CFundamental::Recalc() {
     // 8. Leverage and PBR.
     if (totalAssetsPerShare >= 1 && effBps >= 1) {
         leverage = DivRound(static_cast<int64_t>(totalAssetsPerShare) * 100, effBps, 1);
-        leverageText = Hundredths(leverage);
+        leverageText = FixedPointText(Abs64(leverage), 2);
     } else {
         leverage = 0;
         leverageText = "---";
@@ -490,7 +433,7 @@ void CFundamental::Recalc() {
     if (effBps >= 1) {
         pbr = DivRound(static_cast<int64_t>(price) * 1000, effBps, 1);
         if (pbr == 0) pbr = 1;
-        pbrText = (pbr < 0 ? "-" : "") + Hundredths(pbr);
+        pbrText = FixedPointText(pbr, 2);
     } else {
         pbr = 0;
         pbrText = "---";
@@ -500,7 +443,8 @@ void CFundamental::Recalc() {
     if (effEps != 0) {
         per = DivRound(static_cast<int64_t>(price) * 1000, Abs64(effEps), 1);
         if (effEps < 0) per = -per;
-        perText = EpsSignPrefix(effEps < 0) + Hundredths(per);
+        // The sign is the EPS's, whatever the price's.
+        perText = ForecastPrefix() + NumberText(per, NumberForms::kSignedHundredths, effEps);
     } else {
         per = 0;
         perText = "---";
@@ -513,14 +457,14 @@ void CFundamental::Recalc() {
     } else {
         roe = DivRound(static_cast<int64_t>(effEps) * 10000, effBps, 1);
         roa = DivRound(static_cast<int64_t>(effEps) * 10000, totalAssetsPerShare, 1);
-        roeText = EpsSignPrefix(roe < 0) + Hundredths(roe) + "%";
-        roaText = EpsSignPrefix(roa < 0) + Hundredths(roa) + "%";
+        roeText = ForecastPrefix() + NumberText(roe, NumberForms::kRatioFromZero);
+        roaText = ForecastPrefix() + NumberText(roa, NumberForms::kRatioFromZero);
     }
 
     // 11. MIX.
     if (effEps >= 1 && effBps >= 1) {
         mix = DivRound(static_cast<int64_t>(per) * pbr, 100, 1);
-        mixText = (mix < 0 ? "-" : "") + Hundredths(mix);
+        mixText = FixedPointText(mix, 2);
     } else {
         mix = 0;
         mixText = "---";
@@ -538,17 +482,8 @@ void CFundamental::Recalc() {
     // 14. Yield, its grade and the difficulty grade.
     if (price != 0) {
         dividendYield = DivRound(static_cast<int64_t>(dividendInUse) * 1000, price, 1);
-        yieldText = dividendYield == 0
-                        ? "0%"
-                        : (dividendYield < 0 ? "-" : "") + Hundredths(dividendYield) + "%";
-        const int y = dividendYield;
-        yieldGrade = y >= 500   ? 6
-                     : y >= 400 ? 5
-                     : y >= 300 ? 4
-                     : y >= 200 ? 3
-                     : y >= 100 ? 2
-                     : y >= 1   ? 1
-                                : 0;
+        yieldText = NumberText(dividendYield, NumberForms::kYield);
+        yieldGrade = Grade(FundaLadder::kYieldGrade, dividendYield);
         UpdateDifficultyGrade();
     } else {
         dividendYield = 0;
@@ -564,7 +499,7 @@ void CFundamental::Recalc() {
     if (dividendInUse > 0) {
         if (effEps >= 1) {
             payoutRatio = DivRound(static_cast<int64_t>(dividendInUse) * 10000, effEps, 1);
-            payoutText = (payoutRatio < 0 ? "-" : "+") + Hundredths(payoutRatio) + "%";
+            payoutText = NumberText(payoutRatio, NumberForms::kRatioFromZero);
         } else {
             payoutRatio = 0;
             payoutText = "---";
@@ -598,13 +533,7 @@ void CFundamental::UpdateDividendGrade() {
         return;
     }
     const int n = stock ? stock->chart.dividendIncreaseCount : 0;
-    dividendIncreaseGrade = n <= 0    ? 0
-                            : n == 1  ? 1
-                            : n <= 3  ? 2
-                            : n <= 7  ? 3
-                            : n <= 11 ? 4
-                            : n <= 15 ? 5
-                                      : 6;
+    dividendIncreaseGrade = Grade(FundaLadder::kDividendIncreaseGrade, n);
     if (yieldGrade > 0 || dividendIncreaseGrade != 0) {
         int g = std::max(yieldGrade, dividendIncreaseGrade);
         if (g > 0 && riskPbr > 0) g = std::max(0, g - riskPbr);
@@ -680,9 +609,7 @@ void CFundamental::UpdateTheoreticalPrice() {
         int rate = 0;
         ScaleByLevelRate(pbr, &rate, &assetValueUser, &businessValueUser);
         discountRate = rate;
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%d.%d%%", rate / 10, std::abs(rate % 10));
-        discountRateText = buf;
+        discountRateText = NumberText(rate, NumberForms::kTenthsPercent);
         if (rate == 0)
             riskLevel = pbr < 100 ? 1 : 0;
         else if (rate == -200)
@@ -732,14 +659,14 @@ void CFundamental::UpdateTheoreticalPrice() {
                    &valuationLevel, 10);
 
     // 10. Texts.
-    const std::string forecast = (userEps != -1 || (valueBits & kEpsForecast)) ? kForecast : "";
+    const std::string forecast = ForecastPrefix();
     assetValueText = SignedThousandsText(Yen(assetValueUser));
     businessValueText = forecast + SignedThousandsText(Yen(businessValueUser));
     upperLimitPriceText = SignedThousandsText(Yen(upperLimitPriceUser));
     theoreticalPriceText = forecast + SignedThousandsText(Yen(theoreticalPriceUser));
     businessRatio =
         DivRound(static_cast<int64_t>(businessValueUser) * 1000, theoreticalPriceUser, 1);
-    businessRatioText = (businessRatio < 0 ? "-" : "") + Tenths(businessRatio) + "%";
+    businessRatioText = NumberText(businessRatio, NumberForms::kGroupedTenthsPercent);
 
     // 11. Alphas.
     if (price != 0) {
@@ -748,17 +675,10 @@ void CFundamental::UpdateTheoreticalPrice() {
         upperAlphaGap = Yen(upperLimitPriceUser) - yen;
         alpha = DivRound(static_cast<int64_t>(alphaGap) * 10000, price, 1);
         upperAlpha = DivRound(static_cast<int64_t>(upperAlphaGap) * 10000, price, 1);
-        auto alphaText_ = [](int v, bool grouped) {
-            if (v == 0) return std::string("0.0%");
-            int64_t a = Abs64(v);
-            std::string whole = grouped ? ThousandsText(a / 10) : std::to_string(a / 10);
-            return (v < 0 ? "-" : "+") + whole + "." + std::to_string(a % 10) + "%";
-        };
-        alphaText = alphaText_(alpha, false);
-        upperAlphaText = alphaText_(upperAlpha, true);
-        auto gapText = [](int v) { return (v < 0 ? "-" : "+") + ThousandsText(Abs64(v)); };
-        alphaGapText = gapText(alphaGap);
-        upperAlphaGapText = gapText(upperAlphaGap);
+        alphaText = NumberText(alpha, NumberForms::kSignedTenthsPercent);
+        upperAlphaText = NumberText(upperAlpha, NumberForms::kSignedGroupedTenthsPercent);
+        alphaGapText = NumberText(alphaGap, NumberForms::kGap);
+        upperAlphaGapText = NumberText(upperAlphaGap, NumberForms::kGap);
     } else {
         ClearBankruptcy();
         bankruptcyText = "---";
@@ -785,92 +705,44 @@ void CFundamental::UpdateBankruptcyRate(int effBps, int effEq, int /*effEps*/) {
     if (price == 0) {
         pbrLevel = marketValueLevel = priceLevel = equityLevel = netAssetsLevel = profitLevel = 6;
     } else {
-        const int p = pbr;
-        pbrLevel = p <= 4 ? 5 : p <= 9 ? 4 : p <= 19 ? 3 : p <= 29 ? 2 : p <= 39 ? 1 : 0;
+        pbrLevel = Grade(FundaLadder::kPbrLevel, pbr);
 
         if (effEq != 0 && effBps != 0) {
             const int e = effEq;
             if (CodeIs("8697") || CodeIs("8511"))
                 equityLevel = 0;
             else if (financial)
-                equityLevel = e < 5 ? 5 : e < 10 ? 4 : e < 20 ? 3 : e < 30 ? 2 : e < 40 ? 1 : 0;
+                equityLevel = Grade(FundaLadder::kEquityLevelFinancial, e);
             else if (special)
-                equityLevel = e < 10 ? 5 : e < 25 ? 4 : e < 50 ? 3 : e < 75 ? 2 : e < 100 ? 1 : 0;
+                equityLevel = Grade(FundaLadder::kEquityLevelSpecial, e);
             else
-                equityLevel = e < 20 ? 5 : e < 50 ? 4 : e < 100 ? 3 : e < 150 ? 2 : e < 200 ? 1 : 0;
+                equityLevel = Grade(FundaLadder::kEquityLevel, e);
         } else {
             equityLevel = CodeIs("8697") || CodeIs("8511") ? 0 : 6;
         }
 
-        priceLevel = price < 100    ? 5
-                     : price < 200  ? 4
-                     : price < 300  ? 3
-                     : price < 500  ? 2
-                     : price < 1000 ? 1
-                                    : 0;
+        priceLevel = Grade(FundaLadder::kPriceLevel, price);
 
-        if (shares != 0) {
-            const int n = netAssets;
-            netAssetsLevel = n < -200   ? 5
-                             : n < 0    ? 4
-                             : n < 200  ? 3
-                             : n < 500  ? 2
-                             : n < 1000 ? 1
-                                        : 0;
-        } else {
-            netAssetsLevel = 6;
-        }
-
-        const int mv = marketValue;
-        marketValueLevel = mv <= 0     ? 6
-                           : mv < 200  ? 5
-                           : mv < 500  ? 4
-                           : mv < 1000 ? 3
-                           : mv < 1500 ? 2
-                           : mv < 2000 ? 1
-                                       : 0;
+        netAssetsLevel = shares != 0 ? Grade(FundaLadder::kNetAssetsLevel, netAssets) : 6;
+        marketValueLevel = Grade(FundaLadder::kMarketValueLevel, marketValue);
 
         auto warn = [](int level) { return level >= 1 && level <= 5; };
         if (financial) {
             const bool other = warn(pbrLevel) || warn(marketValueLevel) || warn(priceLevel) ||
                                warn(equityLevel) || warn(netAssetsLevel);
-            const int r = roe;
-            if (other)
-                profitLevel = r < -10000  ? 5
-                              : r < -2000 ? 4
-                              : r < -500  ? 3
-                              : r < 0     ? 2
-                              : r < 100   ? 1
-                                          : 0;
-            else
-                profitLevel = r < -10000 ? 3 : r < -2000 ? 2 : r < -500 ? 1 : 0;
+            profitLevel = other ? Grade(FundaLadder::kProfitLevelFinancialWarned, roe)
+                                : Grade(FundaLadder::kProfitLevelFinancial, roe);
         } else if (effEq == 0 && !(valueBits & kShowZeroEquity)) {
             profitLevel = 6;
         } else {
             const bool other = warn(pbrLevel) || warn(marketValueLevel) || warn(priceLevel) ||
                                warn(equityLevel) || warn(netAssetsLevel);
-            const int r = roa;
-            if (special) {
-                if (other)
-                    profitLevel = r < -2500  ? 5
-                                  : r < -500 ? 4
-                                  : r < -125 ? 3
-                                  : r < 0    ? 2
-                                  : r < 25   ? 1
-                                             : 0;
-                else
-                    profitLevel = r < -2500 ? 3 : r < -500 ? 2 : r < -125 ? 1 : 0;
-            } else {
-                if (other)
-                    profitLevel = r < -5000   ? 5
-                                  : r < -1000 ? 4
-                                  : r < -250  ? 3
-                                  : r < 0     ? 2
-                                  : r < 50    ? 1
-                                              : 0;
-                else
-                    profitLevel = r < -5000 ? 3 : r < -1000 ? 2 : r < -250 ? 1 : 0;
-            }
+            if (special)
+                profitLevel = other ? Grade(FundaLadder::kProfitLevelSpecialWarned, roa)
+                                    : Grade(FundaLadder::kProfitLevelSpecial, roa);
+            else
+                profitLevel = other ? Grade(FundaLadder::kProfitLevelWarned, roa)
+                                    : Grade(FundaLadder::kProfitLevel, roa);
         }
     }
 
@@ -924,17 +796,8 @@ void CFundamental::UpdateBankruptcyRate(int effBps, int effEq, int /*effEps*/) {
 
     // 5. Probability and grade.
     bankruptcyRate = std::max(0, p - m);
-    const int r = bankruptcyRate;
-    bankruptcyGrade = r >= 1000  ? 6
-                      : r >= 500 ? 5
-                      : r >= 100 ? 4
-                      : r >= 50  ? 3
-                      : r >= 10  ? 2
-                      : r >= 5   ? 1
-                                 : 0;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%d.%.2d%%", r / 100, r % 100);
-    bankruptcyText = buf;
+    bankruptcyGrade = Grade(FundaLadder::kBankruptcyGrade, bankruptcyRate);
+    bankruptcyText = NumberText(bankruptcyRate, NumberForms::kPlainRatio);
 }
 
 void CFundamental::UpdateRatings() {
@@ -954,12 +817,7 @@ void CFundamental::UpdateRatings() {
         if (na < 1000)
             wariyasu = (na >= 200 && alpha >= -500) ? 1 : 0;
         else
-            wariyasu = alpha >= 1000   ? 5
-                       : alpha >= 500  ? 4
-                       : alpha >= 0    ? 3
-                       : alpha >= -500 ? 2
-                       : alpha >= -900 ? 1
-                                       : 0;
+            wariyasu = Grade(FundaLadder::kWariyasu, alpha);
     }
 
     // 2. Anzen: safety from the equity ratio.
@@ -974,19 +832,7 @@ void CFundamental::UpdateRatings() {
         else
             anzen = (main ? e >= 100 : e >= 200) ? 1 : 0;
     } else {
-        // Thresholds of ratings 5, 4, 3 and 2; below the last one the rating is 1.
-        static const int kTable[3][2][4] = {
-            {{90, 67, 50, 33}, {100, 80, 60, 40}},         // financial: main, other
-            {{500, 333, 100, 50}, {600, 400, 200, 100}},   // special large
-            {{667, 500, 333, 100}, {800, 600, 400, 200}},  // other stocks
-        };
-        const int* t = kTable[financial ? 0 : special ? 1 : 2][main ? 0 : 1];
-        anzen = 1;
-        for (int i = 0; i < 4; ++i)
-            if (e >= t[i]) {
-                anzen = 5 - i;
-                break;
-            }
+        anzen = Grade(FundaLadder::kAnzen[financial ? 0 : special ? 1 : 2][main ? 0 : 1], e);
     }
 
     // 3. Syuueki: earning power from the business ratio.
@@ -995,12 +841,8 @@ void CFundamental::UpdateRatings() {
         if (na < 500)
             syuueki = 0;
         else
-            syuueki = br >= 800             ? 5
-                      : br >= 600           ? 4
-                      : br >= 400           ? 3
-                      : br >= 200           ? 2
-                      : EffectiveEps() <= 0 ? 6
-                                            : 1;
+            // A low business ratio without earnings is left out of the rating (6).
+            syuueki = br < 200 && EffectiveEps() <= 0 ? 6 : Grade(FundaLadder::kSyuueki, br);
     }
 
     // 4. Seicho: growth from the ROE.
@@ -1008,9 +850,9 @@ void CFundamental::UpdateRatings() {
     if (na < 1000)
         seicho = (na >= 200 && r >= 800) ? 1 : 0;
     else if (marketValue < 2000)
-        seicho = r < 800 ? 1 : r >= 1200 ? 3 : 2;
+        seicho = Grade(FundaLadder::kSeichoSmall, r);
     else
-        seicho = r < 400 ? 1 : r < 800 ? 2 : r < 1200 ? 3 : r >= 1600 ? 5 : 4;
+        seicho = Grade(FundaLadder::kSeicho, r);
 
     // 5. Score.
     if (wariyasu + anzen + syuueki + seicho + scale <= 0) return;
@@ -1031,12 +873,7 @@ void CFundamental::UpdateRatings() {
         }
     };
     score = points(wariyasu) + points(anzen) + points(syuueki) + points(seicho) + points(scale);
-    scoreGrade = score > 40   ? 5
-                 : score > 30 ? 4
-                 : score > 20 ? 3
-                 : score > 10 ? 2
-                 : score > 0  ? 1
-                              : 0;
+    scoreGrade = Grade(FundaLadder::kScoreGrade, score);
     scoreText = (score < 10 ? " " : "") + std::to_string(score);
 }
 
@@ -1049,56 +886,29 @@ void CFundamental::UpdateRiskFlags(int effBps, int effEq, int effEps) {
 
     // 1. Size.
     if (shares != 0) {
-        const int mv = marketValue;
-        riskSize = mv <= 0      ? 0
-                   : mv < 1000  ? 5
-                   : mv < 2000  ? 4
-                   : mv < 5000  ? 3
-                   : mv < 10000 ? 2
-                   : mv < 20000 ? 1
-                                : 0;
-        const int floor = na < 500 ? 5 : na < 1000 ? 4 : na < 2000 ? 3 : na < 5000 ? 2 : 0;
-        riskSize = std::max(riskSize, floor);
+        riskSize = std::max(Grade(FundaLadder::kRiskSize, marketValue),
+                            Grade(FundaLadder::kRiskSizeFloor, na));
     }
 
     // 2. PBR: very low and very high PBRs are both risky.
-    const int p = pbr;
-    if ((p >= 11 && p <= 20) || (p >= 500 && p <= 999))
-        riskPbr = 4;
-    else if ((p >= 21 && p <= 30) || (p >= 400 && p <= 499))
-        riskPbr = 3;
-    else if ((p >= 31 && p <= 40) || (p >= 300 && p <= 399))
-        riskPbr = 2;
-    else if ((p >= 41 && p <= 50) || (p >= 200 && p <= 299))
-        riskPbr = 1;
-    else if (p >= 51 && p <= 199)
-        riskPbr = 0;
-    else
-        riskPbr = 5;
+    riskPbr = Grade(FundaLadder::kRiskPbr, pbr);
 
     // 3. Equity ratio.
     if (effBps != 0 || effEq != 0) {
-        const int e = effEq;
         if (financial)
-            riskEquity = e < 10 ? 5 : e < 20 ? 4 : e < 40 ? 3 : e < 60 ? 2 : e < 80 ? 1 : 0;
+            riskEquity = Grade(FundaLadder::kRiskEquityFinancial, effEq);
         else if (special)
-            riskEquity = e < 25 ? 5 : e < 50 ? 4 : e < 100 ? 3 : e < 150 ? 2 : e < 200 ? 1 : 0;
+            riskEquity = Grade(FundaLadder::kRiskEquitySpecial, effEq);
         else
-            riskEquity = e < 50 ? 5 : e < 100 ? 4 : e < 200 ? 3 : e < 300 ? 2 : e < 400 ? 1 : 0;
+            riskEquity = Grade(FundaLadder::kRiskEquity, effEq);
     }
 
     // 4. Payout.
     const int q = payoutRatio, d = dividendToBps;
-    riskPayout = q >= 10000                ? 5
-                 : q >= 9000               ? 4
-                 : q >= 8000               ? 3
-                 : q >= 7000               ? 2
-                 : q >= 6000               ? 1
-                 : (q == 0 && effEps <= 0) ? 5
-                                           : 0;
+    // No payout for want of earnings is the highest risk.
+    riskPayout = q == 0 && effEps <= 0 ? 5 : Grade(FundaLadder::kRiskPayout, q);
     if (d >= 600) {
-        const int floor = d >= 2000 ? 5 : d >= 1500 ? 4 : d >= 1000 ? 3 : d >= 800 ? 2 : 1;
-        riskPayout = std::max(riskPayout, floor);
+        riskPayout = std::max(riskPayout, Grade(FundaLadder::kRiskPayoutFloor, d));
     } else if (d != 0 || effBps > 0) {
         riskPayout = 0;
     } else {
@@ -1110,14 +920,11 @@ void CFundamental::UpdateRiskFlags(int effBps, int effEq, int effEps) {
     if (na < 500 && effEps > 0) {
         riskProfit = 0;
     } else if (financial) {
-        const int r = roe;
-        riskProfit = r < -500 ? 5 : r < 0 ? 4 : r < 200 ? 3 : r < 500 ? 2 : r < 1000 ? 1 : 0;
+        riskProfit = Grade(FundaLadder::kRiskProfitFinancial, roe);
     } else if (special) {
-        const int r = roa;
-        riskProfit = r < -100 ? 5 : r < 0 ? 4 : r < 50 ? 3 : r < 100 ? 2 : r < 250 ? 1 : 0;
+        riskProfit = Grade(FundaLadder::kRiskProfitSpecial, roa);
     } else {
-        const int r = roa;
-        riskProfit = r < -200 ? 5 : r < 0 ? 4 : r < 100 ? 3 : r < 200 ? 2 : r < 500 ? 1 : 0;
+        riskProfit = Grade(FundaLadder::kRiskProfit, roa);
     }
 
     // 6. Bankruptcy.

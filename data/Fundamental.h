@@ -214,7 +214,8 @@ private:
     int TodayYmd() const;
     bool PeriodBeforeToday() const;
     int64_t ScaleByQuoteHour(int64_t ratio) const;
-    std::string EpsSignPrefix(bool negative) const;
+    // "予 " when the EPS in use is a forecast or the user's, else nothing.
+    const char* ForecastPrefix() const;
     void WriteEquityRatioText();
     void WriteBpsText();
     void WriteEpsText();

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 
 #include "data/Calc.h"
 #include "data/Helpers.h"
 #include "data/ListColumn.h"
 #include "data/ListRecords.h"
+#include "data/NumberTexts.h"
 #include "data/Stock.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -45,22 +45,12 @@ std::string AmountText(int64_t v, bool star) {
 
 // A profit: "+" before a positive value; "---" for 0.
 std::string ProfitText(int64_t v) {
-    if (v == 0) return kNone;
-    return (v > 0 ? "+" : "") + SignedThousandsText(v);
+    return NumberText(v, NumberForms::kGain);
 }
 
-// A cost shown as a deduction: "-1,234"; "---" for 0.
+// A cost shown as a deduction: "-1,234", a refund "+56"; "---" for 0.
 std::string CostText(int64_t v) {
-    if (v == 0) return kNone;
-    if (v < 0) return "+" + SignedThousandsText(-v);  // a refund, not a cost
-    return "-" + SignedThousandsText(v);
-}
-
-// A ratio in 1/10 000 with the sign of its profit: +12.34.
-std::string RatioText(int ratio, int64_t profit) {
-    int64_t magnitude = ratio < 0 ? -int64_t{ratio} : ratio;
-    std::string s = profit < 0 ? "-" : profit > 0 ? "+" : "";
-    return s + FixedPointText(magnitude, 2);
+    return NumberText(v, NumberForms::kDeduction);
 }
 
 // The int fields of a row hold sums formed in 64 bits: a stored fee, rate or share count can
@@ -233,8 +223,9 @@ void CQuote::FormatValues() {
     if (buyValue != 0) {
         netRatio = RatioPermyriad64(netProfit, buyValue);
         grossRatio = buyAmount != 0 ? RatioPermyriad64(grossProfit, buyAmount) : 0;
-        netRatioText = RatioText(netRatio, netProfit);
-        grossRatioText = RatioText(grossRatio, grossProfit);
+        // A ratio in 1/10 000 with the sign of its profit: +12.34.
+        netRatioText = NumberText(netRatio, NumberForms::kProfitRatio, netProfit);
+        grossRatioText = NumberText(grossRatio, NumberForms::kProfitRatio, grossProfit);
     } else {
         netRatio = grossRatio = 0;
         netRatioText = grossRatioText = kNone;

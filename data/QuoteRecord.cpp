@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/Markets.h"
 #include "data/QuoteDB.h"
 #include "data/Stock.h"
 #include "platform/Cp932.h"
@@ -125,21 +126,9 @@ bool UnpackQuoteRecord(const unsigned char* d, int size, CStockQuoteRecord& r) {
     return true;
 }
 
-namespace {
-
-// Markets from 16 on (delisted, bankrupt) keep no quote record.
-constexpr int kFirstMarketWithoutRecord = 16;
-
-// US listings keep their market value where other stocks keep their shares.
-bool IsUsMarket(int market) {
-    return market == 13 || market == 14;
-}
-
-}  // namespace
-
 bool LoadQuoteRecord(CStock* stock) {
     if (!stock) return false;
-    if (stock->market >= kFirstMarketWithoutRecord) return true;
+    if (stock->market >= StockMarket::kDelisted) return true;
     // One query: a record of any size the layouts know fits the buffer whole.
     unsigned char bytes[CStockQuoteRecord::kSize];
     // Looked up once per run, whether a record exists or not; flagged before the read.
@@ -150,7 +139,7 @@ bool LoadQuoteRecord(CStock* stock) {
 
 bool ApplyStoredQuote(CStock* stock, const unsigned char* data, int size) {
     if (!stock) return false;
-    if (stock->market >= kFirstMarketWithoutRecord) return true;
+    if (stock->market >= StockMarket::kDelisted) return true;
     stock->SetFlags(StockFlag::kQuoteLooked);
     if (!data || !IsQuoteRecordSize(size)) return false;
     CStockQuoteRecord r;
@@ -191,7 +180,7 @@ bool ApplyStoredQuote(CStock* stock, const unsigned char* data, int size) {
 bool PackStockQuote(const CStock& stock, QuoteRecordBytes& out) {
     const uint32_t flags = stock.Flags();
     // A stock in error keeps its last good record.
-    if (stock.market >= kFirstMarketWithoutRecord || !(flags & StockFlag::kQuoteValid) ||
+    if (stock.market >= StockMarket::kDelisted || !(flags & StockFlag::kQuoteValid) ||
         (flags & StockFlag::kError)) {
         return false;
     }

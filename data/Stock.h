@@ -7,6 +7,10 @@
 // hundredths for every other code; ratios are 1/10 000; volumes are share counts. Texts are
 // UTF-8; their byte limits are counted in CP932 bytes.
 //
+// Sources: Stock.cpp holds the record core (stored numbers, ratios, error state, marks,
+// position sums) and the per-stock files; StockParse.cpp reads the quote page's texts;
+// StockTexts.cpp makes the display texts and the list columns' texts.
+//
 // Threads: the universe's record lock (platform/RecordLock.h) guards the values and texts.
 // - The writers (the Set, Parse, Update, error, memo, watch, position and chart-text operations,
 //   CheckAlarm, and the fundamentals' Recalc) run under the exclusive lock, or with no lock on a
@@ -31,6 +35,7 @@
 #include "data/Alarm.h"
 #include "data/Bill.h"
 #include "data/Fundamental.h"
+#include "data/Markets.h"
 #include "data/StockQuote.h"
 #include "platform/Clock.h"
 
@@ -76,15 +81,6 @@ constexpr int kCache = 8;
 constexpr int kLimit = 9;
 constexpr int kFormat = 10;
 }  // namespace StockError
-
-// Markets with special meaning.
-namespace StockMarket {
-constexpr int kNyse = 13;
-constexpr int kNasdaq = 14;
-constexpr int kWorld = 15;
-constexpr int kDelisted = 16;  // this and above: no notifications, no stored quote
-constexpr int kBankrupt = 17;
-}  // namespace StockMarket
 
 // True for ordinary stock codes: "1300" to "9Y9Y" inclusive, byte by byte, exactly four
 // characters long.
@@ -412,6 +408,10 @@ private:
     // Price text of a value in this stock's unit (one or two decimals).
     std::string PriceUnitText(int value) const;
     std::string RatioText(int ratio, bool plus) const;
+    // The price text and its short form (without a trailing ".0").
+    void StorePriceText(std::string text);
+    // The gap of the open to the previous close and its text.
+    void UpdateGapRatio();
     void ResetQuote();
     // A page text read by ReadPageText, applied as the Parse operation of its field.
     void ApplyPageValue(const QuotePageValue& value);

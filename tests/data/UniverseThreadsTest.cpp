@@ -14,6 +14,7 @@
 #include "data/Alarm.h"
 #include "data/DocCom.h"
 #include "data/DocSelect.h"
+#include "data/FolderNumbers.h"
 #include "data/ListColumn.h"
 #include "data/QuoteDB.h"
 #include "data/QuoteRecord.h"
@@ -100,10 +101,10 @@ std::vector<std::function<void(CDocCom&, const CDocSelect&, StockList&)>> AllQue
     for (int entry = 12; entry <= 30; ++entry)
         q.push_back(
             [entry](CDocCom& d, const CDocSelect&, StockList& l) { d.GetSignalRanking(entry, l); });
-    for (int folder = 1; folder <= 164; folder += 7)
+    for (int folder = 1; folder <= MarketFolder::kLastSectorFolder; folder += 7)
         q.push_back(
             [folder](CDocCom& d, const CDocSelect&, StockList& l) { d.GetGroupStocks(folder, l); });
-    for (int folder = 5; folder < 5 + 13 * 4; ++folder)
+    for (int folder = RankingFolder::kFirst; folder <= RankingFolder::kLast; ++folder)
         q.push_back(
             [folder](CDocCom& d, const CDocSelect&, StockList& l) { d.GetRanking(folder, l); });
     for (int period = 0; period <= 5; ++period)
