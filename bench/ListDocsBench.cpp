@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/DataFolder.h"
 #include "data/DocCom.h"
 #include "data/DocFolio.h"
 #include "data/DocHist.h"
@@ -23,7 +24,7 @@ constexpr int kRows = 1000;
 
 struct Lists {
     testenv::TempHome home;
-    std::string folder = home.Path("lists");
+    std::string folder = TheDataFolder().Path();
     CDocCom universe;
     CDocSec plans;
     CDocSelect select;
@@ -32,15 +33,11 @@ struct Lists {
 
     Lists() {
         testenv::WriteGeneratedMaster(folder, kRows);
-        universe.SetFolder(folder);
         universe.LoadMaster();
         plans.LoadFromFolder("");
         select.SetUniverse(&universe);
-        select.SetDataFolder(folder);
         folio.InitSummaryRows(&universe, &plans, &hist);
-        folio.SetDataFolder(folder);
         hist.SetDocument(&universe, &folio);
-        hist.SetDataFolder(folder);
 
         std::vector<std::string> codes;
         for (const auto& s : universe.Stocks()) {

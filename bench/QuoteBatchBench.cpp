@@ -41,7 +41,6 @@ public:
         std::string folder;
         TheRegData().GetSaveFolder(folder, 260);
         testenv::WriteGeneratedMaster(folder, stocks);
-        doc_.SetFolder(folder);
         ok_ = doc_.LoadMaster() == 1;
         testenv::FillGeneratedQuotes(doc_);
         for (CStock* s : doc_.Stocks())

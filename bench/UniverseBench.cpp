@@ -25,7 +25,6 @@ static void BM_LoadUniverse4000(benchmark::State& state) {
     const std::string folder = PrepareFolder(4000);
     for (auto _ : state) {
         CDocCom doc;
-        doc.SetFolder(folder);
         if (!doc.LoadMaster()) state.SkipWithError("load failed");
         benchmark::DoNotOptimize(doc.Stocks().size());
     }
@@ -37,7 +36,6 @@ static void BM_AllRankings4000(benchmark::State& state) {
     testenv::TempHome home;
     const std::string folder = PrepareFolder(4000);
     CDocCom doc;
-    doc.SetFolder(folder);
     if (!doc.LoadMaster()) state.SkipWithError("load failed");
     testenv::FillGeneratedQuotes(doc);
     for (auto _ : state) {
@@ -56,7 +54,6 @@ static void BM_Searches4000(benchmark::State& state) {
     testenv::TempHome home;
     const std::string folder = PrepareFolder(4000);
     CDocCom doc;
-    doc.SetFolder(folder);
     if (!doc.LoadMaster()) state.SkipWithError("load failed");
     testenv::FillGeneratedQuotes(doc);
     for (auto _ : state) {

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "data/Alarm.h"
+#include "data/DataFolder.h"
 #include "data/Helpers.h"
 #include "data/ListRecords.h"
 #include "data/MessageBox.h"
@@ -283,9 +284,13 @@ CDocCom::~CDocCom() {
     m_events.clear();
 }
 
+const CDataFolder& CDocCom::DataFolder() const {
+    return m_dataFolder ? *m_dataFolder : TheDataFolder();
+}
+
 std::string CDocCom::FilePath(std::string_view name) const {
-    const std::string folder = m_folder.empty() ? DataFolderInUse() : m_folder;
-    return plat::JoinPath(folder.empty() ? "." : folder, name);
+    // Without a data folder there is no path: never a file relative to wherever we run.
+    return DataFolder().FilePath(name);
 }
 
 void CDocCom::RemoveFile(std::string_view name) const {

@@ -37,6 +37,7 @@
 #include "data/Screening.h"
 #include "platform/RecordLock.h"
 
+class CDataFolder;
 class CStock;
 
 // One sector group of a market group list (its id is its position when it was added).
@@ -77,10 +78,11 @@ public:
     CDocCom(const CDocCom&) = delete;
     CDocCom& operator=(const CDocCom&) = delete;
 
-    // The folder of the master, side and mark files. Unset, it is the data folder of the
-    // settings store; the files are never looked for anywhere else.
-    void SetFolder(std::string folder) { m_folder = std::move(folder); }
-    const std::string& Folder() const { return m_folder; }
+    // The data folder of the master, side and mark files (the document's); unset, the running
+    // one (TheDataFolder). The files are never looked for anywhere else.
+    void SetDataFolder(const CDataFolder* folder) { m_dataFolder = folder; }
+    const CDataFolder& DataFolder() const;
+    // A file of the data folder; empty when there is no data folder.
     std::string FilePath(std::string_view name) const;
 
     // ---- Loading and saving ----
@@ -185,7 +187,7 @@ private:
     std::vector<CKabuEvent> m_events;
     int m_loaded = 0;
     uint32_t m_marketSelection = kDefaultMarketSelection;
-    std::string m_folder;
+    const CDataFolder* m_dataFolder = nullptr;
     mutable plat::RecordLock m_recordLock;
 };
 

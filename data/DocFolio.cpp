@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "data/DataFolder.h"
 #include "data/DocCom.h"
 #include "data/DocHist.h"
 #include "data/DocSec.h"
@@ -54,7 +55,7 @@ void CDocFolio::InitSummaryRows(CDocCom* universe, CDocSec* plans, CDocHist* his
 }
 
 std::string CDocFolio::FilePath() const {
-    return listfile::DataFilePath(folder_, kFileName);
+    return (dataFolder_ ? *dataFolder_ : TheDataFolder()).FilePath(kFileName);
 }
 
 CFees* CDocFolio::DefaultPlan() const {

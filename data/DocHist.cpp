@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "data/DataFolder.h"
 #include "data/DocCom.h"
 #include "data/DocFolio.h"
 #include "data/ListRecords.h"
@@ -24,7 +25,7 @@ CDocHist::CDocHist() = default;
 CDocHist::~CDocHist() = default;
 
 std::string CDocHist::FilePath() const {
-    return listfile::DataFilePath(folder_, kFileName);
+    return (dataFolder_ ? *dataFolder_ : TheDataFolder()).FilePath(kFileName);
 }
 
 int CDocHist::Load(bool clear) {

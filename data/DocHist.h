@@ -12,6 +12,7 @@
 
 #include "data/Quote.h"
 
+class CDataFolder;
 class CDocCom;
 class CDocFolio;
 
@@ -37,8 +38,8 @@ public:
     }
     // The folder tree tells the account names.
     void SetAccountNames(AccountNameFn fn) { accountName_ = std::move(fn); }
-    // The folder of HLIST.DAT; when empty, the data folder of the settings store.
-    void SetDataFolder(const std::string& folder) { folder_ = folder; }
+    // The data folder of HLIST.DAT (the document's); unset, the running one (TheDataFolder).
+    void SetDataFolder(const CDataFolder* folder) { dataFolder_ = folder; }
     std::string FilePath() const;
 
     int Load(bool clear);
@@ -77,7 +78,7 @@ private:
     CDocCom* universe_ = nullptr;
     CDocFolio* portfolio_ = nullptr;
     AccountNameFn accountName_;
-    std::string folder_;
+    const CDataFolder* dataFolder_ = nullptr;
     int currentFolder_ = 0;
     int64_t principal_ = 0;
     int64_t balance_ = 0;

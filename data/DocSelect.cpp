@@ -4,6 +4,7 @@
 #include <atomic>
 #include <unordered_set>
 
+#include "data/DataFolder.h"
 #include "data/DocCom.h"
 #include "data/Helpers.h"
 #include "data/ListRecords.h"
@@ -35,7 +36,7 @@ CDocSelect::CDocSelect() {
 CDocSelect::~CDocSelect() = default;
 
 std::string CDocSelect::FilePath() const {
-    return listfile::DataFilePath(folder_, kFileName);
+    return (dataFolder_ ? *dataFolder_ : TheDataFolder()).FilePath(kFileName);
 }
 
 int CDocSelect::Load(bool clear) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/DataFolder.h"
 #include "data/Helpers.h"
 #include "data/ListColumn.h"
 #include "data/QuoteRecord.h"
@@ -1271,21 +1272,17 @@ plat::LocalTime ToLocalTime(std::filesystem::file_time_type t) {
 std::string CStock::GetujiFilePath() const {
     std::string folder;
     // A configured folder of monthly reports replaces the data folder's own.
-    if (TheRegData().GetGetujiCSVFolder(folder, 260) <= 1 || folder.empty()) {
-        const std::string data = DataFolderInUse();
-        folder = data.empty() ? std::string() : plat::JoinPath(data, "getuji");
-    }
+    if (TheRegData().GetGetujiCSVFolder(folder, 260) <= 1 || folder.empty())
+        folder = TheDataFolder().FilePath("getuji");
     return StockFilePath(folder, code, 'g', ".csv");
 }
 
 std::string CStock::MemoFilePath() const {
-    const std::string data = DataFolderInUse();
-    return StockFilePath(data.empty() ? data : plat::JoinPath(data, "memo"), code, 'm', ".txt");
+    return StockFilePath(TheDataFolder().FilePath("memo"), code, 'm', ".txt");
 }
 
 std::string CStock::ZaimuFilePath() const {
-    const std::string data = DataFolderInUse();
-    return StockFilePath(data.empty() ? data : plat::JoinPath(data, "zaimu"), code, 'z', ".csv");
+    return StockFilePath(TheDataFolder().FilePath("zaimu"), code, 'z', ".csv");
 }
 
 // 1 when the file is a readable file with content. An empty file is deleted; a missing or

@@ -4,6 +4,7 @@
 #include <climits>
 #include <optional>
 
+#include "data/DataFolder.h"
 #include "data/Fundamental.h"
 #include "data/Helpers.h"
 #include "data/RegData.h"
@@ -153,7 +154,7 @@ std::string CXbrl::Folder(const std::string& configured, const std::string& data
 std::string CXbrl::Folder() {
     std::string configured, data;
     if (!TheRegData().GetXBRLNASFolder(configured, 260)) configured.clear();
-    if (configured.empty() && (data = DataFolderInUse()).empty()) return {};
+    if (configured.empty() && (data = TheDataFolder().Path()).empty()) return {};
     return Folder(configured, data);
 }
 

@@ -54,7 +54,6 @@ protected:
     void SetUp() override {
         std::string folder;
         ASSERT_GT(TheRegData().GetSaveFolder(folder, 260), 0);
-        doc_.SetFolder(folder);
         testenv::WriteFileBytes(folder + "/MARKET.CSV", plat::Utf8ToCp932(kMaster));
         ASSERT_EQ(doc_.LoadMaster(), 1);
         // Read from the store already: the queries must not reload these values.
@@ -303,7 +302,6 @@ TEST(DocComScale, RankingsMatchAStableSortCutAt200) {
     ASSERT_GT(TheRegData().GetSaveFolder(folder, 260), 0);
     testenv::WriteGeneratedMaster(folder, 4000);
     CDocCom doc;
-    doc.SetFolder(folder);
     ASSERT_EQ(doc.LoadMaster(), 1);
     ASSERT_EQ(doc.Stocks().size(), 4004u);
     testenv::FillGeneratedQuotes(doc);
@@ -392,7 +390,6 @@ TEST(DocComRefresh, TheStartLoadsStoredQuotesOnceAndQueriesOnlyRead) {
     testenv::WriteFileBytes(folder + "/MARKET.CSV", plat::Utf8ToCp932(kMaster));
     {
         CDocCom before;
-        before.SetFolder(folder);
         ASSERT_EQ(before.LoadMaster(), 1);
         CStock* s = before.FindStock("7203", kNoRefresh);
         s->SetPrice(28000);
@@ -408,7 +405,6 @@ TEST(DocComRefresh, TheStartLoadsStoredQuotesOnceAndQueriesOnlyRead) {
         ASSERT_TRUE(StoreQuoteRecord(gone));
     }
     CDocCom doc;
-    doc.SetFolder(folder);
     ASSERT_EQ(doc.LoadMaster(), 1);
     CStock* toyota = doc.FindStock("7203", kNoRefresh);
     EXPECT_FALSE(toyota->HasFlag(StockFlag::kQuoteLooked));
@@ -445,7 +441,6 @@ TEST(DocComRefresh, TheStartLoadsStoredQuotesOnceAndQueriesOnlyRead) {
 
     // A closed store reads as an empty one: every record is looked up, none filled.
     CDocCom closed;
-    closed.SetFolder(folder);
     ASSERT_EQ(closed.LoadMaster(), 1);
     EXPECT_EQ(closed.LoadStoredQuotes(), 0);
     EXPECT_EQ(closed.FindStock("7203", kNoRefresh)->volume, 0);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "data/DataFolder.h"
 #include "data/DocCom.h"
 #include "data/DocFolio.h"
 #include "data/DocHist.h"
@@ -23,7 +24,7 @@ class ListDocsTest : public testenv::TempHomeTest {
 protected:
     void SetUp() override {
         plat::SetClockForTest(&clock_);
-        folder_ = home_.Path("lists");
+        folder_ = TheDataFolder().Path();
         // The master: ordinary stocks only, in code order.
         WriteCp932("MARKET.CSV",
                    "-3,0,0,version,0,x\n"
@@ -31,18 +32,14 @@ protected:
                    "6758,1,16,ソニーグループ,0,x\n"
                    "7203,1,17,トヨタ自動車,0,x\n"
                    "9984,1,31,ソフトバンクグループ,0,x\n");
-        universe_.SetFolder(folder_);
         ASSERT_EQ(universe_.LoadMaster(), 1);
         // One plan file whose name holds a blank.
         testenv::WriteFileBytes(home_.Path("install/fee/ネット 証券.fee"), "0\t100\t-1\t0\r\n");
         plans_.LoadFromFolder(home_.Path("install"));
 
         select_.SetUniverse(&universe_);
-        select_.SetDataFolder(folder_);
         folio_.InitSummaryRows(&universe_, &plans_, &hist_);
-        folio_.SetDataFolder(folder_);
         hist_.SetDocument(&universe_, &folio_);
-        hist_.SetDataFolder(folder_);
         hist_.SetAccountNames([](int folder, std::string& name) {
             if (folder < 1 || folder > 2) return false;
             name = folder == 1 ? "証券A" : "証券B";

@@ -52,7 +52,6 @@ protected:
         SetAlarmSettings(alarm);
 
         CDocCom probe;
-        probe.SetFolder(folder_);
         ASSERT_EQ(probe.LoadMaster(), 1);
         testenv::WriteGeneratedQuoteStore(QuoteDbPath(folder_), probe);
         ASSERT_TRUE(g_quoteDB.Open(QuoteDbPath(folder_)));
@@ -65,7 +64,6 @@ protected:
     // The document's start as far as the universe goes: the master, the user marks, the
     // stored quotes.
     void Start(CDocCom& doc) {
-        doc.SetFolder(folder_);
         ASSERT_EQ(doc.LoadMaster(), 1);
         doc.LoadUserMarks(0);
         EXPECT_GT(doc.LoadStoredQuotes(), static_cast<int>(kStocks / 2));
@@ -254,12 +252,10 @@ TEST_F(StoredUniverseTest, TheStartLoadGivesWhatLoadingOnFirstUseGave) {
 
     // First use: the loaders and queries of the start refreshed each record as they met it.
     CDocCom lazy;
-    lazy.SetFolder(folder_);
     ASSERT_EQ(lazy.LoadMaster(), 1);
     lazy.LoadUserMarks(0);
     CDocSelect lazyWatch;
     lazyWatch.SetUniverse(&lazy);
-    lazyWatch.SetDataFolder(folder_);
     ASSERT_EQ(lazyWatch.Load(false), 4);
     for (CStock* s : lazy.Stocks()) CDocCom::Refresh(s);
 
@@ -268,7 +264,6 @@ TEST_F(StoredUniverseTest, TheStartLoadGivesWhatLoadingOnFirstUseGave) {
     Start(eager);
     CDocSelect eagerWatch;
     eagerWatch.SetUniverse(&eager);
-    eagerWatch.SetDataFolder(folder_);
     ASSERT_EQ(eagerWatch.Load(false), 4);
 
     ASSERT_EQ(lazy.Stocks().size(), eager.Stocks().size());
@@ -294,7 +289,6 @@ TEST_F(StoredUniverseTest, ReadersQueryAndSortWhileAWriterAppliesQuotes) {
     Start(doc);
     CDocSelect watch;
     watch.SetUniverse(&doc);
-    watch.SetDataFolder(folder_);
     for (const char* code : {"1300", "1304", "1319"}) ASSERT_NE(watch.AddCode(0, code), nullptr);
     ASSERT_NE(watch.AddCode(2, "1330"), nullptr);
 

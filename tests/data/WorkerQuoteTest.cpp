@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "data/DataFolder.h"
 #include "data/DocCom.h"
 #include "data/Helpers.h"
 #include "data/ListColumn.h"
@@ -200,10 +202,11 @@ protected:
 
     void SetUp() override {
         plat::SetClockForTest(&clock_);
+        testenv::WriteGeneratedMaster(TheDataFolder().Path(), kStocks);
+        // A quote store of each way, in folders of their own.
+        for (const char* folder : {"direct", "applied"})
+            std::filesystem::create_directories(home_.Path(folder));
         for (CDocCom* doc : {&direct_, &applied_}) {
-            const std::string folder = home_.Path(doc == &direct_ ? "direct" : "applied");
-            testenv::WriteGeneratedMaster(folder, kStocks);
-            doc->SetFolder(folder);
             ASSERT_EQ(doc->LoadMaster(), 1);
             testenv::FillGeneratedQuotes(*doc);
             // Some state the page rules depend on: watch marks, signals of the last day,
