@@ -37,7 +37,8 @@ struct Lists {
         plans.LoadFromFolder("");
         select.SetUniverse(&universe);
         folio.InitSummaryRows(&universe, &plans, &hist);
-        hist.SetDocument(&universe, &folio);
+        hist.SetDocument(&universe);
+        hist.SetBalanceListener([this] { folio.RefreshBalance(); });
 
         std::vector<std::string> codes;
         for (const auto& s : universe.Stocks()) {

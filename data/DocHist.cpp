@@ -5,7 +5,6 @@
 
 #include "data/DataFolder.h"
 #include "data/DocCom.h"
-#include "data/DocFolio.h"
 #include "data/ListRecords.h"
 #include "data/MessageBox.h"
 #include "data/Stock.h"
@@ -182,7 +181,7 @@ void CDocHist::Recalc() {
         const bool exists = accountName_ && accountName_(r.folder, name);
         r.SetAccountName(exists ? name.c_str() : nullptr);
     }
-    if (portfolio_ != nullptr) portfolio_->RefreshBalance();
+    if (balanceChanged_) balanceChanged_();
 }
 
 int CDocHist::GetRows(std::vector<CQuote*>& out, uint32_t sheet) const {

@@ -39,7 +39,8 @@ protected:
 
         select_.SetUniverse(&universe_);
         folio_.InitSummaryRows(&universe_, &plans_, &hist_);
-        hist_.SetDocument(&universe_, &folio_);
+        hist_.SetDocument(&universe_);
+        hist_.SetBalanceListener([this] { folio_.RefreshBalance(); });
         hist_.SetAccountNames([](int folder, std::string& name) {
             if (folder < 1 || folder > 2) return false;
             name = folder == 1 ? "証券A" : "証券B";
