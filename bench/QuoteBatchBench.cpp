@@ -46,10 +46,10 @@ public:
         for (CStock* s : doc_.Stocks())
             if (s->IsEquity()) s->SetFlags(StockFlag::kQuoteValid);
         storePath_ = QuoteDbPath(folder);
-        ok_ = ok_ && g_quoteDB.Open(storePath_);
+        ok_ = ok_ && store_.Open(storePath_);
     }
     ~AppliedUniverse() {
-        g_quoteDB.Close();
+        store_.Close();
         home_.reset();
         if (oldTmp_)
             setenv("TMPDIR", oldTmp_->c_str(), 1);
@@ -58,12 +58,14 @@ public:
     }
     bool Ok() const { return ok_; }
     CDocCom& Doc() { return doc_; }
+    CQuoteDB& Store() { return store_; }
     std::string RawStorePath() const { return storePath_ + ".raw"; }
 
 private:
     std::optional<std::string> oldTmp_;
     std::unique_ptr<testenv::TempHome> home_;
     CDocCom doc_;
+    CQuoteDB store_;
     std::string storePath_;
     bool ok_ = false;
 };
@@ -79,7 +81,7 @@ void FoldBatch(benchmark::State& state) {
             plat::SharedRecordLock lock(u.Doc().RecordLock());
             batch.Add(*s);
         }
-        for (bool ok : batch.Write()) failed += ok ? 0 : 1;
+        for (bool ok : batch.Write(u.Store())) failed += ok ? 0 : 1;
     }
     if (failed) state.SkipWithError("a batch failed");
 }
@@ -136,7 +138,7 @@ static void BM_StoreOneByOne500(benchmark::State& state) {
     if (!u.Ok()) state.SkipWithError("setup failed");
     for (auto _ : state) {
         for (CStock* s : u.Doc().Stocks()) {
-            if (!StoreQuoteRecord(s)) state.SkipWithError("store failed");
+            if (!StoreQuoteRecord(s, u.Store())) state.SkipWithError("store failed");
         }
     }
 }

@@ -614,7 +614,9 @@ void FinishRefresh(CStock* stock, bool loaded) {
 
 void CDocCom::Refresh(CStock* stock) {
     if (!stock || stock->HasFlag(StockFlag::kQuoteLooked)) return;
-    FinishRefresh(stock, LoadQuoteRecord(stock));
+    // Without a store the lookup finds nothing, as on a closed one.
+    FinishRefresh(stock, m_quoteStore ? LoadQuoteRecord(stock, *m_quoteStore)
+                                      : ApplyStoredQuote(stock, nullptr, 0));
 }
 
 int CDocCom::LoadStoredQuotes() {
@@ -624,12 +626,14 @@ int CDocCom::LoadStoredQuotes() {
     };
     std::unordered_map<std::string, Stored> stored;
     stored.reserve(m_stocks.size());
-    g_quoteDB.ReadAllRecords([&](std::string_view code, const unsigned char* data, int size) {
-        Stored& s = stored[std::string(code)];
-        s.size = size;
-        std::memcpy(s.bytes, data,
-                    static_cast<size_t>(std::clamp(size, 0, CStockQuoteRecord::kSize)));
-    });
+    if (m_quoteStore)
+        m_quoteStore->ReadAllRecords(
+            [&](std::string_view code, const unsigned char* data, int size) {
+                Stored& s = stored[std::string(code)];
+                s.size = size;
+                std::memcpy(s.bytes, data,
+                            static_cast<size_t>(std::clamp(size, 0, CStockQuoteRecord::kSize)));
+            });
 
     plat::ExclusiveRecordLock lock(m_recordLock);
     int filled = 0;

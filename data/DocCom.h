@@ -38,6 +38,7 @@
 #include "platform/RecordLock.h"
 
 class CDataFolder;
+class CQuoteDB;
 class CStock;
 
 // One sector group of a market group list (its id is its position when it was added).
@@ -99,6 +100,11 @@ public:
     // when a file could not be written (the old file stays; the user has been told).
     int SaveUserMarks(int force);
 
+    // The quote store the stored quotes are read from (the document's); unset, or closed, it
+    // reads as an empty store.
+    void SetQuoteStore(CQuoteDB* store) { m_quoteStore = store; }
+    CQuoteDB* QuoteStore() const { return m_quoteStore; }
+
     // Loads the stored quote of every record not looked up yet, exactly as Refresh would
     // (flag kQuoteLooked, the stored values, CFundamental::Recalc, CAlarm::Evaluate), from one
     // read of the whole quote store. Called once by the document's start; takes the record
@@ -158,7 +164,7 @@ public:
 
     // Loads a record's stored quote once and recomputes what depends on it; nothing for a
     // record looked up already. Writes the record when it loads: see the top of this header.
-    static void Refresh(CStock* stock);
+    void Refresh(CStock* stock);
 
 private:
     int LoadMarketFile();
@@ -188,6 +194,7 @@ private:
     int m_loaded = 0;
     uint32_t m_marketSelection = kDefaultMarketSelection;
     const CDataFolder* m_dataFolder = nullptr;
+    CQuoteDB* m_quoteStore = nullptr;
     mutable plat::RecordLock m_recordLock;
 };
 

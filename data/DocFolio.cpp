@@ -82,7 +82,7 @@ CStock* CDocFolio::StockFor(const std::string& code, bool* placeholder) {
         stock = universe_->AddStock(code);
         *placeholder = true;
         // Added after the start loaded the stored quotes: its own is looked up here.
-        CDocCom::Refresh(stock);
+        universe_->Refresh(stock);
     }
     return stock;
 }

@@ -57,7 +57,7 @@ int CDocHist::Load(bool clear) {
             if (stock == nullptr) return false;
             r.flags |= RowFlag::kPlaceholder;
             // Added after the start loaded the stored quotes: its own is looked up here.
-            CDocCom::Refresh(stock);
+            universe_->Refresh(stock);
         }
         r.stock = stock;
         if (rec.code.size() == 4) {

@@ -74,7 +74,7 @@ int CDocSelect::Load(bool clear) {
     if (!found) return 0;
     // Records loaded at the start are looked up already; a placeholder added above gets its
     // stored quote now that its targets are set.
-    for (const auto& row : rows_) CDocCom::Refresh(row->stock);
+    for (const auto& row : rows_) universe_->Refresh(row->stock);
     if (clear) SetWatchListDirty();
     return static_cast<int>(rows_.size());
 }

@@ -1237,8 +1237,8 @@ int CStock::GetWebCode(std::string* out) const {
 
 // ---- Stores ----
 
-void CStock::SaveQuote() {
-    StoreQuoteRecord(this);
+void CStock::SaveQuote(CQuoteDB& db) {
+    StoreQuoteRecord(this, db);
 }
 
 // ---- Per-stock files ----

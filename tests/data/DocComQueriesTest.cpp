@@ -386,7 +386,8 @@ TEST(DocComRefresh, TheStartLoadsStoredQuotesOnceAndQueriesOnlyRead) {
     testenv::TempHome home;
     std::string folder;
     ASSERT_GT(TheRegData().GetSaveFolder(folder, 260), 0);
-    ASSERT_TRUE(g_quoteDB.Open(QuoteDbPath(folder)));
+    CQuoteDB store;
+    ASSERT_TRUE(store.Open(QuoteDbPath(folder)));
     testenv::WriteFileBytes(folder + "/MARKET.CSV", plat::Utf8ToCp932(kMaster));
     {
         CDocCom before;
@@ -396,15 +397,16 @@ TEST(DocComRefresh, TheStartLoadsStoredQuotesOnceAndQueriesOnlyRead) {
         s->SetChange(500);
         s->SetVolume(1200000);
         s->SetFlags(StockFlag::kQuoteValid);
-        ASSERT_TRUE(StoreQuoteRecord(s));
+        ASSERT_TRUE(StoreQuoteRecord(s, store));
         // A code the next master does not hold, as a user list may still name it.
         CStock* gone = before.AddStock("9999");
         gone->SetPrice(5000);
         gone->SetVolume(300);
         gone->SetFlags(StockFlag::kQuoteValid);
-        ASSERT_TRUE(StoreQuoteRecord(gone));
+        ASSERT_TRUE(StoreQuoteRecord(gone, store));
     }
     CDocCom doc;
+    doc.SetQuoteStore(&store);
     ASSERT_EQ(doc.LoadMaster(), 1);
     CStock* toyota = doc.FindStock("7203", kNoRefresh);
     EXPECT_FALSE(toyota->HasFlag(StockFlag::kQuoteLooked));
@@ -437,10 +439,11 @@ TEST(DocComRefresh, TheStartLoadsStoredQuotesOnceAndQueriesOnlyRead) {
     EXPECT_FALSE(added->HasFlag(StockFlag::kQuoteLooked));
     EXPECT_EQ(doc.FindStock("9999", kRefresh), added);
     EXPECT_EQ(added->volume, 300);
-    g_quoteDB.Close();
+    store.Close();
 
     // A closed store reads as an empty one: every record is looked up, none filled.
     CDocCom closed;
+    closed.SetQuoteStore(&store);
     ASSERT_EQ(closed.LoadMaster(), 1);
     EXPECT_EQ(closed.LoadStoredQuotes(), 0);
     EXPECT_EQ(closed.FindStock("7203", kNoRefresh)->volume, 0);

@@ -54,22 +54,24 @@ protected:
         CDocCom probe;
         ASSERT_EQ(probe.LoadMaster(), 1);
         testenv::WriteGeneratedQuoteStore(QuoteDbPath(folder_), probe);
-        ASSERT_TRUE(g_quoteDB.Open(QuoteDbPath(folder_)));
+        ASSERT_TRUE(store_.Open(QuoteDbPath(folder_)));
     }
     void TearDown() override {
-        g_quoteDB.Close();
+        store_.Close();
         SetAlarmSettings(AlarmSettings{});
     }
 
     // The document's start as far as the universe goes: the master, the user marks, the
     // stored quotes.
     void Start(CDocCom& doc) {
+        doc.SetQuoteStore(&store_);
         ASSERT_EQ(doc.LoadMaster(), 1);
         doc.LoadUserMarks(0);
         EXPECT_GT(doc.LoadStoredQuotes(), static_cast<int>(kStocks / 2));
     }
 
     std::string folder_;
+    CQuoteDB store_;
     testenv::CaptureMessages messages_;
 };
 
@@ -247,17 +249,18 @@ TEST_F(StoredUniverseTest, TheStartLoadGivesWhatLoadingOnFirstUseGave) {
         gone.SetChange(-30);
         gone.SetVolume(4000);
         gone.SetFlags(StockFlag::kQuoteValid);
-        ASSERT_TRUE(StoreQuoteRecord(&gone));
+        ASSERT_TRUE(StoreQuoteRecord(&gone, store_));
     }
 
     // First use: the loaders and queries of the start refreshed each record as they met it.
     CDocCom lazy;
+    lazy.SetQuoteStore(&store_);
     ASSERT_EQ(lazy.LoadMaster(), 1);
     lazy.LoadUserMarks(0);
     CDocSelect lazyWatch;
     lazyWatch.SetUniverse(&lazy);
     ASSERT_EQ(lazyWatch.Load(false), 4);
-    for (CStock* s : lazy.Stocks()) CDocCom::Refresh(s);
+    for (CStock* s : lazy.Stocks()) lazy.Refresh(s);
 
     // The start: every stored quote at once, before the watch list.
     CDocCom eager;
