@@ -50,8 +50,8 @@ public:
     // The data side of the start, in order: OpenQuoteStore, the stock master (CDocCom::
     // LoadMaster), the fee plans, the notification settings, the user marks, every stored
     // quote (after the settings and marks its figures depend on), the watch list (after the
-    // stored quotes, so its rows find their stocks loaded). False when the master could not
-    // be loaded (the user has been told): the program cannot start.
+    // stored quotes: its stocks are computed again once their targets are set). False when
+    // the master could not be loaded (the user has been told): the program cannot start.
     bool Start();
     // The history, then the portfolio, whose cash balance is the history's total. Once, after
     // Start.

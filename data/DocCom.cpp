@@ -619,6 +619,19 @@ void CDocCom::Refresh(CStock* stock) {
                                       : ApplyStoredQuote(stock, nullptr, 0));
 }
 
+void CDocCom::Recompute(CStock* stock) {
+    if (!stock) return;
+    if (!stock->HasFlag(StockFlag::kQuoteLooked)) {
+        Refresh(stock);
+        return;
+    }
+    // As a load of its record would have succeeded: a delisted stock keeps none.
+    const bool stored = stock->market >= StockMarket::kDelisted ||
+                        (m_quoteStore && IsQuoteRecordSize(m_quoteStore->ReadRecord(
+                                             stock->code.c_str(), nullptr, 0)));
+    FinishRefresh(stock, stored);
+}
+
 int CDocCom::LoadStoredQuotes() {
     struct Stored {
         int size = 0;  // the stored length; only the lengths of the layouts are read

@@ -165,6 +165,12 @@ public:
     // Loads a record's stored quote once and recomputes what depends on it; nothing for a
     // record looked up already. Writes the record when it loads: see the top of this header.
     void Refresh(CStock* stock);
+    // Recomputes what a record's stored quote decides (CFundamental::Recalc, CAlarm::Evaluate)
+    // after something else it depends on was set, such as its watch-list targets: a record not
+    // looked up yet is refreshed; one looked up is recomputed when the store holds its record,
+    // whose values are not read again (those in the record are as fresh, or fresher). Writes
+    // the record, as Refresh does.
+    void Recompute(CStock* stock);
 
 private:
     int LoadMarketFile();

@@ -113,8 +113,8 @@ TEST_F(DataDocTest, AQuoteStoreThatCannotOpenLeavesItClosed) {
 
 // A filled data folder in the configured place: each step finds what the steps before it
 // loaded. The stored quotes are evaluated under the configured notification settings and with
-// the user's overrides; the watch list finds its stocks loaded; the history gives the
-// portfolio its cash; the portfolio finds its plans.
+// the user's overrides; the watch list's stocks are then computed again with their targets
+// and watch flag; the history gives the portfolio its cash; the portfolio finds its plans.
 TEST_F(DataDocTest, StartsOnAFilledFolderInOrder) {
     const std::string folder = home_.Path("my data");
     fs::create_directories(folder);
@@ -165,7 +165,7 @@ TEST_F(DataDocTest, StartsOnAFilledFolderInOrder) {
     EXPECT_EQ(toyota.funda.userEps, 30000);
     EXPECT_TRUE(sony.HasFlag(StockFlag::kHasMemo));
     // Every figure is current: computing them again changes nothing.
-    for (CStock* s : {&toyota}) {
+    for (CStock* s : {&toyota, &sony, &gone}) {
         const int threshold = s->alarm.RatioThreshold(), band = s->alarm.BandWidth();
         const int per = s->funda.per;
         s->funda.Recalc();
@@ -174,13 +174,15 @@ TEST_F(DataDocTest, StartsOnAFilledFolderInOrder) {
         EXPECT_EQ(s->alarm.BandWidth(), band) << s->code;
         EXPECT_EQ(s->funda.per, per) << s->code;
     }
-    // The watch list after the stored quotes: its stocks have their quotes and targets; the
-    // placeholder has its stored quote.
+    // The watch list after the stored quotes: its stocks have their targets, the watch-list
+    // ratio and the band around the base price; the placeholder has its stored quote.
     ASSERT_EQ(doc.WatchList().Rows().size(), 2u);
     EXPECT_TRUE(sony.HasFlag(StockFlag::kWatch));
-    EXPECT_EQ(sony.volume, 1000);
     EXPECT_EQ(sony.alarm.LowerTarget(), 2500);
+    EXPECT_EQ(sony.alarm.RatioThreshold(), 2000);
+    EXPECT_GT(sony.alarm.BandWidth(), 0);
     EXPECT_EQ(gone.volume, 1000);
+    EXPECT_EQ(gone.alarm.RatioThreshold(), 2000);
 
     // The history, then the portfolio with its plan and the history's cash.
     ASSERT_EQ(doc.History().Rows().size(), 1u);
