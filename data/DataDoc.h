@@ -18,8 +18,9 @@
 // the running one (TheDataFolder) until destruction. When a worker cannot be joined, neither
 // call Close() nor destroy the document.
 //
-// Threads: Start, LoadHistoryAndPortfolio, Save and Close belong to the UI thread and take no
-// record lock (no worker runs while they do); the members document their own rules.
+// Threads: Start, LoadHistoryAndPortfolio, Save and Close belong to the UI thread and run while
+// no worker does (only the stored-quote load takes the record lock, itself); the members
+// document their own rules.
 #pragma once
 
 #include "data/DataFolder.h"
