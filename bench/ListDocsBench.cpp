@@ -6,11 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/DocCom.h"
-#include "data/DocFolio.h"
-#include "data/DocHist.h"
-#include "data/DocSec.h"
-#include "data/DocSelect.h"
+#include "data/DataDoc.h"
 #include "data/Fees.h"
 #include "data/Stock.h"
 #include "platform/Cp932.h"
@@ -23,24 +19,17 @@ constexpr int kRows = 1000;
 
 struct Lists {
     testenv::TempHome home;
-    std::string folder = home.Path("lists");
-    CDocCom universe;
-    CDocSec plans;
-    CDocSelect select;
-    CDocHist hist;
-    CDocFolio folio;
+    CDataDoc doc;
+    std::string folder = doc.DataFolder().Path();
+    CDocCom& universe = doc.Universe();
+    CDocSelect& select = doc.WatchList();
+    CDocHist& hist = doc.History();
+    CDocFolio& folio = doc.Portfolio();
 
     Lists() {
         testenv::WriteGeneratedMaster(folder, kRows);
-        universe.SetFolder(folder);
         universe.LoadMaster();
-        plans.LoadFromFolder("");
-        select.SetUniverse(&universe);
-        select.SetDataFolder(folder);
-        folio.InitSummaryRows(&universe, &plans, &hist);
-        folio.SetDataFolder(folder);
-        hist.SetDocument(&universe, &folio);
-        hist.SetDataFolder(folder);
+        doc.FeePlans().LoadFromFolder("");
 
         std::vector<std::string> codes;
         for (const auto& s : universe.Stocks()) {

@@ -14,10 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "data/DocCom.h"
+#include "data/DataDoc.h"
 #include "data/QuoteDB.h"
 #include "data/QuoteRecord.h"
-#include "data/RegData.h"
 #include "data/Stock.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"
@@ -38,19 +37,18 @@ public:
         std::error_code ec;
         if (std::filesystem::is_directory(tmp, ec)) setenv("TMPDIR", tmp, 1);
         home_ = std::make_unique<testenv::TempHome>();
-        std::string folder;
-        TheRegData().GetSaveFolder(folder, 260);
+        data_ = std::make_unique<CDataDoc>();
+        const std::string folder = data_->DataFolder().Path();
         testenv::WriteGeneratedMaster(folder, stocks);
-        doc_.SetFolder(folder);
-        ok_ = doc_.LoadMaster() == 1;
-        testenv::FillGeneratedQuotes(doc_);
-        for (CStock* s : doc_.Stocks())
+        ok_ = Doc().LoadMaster() == 1;
+        testenv::FillGeneratedQuotes(Doc());
+        for (CStock* s : Doc().Stocks())
             if (s->IsEquity()) s->SetFlags(StockFlag::kQuoteValid);
         storePath_ = QuoteDbPath(folder);
-        ok_ = ok_ && g_quoteDB.Open(storePath_);
+        ok_ = ok_ && data_->OpenQuoteStore();
     }
     ~AppliedUniverse() {
-        g_quoteDB.Close();
+        data_.reset();
         home_.reset();
         if (oldTmp_)
             setenv("TMPDIR", oldTmp_->c_str(), 1);
@@ -58,13 +56,14 @@ public:
             unsetenv("TMPDIR");
     }
     bool Ok() const { return ok_; }
-    CDocCom& Doc() { return doc_; }
+    CDocCom& Doc() { return data_->Universe(); }
+    CQuoteDB& Store() { return data_->QuoteStore(); }
     std::string RawStorePath() const { return storePath_ + ".raw"; }
 
 private:
     std::optional<std::string> oldTmp_;
     std::unique_ptr<testenv::TempHome> home_;
-    CDocCom doc_;
+    std::unique_ptr<CDataDoc> data_;
     std::string storePath_;
     bool ok_ = false;
 };
@@ -80,7 +79,7 @@ void FoldBatch(benchmark::State& state) {
             plat::SharedRecordLock lock(u.Doc().RecordLock());
             batch.Add(*s);
         }
-        for (bool ok : batch.Write()) failed += ok ? 0 : 1;
+        for (bool ok : batch.Write(u.Store())) failed += ok ? 0 : 1;
     }
     if (failed) state.SkipWithError("a batch failed");
 }
@@ -137,7 +136,7 @@ static void BM_StoreOneByOne500(benchmark::State& state) {
     if (!u.Ok()) state.SkipWithError("setup failed");
     for (auto _ : state) {
         for (CStock* s : u.Doc().Stocks()) {
-            if (!StoreQuoteRecord(s)) state.SkipWithError("store failed");
+            if (!StoreQuoteRecord(s, u.Store())) state.SkipWithError("store failed");
         }
     }
 }

@@ -26,7 +26,6 @@ static void BM_LoadUniverse4000(benchmark::State& state) {
     const std::string folder = PrepareFolder(4000);
     for (auto _ : state) {
         CDocCom doc;
-        doc.SetFolder(folder);
         if (!doc.LoadMaster()) state.SkipWithError("load failed");
         benchmark::DoNotOptimize(doc.Stocks().size());
     }
@@ -38,7 +37,6 @@ static void BM_AllRankings4000(benchmark::State& state) {
     testenv::TempHome home;
     const std::string folder = PrepareFolder(4000);
     CDocCom doc;
-    doc.SetFolder(folder);
     if (!doc.LoadMaster()) state.SkipWithError("load failed");
     testenv::FillGeneratedQuotes(doc);
     for (auto _ : state) {
@@ -58,7 +56,6 @@ static void BM_Searches4000(benchmark::State& state) {
     testenv::TempHome home;
     const std::string folder = PrepareFolder(4000);
     CDocCom doc;
-    doc.SetFolder(folder);
     if (!doc.LoadMaster()) state.SkipWithError("load failed");
     testenv::FillGeneratedQuotes(doc);
     for (auto _ : state) {

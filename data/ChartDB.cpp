@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "data/RegData.h"
+#include "data/DataFolder.h"
 #include "data/SqliteStore.h"
 #include "platform/Folders.h"
 #include "platform/StockCode.h"
@@ -271,7 +271,7 @@ int CChartDB::ReadBars(char (*dates)[kChartDateSize], int* opens, int* highs, in
 }
 
 bool GetChartDbPath(int period, std::string_view code, std::string& path) {
-    std::string built = ChartDbPathIn(DataFolderInUse(), period, code);
+    std::string built = ChartDbPathIn(TheDataFolder().Path(), period, code);
     if (built.empty()) return false;
     // stock_chart and the period's folder; the data folder itself must exist already.
     std::filesystem::path dir = std::filesystem::path(built).parent_path();

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "data/Alarm.h"
+#include "data/DataFolder.h"
 #include "data/Helpers.h"
 #include "data/ListRecords.h"
 #include "data/MessageBox.h"
@@ -283,9 +284,13 @@ CDocCom::~CDocCom() {
     m_events.clear();
 }
 
+const CDataFolder& CDocCom::DataFolder() const {
+    return m_dataFolder ? *m_dataFolder : TheDataFolder();
+}
+
 std::string CDocCom::FilePath(std::string_view name) const {
-    const std::string folder = m_folder.empty() ? DataFolderInUse() : m_folder;
-    return plat::JoinPath(folder.empty() ? "." : folder, name);
+    // Without a data folder there is no path: never a file relative to wherever we run.
+    return DataFolder().FilePath(name);
 }
 
 void CDocCom::RemoveFile(std::string_view name) const {
@@ -609,7 +614,22 @@ void FinishRefresh(CStock* stock, bool loaded) {
 
 void CDocCom::Refresh(CStock* stock) {
     if (!stock || stock->HasFlag(StockFlag::kQuoteLooked)) return;
-    FinishRefresh(stock, LoadQuoteRecord(stock));
+    // Without a store the lookup finds nothing, as on a closed one.
+    FinishRefresh(stock, m_quoteStore ? LoadQuoteRecord(stock, *m_quoteStore)
+                                      : ApplyStoredQuote(stock, nullptr, 0));
+}
+
+void CDocCom::Recompute(CStock* stock) {
+    if (!stock) return;
+    if (!stock->HasFlag(StockFlag::kQuoteLooked)) {
+        Refresh(stock);
+        return;
+    }
+    // As a load of its record would have succeeded: a delisted stock keeps none.
+    const bool stored = stock->market >= StockMarket::kDelisted ||
+                        (m_quoteStore && IsQuoteRecordSize(m_quoteStore->ReadRecord(
+                                             stock->code.c_str(), nullptr, 0)));
+    FinishRefresh(stock, stored);
 }
 
 int CDocCom::LoadStoredQuotes() {
@@ -619,12 +639,14 @@ int CDocCom::LoadStoredQuotes() {
     };
     std::unordered_map<std::string, Stored> stored;
     stored.reserve(m_stocks.size());
-    g_quoteDB.ReadAllRecords([&](std::string_view code, const unsigned char* data, int size) {
-        Stored& s = stored[std::string(code)];
-        s.size = size;
-        std::memcpy(s.bytes, data,
-                    static_cast<size_t>(std::clamp(size, 0, CStockQuoteRecord::kSize)));
-    });
+    if (m_quoteStore)
+        m_quoteStore->ReadAllRecords(
+            [&](std::string_view code, const unsigned char* data, int size) {
+                Stored& s = stored[std::string(code)];
+                s.size = size;
+                std::memcpy(s.bytes, data,
+                            static_cast<size_t>(std::clamp(size, 0, CStockQuoteRecord::kSize)));
+            });
 
     plat::ExclusiveRecordLock lock(m_recordLock);
     int filled = 0;

@@ -37,6 +37,8 @@
 #include "data/Screening.h"
 #include "platform/RecordLock.h"
 
+class CDataFolder;
+class CQuoteDB;
 class CStock;
 
 // One sector group of a market group list (its id is its position when it was added).
@@ -77,10 +79,11 @@ public:
     CDocCom(const CDocCom&) = delete;
     CDocCom& operator=(const CDocCom&) = delete;
 
-    // The folder of the master, side and mark files. Unset, it is the data folder of the
-    // settings store; the files are never looked for anywhere else.
-    void SetFolder(std::string folder) { m_folder = std::move(folder); }
-    const std::string& Folder() const { return m_folder; }
+    // The data folder of the master, side and mark files (the document's); unset, the running
+    // one (TheDataFolder). The files are never looked for anywhere else.
+    void SetDataFolder(const CDataFolder* folder) { m_dataFolder = folder; }
+    const CDataFolder& DataFolder() const;
+    // A file of the data folder; empty when there is no data folder.
     std::string FilePath(std::string_view name) const;
 
     // ---- Loading and saving ----
@@ -96,6 +99,11 @@ public:
     // Rewrites the mark files whose marks changed, or all four with force (export). Returns 0
     // when a file could not be written (the old file stays; the user has been told).
     int SaveUserMarks(int force);
+
+    // The quote store the stored quotes are read from (the document's); unset, or closed, it
+    // reads as an empty store.
+    void SetQuoteStore(CQuoteDB* store) { m_quoteStore = store; }
+    CQuoteDB* QuoteStore() const { return m_quoteStore; }
 
     // Loads the stored quote of every record not looked up yet, exactly as Refresh would
     // (flag kQuoteLooked, the stored values, CFundamental::Recalc, CAlarm::Evaluate), from one
@@ -156,7 +164,13 @@ public:
 
     // Loads a record's stored quote once and recomputes what depends on it; nothing for a
     // record looked up already. Writes the record when it loads: see the top of this header.
-    static void Refresh(CStock* stock);
+    void Refresh(CStock* stock);
+    // Recomputes what a record's stored quote decides (CFundamental::Recalc, CAlarm::Evaluate)
+    // after something else it depends on was set, such as its watch-list targets: a record not
+    // looked up yet is refreshed; one looked up is recomputed when the store holds its record,
+    // whose values are not read again (those in the record are as fresh, or fresher). Writes
+    // the record, as Refresh does.
+    void Recompute(CStock* stock);
 
 private:
     int LoadMarketFile();
@@ -185,7 +199,8 @@ private:
     std::vector<CKabuEvent> m_events;
     int m_loaded = 0;
     uint32_t m_marketSelection = kDefaultMarketSelection;
-    std::string m_folder;
+    const CDataFolder* m_dataFolder = nullptr;
+    CQuoteDB* m_quoteStore = nullptr;
     mutable plat::RecordLock m_recordLock;
 };
 

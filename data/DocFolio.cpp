@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "data/DataFolder.h"
 #include "data/DocCom.h"
 #include "data/DocHist.h"
 #include "data/DocSec.h"
@@ -54,7 +55,7 @@ void CDocFolio::InitSummaryRows(CDocCom* universe, CDocSec* plans, CDocHist* his
 }
 
 std::string CDocFolio::FilePath() const {
-    return listfile::DataFilePath(folder_, kFileName);
+    return (dataFolder_ ? *dataFolder_ : TheDataFolder()).FilePath(kFileName);
 }
 
 CFees* CDocFolio::DefaultPlan() const {
@@ -81,7 +82,7 @@ CStock* CDocFolio::StockFor(const std::string& code, bool* placeholder) {
         stock = universe_->AddStock(code);
         *placeholder = true;
         // Added after the start loaded the stored quotes: its own is looked up here.
-        CDocCom::Refresh(stock);
+        universe_->Refresh(stock);
     }
     return stock;
 }

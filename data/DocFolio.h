@@ -13,6 +13,7 @@
 #include "data/Quote.h"
 #include "data/Stock.h"
 
+class CDataFolder;
 class CDocCom;
 class CDocSec;
 class CDocHist;
@@ -43,8 +44,8 @@ public:
     // Links the portfolio to the universe, the fee plans and the account history, and gives
     // the summary rows and records their flags and names.
     void InitSummaryRows(CDocCom* universe, CDocSec* plans, CDocHist* history);
-    // The folder of PLIST.DAT; when empty, the data folder of the settings store.
-    void SetDataFolder(const std::string& folder) { folder_ = folder; }
+    // The data folder of PLIST.DAT (the document's); unset, the running one (TheDataFolder).
+    void SetDataFolder(const CDataFolder* folder) { dataFolder_ = folder; }
     std::string FilePath() const;
 
     int Load(bool clear);
@@ -96,7 +97,7 @@ private:
     CDocCom* universe_ = nullptr;
     CDocSec* plans_ = nullptr;
     CDocHist* history_ = nullptr;
-    std::string folder_;
+    const CDataFolder* dataFolder_ = nullptr;
     int currentFolder_ = 0;
     int totalsFolder_ = 0;
     bool loaded_ = false;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "data/DataFolder.h"
 #include "data/DocCom.h"
-#include "data/DocFolio.h"
 #include "data/ListRecords.h"
 #include "data/MessageBox.h"
 #include "data/Stock.h"
@@ -24,7 +24,7 @@ CDocHist::CDocHist() = default;
 CDocHist::~CDocHist() = default;
 
 std::string CDocHist::FilePath() const {
-    return listfile::DataFilePath(folder_, kFileName);
+    return (dataFolder_ ? *dataFolder_ : TheDataFolder()).FilePath(kFileName);
 }
 
 int CDocHist::Load(bool clear) {
@@ -57,7 +57,7 @@ int CDocHist::Load(bool clear) {
             if (stock == nullptr) return false;
             r.flags |= RowFlag::kPlaceholder;
             // Added after the start loaded the stored quotes: its own is looked up here.
-            CDocCom::Refresh(stock);
+            universe_->Refresh(stock);
         }
         r.stock = stock;
         if (rec.code.size() == 4) {
@@ -181,7 +181,7 @@ void CDocHist::Recalc() {
         const bool exists = accountName_ && accountName_(r.folder, name);
         r.SetAccountName(exists ? name.c_str() : nullptr);
     }
-    if (portfolio_ != nullptr) portfolio_->RefreshBalance();
+    if (balanceChanged_) balanceChanged_();
 }
 
 int CDocHist::GetRows(std::vector<CQuote*>& out, uint32_t sheet) const {

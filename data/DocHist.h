@@ -1,7 +1,7 @@
 // The user's account history ("口座管理"): the entries of the brokerage accounts (the account
 // folders), kept in HLIST.DAT in the data folder. It computes the running principal and balance
 // of the shown account and the overall total of all accounts, which the portfolio shows as the
-// cash balance.
+// cash balance (it reads OverallTotal when the balance listener tells it to).
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,8 @@
 
 #include "data/Quote.h"
 
+class CDataFolder;
 class CDocCom;
-class CDocFolio;
 
 namespace HistSheet {
 constexpr uint32_t kDepositsWithdrawals = 0x200000;  // 入出履歴
@@ -31,14 +31,16 @@ public:
     CDocHist(const CDocHist&) = delete;
     CDocHist& operator=(const CDocHist&) = delete;
 
-    void SetDocument(CDocCom* universe, CDocFolio* portfolio) {
-        universe_ = universe;
-        portfolio_ = portfolio;
+    void SetDocument(CDocCom* universe) { universe_ = universe; }
+    // Told after every Recalc, when the overall total may have changed: the document has the
+    // portfolio refresh its cash balance (the history itself knows no portfolio).
+    void SetBalanceListener(std::function<void()> listener) {
+        balanceChanged_ = std::move(listener);
     }
     // The folder tree tells the account names.
     void SetAccountNames(AccountNameFn fn) { accountName_ = std::move(fn); }
-    // The folder of HLIST.DAT; when empty, the data folder of the settings store.
-    void SetDataFolder(const std::string& folder) { folder_ = folder; }
+    // The data folder of HLIST.DAT (the document's); unset, the running one (TheDataFolder).
+    void SetDataFolder(const CDataFolder* folder) { dataFolder_ = folder; }
     std::string FilePath() const;
 
     int Load(bool clear);
@@ -75,9 +77,9 @@ private:
     std::vector<std::unique_ptr<CQuote>> rows_;
     std::vector<CQuote*> dated_;  // rows_ in date order, made by Recalc
     CDocCom* universe_ = nullptr;
-    CDocFolio* portfolio_ = nullptr;
     AccountNameFn accountName_;
-    std::string folder_;
+    std::function<void()> balanceChanged_;
+    const CDataFolder* dataFolder_ = nullptr;
     int currentFolder_ = 0;
     int64_t principal_ = 0;
     int64_t balance_ = 0;

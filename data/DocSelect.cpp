@@ -4,6 +4,7 @@
 #include <atomic>
 #include <unordered_set>
 
+#include "data/DataFolder.h"
 #include "data/DocCom.h"
 #include "data/Helpers.h"
 #include "data/ListRecords.h"
@@ -35,7 +36,7 @@ CDocSelect::CDocSelect() {
 CDocSelect::~CDocSelect() = default;
 
 std::string CDocSelect::FilePath() const {
-    return listfile::DataFilePath(folder_, kFileName);
+    return (dataFolder_ ? *dataFolder_ : TheDataFolder()).FilePath(kFileName);
 }
 
 int CDocSelect::Load(bool clear) {
@@ -71,9 +72,11 @@ int CDocSelect::Load(bool clear) {
         return true;
     });
     if (!found) return 0;
-    // Records loaded at the start are looked up already; a placeholder added above gets its
-    // stored quote now that its targets are set.
-    for (const auto& row : rows_) CDocCom::Refresh(row->stock);
+    // Now that their watch flags and targets are set, the stocks' notification figures are
+    // computed again (a placeholder added above gets its stored quote first).
+    std::unordered_set<CStock*> done;
+    for (const auto& row : rows_)
+        if (done.insert(row->stock).second) universe_->Recompute(row->stock);
     if (clear) SetWatchListDirty();
     return static_cast<int>(rows_.size());
 }

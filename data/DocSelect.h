@@ -9,6 +9,7 @@
 
 #include "data/Quote.h"
 
+class CDataFolder;
 class CDocCom;
 class CStock;
 
@@ -28,8 +29,8 @@ public:
     CDocSelect& operator=(const CDocSelect&) = delete;
 
     void SetUniverse(CDocCom* universe) { universe_ = universe; }
-    // The folder of SLIST.DAT; when empty, the data folder of the settings store.
-    void SetDataFolder(const std::string& folder) { folder_ = folder; }
+    // The data folder of SLIST.DAT (the document's); unset, the running one (TheDataFolder).
+    void SetDataFolder(const CDataFolder* folder) { dataFolder_ = folder; }
     std::string FilePath() const;
 
     // Reads SLIST.DAT; the number of rows (0 without universe or file). With clear the old
@@ -65,6 +66,6 @@ private:
 
     std::vector<std::unique_ptr<CQuote>> rows_;
     CDocCom* universe_ = nullptr;
-    std::string folder_;
+    const CDataFolder* dataFolder_ = nullptr;
     bool loaded_ = false;
 };

@@ -6,7 +6,6 @@
 
 #include "data/Helpers.h"
 #include "data/MessageBox.h"
-#include "data/RegData.h"
 #include "platform/Cp932.h"
 #include "platform/Folders.h"
 #include "platform/TextFile.h"
@@ -306,12 +305,6 @@ bool SaveListFile(const std::string& path, const std::vector<std::string>& lines
     }
     MessageBoxOk("ファイルの書き込みに失敗しました");
     return false;
-}
-
-std::string DataFilePath(const std::string& folder, const char* name) {
-    const std::string base = folder.empty() ? DataFolderInUse() : folder;
-    // Without a data folder there is no path: never a file relative to wherever we run.
-    return base.empty() ? std::string() : plat::JoinPath(base, name);
 }
 
 int MovedFolderNumber(int f, int from, int to) {

@@ -115,10 +115,6 @@ bool LoadListFile(const std::string& path, const std::function<bool(std::string_
 // stay as they were, the user is told, and the result is false.
 bool SaveListFile(const std::string& path, const std::vector<std::string>& lines);
 
-// The path of a list file in `folder`, or in the data folder when `folder` is empty; empty
-// when there is no data folder.
-std::string DataFilePath(const std::string& folder, const char* name);
-
 // The number a folder gets when folder `from` moves to position `to` of the tree.
 int MovedFolderNumber(int folder, int from, int to);
 

@@ -8,8 +8,6 @@
 #include "data/SqliteStore.h"
 #include "platform/Folders.h"
 
-CQuoteDB g_quoteDB;
-
 namespace {
 
 // The file format other versions and tools rely on: keep these statements as they are.

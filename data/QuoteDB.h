@@ -1,7 +1,8 @@
 // The quote store: one SQLite database (stock_price/stockquote.db in the data folder) holding
-// each stock's last quote record as a BLOB keyed by its code. One program-wide connection,
-// g_quoteDB, serves the UI thread and the update workers at once (see data/SqliteStore.h for
-// the threading mode); it is closed only after every worker has been joined.
+// each stock's last quote record as a BLOB keyed by its code. The document owns the program's
+// one store (CDataDoc, data/DataDoc.h); its one connection serves the UI thread and the update
+// workers at once (see data/SqliteStore.h for the threading mode), and the document closes it
+// only after every worker has been joined.
 //
 // A damaged file is never taken for an empty store. Found when the store opens (the file is
 // not a database, or PRAGMA quick_check fails), it is moved aside as stockquote.db.ERR, a
@@ -105,9 +106,6 @@ private:
     std::string noticePath_;
     std::function<void()> noticeCallback_;
 };
-
-// The program-wide quote store; its destruction at exit closes the connection.
-extern CQuoteDB g_quoteDB;
 
 // stock_price/stockquote.db under the data folder.
 std::string QuoteDbPath(const std::string& dataFolder);

@@ -126,14 +126,14 @@ bool UnpackQuoteRecord(const unsigned char* d, int size, CStockQuoteRecord& r) {
     return true;
 }
 
-bool LoadQuoteRecord(CStock* stock) {
+bool LoadQuoteRecord(CStock* stock, CQuoteDB& db) {
     if (!stock) return false;
     if (stock->market >= StockMarket::kDelisted) return true;
     // One query: a record of any size the layouts know fits the buffer whole.
     unsigned char bytes[CStockQuoteRecord::kSize];
     // Looked up once per run, whether a record exists or not; flagged before the read.
     stock->SetFlags(StockFlag::kQuoteLooked);
-    const int size = g_quoteDB.ReadRecord(stock->code.c_str(), bytes, CStockQuoteRecord::kSize);
+    const int size = db.ReadRecord(stock->code.c_str(), bytes, CStockQuoteRecord::kSize);
     return ApplyStoredQuote(stock, bytes, size);
 }
 
@@ -224,14 +224,14 @@ PendingQuoteRecord BuildQuoteRecord(const CStock& stock) {
     return out;
 }
 
-bool WriteQuoteRecord(const PendingQuoteRecord& record) {
+bool WriteQuoteRecord(const PendingQuoteRecord& record, CQuoteDB& db) {
     if (!record.store) return true;
-    return g_quoteDB.WriteRecord(record.code.c_str(), record.bytes, CStockQuoteRecord::kSize);
+    return db.WriteRecord(record.code.c_str(), record.bytes, CStockQuoteRecord::kSize);
 }
 
-bool StoreQuoteRecord(CStock* stock) {
+bool StoreQuoteRecord(CStock* stock, CQuoteDB& db) {
     if (!stock) return false;
-    return WriteQuoteRecord(BuildQuoteRecord(*stock));
+    return WriteQuoteRecord(BuildQuoteRecord(*stock), db);
 }
 
 void CQuoteRecordBatch::Add(const CStock& stock) {

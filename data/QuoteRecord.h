@@ -52,14 +52,16 @@ void PackQuoteRecord(const CStockQuoteRecord& rec, unsigned char out[CStockQuote
 // text is read up to its terminator or the end of its field, whichever comes first.
 bool UnpackQuoteRecord(const unsigned char* data, int size, CStockQuoteRecord& rec);
 
-// Reads the stock's stored record into the stock and its fundamentals (once per run: flag 1).
-bool LoadQuoteRecord(CStock* stock);
+// Reads the stock's stored record from the store into the stock and its fundamentals (once per
+// run: flag 1).
+bool LoadQuoteRecord(CStock* stock, CQuoteDB& db);
 // LoadQuoteRecord with the stored bytes read already (size: the stored length, 0 when the
 // code has no record): the same steps and the same result. A writer of the record.
 bool ApplyStoredQuote(CStock* stock, const unsigned char* data, int size);
 
-// Writes the stock's 88-byte record when its quote is valid to store and not in error.
-bool StoreQuoteRecord(CStock* stock);
+// Writes the stock's 88-byte record to the store when its quote is valid to store and not in
+// error.
+bool StoreQuoteRecord(CStock* stock, CQuoteDB& db);
 
 // A stock's record made while the record lock is held and written to the store after it is
 // released, so that no disk write happens under the lock. StoreQuoteRecord is the two at once.
@@ -72,7 +74,7 @@ struct PendingQuoteRecord {
 PendingQuoteRecord BuildQuoteRecord(const CStock& stock);
 // Writes a record made by BuildQuoteRecord; true when there was nothing to write. Call
 // without the record lock.
-bool WriteQuoteRecord(const PendingQuoteRecord& record);
+bool WriteQuoteRecord(const PendingQuoteRecord& record, CQuoteDB& db);
 
 // The pack step of StoreQuoteRecord: false when the store rules keep the stock out (a market
 // from 16 on, a quote not valid to store, a stock in error), else the record in out. Only
@@ -91,7 +93,7 @@ public:
     // Writes the packed records without the record lock and empties the batch. One result per
     // Add, in order, as StoreQuoteRecord gives it: true when written or kept out; false for
     // every written stock of a batch that failed (the callers go on).
-    std::vector<bool> Write(CQuoteDB& db = g_quoteDB);
+    std::vector<bool> Write(CQuoteDB& db);
 
 private:
     std::vector<QuoteRecordWrite> records_;

@@ -30,10 +30,7 @@ std::atomic<CRegData*> g_registered{nullptr};
 }  // namespace
 
 int CRegData::Open(const char* name) {
-    {
-        std::lock_guard<std::mutex> lock(cacheMutex_);
-        cachedFolder_.clear();
-    }
+    dataFolder_.Forget();
     if (!name) return 0;
     return main_.Open(name);
 }
@@ -179,27 +176,7 @@ int CRegData::SetFindView(const CScreening& record) {
 }
 
 int CRegData::GetSaveFolder(std::string& out, size_t size) {
-    std::lock_guard<std::mutex> lock(cacheMutex_);
-    // A cache of fewer than two characters counts as empty.
-    if (cachedFolder_.size() >= 2) {
-        out = cachedFolder_;
-        if (plat::PathExists(cachedFolder_))
-            return static_cast<int>(plat::Cp932Length(cachedFolder_) + 1);
-    } else {
-        std::string folder;
-        int bytes = main_.GetString(kMarketKey, kSaveFolder, folder, size, nullptr);
-        if (bytes > 0 && plat::PathExists(folder)) {
-            cachedFolder_ = folder;
-            out = folder;
-            return bytes;
-        }
-    }
-    std::string appData;
-    main_.GetAppDataFolder(appData, size);
-    out = appData;
-    if (!plat::PathExists(appData)) return 0;
-    if (cachedFolder_.size() < 2) cachedFolder_ = appData;
-    return 1;
+    return dataFolder_.Get(out, size);
 }
 
 int CRegData::GetSaveFolderUnchecked(std::string& out, size_t size) {
@@ -209,6 +186,14 @@ int CRegData::GetSaveFolderUnchecked(std::string& out, size_t size) {
         out = folder;
         return bytes;
     }
+    return main_.GetAppDataFolder(out, size);
+}
+
+int CRegData::GetSaveFolderSetting(std::string& out, size_t size) {
+    return main_.GetString(kMarketKey, kSaveFolder, out, size, nullptr);
+}
+
+int CRegData::GetAppDataFolder(std::string& out, size_t size) {
     return main_.GetAppDataFolder(out, size);
 }
 
@@ -241,11 +226,4 @@ CRegData& TheRegData() {
 
 void RegisterRegData(CRegData* store) {
     g_registered.store(store);
-}
-
-std::string DataFolderInUse() {
-    constexpr size_t kFolderBytes = 260;  // the size every reader of the data folder uses
-    std::string folder;
-    if (TheRegData().GetSaveFolder(folder, kFolderBytes) <= 0) folder.clear();
-    return folder;
 }

@@ -6,15 +6,15 @@
 // stores its default first, so after one run every value read exists. Text getters take the
 // caller's buffer as (out, size), size in CP932 bytes with the terminator, and return the
 // byte count including the terminator (1 for an empty text, 0 when nothing could be read).
-// Setters return nonzero on success. The store takes no locks beyond its data-folder cache:
+// Setters return nonzero on success. The store takes no locks beyond its data folder's cache:
 // every access is one self-contained operation of the hive.
 #pragma once
 
 #include <cstddef>
-#include <mutex>
 #include <string>
 #include <string_view>
 
+#include "data/DataFolder.h"
 #include "data/RegMain.h"
 #include "data/Screening.h"
 
@@ -87,14 +87,21 @@ public:
     void GetFindView(CScreening& record);
     int SetFindView(const CScreening& record);
 
-    // The data folder: the folder cached at the first success while it exists, else the
-    // configured SaveFolder when it exists, else the application-data folder. Its byte count
-    // (1 for the application-data folder), or 0 when none exists. A SaveFolder changed during
-    // the run takes effect at the next start.
+    // The data folder by the rules of CDataFolder (data/DataFolder.h), with this store's own
+    // cache: its byte count (1 for the application-data folder), or 0 when none exists. The
+    // running document has a data folder of its own; this one serves while none runs.
     int GetSaveFolder(std::string& out, size_t size);
+    CDataFolder& DataFolder() {
+        return dataFolder_;
+    }
     // The configured SaveFolder as stored (byte count) when it is not empty, else the
     // application-data folder (1). Checks nothing and leaves the cache alone.
     int GetSaveFolderUnchecked(std::string& out, size_t size);
+    // The configured SaveFolder as stored, without a default: its byte count (1 for an empty
+    // text), 0 when nothing was read.
+    int GetSaveFolderSetting(std::string& out, size_t size);
+    // The program's folder under the user's application-data folder, created; always 1.
+    int GetAppDataFolder(std::string& out, size_t size);
     int SetSaveFolder(std::string_view text);
 
     int GetDocumentFolder(std::string& out, size_t size);
@@ -106,16 +113,11 @@ private:
     int ReadTerm(const char* name);
 
     CRegMain main_;
-    std::mutex cacheMutex_;
-    std::string cachedFolder_;  // the data folder of this run; empty until found
+    CDataFolder dataFolder_{*this};
 };
 
 // The program's one settings store. The application object registers the store it holds
 // while it runs; code running without one (tests, tools) gets a process-wide store opened
 // with the product key on first use.
 CRegData& TheRegData();
-
-// The data folder of the program's settings store (see GetSaveFolder), or empty when none
-// exists.
-std::string DataFolderInUse();
 void RegisterRegData(CRegData* store);  // null unregisters

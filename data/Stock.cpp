@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "data/DataFolder.h"
 #include "data/Helpers.h"
 #include "data/NumberTexts.h"
 #include "data/QuoteRecord.h"
@@ -475,8 +476,8 @@ int CStock::GetWebCode(std::string* out) const {
 
 // ---- Stores ----
 
-void CStock::SaveQuote() {
-    StoreQuoteRecord(this);
+void CStock::SaveQuote(CQuoteDB& db) {
+    StoreQuoteRecord(this, db);
 }
 
 // ---- Per-stock files ----
@@ -510,21 +511,17 @@ plat::LocalTime ToLocalTime(std::filesystem::file_time_type t) {
 std::string CStock::GetujiFilePath() const {
     std::string folder;
     // A configured folder of monthly reports replaces the data folder's own.
-    if (TheRegData().GetGetujiCSVFolder(folder, 260) <= 1 || folder.empty()) {
-        const std::string data = DataFolderInUse();
-        folder = data.empty() ? std::string() : plat::JoinPath(data, "getuji");
-    }
+    if (TheRegData().GetGetujiCSVFolder(folder, 260) <= 1 || folder.empty())
+        folder = TheDataFolder().FilePath("getuji");
     return StockFilePath(folder, code, 'g', ".csv");
 }
 
 std::string CStock::MemoFilePath() const {
-    const std::string data = DataFolderInUse();
-    return StockFilePath(data.empty() ? data : plat::JoinPath(data, "memo"), code, 'm', ".txt");
+    return StockFilePath(TheDataFolder().FilePath("memo"), code, 'm', ".txt");
 }
 
 std::string CStock::ZaimuFilePath() const {
-    const std::string data = DataFolderInUse();
-    return StockFilePath(data.empty() ? data : plat::JoinPath(data, "zaimu"), code, 'z', ".csv");
+    return StockFilePath(TheDataFolder().FilePath("zaimu"), code, 'z', ".csv");
 }
 
 // 1 when the file is a readable file with content. An empty file is deleted; a missing or

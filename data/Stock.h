@@ -39,6 +39,8 @@
 #include "data/StockQuote.h"
 #include "platform/Clock.h"
 
+class CQuoteDB;
+
 // Bits of the stock's flags word.
 namespace StockFlag {
 constexpr uint32_t kQuoteLooked = 0x1;      // stored quote looked up, or a quote fetched
@@ -269,7 +271,7 @@ public:
 
     // ---- Stores and notifications ----
     // Writes the stock's quote record to the quote store.
-    void SaveQuote();
+    void SaveQuote(CQuoteDB& db);
     // Evaluates the notifications (defined with the notification rules, data/Alarm.cpp).
     int CheckAlarm(int resetSeen);
 

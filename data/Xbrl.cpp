@@ -4,6 +4,7 @@
 #include <climits>
 #include <optional>
 
+#include "data/DataFolder.h"
 #include "data/Fundamental.h"
 #include "data/Helpers.h"
 #include "data/RegData.h"
@@ -153,7 +154,7 @@ std::string CXbrl::Folder(const std::string& configured, const std::string& data
 std::string CXbrl::Folder() {
     std::string configured, data;
     if (!TheRegData().GetXBRLNASFolder(configured, 260)) configured.clear();
-    if (configured.empty() && (data = DataFolderInUse()).empty()) return {};
+    if (configured.empty() && (data = TheDataFolder().Path()).empty()) return {};
     return Folder(configured, data);
 }
 
@@ -163,7 +164,8 @@ std::string CXbrl::HistoryPath(const std::string& folder, std::string_view code)
     return plat::JoinPath(plat::JoinPath(folder, sub), "K" + std::string(code) + "h.csv");
 }
 
-CXbrl::CXbrl(const std::string& folder, CStock* stock) : divList_(folder), stock_(stock) {
+CXbrl::CXbrl(const std::string& folder, CStock* stock, CQuoteDB* store)
+    : divList_(folder), stock_(stock), store_(store) {
     std::string path =
         stock && !folder.empty() ? HistoryPath(folder, StockCode(stock)) : std::string();
     if (!path.empty()) content_ = plat::ReadTextFile(path, plat::FileEncoding::Utf8, kMaxScanLine);
@@ -418,7 +420,7 @@ void CXbrl::ApplyToStock() {
     if (fund.shares == 0 && r.shares > 0) {
         fund.SetShares(r.shares);
         stock_->SetFlags(StockFlag::kQuoteValid);
-        stock_->SaveQuote();
+        if (store_) stock_->SaveQuote(*store_);
     }
     fund.SetUserBps(r.bps);
     fund.SetUserEps(r.eps);
@@ -427,7 +429,7 @@ void CXbrl::ApplyToStock() {
     if (r.closingMonth != 0 && r.closingMonth != fund.closingMonth) {
         fund.SetClosingMonth(r.closingMonth);
         stock_->SetFlags(StockFlag::kQuoteValid);
-        stock_->SaveQuote();
+        if (store_) stock_->SaveQuote(*store_);
     }
     fund.SetQuarter(r.quarter);
     fund.ParseCorrection(r.correctionText);

@@ -14,6 +14,7 @@
 #include "data/Bill.h"
 #include "platform/TextFile.h"
 
+class CQuoteDB;
 class CStock;
 
 // One row of the dividend table.
@@ -74,10 +75,12 @@ public:
     // "<folder>/<first character>000/K<code>h.csv"; empty for a code unsafe in a path.
     static std::string HistoryPath(const std::string& folder, std::string_view code);
 
-    // Opens the history file of the stock in the folder and reads the dividend table.
-    CXbrl(const std::string& folder, CStock* stock);
+    // Opens the history file of the stock in the folder and reads the dividend table. A share
+    // count or closing month the stock gains from the file is written to the quote store when
+    // one is given.
+    CXbrl(const std::string& folder, CStock* stock, CQuoteDB* store);
     // The same in the folder of the settings.
-    explicit CXbrl(CStock* stock) : CXbrl(Folder(), stock) {}
+    CXbrl(CStock* stock, CQuoteDB* store) : CXbrl(Folder(), stock, store) {}
     ~CXbrl() override;
     CXbrl(const CXbrl&) = delete;
     CXbrl& operator=(const CXbrl&) = delete;
@@ -109,6 +112,7 @@ private:
     plat::TextFileContent content_;
     CDivList divList_;
     CStock* stock_ = nullptr;
+    CQuoteDB* store_ = nullptr;
     std::vector<Filing> filings_;
     size_t next_ = 0;  // index of the next line in content_.lines
     bool started_ = false;

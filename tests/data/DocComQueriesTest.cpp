@@ -54,7 +54,6 @@ protected:
     void SetUp() override {
         std::string folder;
         ASSERT_GT(TheRegData().GetSaveFolder(folder, 260), 0);
-        doc_.SetFolder(folder);
         testenv::WriteFileBytes(folder + "/MARKET.CSV", plat::Utf8ToCp932(kMaster));
         ASSERT_EQ(doc_.LoadMaster(), 1);
         // Read from the store already: the queries must not reload these values.
@@ -303,7 +302,6 @@ TEST(DocComScale, RankingsMatchAStableSortCutAt200) {
     ASSERT_GT(TheRegData().GetSaveFolder(folder, 260), 0);
     testenv::WriteGeneratedMaster(folder, 4000);
     CDocCom doc;
-    doc.SetFolder(folder);
     ASSERT_EQ(doc.LoadMaster(), 1);
     ASSERT_EQ(doc.Stocks().size(), 4004u);
     testenv::FillGeneratedQuotes(doc);
@@ -388,27 +386,27 @@ TEST(DocComRefresh, TheStartLoadsStoredQuotesOnceAndQueriesOnlyRead) {
     testenv::TempHome home;
     std::string folder;
     ASSERT_GT(TheRegData().GetSaveFolder(folder, 260), 0);
-    ASSERT_TRUE(g_quoteDB.Open(QuoteDbPath(folder)));
+    CQuoteDB store;
+    ASSERT_TRUE(store.Open(QuoteDbPath(folder)));
     testenv::WriteFileBytes(folder + "/MARKET.CSV", plat::Utf8ToCp932(kMaster));
     {
         CDocCom before;
-        before.SetFolder(folder);
         ASSERT_EQ(before.LoadMaster(), 1);
         CStock* s = before.FindStock("7203", kNoRefresh);
         s->SetPrice(28000);
         s->SetChange(500);
         s->SetVolume(1200000);
         s->SetFlags(StockFlag::kQuoteValid);
-        ASSERT_TRUE(StoreQuoteRecord(s));
+        ASSERT_TRUE(StoreQuoteRecord(s, store));
         // A code the next master does not hold, as a user list may still name it.
         CStock* gone = before.AddStock("9999");
         gone->SetPrice(5000);
         gone->SetVolume(300);
         gone->SetFlags(StockFlag::kQuoteValid);
-        ASSERT_TRUE(StoreQuoteRecord(gone));
+        ASSERT_TRUE(StoreQuoteRecord(gone, store));
     }
     CDocCom doc;
-    doc.SetFolder(folder);
+    doc.SetQuoteStore(&store);
     ASSERT_EQ(doc.LoadMaster(), 1);
     CStock* toyota = doc.FindStock("7203", kNoRefresh);
     EXPECT_FALSE(toyota->HasFlag(StockFlag::kQuoteLooked));
@@ -441,11 +439,11 @@ TEST(DocComRefresh, TheStartLoadsStoredQuotesOnceAndQueriesOnlyRead) {
     EXPECT_FALSE(added->HasFlag(StockFlag::kQuoteLooked));
     EXPECT_EQ(doc.FindStock("9999", kRefresh), added);
     EXPECT_EQ(added->volume, 300);
-    g_quoteDB.Close();
+    store.Close();
 
     // A closed store reads as an empty one: every record is looked up, none filled.
     CDocCom closed;
-    closed.SetFolder(folder);
+    closed.SetQuoteStore(&store);
     ASSERT_EQ(closed.LoadMaster(), 1);
     EXPECT_EQ(closed.LoadStoredQuotes(), 0);
     EXPECT_EQ(closed.FindStock("7203", kNoRefresh)->volume, 0);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/DataFolder.h"
 #include "data/DocCom.h"
 #include "data/RegData.h"
 #include "data/Stock.h"
@@ -53,7 +54,6 @@ protected:
         ResetUserMarksDirtyForTest();
         folder_ = DataFolder();
         ASSERT_FALSE(folder_.empty());
-        doc_.SetFolder(folder_);
     }
     std::string Path(const std::string& name) const { return folder_ + "/" + name; }
     int LoadMaster(const std::string& body) {
@@ -199,7 +199,6 @@ TEST_F(DocComTest, MasterEdgeCases) {
     for (const auto& c : cases) {
         testenv::CaptureMessages messages;
         CDocCom doc;
-        doc.SetFolder(folder_);
         WriteCp932(Path("MARKET.CSV"), c.body);
         EXPECT_EQ(doc.LoadMaster(), c.result) << c.name;
         EXPECT_EQ(Codes(doc), c.codes) << c.name;
@@ -222,7 +221,6 @@ TEST_F(DocComTest, MasterEdgeCases) {
 TEST_F(DocComTest, MasterRecordFields) {
     testenv::CaptureMessages messages;
     CDocCom doc;
-    doc.SetFolder(folder_);
     WriteCp932(Path("MARKET.CSV"),
                std::string(kVersion) +
                    "1C3E,0x1,017,とても長い名前の銘柄株式会社,20120919,正式名称\r\n"
@@ -253,8 +251,10 @@ TEST_F(DocComTest, MarketSelectionAndMissingMaster) {
     const std::string elsewhere = home_.Path("elsewhere");
     fs::create_directories(elsewhere);
     TheRegData().SetSaveFolder(elsewhere);
+    CDataFolder next(TheRegData());  // the data folder of the next start
+    ASSERT_EQ(next.Path(), elsewhere);
     CDocCom doc;
-    doc.SetFolder(elsewhere);
+    doc.SetDataFolder(&next);
     testenv::CaptureMessages messages;
     EXPECT_EQ(doc.LoadMaster(), 0);
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -381,7 +381,6 @@ TEST_F(DocComTest, UserMarksLoadSkippingBadLinesAndSaveBack) {
 TEST_F(DocComTest, ForcedLoadMakesTheNextSaveWriteAllFour) {
     ASSERT_EQ(LoadMaster(std::string(kVersion) + "1332,1,1,A,0,x\r\n"), 1);
     CDocCom notLoaded;
-    notLoaded.SetFolder(folder_);
     EXPECT_EQ(notLoaded.SaveUserMarks(1), 1);  // before a load nothing is written
     EXPECT_FALSE(fs::exists(Path("MEMO.TXT")));
 
@@ -422,7 +421,6 @@ TEST_F(DocComTest, AnErrorCopyThatCouldNotBeMadeIsSaidSo) {
     fs::create_directories(Path("MARKET.ERR/inside"));
     messages_.shown.clear();
     CDocCom doc;
-    doc.SetFolder(folder_);
     WriteCp932(Path("MARKET.CSV"), bad);
     EXPECT_EQ(doc.LoadMaster(), 0);
     EXPECT_EQ(ReadCp932(Path("MARKET.CSV")), bad);

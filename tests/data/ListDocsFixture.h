@@ -1,16 +1,13 @@
-// A small universe, a set of fee plans and the three list documents in a temporary data folder,
-// with a fixed "today" and captured messages.
+// A small universe, a set of fee plans and the three list documents of one document in a
+// temporary data folder, with a fixed "today" and captured messages.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
-#include "data/DocCom.h"
-#include "data/DocFolio.h"
-#include "data/DocHist.h"
-#include "data/DocSec.h"
-#include "data/DocSelect.h"
+#include "data/DataDoc.h"
 #include "data/Fees.h"
 #include "data/Stock.h"
 #include "platform/Clock.h"
@@ -23,7 +20,11 @@ class ListDocsTest : public testenv::TempHomeTest {
 protected:
     void SetUp() override {
         plat::SetClockForTest(&clock_);
+        // The configured data folder, which the document uses from its first path on.
         folder_ = home_.Path("lists");
+        std::filesystem::create_directories(folder_);
+        ASSERT_EQ(TheRegData().SetSaveFolder(folder_), 1);
+        ASSERT_EQ(doc_.DataFolder().Path(), folder_);
         // The master: ordinary stocks only, in code order.
         WriteCp932("MARKET.CSV",
                    "-3,0,0,version,0,x\n"
@@ -31,18 +32,11 @@ protected:
                    "6758,1,16,ソニーグループ,0,x\n"
                    "7203,1,17,トヨタ自動車,0,x\n"
                    "9984,1,31,ソフトバンクグループ,0,x\n");
-        universe_.SetFolder(folder_);
         ASSERT_EQ(universe_.LoadMaster(), 1);
         // One plan file whose name holds a blank.
         testenv::WriteFileBytes(home_.Path("install/fee/ネット 証券.fee"), "0\t100\t-1\t0\r\n");
         plans_.LoadFromFolder(home_.Path("install"));
 
-        select_.SetUniverse(&universe_);
-        select_.SetDataFolder(folder_);
-        folio_.InitSummaryRows(&universe_, &plans_, &hist_);
-        folio_.SetDataFolder(folder_);
-        hist_.SetDocument(&universe_, &folio_);
-        hist_.SetDataFolder(folder_);
         hist_.SetAccountNames([](int folder, std::string& name) {
             if (folder < 1 || folder > 2) return false;
             name = folder == 1 ? "証券A" : "証券B";
@@ -73,9 +67,11 @@ protected:
     plat::FixedClock clock_{plat::MakeLocalTime(2024, 3, 15, 10, 0)};
     testenv::CaptureMessages messages_;
     std::string folder_;
-    CDocCom universe_;
-    CDocSec plans_;
-    CDocSelect select_;
-    CDocHist hist_;
-    CDocFolio folio_;
+    // The document wires the lists to the universe, the plans and one another.
+    CDataDoc doc_;
+    CDocCom& universe_ = doc_.Universe();
+    CDocSec& plans_ = doc_.FeePlans();
+    CDocSelect& select_ = doc_.WatchList();
+    CDocHist& hist_ = doc_.History();
+    CDocFolio& folio_ = doc_.Portfolio();
 };

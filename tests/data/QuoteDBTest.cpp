@@ -264,7 +264,7 @@ TEST_F(QuoteDBTest, WritersOnSeveralThreadsMeetingDamageAllLandInTheFreshStore) 
 }
 
 TEST_F(QuoteDBTest, OneConnectionServesSeveralThreadsAtOnce) {
-    // The UI thread reads while update workers write, all on g_quoteDB's one connection.
+    // The UI thread reads while update workers write, all on the store's one connection.
     CQuoteDB db;
     ASSERT_TRUE(db.Open(home_.Path("q/stockquote.db")));
     std::atomic<int> failures{0};

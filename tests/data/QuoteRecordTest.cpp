@@ -14,15 +14,17 @@ namespace {
 
 class QuoteRecordTest : public testenv::TempHomeTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(g_quoteDB.Open(QuoteDbPath(home_.Path("data")))); }
-    void TearDown() override { g_quoteDB.Close(); }
+    void SetUp() override { ASSERT_TRUE(db_.Open(QuoteDbPath(home_.Path("data")))); }
+    void TearDown() override { db_.Close(); }
 
-    static std::string StoredBytes(const char* code) {
+    std::string StoredBytes(const char* code) {
         std::string bytes(200, '\0');
-        int n = g_quoteDB.ReadRecord(code, bytes.data(), static_cast<int>(bytes.size()));
+        int n = db_.ReadRecord(code, bytes.data(), static_cast<int>(bytes.size()));
         bytes.resize(static_cast<size_t>(n));
         return bytes;
     }
+
+    CQuoteDB db_;
 };
 
 // An ordinary stock with a full quote and fundamentals, valid to store.
@@ -56,13 +58,13 @@ void PutInt(std::string& b, size_t off, int32_t v) {
 TEST_F(QuoteRecordTest, AStoredQuoteComesBackInTheNextRun) {
     CStock s;
     FillStock(s);
-    ASSERT_TRUE(StoreQuoteRecord(&s));
+    ASSERT_TRUE(StoreQuoteRecord(&s, db_));
     EXPECT_EQ(StoredBytes("7203").size(), 88u);
 
     CStock t;  // the next run's record
     t.code = "7203";
     t.market = 1;
-    ASSERT_TRUE(LoadQuoteRecord(&t));
+    ASSERT_TRUE(LoadQuoteRecord(&t, db_));
     EXPECT_TRUE(t.HasFlag(StockFlag::kQuoteLooked));
     EXPECT_EQ(t.price, 12340);
     EXPECT_EQ(t.open, 12000);
@@ -83,10 +85,10 @@ TEST_F(QuoteRecordTest, AStoredQuoteComesBackInTheNextRun) {
 
     // SaveQuote is the stock's way to the store.
     s.SetPrice(12500);
-    s.SaveQuote();
+    s.SaveQuote(db_);
     CStock u;
     u.code = "7203";
-    ASSERT_TRUE(LoadQuoteRecord(&u));
+    ASSERT_TRUE(LoadQuoteRecord(&u, db_));
     EXPECT_EQ(u.price, 12500);
 }
 
@@ -94,22 +96,22 @@ TEST_F(QuoteRecordTest, NoRowOrAnUnknownLengthChangesNothingButTheLookedUpFlag) 
     CStock s;
     s.code = "7203";
     s.market = 1;
-    EXPECT_FALSE(LoadQuoteRecord(&s));  // no row
+    EXPECT_FALSE(LoadQuoteRecord(&s, db_));  // no row
     EXPECT_EQ(s.Flags(), StockFlag::kQuoteLooked);
     EXPECT_EQ(s.priceText, "---");
 
-    ASSERT_TRUE(g_quoteDB.WriteRecord("6758", std::string(72, '\x11').data(), 72));
+    ASSERT_TRUE(db_.WriteRecord("6758", std::string(72, '\x11').data(), 72));
     CStock t;
     t.code = "6758";
     t.market = 1;
     t.funda.SetEps(777);
-    EXPECT_FALSE(LoadQuoteRecord(&t));
+    EXPECT_FALSE(LoadQuoteRecord(&t, db_));
     EXPECT_EQ(t.Flags(), StockFlag::kQuoteLooked);
     EXPECT_EQ(t.price, 0);
     EXPECT_EQ(t.funda.eps, 777);
     EXPECT_EQ(t.timeText, "---");
-    EXPECT_FALSE(LoadQuoteRecord(nullptr));
-    EXPECT_FALSE(StoreQuoteRecord(nullptr));
+    EXPECT_FALSE(LoadQuoteRecord(nullptr, db_));
+    EXPECT_FALSE(StoreQuoteRecord(nullptr, db_));
 }
 
 TEST_F(QuoteRecordTest, ASixtyFourByteRecordRestoresOnlyItsFields) {
@@ -122,7 +124,7 @@ TEST_F(QuoteRecordTest, ASixtyFourByteRecordRestoresOnlyItsFields) {
     PutInt(b, 40, 600);     // dividend
     PutInt(b, 44, 100);     // trading unit
     std::memcpy(&b[48], "12/14 15:00", 11);
-    ASSERT_TRUE(g_quoteDB.WriteRecord("7203", b.data(), 64));
+    ASSERT_TRUE(db_.WriteRecord("7203", b.data(), 64));
 
     CStock s;
     s.code = "7203";
@@ -130,7 +132,7 @@ TEST_F(QuoteRecordTest, ASixtyFourByteRecordRestoresOnlyItsFields) {
     s.funda.SetEquityRatio(555);
     s.funda.SetClosingMonth(9);
     s.funda.valueBits = CFundamental::kDividendForecast;
-    ASSERT_TRUE(LoadQuoteRecord(&s));
+    ASSERT_TRUE(LoadQuoteRecord(&s, db_));
     EXPECT_EQ(s.price, 12340);
     EXPECT_EQ(s.low, 11900);
     EXPECT_EQ(s.change, 340);
@@ -152,7 +154,7 @@ TEST_F(QuoteRecordTest, ASixtyFourByteRecordRestoresOnlyItsFields) {
 TEST_F(QuoteRecordTest, WhatIsNotStored) {
     CStock good;
     FillStock(good);
-    ASSERT_TRUE(StoreQuoteRecord(&good));
+    ASSERT_TRUE(StoreQuoteRecord(&good, db_));
     const std::string before = StoredBytes("7203");
 
     // In error: the last good record survives and is what the next run shows.
@@ -160,11 +162,11 @@ TEST_F(QuoteRecordTest, WhatIsNotStored) {
     FillStock(failed);
     failed.SetPrice(99990);
     failed.SetError(3);
-    EXPECT_TRUE(StoreQuoteRecord(&failed));
+    EXPECT_TRUE(StoreQuoteRecord(&failed, db_));
     EXPECT_EQ(StoredBytes("7203"), before);
     CStock next;
     next.code = "7203";
-    ASSERT_TRUE(LoadQuoteRecord(&next));
+    ASSERT_TRUE(LoadQuoteRecord(&next, db_));
     EXPECT_EQ(next.price, 12340);
 
     // Nothing parsed or set: not valid to store.
@@ -172,30 +174,30 @@ TEST_F(QuoteRecordTest, WhatIsNotStored) {
     unset.code = "6758";
     unset.market = 1;
     unset.SetPrice(100);
-    EXPECT_TRUE(StoreQuoteRecord(&unset));
-    EXPECT_EQ(g_quoteDB.ReadRecord("6758", nullptr, 0), 0);
+    EXPECT_TRUE(StoreQuoteRecord(&unset, db_));
+    EXPECT_EQ(db_.ReadRecord("6758", nullptr, 0), 0);
 
     // Delisted and bankrupt stocks are neither written nor read.
-    ASSERT_TRUE(g_quoteDB.WriteRecord("8888", before.data(), 88));
+    ASSERT_TRUE(db_.WriteRecord("8888", before.data(), 88));
     for (int market : {16, 17}) {
         CStock gone;
         FillStock(gone, "9999", market);
-        EXPECT_TRUE(StoreQuoteRecord(&gone));
-        EXPECT_EQ(g_quoteDB.ReadRecord("9999", nullptr, 0), 0) << market;
+        EXPECT_TRUE(StoreQuoteRecord(&gone, db_));
+        EXPECT_EQ(db_.ReadRecord("9999", nullptr, 0), 0) << market;
         CStock old;
         old.code = "8888";
         old.market = market;
-        EXPECT_TRUE(LoadQuoteRecord(&old));
+        EXPECT_TRUE(LoadQuoteRecord(&old, db_));
         EXPECT_EQ(old.Flags(), 0u) << market;
         EXPECT_EQ(old.price, 0) << market;
     }
 
     // A closed store: writes fail, reads find nothing.
-    g_quoteDB.Close();
-    EXPECT_FALSE(StoreQuoteRecord(&good));
+    db_.Close();
+    EXPECT_FALSE(StoreQuoteRecord(&good, db_));
     CStock closed;
     closed.code = "7203";
-    EXPECT_FALSE(LoadQuoteRecord(&closed));
+    EXPECT_FALSE(LoadQuoteRecord(&closed, db_));
     EXPECT_TRUE(closed.HasFlag(StockFlag::kQuoteLooked));
 }
 
@@ -210,7 +212,7 @@ TEST_F(QuoteRecordTest, ASpecialQuoteIsStoredWithItsPreviousCloseAndShownAgainOn
     s.SetFlags(StockFlag::kQuoteValid);
     ASSERT_TRUE(s.HasFlag(StockFlag::kSpecialQuote));
     ASSERT_EQ(s.price, 11000);
-    ASSERT_TRUE(StoreQuoteRecord(&s));
+    ASSERT_TRUE(StoreQuoteRecord(&s, db_));
 
     const std::string b = StoredBytes("7203");
     ASSERT_EQ(b.size(), 88u);
@@ -223,7 +225,7 @@ TEST_F(QuoteRecordTest, ASpecialQuoteIsStoredWithItsPreviousCloseAndShownAgainOn
     CStock t;
     t.code = "7203";
     t.market = 1;
-    ASSERT_TRUE(LoadQuoteRecord(&t));
+    ASSERT_TRUE(LoadQuoteRecord(&t, db_));
     EXPECT_TRUE(t.HasFlag(StockFlag::kSpecialQuote));
     EXPECT_EQ(t.price, 11000);
     EXPECT_EQ(t.change, 1000);
@@ -239,7 +241,7 @@ TEST_F(QuoteRecordTest, AUsStockKeepsItsMarketValueWhereOthersKeepShares) {
     s.funda.SetMarketValue(-123456);  // a 32-bit value, sign-extended in the record
     s.timeText = "12/14 終値";
     s.SetFlags(StockFlag::kQuoteValid);
-    ASSERT_TRUE(StoreQuoteRecord(&s));
+    ASSERT_TRUE(StoreQuoteRecord(&s, db_));
     CStockQuoteRecord r;
     const std::string b = StoredBytes("1101");
     ASSERT_TRUE(UnpackQuoteRecord(reinterpret_cast<const unsigned char*>(b.data()), 88, r));
@@ -248,7 +250,7 @@ TEST_F(QuoteRecordTest, AUsStockKeepsItsMarketValueWhereOthersKeepShares) {
     CStock t;
     t.code = "1101";
     t.market = 13;
-    ASSERT_TRUE(LoadQuoteRecord(&t));
+    ASSERT_TRUE(LoadQuoteRecord(&t, db_));
     EXPECT_EQ(t.funda.marketValue, -123456);
     EXPECT_EQ(t.funda.shares, 0);
     EXPECT_EQ(t.price, 1234567);
@@ -260,7 +262,7 @@ TEST_F(QuoteRecordTest, AUsStockKeepsItsMarketValueWhereOthersKeepShares) {
 TEST_F(QuoteRecordTest, ABatchStoresWhatSingleStoresDoAndFailsStockByStock) {
     CStock single;
     FillStock(single, "7203");
-    ASSERT_TRUE(StoreQuoteRecord(&single));
+    ASSERT_TRUE(StoreQuoteRecord(&single, db_));
     const std::string singleBytes = StoredBytes("7203");
 
     CStock a, inError, delisted, unset, b;
@@ -276,14 +278,14 @@ TEST_F(QuoteRecordTest, ABatchStoresWhatSingleStoresDoAndFailsStockByStock) {
     CQuoteRecordBatch batch;
     for (const CStock* s : {&a, &inError, &delisted, &unset, &b}) batch.Add(*s);
     EXPECT_EQ(batch.Size(), 5u);
-    EXPECT_EQ(batch.Write(), (std::vector<bool>{true, true, true, true, true}));
+    EXPECT_EQ(batch.Write(db_), (std::vector<bool>{true, true, true, true, true}));
     EXPECT_TRUE(batch.Empty());
     EXPECT_EQ(StoredBytes("7203"), singleBytes);
     const std::string batched = StoredBytes("1301");
-    ASSERT_TRUE(StoreQuoteRecord(&b));
+    ASSERT_TRUE(StoreQuoteRecord(&b, db_));
     EXPECT_EQ(StoredBytes("1301"), batched);
     for (const char* code : {"6758", "9999", "8306"})
-        EXPECT_EQ(g_quoteDB.ReadRecord(code, nullptr, 0), 0) << code;
+        EXPECT_EQ(db_.ReadRecord(code, nullptr, 0), 0) << code;
 
     // The store cannot take the batch: the stocks written report failure, the others do not,
     // and the rows stay as they were.
@@ -297,10 +299,10 @@ TEST_F(QuoteRecordTest, ABatchStoresWhatSingleStoresDoAndFailsStockByStock) {
     sqlite3_close(raw);
     a.SetPrice(20000);
     for (const CStock* s : {&a, &inError, &b}) batch.Add(*s);
-    EXPECT_EQ(batch.Write(), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(batch.Write(db_), (std::vector<bool>{false, true, false}));
     EXPECT_EQ(StoredBytes("7203"), singleBytes);
     EXPECT_EQ(StoredBytes("1301"), batched);
 
     // An empty batch writes nothing.
-    EXPECT_TRUE(batch.Write().empty());
+    EXPECT_TRUE(batch.Write(db_).empty());
 }

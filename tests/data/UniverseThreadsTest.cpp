@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/Alarm.h"
+#include "data/DataDoc.h"
 #include "data/DocCom.h"
 #include "data/DocSelect.h"
 #include "data/FolderNumbers.h"
@@ -29,12 +30,13 @@ namespace {
 
 constexpr size_t kStocks = 4000;
 
-// A data folder with the 4,000-stock master (and two US listings), user marks and a stored
-// quote for most stocks; the quote store is open while the test runs.
+// A data folder with the 4,000-stock master (and two US listings), user marks, notification
+// settings that are not the defaults and a stored quote for most stocks.
 class StoredUniverseTest : public testenv::TempHomeTest {
 protected:
     void SetUp() override {
-        ASSERT_GT(TheRegData().GetSaveFolder(folder_, 260), 0);
+        folder_ = TheDataFolder().Path();
+        ASSERT_FALSE(folder_.empty());
         testenv::WriteGeneratedMaster(folder_, kStocks);
         std::string master = testenv::ReadFileBytes(folder_ + "/MARKET.CSV");
         master += plat::Utf8ToCp932("1200,14,37,アップル,0,x\r\n1201,13,37,コカ・コーラ,0,x\r\n");
@@ -45,32 +47,17 @@ protected:
                                 "1330\t1200\r\n");
         testenv::WriteFileBytes(folder_ + "/MEMO.TXT", "1300\r\n1304\r\n");
         testenv::WriteFileBytes(folder_ + "/FUSEN.TXT", "1300\t1\r\n1306\t3\r\n");
-        AlarmSettings alarm;
-        alarm.basisEnable = 1;
-        alarm.lower = 1;
-        alarm.upper = 1;
-        alarm.signal[3] = 1;
-        SetAlarmSettings(alarm);
+        CRegData& reg = TheRegData();
+        reg.SetBasisEnable(1);
+        reg.SetLower(1);
+        reg.SetUpper(1);
+        reg.SetSignalD(1);
 
         CDocCom probe;
-        probe.SetFolder(folder_);
         ASSERT_EQ(probe.LoadMaster(), 1);
         testenv::WriteGeneratedQuoteStore(QuoteDbPath(folder_), probe);
-        ASSERT_TRUE(g_quoteDB.Open(QuoteDbPath(folder_)));
     }
-    void TearDown() override {
-        g_quoteDB.Close();
-        SetAlarmSettings(AlarmSettings{});
-    }
-
-    // The document's start as far as the universe goes: the master, the user marks, the
-    // stored quotes.
-    void Start(CDocCom& doc) {
-        doc.SetFolder(folder_);
-        ASSERT_EQ(doc.LoadMaster(), 1);
-        doc.LoadUserMarks(0);
-        EXPECT_GT(doc.LoadStoredQuotes(), static_cast<int>(kStocks / 2));
-    }
+    void TearDown() override { SetAlarmSettings(AlarmSettings{}); }
 
     std::string folder_;
     testenv::CaptureMessages messages_;
@@ -242,6 +229,8 @@ TEST_F(StoredUniverseTest, TheStartLoadGivesWhatLoadingOnFirstUseGave) {
                              "9990\t2\t300\t900\t-1\t-1\t-1\t2024\t3\t1\t500\tなし"})
         watchList += std::string(line) + "\r\n";
     testenv::WriteFileBytes(folder_ + "/SLIST.DAT", plat::Utf8ToCp932(watchList));
+    CQuoteDB store;
+    ASSERT_TRUE(store.Open(QuoteDbPath(folder_)));
     {
         CStock gone;
         gone.code = "9990";
@@ -250,27 +239,25 @@ TEST_F(StoredUniverseTest, TheStartLoadGivesWhatLoadingOnFirstUseGave) {
         gone.SetChange(-30);
         gone.SetVolume(4000);
         gone.SetFlags(StockFlag::kQuoteValid);
-        ASSERT_TRUE(StoreQuoteRecord(&gone));
+        ASSERT_TRUE(StoreQuoteRecord(&gone, store));
     }
 
     // First use: the loaders and queries of the start refreshed each record as they met it.
     CDocCom lazy;
-    lazy.SetFolder(folder_);
+    lazy.SetQuoteStore(&store);
     ASSERT_EQ(lazy.LoadMaster(), 1);
+    LoadAlarmSettings();
     lazy.LoadUserMarks(0);
     CDocSelect lazyWatch;
     lazyWatch.SetUniverse(&lazy);
-    lazyWatch.SetDataFolder(folder_);
     ASSERT_EQ(lazyWatch.Load(false), 4);
-    for (CStock* s : lazy.Stocks()) CDocCom::Refresh(s);
+    for (CStock* s : lazy.Stocks()) lazy.Refresh(s);
 
-    // The start: every stored quote at once, before the watch list.
-    CDocCom eager;
-    Start(eager);
-    CDocSelect eagerWatch;
-    eagerWatch.SetUniverse(&eager);
-    eagerWatch.SetDataFolder(folder_);
-    ASSERT_EQ(eagerWatch.Load(false), 4);
+    // The document's start: every stored quote at once, before the watch list.
+    CDataDoc doc;
+    ASSERT_TRUE(doc.Start());
+    const CDocCom& eager = doc.Universe();
+    EXPECT_EQ(doc.WatchList().Rows().size(), 4u);
 
     ASSERT_EQ(lazy.Stocks().size(), eager.Stocks().size());
     int filled = 0;
@@ -284,18 +271,18 @@ TEST_F(StoredUniverseTest, TheStartLoadGivesWhatLoadingOnFirstUseGave) {
     }
     // The comparison covered stocks that had something loaded, of every kind.
     EXPECT_GT(filled, static_cast<int>(kStocks / 2));
-    EXPECT_EQ(eager.FindStock("9990", kNoRefresh)->volume, 4000);
+    EXPECT_EQ(doc.Universe().FindStock("9990", kNoRefresh)->volume, 4000);
+    EXPECT_TRUE(messages_.shown.empty());
 }
 
 // Readers holding the shared lock run every query and sort its result while a writer holding
 // the exclusive lock applies quotes to every stock. Run under ThreadSanitizer, this finds any
 // query that writes a record and any value read outside the lock.
 TEST_F(StoredUniverseTest, ReadersQueryAndSortWhileAWriterAppliesQuotes) {
-    CDocCom doc;
-    Start(doc);
-    CDocSelect watch;
-    watch.SetUniverse(&doc);
-    watch.SetDataFolder(folder_);
+    CDataDoc data;
+    ASSERT_TRUE(data.Start());
+    CDocCom& doc = data.Universe();
+    CDocSelect& watch = data.WatchList();
     for (const char* code : {"1300", "1304", "1319"}) ASSERT_NE(watch.AddCode(0, code), nullptr);
     ASSERT_NE(watch.AddCode(2, "1330"), nullptr);
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "data/DataFolder.h"
 #include "data/DocCom.h"
 #include "data/Helpers.h"
 #include "data/ListColumn.h"
@@ -183,12 +185,12 @@ bool Stored(size_t i) {
     return i % 97 == 0;
 }
 
-std::map<std::string, std::string> StoredRecords(const CDocCom& doc) {
+std::map<std::string, std::string> StoredRecords(CQuoteDB& store, const CDocCom& doc) {
     std::map<std::string, std::string> out;
     for (size_t i = 0; i < doc.Stocks().size(); i += 97) {
         const std::string& code = doc.Stocks()[i]->code;
         std::string bytes(200, '\0');
-        int n = g_quoteDB.ReadRecord(code.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+        int n = store.ReadRecord(code.c_str(), bytes.data(), static_cast<int>(bytes.size()));
         if (n > 0) out[code] = bytes.substr(0, static_cast<size_t>(n));
     }
     return out;
@@ -200,10 +202,11 @@ protected:
 
     void SetUp() override {
         plat::SetClockForTest(&clock_);
+        testenv::WriteGeneratedMaster(TheDataFolder().Path(), kStocks);
+        // A quote store of each way, in folders of their own.
+        for (const char* folder : {"direct", "applied"})
+            std::filesystem::create_directories(home_.Path(folder));
         for (CDocCom* doc : {&direct_, &applied_}) {
-            const std::string folder = home_.Path(doc == &direct_ ? "direct" : "applied");
-            testenv::WriteGeneratedMaster(folder, kStocks);
-            doc->SetFolder(folder);
             ASSERT_EQ(doc->LoadMaster(), 1);
             testenv::FillGeneratedQuotes(*doc);
             // Some state the page rules depend on: watch marks, signals of the last day,
@@ -219,12 +222,13 @@ protected:
         }
     }
     void TearDown() override {
-        g_quoteDB.Close();
+        store_.Close();
         plat::SetClockForTest(nullptr);
     }
 
     plat::FixedClock clock_{plat::MakeLocalTime(2026, 12, 17, 10, 30)};
     CDocCom direct_, applied_;
+    CQuoteDB store_;
 };
 
 }  // namespace
@@ -243,20 +247,20 @@ TEST_F(WorkerQuoteTest, AppliedValuesEqualTheRecordsOwnCalls) {
         clock_.Set(plat::MakeLocalTime(2026, 12, 17 + round, 10, 30));
         auto seedOf = [round](size_t i) { return static_cast<uint32_t>(i * 2654435761u + round); };
 
-        ASSERT_TRUE(g_quoteDB.Open(QuoteDbPath(home_.Path("direct"))));
+        ASSERT_TRUE(store_.Open(QuoteDbPath(home_.Path("direct"))));
         for (size_t i = 0; i < ds.size(); ++i) {
             CStock& s = *ds[i];
             Read(s, seedOf(i));
             s.CheckAlarm(0);
             s.funda.Recalc();
             if (Stored(i)) {
-                ASSERT_TRUE(StoreQuoteRecord(&s));
+                ASSERT_TRUE(StoreQuoteRecord(&s, store_));
             }
         }
-        stored.push_back(StoredRecords(direct_));
-        g_quoteDB.Close();
+        stored.push_back(StoredRecords(store_, direct_));
+        store_.Close();
 
-        ASSERT_TRUE(g_quoteDB.Open(QuoteDbPath(home_.Path("applied"))));
+        ASSERT_TRUE(store_.Open(QuoteDbPath(home_.Path("applied"))));
         std::atomic<bool> done{false};
         std::thread reader([&] {
             std::vector<std::string> copies(as.size());
@@ -287,7 +291,7 @@ TEST_F(WorkerQuoteTest, AppliedValuesEqualTheRecordsOwnCalls) {
                         record = BuildQuoteRecord(*as[i]);
                     }
                     if (Stored(i)) {
-                        EXPECT_TRUE(WriteQuoteRecord(record));
+                        EXPECT_TRUE(WriteQuoteRecord(record, store_));
                     }
                 }
             });
@@ -295,8 +299,8 @@ TEST_F(WorkerQuoteTest, AppliedValuesEqualTheRecordsOwnCalls) {
         for (auto& t : workers) t.join();
         done = true;
         reader.join();
-        EXPECT_EQ(StoredRecords(applied_), stored.back()) << "round " << round;
-        g_quoteDB.Close();
+        EXPECT_EQ(StoredRecords(store_, applied_), stored.back()) << "round " << round;
+        store_.Close();
 
         for (size_t i = 0; i < ds.size(); ++i) {
             ASSERT_EQ(Difference(*ds[i], *as[i]), "") << ds[i]->code << " round " << round;

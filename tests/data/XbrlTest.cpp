@@ -77,7 +77,7 @@ TEST_F(XbrlTest, DividendTable) {
 
 // The record choice, the quarter and month rules, the share count and the progress.
 TEST_F(XbrlTest, ReadsTheHistoryRecordByRecord) {
-    CXbrl x(kFolder, &stock_);
+    CXbrl x(kFolder, &stock_, nullptr);
     std::vector<CXbrl::Record> read;
     while (x.ReadRecord()) read.push_back(x.record);
     ASSERT_EQ(read.size(), 5u);
@@ -146,7 +146,7 @@ TEST_F(XbrlTest, ReadsTheHistoryRecordByRecord) {
 TEST_F(XbrlTest, ClosingAppliesTheNewestRecord) {
     stock_.funda.SetClosingMonth(3);
     {
-        CXbrl x(kFolder, &stock_);
+        CXbrl x(kFolder, &stock_, nullptr);
         ASSERT_EQ(x.ReadRecord(), 1);  // the caller stops after the oldest record
     }
     const CFundamental& f = stock_.funda;
@@ -169,7 +169,7 @@ TEST_F(XbrlTest, ClosingAppliesTheNewestRecord) {
 
     // A record no newer than the stock's changes nothing.
     stock_.funda.SetUserBps(1);
-    { CXbrl again(kFolder, &stock_); }
+    { CXbrl again(kFolder, &stock_, nullptr); }
     EXPECT_EQ(stock_.funda.userBps, 1);
 }
 
@@ -187,7 +187,7 @@ TEST_F(XbrlTest, FilesThatYieldNothing) {
         s.code = c.code;
         s.price = 1000;
         {
-            CXbrl x(kFolder, &s);
+            CXbrl x(kFolder, &s, nullptr);
             int n = 0;
             while (x.ReadRecord()) ++n;
             EXPECT_EQ(n, c.records) << c.code;
@@ -217,7 +217,7 @@ TEST_F(XbrlTest, OverlongNumbersStayBounded) {
     testenv::WriteFileBytes(home.Path("xbrl/7000/K7203h.csv"), "7203,x\nhead\n" + line + "\n");
 
     stock_.funda.SetPeriodDate(20991230);  // the figures are only read, not applied
-    CXbrl x(home.Path("xbrl"), &stock_);
+    CXbrl x(home.Path("xbrl"), &stock_, nullptr);
     ASSERT_EQ(x.ReadRecord(), 1);
     EXPECT_EQ(x.record.netAssets, 10000000000);
     EXPECT_EQ(x.record.shares, 1000000000000000000);  // 10^10 millions / 0.01 yen
@@ -239,7 +239,7 @@ TEST_F(XbrlTest, AbsurdFiscalYearIsHeldAtTheLimit) {
     testenv::WriteFileBytes(home.Path("xbrl/7000/K7203h.csv"), "7203,x\nhead\n" + line + "\n");
 
     stock_.funda.SetPeriodDate(20991230);  // the figures are only read, not applied
-    CXbrl x(home.Path("xbrl"), &stock_);
+    CXbrl x(home.Path("xbrl"), &stock_, nullptr);
     ASSERT_EQ(x.ReadRecord(), 1);
     EXPECT_EQ(x.record.fiscalYear, INT_MAX);
     EXPECT_EQ(x.record.periodYear, (INT_MAX - 11) / 12);
