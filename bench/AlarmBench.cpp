@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "data/Alarm.h"
-#include "data/Stock.h"
+#include "data/stock/Alarm.h"
+#include "data/stock/Stock.h"
 #include "platform/Clock.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "data/DataDoc.h"
 #include "data/Fees.h"
-#include "data/Stock.h"
+#include "data/stock/Stock.h"
 #include "platform/Cp932.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"

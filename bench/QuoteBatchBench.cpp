@@ -16,8 +16,8 @@
 
 #include "data/DataDoc.h"
 #include "data/QuoteDB.h"
-#include "data/QuoteRecord.h"
-#include "data/Stock.h"
+#include "data/stock/QuoteRecord.h"
+#include "data/stock/Stock.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/ListColumn.h"
-#include "data/Stock.h"
+#include "data/stock/Stock.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "data/DocCom.h"
 #include "data/FolderNumbers.h"
 #include "data/RegData.h"
-#include "data/Stock.h"
+#include "data/stock/Stock.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "data/QuoteRecord.h"
-#include "data/Stock.h"
-#include "data/StockQuote.h"
+#include "data/stock/QuoteRecord.h"
+#include "data/stock/Stock.h"
+#include "data/stock/StockQuote.h"
 #include "platform/RecordLock.h"
 
 namespace {

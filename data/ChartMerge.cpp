@@ -6,7 +6,7 @@
 
 #include "data/ChartDB.h"
 #include "data/Helpers.h"
-#include "data/Stock.h"
+#include "data/stock/Stock.h"
 
 namespace {
 

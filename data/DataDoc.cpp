@@ -1,6 +1,6 @@
 #include "data/DataDoc.h"
 
-#include "data/Alarm.h"
+#include "data/stock/Alarm.h"
 #include "data/MessageBox.h"
 
 CDataDoc::CDataDoc(CRegData& settings) : dataFolder_(settings) {

@@ -11,16 +11,16 @@
 #include <new>
 #include <unordered_map>
 
-#include "data/Alarm.h"
+#include "data/stock/Alarm.h"
 #include "data/DataFolder.h"
 #include "data/Helpers.h"
 #include "data/ListRecords.h"
 #include "data/MessageBox.h"
 #include "data/QuoteDB.h"
-#include "data/QuoteRecord.h"
+#include "data/stock/QuoteRecord.h"
 #include "data/RegData.h"
-#include "data/Stock.h"
-#include "data/StockNames.h"
+#include "data/stock/Stock.h"
+#include "data/stock/StockNames.h"
 #include "data/UserMarks.h"
 #include "platform/Cp932.h"
 #include "platform/Folders.h"

@@ -11,8 +11,8 @@
 #include "data/DocCom.h"
 #include "data/FolderNumbers.h"
 #include "data/Helpers.h"
-#include "data/Markets.h"
-#include "data/Stock.h"
+#include "data/stock/Markets.h"
+#include "data/stock/Stock.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data/Quote.h"
-#include "data/Stock.h"
+#include "data/stock/Stock.h"
 
 class CDataFolder;
 class CDocCom;

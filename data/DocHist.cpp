@@ -7,7 +7,7 @@
 #include "data/DocCom.h"
 #include "data/ListRecords.h"
 #include "data/MessageBox.h"
-#include "data/Stock.h"
+#include "data/stock/Stock.h"
 
 namespace {
 // Year, then month, then day; compared field by field, since a stored date can hold any ints.

@@ -9,7 +9,7 @@
 #include "data/Helpers.h"
 #include "data/ListRecords.h"
 #include "data/MessageBox.h"
-#include "data/Stock.h"
+#include "data/stock/Stock.h"
 
 namespace {
 // Set by the quote workers as well as the UI thread.

@@ -8,7 +8,7 @@
 #include "data/ListColumn.h"
 #include "data/ListRecords.h"
 #include "data/NumberTexts.h"
-#include "data/Stock.h"
+#include "data/stock/Stock.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 

@@ -37,7 +37,7 @@
 #include <utility>
 #include <vector>
 
-// A stock's record in the layout this version writes (data/QuoteRecord.h packs it), with the
+// A stock's record in the layout this version writes (data/stock/QuoteRecord.h packs it), with the
 // code it is stored under.
 constexpr int kQuoteRecordBytes = 88;
 using QuoteRecordBytes = std::array<unsigned char, kQuoteRecordBytes>;

@@ -5,7 +5,7 @@
 
 #include "data/ChartDB.h"
 #include "data/ChartMerge.h"
-#include "data/Stock.h"
+#include "data/stock/Stock.h"
 #include "platform/Clock.h"
 #include "support/TestEnv.h"
 

@@ -12,13 +12,13 @@
 #include <thread>
 #include <vector>
 
-#include "data/Alarm.h"
+#include "data/stock/Alarm.h"
 #include "data/ChartDB.h"
 #include "data/Fees.h"
-#include "data/QuoteRecord.h"
-#include "data/Stock.h"
+#include "data/stock/QuoteRecord.h"
+#include "data/stock/Stock.h"
 #include "data/UserMarks.h"
-#include "data/Xbrl.h"
+#include "data/stock/Xbrl.h"
 #include "platform/Cp932.h"
 #include "platform/Folders.h"
 #include "support/TestEnv.h"

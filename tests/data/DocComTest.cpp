@@ -8,7 +8,7 @@
 #include "data/DataFolder.h"
 #include "data/DocCom.h"
 #include "data/RegData.h"
-#include "data/Stock.h"
+#include "data/stock/Stock.h"
 #include "data/UserMarks.h"
 #include "platform/Cp932.h"
 #include "platform/TextFile.h"

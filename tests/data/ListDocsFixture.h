@@ -9,7 +9,7 @@
 
 #include "data/DataDoc.h"
 #include "data/Fees.h"
-#include "data/Stock.h"
+#include "data/stock/Stock.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/Folders.h"

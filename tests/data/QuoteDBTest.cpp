@@ -12,7 +12,7 @@
 
 #include "StoreDamage.h"
 #include "data/QuoteDB.h"
-#include "data/QuoteRecord.h"
+#include "data/stock/QuoteRecord.h"
 #include "platform/Folders.h"
 #include "support/TestEnv.h"
 

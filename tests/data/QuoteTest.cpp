@@ -7,7 +7,7 @@
 #include "data/Fees.h"
 #include "data/ListColumn.h"
 #include "data/Quote.h"
-#include "data/Stock.h"
+#include "data/stock/Stock.h"
 #include "platform/Clock.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "data/ChartDB.h"
 #include "data/ChartMerge.h"
 #include "data/QuoteDB.h"
-#include "data/QuoteRecord.h"
+#include "data/stock/QuoteRecord.h"
 #include "platform/Clock.h"
 #include "support/TestEnv.h"
 

@@ -11,17 +11,17 @@
 #include <thread>
 #include <vector>
 
-#include "data/Alarm.h"
+#include "data/stock/Alarm.h"
 #include "data/DataDoc.h"
 #include "data/DocCom.h"
 #include "data/DocSelect.h"
 #include "data/FolderNumbers.h"
 #include "data/ListColumn.h"
 #include "data/QuoteDB.h"
-#include "data/QuoteRecord.h"
+#include "data/stock/QuoteRecord.h"
 #include "data/RegData.h"
 #include "data/Screening.h"
-#include "data/Stock.h"
+#include "data/stock/Stock.h"
 #include "platform/Cp932.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"

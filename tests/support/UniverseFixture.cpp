@@ -9,7 +9,7 @@
 
 #include "TestEnv.h"
 #include "data/DocCom.h"
-#include "data/Stock.h"
+#include "data/stock/Stock.h"
 #include "platform/Cp932.h"
 
 namespace testenv {

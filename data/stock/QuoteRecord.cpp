@@ -1,11 +1,11 @@
-#include "data/QuoteRecord.h"
+#include "data/stock/QuoteRecord.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "data/Markets.h"
+#include "data/stock/Markets.h"
 #include "data/QuoteDB.h"
-#include "data/Stock.h"
+#include "data/stock/Stock.h"
 #include "platform/Cp932.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "data/Xbrl.h"
+#include "data/stock/Xbrl.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/RegData.h"
-#include "data/Stock.h"
+#include "data/stock/Stock.h"
 #include "data/UserMarks.h"
 #include "platform/Clock.h"
 #include "platform/Hive.h"

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "data/Stock.h"
+#include "data/stock/Stock.h"
 #include "platform/RecordLock.h"
 
 namespace {

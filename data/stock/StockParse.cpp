@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "data/Helpers.h"
-#include "data/Stock.h"
+#include "data/stock/Stock.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/RecordLock.h"

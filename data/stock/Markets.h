@@ -1,5 +1,5 @@
 // The market numbers of the stock records (the master's market field, 0 to 17) and the
-// predicates on them; the names shown for them are in data/StockNames.h.
+// predicates on them; the names shown for them are in data/stock/StockNames.h.
 #pragma once
 
 namespace StockMarket {

@@ -1,6 +1,6 @@
-#include "data/StockQuote.h"
+#include "data/stock/StockQuote.h"
 
-#include "data/Stock.h"
+#include "data/stock/Stock.h"
 
 void CStockQuote::AddPage(QuoteField field, std::string_view text) {
     Entry e;

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/FundamentalLadders.h"
+#include "data/stock/FundamentalLadders.h"
 
 namespace {
 

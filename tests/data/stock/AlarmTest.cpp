@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "data/Alarm.h"
+#include "data/stock/Alarm.h"
 #include "data/RegData.h"
-#include "data/Stock.h"
+#include "data/stock/Stock.h"
 #include "platform/Clock.h"
 #include "support/TestEnv.h"
 

@@ -1,4 +1,4 @@
-#include "data/Stock.h"
+#include "data/stock/Stock.h"
 
 #include <climits>
 #include <cstdio>
@@ -8,8 +8,8 @@
 
 #include "data/Helpers.h"
 #include "data/NumberTexts.h"
-#include "data/QuoteRecord.h"
-#include "data/StockNames.h"
+#include "data/stock/QuoteRecord.h"
+#include "data/stock/StockNames.h"
 #include "data/UserMarks.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"

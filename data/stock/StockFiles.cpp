@@ -1,6 +1,6 @@
 // The files a stock keeps of its own in the data folder: the memo, the financial-statement
 // file and the monthly file; their paths and the checks that set the stock's file marks.
-#include "data/Stock.h"
+#include "data/stock/Stock.h"
 
 #include <chrono>
 #include <ctime>

@@ -2,7 +2,7 @@
 // from the latest quote (limit width, stop prices, band, distances) with their texts, and the
 // signal word whose bits say which notification conditions hold.
 //
-// CStock::CheckAlarm is defined in data/Alarm.cpp beside the rest of the notification rules.
+// CStock::CheckAlarm is defined in data/stock/Alarm.cpp beside the rest of the notification rules.
 #pragma once
 
 #include <atomic>

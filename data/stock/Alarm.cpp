@@ -1,4 +1,4 @@
-#include "data/Alarm.h"
+#include "data/stock/Alarm.h"
 
 #include <algorithm>
 #include <climits>
@@ -8,7 +8,7 @@
 #include "data/Helpers.h"
 #include "data/NumberTexts.h"
 #include "data/RegData.h"
-#include "data/Stock.h"
+#include "data/stock/Stock.h"
 #include "platform/Clock.h"
 #include "platform/RecordLock.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "data/RegData.h"
-#include "data/Stock.h"
+#include "data/stock/Stock.h"
 #include "data/UserMarks.h"
 #include "support/TestEnv.h"
 

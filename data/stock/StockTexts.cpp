@@ -8,8 +8,8 @@
 #include "data/Helpers.h"
 #include "data/ListColumn.h"
 #include "data/NumberTexts.h"
-#include "data/Stock.h"
-#include "data/StockNames.h"
+#include "data/stock/Stock.h"
+#include "data/stock/StockNames.h"
 #include "platform/RecordLock.h"
 
 namespace {

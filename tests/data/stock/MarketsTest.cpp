@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "data/Markets.h"
+#include "data/stock/Markets.h"
 
 // Each predicate over every market number the master may hold, and one on either side.
 TEST(Markets, PredicatesOverEveryMarketNumber) {

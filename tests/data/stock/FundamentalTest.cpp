@@ -1,10 +1,10 @@
-#include "data/Fundamental.h"
+#include "data/stock/Fundamental.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
-#include "data/Stock.h"
+#include "data/stock/Stock.h"
 #include "platform/Clock.h"
 
 namespace {

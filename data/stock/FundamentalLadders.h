@@ -1,5 +1,5 @@
 // The threshold ladders of the fundamental ratings: each maps one value (in the unit of
-// data/Fundamental.h) to a grade, a level or a rating.
+// data/stock/Fundamental.h) to a grade, a level or a rating.
 //
 // A ladder is read from its lowest rung: the first rung whose bound the value lies below gives
 // the grade; a value at or above every bound takes the top grade. Bounds ascend strictly,

@@ -16,9 +16,9 @@
 //   CheckAlarm, and the fundamentals' Recalc) run under the exclusive lock, or with no lock on a
 //   thread that is alone with the records (start-up, loading, tests); never under the shared
 //   lock, which debug builds assert.
-// - An update worker reads its page into a CStockQuote (data/StockQuote.h) without any lock,
+// - An update worker reads its page into a CStockQuote (data/stock/StockQuote.h) without any lock,
 //   applies it with ApplyQuote under the exclusive lock (with CheckAlarm and Recalc), builds the
-//   quote record there (BuildQuoteRecord, data/QuoteRecord.h) and writes it to the quote store
+//   quote record there (BuildQuoteRecord, data/stock/QuoteRecord.h) and writes it to the quote store
 //   after releasing the lock (WriteQuoteRecord).
 // - GetColumnText returns a pointer into the record: it is read only while the reader holds the
 //   shared lock (a paint, a sort) and copied out to keep it past the lock.
@@ -32,11 +32,11 @@
 #include <string>
 #include <string_view>
 
-#include "data/Alarm.h"
+#include "data/stock/Alarm.h"
 #include "data/Bill.h"
-#include "data/Fundamental.h"
-#include "data/Markets.h"
-#include "data/StockQuote.h"
+#include "data/stock/Fundamental.h"
+#include "data/stock/Markets.h"
+#include "data/stock/StockQuote.h"
 #include "platform/Clock.h"
 
 class CQuoteDB;
@@ -272,7 +272,7 @@ public:
     // ---- Stores and notifications ----
     // Writes the stock's quote record to the quote store.
     void SaveQuote(CQuoteDB& db);
-    // Evaluates the notifications (defined with the notification rules, data/Alarm.cpp).
+    // Evaluates the notifications (defined with the notification rules, data/stock/Alarm.cpp).
     int CheckAlarm(int resetSeen);
 
     // ---- Position totals ----

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "data/ListColumn.h"
-#include "data/Stock.h"
+#include "data/stock/Stock.h"
 #include "data/UserMarks.h"
 #include "platform/Clock.h"
 

@@ -1,4 +1,4 @@
-#include "data/StockNames.h"
+#include "data/stock/StockNames.h"
 
 #include <cstddef>
 #include <iterator>

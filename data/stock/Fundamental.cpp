@@ -1,14 +1,14 @@
-#include "data/Fundamental.h"
+#include "data/stock/Fundamental.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 
-#include "data/FundamentalLadders.h"
+#include "data/stock/FundamentalLadders.h"
 #include "data/Helpers.h"
-#include "data/Markets.h"
+#include "data/stock/Markets.h"
 #include "data/NumberTexts.h"
-#include "data/Stock.h"
+#include "data/stock/Stock.h"
 #include "platform/Clock.h"
 #include "platform/RecordLock.h"
 

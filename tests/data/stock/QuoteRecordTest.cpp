@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "data/QuoteDB.h"
-#include "data/QuoteRecord.h"
-#include "data/Stock.h"
+#include "data/stock/QuoteRecord.h"
+#include "data/stock/Stock.h"
 #include "support/TestEnv.h"
 
 namespace {

@@ -1,14 +1,14 @@
-#include "data/Xbrl.h"
+#include "data/stock/Xbrl.h"
 
 #include <algorithm>
 #include <climits>
 #include <optional>
 
 #include "data/DataFolder.h"
-#include "data/Fundamental.h"
+#include "data/stock/Fundamental.h"
 #include "data/Helpers.h"
 #include "data/RegData.h"
-#include "data/Stock.h"
+#include "data/stock/Stock.h"
 #include "data/UserMarks.h"
 #include "platform/Folders.h"
 #include "platform/StockCode.h"
