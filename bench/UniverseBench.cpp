@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "data/DocCom.h"
-#include "data/FolderNumbers.h"
+#include "data/universe/DocCom.h"
+#include "data/universe/FolderNumbers.h"
 #include "data/RegData.h"
 #include "data/stock/Stock.h"
 #include "support/TestEnv.h"

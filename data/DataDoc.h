@@ -24,7 +24,7 @@
 #pragma once
 
 #include "data/DataFolder.h"
-#include "data/DocCom.h"
+#include "data/universe/DocCom.h"
 #include "data/DocFolio.h"
 #include "data/DocHist.h"
 #include "data/DocSec.h"

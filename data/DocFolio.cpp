@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "data/DataFolder.h"
-#include "data/DocCom.h"
+#include "data/universe/DocCom.h"
 #include "data/DocHist.h"
 #include "data/DocSec.h"
 #include "data/Fees.h"

@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "data/DataFolder.h"
-#include "data/DocCom.h"
+#include "data/universe/DocCom.h"
 #include "data/ListRecords.h"
 #include "data/MessageBox.h"
 #include "data/stock/Stock.h"

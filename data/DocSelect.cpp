@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "data/DataFolder.h"
-#include "data/DocCom.h"
+#include "data/universe/DocCom.h"
 #include "data/Helpers.h"
 #include "data/ListRecords.h"
 #include "data/MessageBox.h"

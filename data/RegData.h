@@ -16,7 +16,7 @@
 
 #include "data/DataFolder.h"
 #include "data/RegMain.h"
-#include "data/Screening.h"
+#include "data/universe/Screening.h"
 
 // The maker's web service, the host of the default user link.
 #define MIREL_MAKER_WEB "https://www.vantrel.example"

@@ -10,7 +10,7 @@
 #include "data/NumberTexts.h"
 #include "data/stock/QuoteRecord.h"
 #include "data/stock/StockNames.h"
-#include "data/UserMarks.h"
+#include "data/universe/UserMarks.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/RecordLock.h"

@@ -10,7 +10,7 @@
 
 #include "data/DataFolder.h"
 #include "data/RegData.h"
-#include "data/UserMarks.h"
+#include "data/universe/UserMarks.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/StockCode.h"

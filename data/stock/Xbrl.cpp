@@ -9,7 +9,7 @@
 #include "data/Helpers.h"
 #include "data/RegData.h"
 #include "data/stock/Stock.h"
-#include "data/UserMarks.h"
+#include "data/universe/UserMarks.h"
 #include "platform/Folders.h"
 #include "platform/StockCode.h"
 

@@ -17,7 +17,7 @@
 #include "data/Fees.h"
 #include "data/stock/QuoteRecord.h"
 #include "data/stock/Stock.h"
-#include "data/UserMarks.h"
+#include "data/universe/UserMarks.h"
 #include "data/stock/Xbrl.h"
 #include "platform/Cp932.h"
 #include "platform/Folders.h"

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "TestEnv.h"
-#include "data/DocCom.h"
+#include "data/universe/DocCom.h"
 #include "data/stock/Stock.h"
 #include "platform/Cp932.h"
 

@@ -5,7 +5,7 @@
 
 #include "data/RegData.h"
 #include "data/stock/Stock.h"
-#include "data/UserMarks.h"
+#include "data/universe/UserMarks.h"
 #include "support/TestEnv.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 
 #include "data/ListColumn.h"
 #include "data/stock/Stock.h"
-#include "data/UserMarks.h"
+#include "data/universe/UserMarks.h"
 #include "platform/Clock.h"
 
 namespace {

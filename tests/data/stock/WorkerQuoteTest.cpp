@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "data/DataFolder.h"
-#include "data/DocCom.h"
+#include "data/universe/DocCom.h"
 #include "data/Helpers.h"
 #include "data/ListColumn.h"
 #include "data/QuoteDB.h"

@@ -8,7 +8,7 @@
 
 #include "data/RegData.h"
 #include "data/stock/Stock.h"
-#include "data/UserMarks.h"
+#include "data/universe/UserMarks.h"
 #include "platform/Clock.h"
 #include "platform/Hive.h"
 #include "support/TestEnv.h"

@@ -1,4 +1,4 @@
-#include "data/KabuEvent.h"
+#include "data/universe/KabuEvent.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/FolderNumbers.h"
+#include "data/universe/FolderNumbers.h"
 
 TEST(FolderNumbers, SectorFoldersFrom13To164) {
     struct Case {

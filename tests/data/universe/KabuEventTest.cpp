@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/KabuEvent.h"
+#include "data/universe/KabuEvent.h"
 #include "platform/Cp932.h"
 #include "support/TestEnv.h"
 

@@ -1,4 +1,4 @@
-#include "data/DocCom.h"
+#include "data/universe/DocCom.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,7 +21,7 @@
 #include "data/RegData.h"
 #include "data/stock/Stock.h"
 #include "data/stock/StockNames.h"
-#include "data/UserMarks.h"
+#include "data/universe/UserMarks.h"
 #include "platform/Cp932.h"
 #include "platform/Folders.h"
 #include "platform/TextFile.h"

@@ -2,14 +2,14 @@
 // Each walks the universe once in code order and appends the matching records to the
 // caller's list, sorted where a key is given. They read the records as the document's start
 // loaded them (CDocCom::LoadStoredQuotes) and write no value of one, so that several threads
-// holding the shared record lock may run them at once; see data/DocCom.h.
+// holding the shared record lock may run them at once; see data/universe/DocCom.h.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 
-#include "data/DocCom.h"
-#include "data/FolderNumbers.h"
+#include "data/universe/DocCom.h"
+#include "data/universe/FolderNumbers.h"
 #include "data/Helpers.h"
 #include "data/stock/Markets.h"
 #include "data/stock/Stock.h"

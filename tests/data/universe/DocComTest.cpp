@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "data/DataFolder.h"
-#include "data/DocCom.h"
+#include "data/universe/DocCom.h"
 #include "data/RegData.h"
 #include "data/stock/Stock.h"
-#include "data/UserMarks.h"
+#include "data/universe/UserMarks.h"
 #include "platform/Cp932.h"
 #include "platform/TextFile.h"
 #include "support/TestEnv.h"

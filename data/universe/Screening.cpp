@@ -1,4 +1,4 @@
-#include "data/Screening.h"
+#include "data/universe/Screening.h"
 
 CScreening::CScreening() {
     // The user's preset starts at the stored defaults, so that a fresh store reads them back.

@@ -1,6 +1,6 @@
 // The stock universe: the one owner of every stock record, the market events and the sector
 // groups that the folder tree shows; the master and side files it loads; the user-mark files
-// it saves; and the queries behind the tree's folders (data/DocComQueries.cpp).
+// it saves; and the queries behind the tree's folders (data/universe/DocComQueries.cpp).
 //
 // Threads: the records live for the whole run and never move, so the lists, views and workers
 // keep plain pointers to them. One reader-writer lock (RecordLock, platform/RecordLock.h)
@@ -33,8 +33,8 @@
 #include <vector>
 
 #include "data/Bill.h"
-#include "data/KabuEvent.h"
-#include "data/Screening.h"
+#include "data/universe/KabuEvent.h"
+#include "data/universe/Screening.h"
 #include "platform/RecordLock.h"
 
 class CDataFolder;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/DocCom.h"
+#include "data/universe/DocCom.h"
 #include "data/Helpers.h"
 #include "data/ListColumn.h"
 #include "data/QuoteDB.h"

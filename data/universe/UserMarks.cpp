@@ -1,4 +1,4 @@
-#include "data/UserMarks.h"
+#include "data/universe/UserMarks.h"
 
 #include <atomic>
 
