@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "data/ListColumn.h"
+#include "data/lists/ListColumn.h"
 #include "data/RegData.h"
 #include "support/TestEnv.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "data/ListColumn.h"
+#include "data/lists/ListColumn.h"
 #include "data/stock/Stock.h"
 
 namespace {

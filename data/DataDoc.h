@@ -25,10 +25,10 @@
 
 #include "data/DataFolder.h"
 #include "data/universe/DocCom.h"
-#include "data/DocFolio.h"
-#include "data/DocHist.h"
+#include "data/lists/DocFolio.h"
+#include "data/lists/DocHist.h"
 #include "data/DocSec.h"
-#include "data/DocSelect.h"
+#include "data/lists/DocSelect.h"
 #include "data/QuoteDB.h"
 #include "data/RegData.h"
 

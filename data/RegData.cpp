@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "data/ListColumn.h"
+#include "data/lists/ListColumn.h"
 #include "platform/Cp932.h"
 #include "platform/Folders.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/Helpers.h"
-#include "data/ListColumn.h"
+#include "data/lists/ListColumn.h"
 #include "data/NumberTexts.h"
 #include "data/stock/Stock.h"
 #include "data/stock/StockNames.h"

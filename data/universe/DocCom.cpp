@@ -14,7 +14,7 @@
 #include "data/stock/Alarm.h"
 #include "data/DataFolder.h"
 #include "data/Helpers.h"
-#include "data/ListRecords.h"
+#include "data/lists/ListRecords.h"
 #include "data/MessageBox.h"
 #include "data/QuoteDB.h"
 #include "data/stock/QuoteRecord.h"

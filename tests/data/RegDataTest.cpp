@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/ListColumn.h"
+#include "data/lists/ListColumn.h"
 #include "data/RegData.h"
 #include "platform/Cp932.h"
 #include "platform/Folders.h"

@@ -3,7 +3,7 @@
 #include <climits>
 #include <string>
 
-#include "data/ListColumn.h"
+#include "data/lists/ListColumn.h"
 #include "data/stock/Stock.h"
 #include "data/universe/UserMarks.h"
 #include "platform/Clock.h"

@@ -16,7 +16,7 @@
 #include "data/DataFolder.h"
 #include "data/universe/DocCom.h"
 #include "data/Helpers.h"
-#include "data/ListColumn.h"
+#include "data/lists/ListColumn.h"
 #include "data/QuoteDB.h"
 #include "data/stock/QuoteRecord.h"
 #include "data/stock/Stock.h"

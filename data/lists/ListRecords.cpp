@@ -1,4 +1,4 @@
-#include "data/ListRecords.h"
+#include "data/lists/ListRecords.h"
 
 #include <climits>
 #include <cstdint>

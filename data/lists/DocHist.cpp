@@ -1,11 +1,11 @@
-#include "data/DocHist.h"
+#include "data/lists/DocHist.h"
 
 #include <algorithm>
 #include <tuple>
 
 #include "data/DataFolder.h"
 #include "data/universe/DocCom.h"
-#include "data/ListRecords.h"
+#include "data/lists/ListRecords.h"
 #include "data/MessageBox.h"
 #include "data/stock/Stock.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "data/Quote.h"
+#include "data/lists/Quote.h"
 
 class CDataFolder;
 class CDocCom;

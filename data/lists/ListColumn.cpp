@@ -1,4 +1,4 @@
-#include "data/ListColumn.h"
+#include "data/lists/ListColumn.h"
 
 #include <cstring>
 #include <iterator>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "data/ListColumn.h"
+#include "data/lists/ListColumn.h"
 
 namespace {
 std::vector<int> ShownColumnsOfSheet(uint32_t sheet) {

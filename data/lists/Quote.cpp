@@ -1,12 +1,12 @@
-#include "data/Quote.h"
+#include "data/lists/Quote.h"
 
 #include <algorithm>
 #include <climits>
 
 #include "data/Calc.h"
 #include "data/Helpers.h"
-#include "data/ListColumn.h"
-#include "data/ListRecords.h"
+#include "data/lists/ListColumn.h"
+#include "data/lists/ListRecords.h"
 #include "data/NumberTexts.h"
 #include "data/stock/Stock.h"
 #include "platform/Clock.h"

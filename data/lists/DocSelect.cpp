@@ -1,4 +1,4 @@
-#include "data/DocSelect.h"
+#include "data/lists/DocSelect.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,7 +7,7 @@
 #include "data/DataFolder.h"
 #include "data/universe/DocCom.h"
 #include "data/Helpers.h"
-#include "data/ListRecords.h"
+#include "data/lists/ListRecords.h"
 #include "data/MessageBox.h"
 #include "data/stock/Stock.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/ListRecords.h"
+#include "data/lists/ListRecords.h"
 
 using namespace listfile;
 

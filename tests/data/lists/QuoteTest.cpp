@@ -5,8 +5,8 @@
 
 #include "data/Calc.h"
 #include "data/Fees.h"
-#include "data/ListColumn.h"
-#include "data/Quote.h"
+#include "data/lists/ListColumn.h"
+#include "data/lists/Quote.h"
 #include "data/stock/Stock.h"
 #include "platform/Clock.h"
 

@@ -1,15 +1,15 @@
-#include "data/DocFolio.h"
+#include "data/lists/DocFolio.h"
 
 #include <algorithm>
 #include <unordered_set>
 
 #include "data/DataFolder.h"
 #include "data/universe/DocCom.h"
-#include "data/DocHist.h"
+#include "data/lists/DocHist.h"
 #include "data/DocSec.h"
 #include "data/Fees.h"
 #include "data/Helpers.h"
-#include "data/ListRecords.h"
+#include "data/lists/ListRecords.h"
 #include "data/MessageBox.h"
 #include "data/RegData.h"
 
