@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/DataDoc.h"
-#include "data/Fees.h"
+#include "data/money/Fees.h"
 #include "data/stock/Stock.h"
 #include "platform/Cp932.h"
 #include "support/TestEnv.h"

@@ -27,7 +27,7 @@
 #include "data/universe/DocCom.h"
 #include "data/lists/DocFolio.h"
 #include "data/lists/DocHist.h"
-#include "data/DocSec.h"
+#include "data/money/DocSec.h"
 #include "data/lists/DocSelect.h"
 #include "data/QuoteDB.h"
 #include "data/RegData.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "data/Calc.h"
+#include "data/money/Calc.h"
 #include "data/Helpers.h"
 #include "data/lists/ListColumn.h"
 #include "data/lists/ListRecords.h"

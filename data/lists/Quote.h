@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "data/Bill.h"
-#include "data/Tax.h"
+#include "data/money/Tax.h"
 
 class CStock;
 struct PositionRowValues;

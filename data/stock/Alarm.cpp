@@ -4,7 +4,7 @@
 #include <climits>
 #include <mutex>
 
-#include "data/Calc.h"
+#include "data/money/Calc.h"
 #include "data/Helpers.h"
 #include "data/NumberTexts.h"
 #include "data/RegData.h"

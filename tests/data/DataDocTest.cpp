@@ -14,7 +14,7 @@
 
 #include "data/stock/Alarm.h"
 #include "data/ChartDB.h"
-#include "data/Fees.h"
+#include "data/money/Fees.h"
 #include "data/stock/QuoteRecord.h"
 #include "data/stock/Stock.h"
 #include "data/universe/UserMarks.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "data/DataDoc.h"
-#include "data/Fees.h"
+#include "data/money/Fees.h"
 #include "data/stock/Stock.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"

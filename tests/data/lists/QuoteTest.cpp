@@ -3,8 +3,8 @@
 #include <climits>
 #include <string>
 
-#include "data/Calc.h"
-#include "data/Fees.h"
+#include "data/money/Calc.h"
+#include "data/money/Fees.h"
 #include "data/lists/ListColumn.h"
 #include "data/lists/Quote.h"
 #include "data/stock/Stock.h"

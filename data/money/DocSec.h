@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/Fees.h"
+#include "data/money/Fees.h"
 
 class CDocSec {
 public:

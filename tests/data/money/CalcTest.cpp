@@ -2,9 +2,9 @@
 
 #include <climits>
 
-#include "data/Calc.h"
-#include "data/Fees.h"
-#include "data/Tax.h"
+#include "data/money/Calc.h"
+#include "data/money/Fees.h"
+#include "data/money/Tax.h"
 
 namespace {
 

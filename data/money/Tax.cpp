@@ -1,6 +1,6 @@
-#include "data/Tax.h"
+#include "data/money/Tax.h"
 
-#include "data/Fees.h"
+#include "data/money/Fees.h"
 #include "data/RegData.h"
 
 CTax::CTax() : fees(&BuiltInFees()) {}

@@ -1,10 +1,10 @@
-#include "data/Calc.h"
+#include "data/money/Calc.h"
 
 #include <climits>
 
-#include "data/Fees.h"
+#include "data/money/Fees.h"
 #include "data/Helpers.h"
-#include "data/Tax.h"
+#include "data/money/Tax.h"
 
 namespace {
 

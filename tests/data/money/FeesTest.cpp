@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
-#include "data/DocSec.h"
-#include "data/Fees.h"
+#include "data/money/DocSec.h"
+#include "data/money/Fees.h"
 #include "data/RegData.h"
-#include "data/Tax.h"
+#include "data/money/Tax.h"
 #include "platform/Cp932.h"
 #include "support/TestEnv.h"
 

@@ -1,4 +1,4 @@
-#include "data/Fees.h"
+#include "data/money/Fees.h"
 
 #include <climits>
 #include <fstream>

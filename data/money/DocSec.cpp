@@ -1,4 +1,4 @@
-#include "data/DocSec.h"
+#include "data/money/DocSec.h"
 
 #include <algorithm>
 #include <filesystem>
