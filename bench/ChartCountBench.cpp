@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "data/ChartDB.h"
+#include "data/store/ChartDB.h"
 #include "support/TestEnv.h"
 
 namespace {

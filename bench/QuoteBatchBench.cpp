@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "data/DataDoc.h"
-#include "data/QuoteDB.h"
+#include "data/store/QuoteDB.h"
 #include "data/stock/QuoteRecord.h"
 #include "data/stock/Stock.h"
 #include "support/TestEnv.h"

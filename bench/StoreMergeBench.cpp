@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "data/ChartDB.h"
-#include "data/ChartMerge.h"
-#include "data/QuoteDB.h"
+#include "data/store/ChartDB.h"
+#include "data/store/ChartMerge.h"
+#include "data/store/QuoteDB.h"
 #include "data/stock/QuoteRecord.h"
 #include "platform/Clock.h"
 #include "support/TestEnv.h"

@@ -29,7 +29,7 @@
 #include "data/lists/DocHist.h"
 #include "data/money/DocSec.h"
 #include "data/lists/DocSelect.h"
-#include "data/QuoteDB.h"
+#include "data/store/QuoteDB.h"
 #include "data/RegData.h"
 
 class CDataDoc {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "data/stock/Markets.h"
-#include "data/QuoteDB.h"
+#include "data/store/QuoteDB.h"
 #include "data/stock/Stock.h"
 #include "platform/Cp932.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/QuoteDB.h"
+#include "data/store/QuoteDB.h"
 
 class CStock;
 

@@ -16,7 +16,7 @@
 #include "data/Helpers.h"
 #include "data/lists/ListRecords.h"
 #include "data/MessageBox.h"
-#include "data/QuoteDB.h"
+#include "data/store/QuoteDB.h"
 #include "data/stock/QuoteRecord.h"
 #include "data/RegData.h"
 #include "data/stock/Stock.h"

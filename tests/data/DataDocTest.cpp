@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "data/stock/Alarm.h"
-#include "data/ChartDB.h"
+#include "data/store/ChartDB.h"
 #include "data/money/Fees.h"
 #include "data/stock/QuoteRecord.h"
 #include "data/stock/Stock.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/QuoteDB.h"
+#include "data/store/QuoteDB.h"
 #include "data/stock/QuoteRecord.h"
 #include "data/stock/Stock.h"
 #include "support/TestEnv.h"

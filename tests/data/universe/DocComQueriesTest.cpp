@@ -9,7 +9,7 @@
 #include "data/universe/DocCom.h"
 #include "data/Helpers.h"
 #include "data/lists/ListColumn.h"
-#include "data/QuoteDB.h"
+#include "data/store/QuoteDB.h"
 #include "data/stock/QuoteRecord.h"
 #include "data/RegData.h"
 #include "data/stock/Stock.h"

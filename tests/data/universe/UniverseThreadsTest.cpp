@@ -17,7 +17,7 @@
 #include "data/lists/DocSelect.h"
 #include "data/universe/FolderNumbers.h"
 #include "data/lists/ListColumn.h"
-#include "data/QuoteDB.h"
+#include "data/store/QuoteDB.h"
 #include "data/stock/QuoteRecord.h"
 #include "data/RegData.h"
 #include "data/universe/Screening.h"

@@ -1,4 +1,4 @@
-#include "data/SqliteStore.h"
+#include "data/store/SqliteStore.h"
 
 #include <cstring>
 #include <filesystem>

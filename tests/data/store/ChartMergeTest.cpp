@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "data/ChartDB.h"
-#include "data/ChartMerge.h"
+#include "data/store/ChartDB.h"
+#include "data/store/ChartMerge.h"
 #include "data/stock/Stock.h"
 #include "platform/Clock.h"
 #include "support/TestEnv.h"

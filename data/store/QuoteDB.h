@@ -1,7 +1,7 @@
 // The quote store: one SQLite database (stock_price/stockquote.db in the data folder) holding
 // each stock's last quote record as a BLOB keyed by its code. The document owns the program's
 // one store (CDataDoc, data/DataDoc.h); its one connection serves the UI thread and the update
-// workers at once (see data/SqliteStore.h for the threading mode), and the document closes it
+// workers at once (see data/store/SqliteStore.h for the threading mode), and the document closes it
 // only after every worker has been joined.
 //
 // A damaged file is never taken for an empty store. Found when the store opens (the file is

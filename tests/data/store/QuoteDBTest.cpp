@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "StoreDamage.h"
-#include "data/QuoteDB.h"
+#include "data/store/QuoteDB.h"
 #include "data/stock/QuoteRecord.h"
 #include "platform/Folders.h"
 #include "support/TestEnv.h"

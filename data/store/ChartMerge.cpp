@@ -1,10 +1,10 @@
-#include "data/ChartMerge.h"
+#include "data/store/ChartMerge.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
-#include "data/ChartDB.h"
+#include "data/store/ChartDB.h"
 #include "data/Helpers.h"
 #include "data/stock/Stock.h"
 

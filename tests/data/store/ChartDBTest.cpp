@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "StoreDamage.h"
-#include "data/ChartDB.h"
+#include "data/store/ChartDB.h"
 #include "data/RegData.h"
 #include "support/TestEnv.h"
 

@@ -1,4 +1,4 @@
-#include "data/ChartDB.h"
+#include "data/store/ChartDB.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "data/DataFolder.h"
-#include "data/SqliteStore.h"
+#include "data/store/SqliteStore.h"
 #include "platform/Folders.h"
 #include "platform/StockCode.h"
 

@@ -1,11 +1,11 @@
-#include "data/QuoteDB.h"
+#include "data/store/QuoteDB.h"
 
 #include <cstring>
 #include <filesystem>
 #include <utility>
 
 #include "data/MessageBox.h"
-#include "data/SqliteStore.h"
+#include "data/store/SqliteStore.h"
 #include "platform/Folders.h"
 
 namespace {
