@@ -2,7 +2,7 @@
 
 #include <wx/wx.h>
 
-#include "data/RegData.h"
+#include "data/settings/RegData.h"
 
 // The application object. It holds the program's one settings store, opens it and shows the
 // main window.

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/lists/ListColumn.h"
-#include "data/RegData.h"
+#include "data/settings/RegData.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -21,7 +21,7 @@ void ReadWholeCatalogue(CRegData& reg) {
 #define REG_SZ_FLAG(acc, subkey, name, def, access) reg.Get##acc(text, 260);
 #define REG_SECRET(acc, subkey, name, access) reg.Get##acc(text, 33);
 #define REG_MULTIKIND(pane, subkey, name, def) benchmark::DoNotOptimize(reg.GetMultiKind(pane));
-#include "data/RegCatalogue.inc"
+#include "data/settings/RegCatalogue.inc"
     CScreening screening;
     reg.GetFindView(screening);
     for (int i = 0; i < kListColumnCount; ++i)

@@ -4,7 +4,7 @@
 
 #include "data/universe/DocCom.h"
 #include "data/universe/FolderNumbers.h"
-#include "data/RegData.h"
+#include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"

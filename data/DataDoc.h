@@ -30,7 +30,7 @@
 #include "data/money/DocSec.h"
 #include "data/lists/DocSelect.h"
 #include "data/store/QuoteDB.h"
-#include "data/RegData.h"
+#include "data/settings/RegData.h"
 
 class CDataDoc {
 public:

@@ -1,6 +1,6 @@
 #include "data/DataFolder.h"
 
-#include "data/RegData.h"
+#include "data/settings/RegData.h"
 #include "platform/Cp932.h"
 #include "platform/Folders.h"
 

@@ -11,7 +11,7 @@
 #include "data/Helpers.h"
 #include "data/lists/ListRecords.h"
 #include "data/MessageBox.h"
-#include "data/RegData.h"
+#include "data/settings/RegData.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "data/RegData.h"
+#include "data/settings/RegData.h"
 #include "platform/Cp932.h"
 #include "platform/Folders.h"
 

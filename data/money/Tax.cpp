@@ -1,7 +1,7 @@
 #include "data/money/Tax.h"
 
 #include "data/money/Fees.h"
-#include "data/RegData.h"
+#include "data/settings/RegData.h"
 
 CTax::CTax() : fees(&BuiltInFees()) {}
 

@@ -7,7 +7,7 @@
 #include "data/money/Calc.h"
 #include "data/Helpers.h"
 #include "data/NumberTexts.h"
-#include "data/RegData.h"
+#include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "platform/Clock.h"
 #include "platform/RecordLock.h"

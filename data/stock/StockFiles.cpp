@@ -9,7 +9,7 @@
 #include <string>
 
 #include "data/DataFolder.h"
-#include "data/RegData.h"
+#include "data/settings/RegData.h"
 #include "data/universe/UserMarks.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"

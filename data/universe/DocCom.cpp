@@ -18,7 +18,7 @@
 #include "data/MessageBox.h"
 #include "data/store/QuoteDB.h"
 #include "data/stock/QuoteRecord.h"
-#include "data/RegData.h"
+#include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "data/stock/StockNames.h"
 #include "data/universe/UserMarks.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ListDocsFixture.h"
-#include "data/RegData.h"
+#include "data/settings/RegData.h"
 
 namespace {
 

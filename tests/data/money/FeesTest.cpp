@@ -7,7 +7,7 @@
 
 #include "data/money/DocSec.h"
 #include "data/money/Fees.h"
-#include "data/RegData.h"
+#include "data/settings/RegData.h"
 #include "data/money/Tax.h"
 #include "platform/Cp932.h"
 #include "support/TestEnv.h"

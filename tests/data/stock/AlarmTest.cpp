@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/stock/Alarm.h"
-#include "data/RegData.h"
+#include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "platform/Clock.h"
 #include "support/TestEnv.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "data/RegData.h"
+#include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "data/universe/UserMarks.h"
 #include "support/TestEnv.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "data/RegData.h"
+#include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "data/universe/UserMarks.h"
 #include "platform/Clock.h"

@@ -10,7 +10,7 @@
 
 #include "StoreDamage.h"
 #include "data/store/ChartDB.h"
-#include "data/RegData.h"
+#include "data/settings/RegData.h"
 #include "support/TestEnv.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "data/lists/ListColumn.h"
 #include "data/store/QuoteDB.h"
 #include "data/stock/QuoteRecord.h"
-#include "data/RegData.h"
+#include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"

@@ -7,7 +7,7 @@
 
 #include "data/DataFolder.h"
 #include "data/universe/DocCom.h"
-#include "data/RegData.h"
+#include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "data/universe/UserMarks.h"
 #include "platform/Cp932.h"

@@ -19,7 +19,7 @@
 #include "data/lists/ListColumn.h"
 #include "data/store/QuoteDB.h"
 #include "data/stock/QuoteRecord.h"
-#include "data/RegData.h"
+#include "data/settings/RegData.h"
 #include "data/universe/Screening.h"
 #include "data/stock/Stock.h"
 #include "platform/Cp932.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/lists/ListColumn.h"
-#include "data/RegData.h"
+#include "data/settings/RegData.h"
 #include "platform/Cp932.h"
 #include "platform/Folders.h"
 #include "platform/Hive.h"
@@ -150,7 +150,7 @@ constexpr CatalogueEntry kCatalogue[] = {
      .number = def,                              \
      .fieldOf = [](CScreening& s) -> int& { return s.field; }},
 #define REG_SAVEFOLDER(subkey_, name_) {.kind = Kind::SaveFolder, .subkey = subkey_, .name = name_},
-#include "data/RegCatalogue.inc"
+#include "data/settings/RegCatalogue.inc"
 #undef REG_DWORD
 #undef REG_DWORD_GIVEN
 #undef REG_FINDVIEW

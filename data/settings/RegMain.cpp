@@ -1,4 +1,4 @@
-#include "data/RegMain.h"
+#include "data/settings/RegMain.h"
 
 #include <cstdint>
 #include <vector>

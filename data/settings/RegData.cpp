@@ -1,4 +1,4 @@
-#include "data/RegData.h"
+#include "data/settings/RegData.h"
 
 #include <atomic>
 
@@ -21,7 +21,7 @@ struct MultiKindEntry {
 
 constexpr MultiKindEntry kMultiKinds[] = {
 #define REG_MULTIKIND(pane, subkey, name, def) {pane, subkey, name, def},
-#include "data/RegCatalogue.inc"
+#include "data/settings/RegCatalogue.inc"
 };
 constexpr int kPanes = static_cast<int>(sizeof kMultiKinds / sizeof kMultiKinds[0]);
 
@@ -104,7 +104,7 @@ int CRegData::ReadTerm(const char* name) {
     REG_ACCESS_##access(int CRegData::Set##acc(std::string_view text) { \
         return main_.SetProtected(subkey, name, text);                  \
     })
-#include "data/RegCatalogue.inc"
+#include "data/settings/RegCatalogue.inc"
 #undef REG_ACCESS_RW
 #undef REG_ACCESS_RO
 
@@ -164,14 +164,14 @@ int CRegData::SetListViewWidth(int column, int width) {
 
 void CRegData::GetFindView(CScreening& record) {
 #define REG_FINDVIEW(subkey, name, field, def) record.field = ReadDword(subkey, name, record.field);
-#include "data/RegCatalogue.inc"
+#include "data/settings/RegCatalogue.inc"
 }
 
 int CRegData::SetFindView(const CScreening& record) {
     int ok = 1;
 #define REG_FINDVIEW(subkey, name, field, def) \
     if (!main_.SetDword(subkey, name, record.field)) ok = 0;
-#include "data/RegCatalogue.inc"
+#include "data/settings/RegCatalogue.inc"
     return ok;
 }
 

@@ -1,4 +1,4 @@
-// The settings store: one getter for every value of the catalogue (data/RegCatalogue.inc),
+// The settings store: one getter for every value of the catalogue (data/settings/RegCatalogue.inc),
 // with its default, and a setter for every value the program writes; plus the data folder,
 // the Documents and install folders and the default browser.
 //
@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "data/DataFolder.h"
-#include "data/RegMain.h"
+#include "data/settings/RegMain.h"
 #include "data/universe/Screening.h"
 
 // The maker's web service, the host of the default user link.
@@ -60,7 +60,7 @@ public:
 #define REG_SECRET(acc, subkey, name, access)    \
     int Get##acc(std::string& out, size_t size); \
     REG_ACCESS_##access(int Set##acc(std::string_view text);)
-#include "data/RegCatalogue.inc"
+#include "data/settings/RegCatalogue.inc"
 #undef REG_ACCESS_RW
 #undef REG_ACCESS_RO
 
