@@ -1,7 +1,7 @@
 #include "data/DataDoc.h"
 
 #include "data/stock/Alarm.h"
-#include "data/MessageBox.h"
+#include "data/common/MessageBox.h"
 
 CDataDoc::CDataDoc(CRegData& settings) : dataFolder_(settings) {
     universe_.SetDataFolder(&dataFolder_);

@@ -8,9 +8,9 @@
 #include "data/lists/DocHist.h"
 #include "data/money/DocSec.h"
 #include "data/money/Fees.h"
-#include "data/Helpers.h"
+#include "data/common/Helpers.h"
 #include "data/lists/ListRecords.h"
-#include "data/MessageBox.h"
+#include "data/common/MessageBox.h"
 #include "data/settings/RegData.h"
 
 namespace {

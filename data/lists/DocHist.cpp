@@ -6,7 +6,7 @@
 #include "data/DataFolder.h"
 #include "data/universe/DocCom.h"
 #include "data/lists/ListRecords.h"
-#include "data/MessageBox.h"
+#include "data/common/MessageBox.h"
 #include "data/stock/Stock.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "data/DataFolder.h"
 #include "data/universe/DocCom.h"
-#include "data/Helpers.h"
+#include "data/common/Helpers.h"
 #include "data/lists/ListRecords.h"
-#include "data/MessageBox.h"
+#include "data/common/MessageBox.h"
 #include "data/stock/Stock.h"
 
 namespace {

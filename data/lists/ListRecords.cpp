@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/Helpers.h"
-#include "data/MessageBox.h"
+#include "data/common/Helpers.h"
+#include "data/common/MessageBox.h"
 #include "platform/Cp932.h"
 #include "platform/Folders.h"
 #include "platform/TextFile.h"

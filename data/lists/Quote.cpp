@@ -4,10 +4,10 @@
 #include <climits>
 
 #include "data/money/Calc.h"
-#include "data/Helpers.h"
+#include "data/common/Helpers.h"
 #include "data/lists/ListColumn.h"
 #include "data/lists/ListRecords.h"
-#include "data/NumberTexts.h"
+#include "data/common/NumberTexts.h"
 #include "data/stock/Stock.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"

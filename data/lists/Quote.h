@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/Bill.h"
+#include "data/common/Bill.h"
 #include "data/money/Tax.h"
 
 class CStock;

@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "data/money/Fees.h"
-#include "data/Helpers.h"
+#include "data/common/Helpers.h"
 #include "data/money/Tax.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <optional>
 
-#include "data/Helpers.h"
+#include "data/common/Helpers.h"
 #include "platform/Cp932.h"
 
 namespace {

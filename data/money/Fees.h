@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/Bill.h"
+#include "data/common/Bill.h"
 
 // One bracket of a plan.
 class CFee : public CBill {

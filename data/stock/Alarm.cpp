@@ -5,8 +5,8 @@
 #include <mutex>
 
 #include "data/money/Calc.h"
-#include "data/Helpers.h"
-#include "data/NumberTexts.h"
+#include "data/common/Helpers.h"
+#include "data/common/NumberTexts.h"
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "platform/Clock.h"

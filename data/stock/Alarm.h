@@ -8,7 +8,7 @@
 #include <atomic>
 #include <string>
 
-#include "data/Bill.h"
+#include "data/common/Bill.h"
 
 class CStock;
 

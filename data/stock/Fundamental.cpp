@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "data/stock/FundamentalLadders.h"
-#include "data/Helpers.h"
+#include "data/common/Helpers.h"
 #include "data/stock/Markets.h"
-#include "data/NumberTexts.h"
+#include "data/common/NumberTexts.h"
 #include "data/stock/Stock.h"
 #include "platform/Clock.h"
 #include "platform/RecordLock.h"

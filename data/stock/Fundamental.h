@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/Bill.h"
+#include "data/common/Bill.h"
 
 class CStock;
 

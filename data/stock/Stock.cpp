@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "data/Helpers.h"
-#include "data/NumberTexts.h"
+#include "data/common/Helpers.h"
+#include "data/common/NumberTexts.h"
 #include "data/stock/QuoteRecord.h"
 #include "data/stock/StockNames.h"
 #include "data/universe/UserMarks.h"

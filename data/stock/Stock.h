@@ -33,7 +33,7 @@
 #include <string_view>
 
 #include "data/stock/Alarm.h"
-#include "data/Bill.h"
+#include "data/common/Bill.h"
 #include "data/stock/Fundamental.h"
 #include "data/stock/Markets.h"
 #include "data/stock/StockQuote.h"

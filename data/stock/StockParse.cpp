@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/Helpers.h"
+#include "data/common/Helpers.h"
 #include "data/stock/Stock.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"

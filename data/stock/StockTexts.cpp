@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "data/Helpers.h"
+#include "data/common/Helpers.h"
 #include "data/lists/ListColumn.h"
-#include "data/NumberTexts.h"
+#include "data/common/NumberTexts.h"
 #include "data/stock/Stock.h"
 #include "data/stock/StockNames.h"
 #include "platform/RecordLock.h"

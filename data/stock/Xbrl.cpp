@@ -6,7 +6,7 @@
 
 #include "data/DataFolder.h"
 #include "data/stock/Fundamental.h"
-#include "data/Helpers.h"
+#include "data/common/Helpers.h"
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "data/universe/UserMarks.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/Bill.h"
+#include "data/common/Bill.h"
 #include "platform/TextFile.h"
 
 class CQuoteDB;

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "data/store/ChartDB.h"
-#include "data/Helpers.h"
+#include "data/common/Helpers.h"
 #include "data/stock/Stock.h"
 
 namespace {

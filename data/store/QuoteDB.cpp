@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "data/MessageBox.h"
+#include "data/common/MessageBox.h"
 #include "data/store/SqliteStore.h"
 #include "platform/Folders.h"
 

@@ -13,9 +13,9 @@
 
 #include "data/stock/Alarm.h"
 #include "data/DataFolder.h"
-#include "data/Helpers.h"
+#include "data/common/Helpers.h"
 #include "data/lists/ListRecords.h"
-#include "data/MessageBox.h"
+#include "data/common/MessageBox.h"
 #include "data/store/QuoteDB.h"
 #include "data/stock/QuoteRecord.h"
 #include "data/settings/RegData.h"

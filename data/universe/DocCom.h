@@ -32,7 +32,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/Bill.h"
+#include "data/common/Bill.h"
 #include "data/universe/KabuEvent.h"
 #include "data/universe/Screening.h"
 #include "platform/RecordLock.h"

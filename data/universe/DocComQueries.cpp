@@ -10,7 +10,7 @@
 
 #include "data/universe/DocCom.h"
 #include "data/universe/FolderNumbers.h"
-#include "data/Helpers.h"
+#include "data/common/Helpers.h"
 #include "data/stock/Markets.h"
 #include "data/stock/Stock.h"
 #include "platform/Clock.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "data/Helpers.h"
+#include "data/common/Helpers.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/TextFile.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/Bill.h"
+#include "data/common/Bill.h"
 
 class CKabuEvent : public CBill {
 public:

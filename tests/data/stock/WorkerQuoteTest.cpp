@@ -15,7 +15,7 @@
 
 #include "data/DataFolder.h"
 #include "data/universe/DocCom.h"
-#include "data/Helpers.h"
+#include "data/common/Helpers.h"
 #include "data/lists/ListColumn.h"
 #include "data/store/QuoteDB.h"
 #include "data/stock/QuoteRecord.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/universe/DocCom.h"
-#include "data/Helpers.h"
+#include "data/common/Helpers.h"
 #include "data/lists/ListColumn.h"
 #include "data/store/QuoteDB.h"
 #include "data/stock/QuoteRecord.h"

@@ -1,4 +1,4 @@
-#include "data/Helpers.h"
+#include "data/common/Helpers.h"
 
 #include <algorithm>
 #include <climits>

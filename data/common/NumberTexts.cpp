@@ -1,6 +1,6 @@
-#include "data/NumberTexts.h"
+#include "data/common/NumberTexts.h"
 
-#include "data/Helpers.h"
+#include "data/common/Helpers.h"
 
 namespace {
 

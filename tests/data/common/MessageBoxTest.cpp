@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/MessageBox.h"
+#include "data/common/MessageBox.h"
 #include "support/TestEnv.h"
 
 TEST(MessageBox, GoesThroughTheMessageInterface) {

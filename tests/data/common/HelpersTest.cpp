@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "data/Helpers.h"
+#include "data/common/Helpers.h"
 
 TEST(NumberTexts, ParsersReadPageAndFileNumbers) {
     EXPECT_EQ(ParseHundredths("1,234"), 123400);

@@ -8,7 +8,7 @@
 // Every int64 value has a text: the magnitude is formed without overflow.
 //
 // Plain texts (a '-' for a negative value, no suffix) are FixedPointText and SignedThousandsText
-// of data/Helpers.h; the forms here are the texts with a sign rule, a suffix or a zero text.
+// of data/common/Helpers.h; the forms here are the texts with a sign rule, a suffix or a zero text.
 #pragma once
 
 #include <cstdint>

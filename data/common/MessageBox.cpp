@@ -1,4 +1,4 @@
-#include "data/MessageBox.h"
+#include "data/common/MessageBox.h"
 
 #include "platform/Messages.h"
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "data/Helpers.h"
-#include "data/NumberTexts.h"
+#include "data/common/Helpers.h"
+#include "data/common/NumberTexts.h"
 
 // Every text of the stock records, the fundamentals, the notifications and the list rows that
 // has a sign rule, a suffix or a zero text, in the form its caller uses: signs, zero, small
