@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "data/stock/FundamentalLadders.h"
 #include "data/common/Helpers.h"
-#include "data/stock/Markets.h"
 #include "data/common/NumberTexts.h"
+#include "data/stock/FundamentalLadders.h"
+#include "data/stock/Markets.h"
 #include "data/stock/Stock.h"
 #include "platform/Clock.h"
 #include "platform/RecordLock.h"
@@ -382,11 +382,11 @@ void CFundamental::Recalc() {
     const int effEq = EffectiveEquityRatio();
     const int effEps = EffectiveEps();
 
-    // 1-2. Market value, turnover value, size class.
+    // Market and turnover values first: the size class and every ratio below build on them.
     UpdateMarketValue();
     UpdateSizeClass();
 
-    // 3. Unit amount.
+    // The price of one trading unit, in yen.
     if (tradingUnit != 0 && price != 0) {
         unitAmount = ClampToInt(static_cast<int64_t>(tradingUnit) * price / 10);
         unitAmountText = SignedThousandsText(unitAmount);
@@ -395,21 +395,21 @@ void CFundamental::Recalc() {
         unitAmountText = "---";
     }
 
-    // 4. Volume in units.
+    // The day's volume counted in trading units.
     volumeUnits = DivRound(volume, tradingUnit, 1);
     volumeUnitsText = (tradingUnit == 0 || volume == 0 || volumeUnits == 0)
                           ? "---"
                           : SignedThousandsText(volumeUnits);
 
-    // 5. Turnover ratio.
+    // The part of all shares traded today, in hundredths of a percent.
     turnoverRatio = DivRound(static_cast<int64_t>(volume) * 10000, shares, 1);
     turnoverRatioText = turnoverRatio == 0 ? "---" : NumberText(turnoverRatio, NumberForms::kRatio);
 
-    // 6. Signal grade.
+    // The signal grade rates the turnover, at a full day's pace, against the size class.
     signalGrade = 0;
     if (turnoverRatio != 0) signalGrade = SignalGrade(ClampToInt(ScaleByQuoteHour(turnoverRatio)));
 
-    // 7. Assets and liabilities per share.
+    // Total assets and liabilities per share, from the BPS and the equity ratio.
     if (effEq >= 1 && effBps >= 1) {
         totalAssetsPerShare = ClampToInt(DivRound64(static_cast<int64_t>(effBps) * 1000, effEq, 1));
         liabilitiesPerShare = ClampToInt(int64_t{totalAssetsPerShare} - effBps);
@@ -422,7 +422,8 @@ void CFundamental::Recalc() {
         liabilitiesPerShareText = "---";
     }
 
-    // 8. Leverage and PBR.
+    // Leverage (assets to equity) and PBR; a PBR that rounds to 0 stays at 0.01, so that it
+    // still reads as known.
     if (totalAssetsPerShare >= 1 && effBps >= 1) {
         leverage = DivRound(static_cast<int64_t>(totalAssetsPerShare) * 100, effBps, 1);
         leverageText = FixedPointText(Abs64(leverage), 2);
@@ -439,7 +440,7 @@ void CFundamental::Recalc() {
         pbrText = "---";
     }
 
-    // 9. PER.
+    // PER from the effective EPS, marked when that EPS is a forecast or the user's.
     if (effEps != 0) {
         per = DivRound(static_cast<int64_t>(price) * 1000, Abs64(effEps), 1);
         if (effEps < 0) per = -per;
@@ -450,7 +451,8 @@ void CFundamental::Recalc() {
         perText = "---";
     }
 
-    // 10. ROE and ROA.
+    // ROE and ROA; left out without earnings or assets, and for a profitable company of under
+    // 500 million yen of net assets.
     if (effEps == 0 || totalAssetsPerShare < 1 || (netAssets < 500 && effEps > 0)) {
         roe = roa = 0;
         roeText = roaText = "---";
@@ -461,7 +463,7 @@ void CFundamental::Recalc() {
         roaText = ForecastPrefix() + NumberText(roa, NumberForms::kRatioFromZero);
     }
 
-    // 11. MIX.
+    // MIX, PER times PBR: only with positive earnings and book value.
     if (effEps >= 1 && effBps >= 1) {
         mix = DivRound(static_cast<int64_t>(per) * pbr, 100, 1);
         mixText = FixedPointText(mix, 2);
@@ -470,16 +472,18 @@ void CFundamental::Recalc() {
         mixText = "---";
     }
 
-    // 12. Evaluation layer.
+    // Theoretical prices, the bankruptcy probability and the ratings; the risk flags below read
+    // the bankruptcy probability.
     UpdateTheoreticalPrice();
     UpdateRatings();
 
-    // 13. The dividend in use: a user dividend older than the latest period gives way.
+    // The dividend in use: a user dividend older than the latest period gives way.
     dividendInUse = dividend;
     if (userDividend != -1 && userDividend != dividend && !PeriodBeforeToday())
         dividendInUse = userDividend;
 
-    // 14. Yield, its grade and the difficulty grade.
+    // Dividend yield with its grade, and the difficulty grade; without a price the grades take
+    // their values for no data.
     if (price != 0) {
         dividendYield = DivRound(static_cast<int64_t>(dividendInUse) * 1000, price, 1);
         yieldText = NumberText(dividendYield, NumberForms::kYield);
@@ -495,7 +499,7 @@ void CFundamental::Recalc() {
         difficultyGrade = 6;
     }
 
-    // 15. Payout ratio and dividend to BPS.
+    // Payout ratio (dividend to EPS) and dividend to BPS, in hundredths of a percent.
     if (dividendInUse > 0) {
         if (effEps >= 1) {
             payoutRatio = DivRound(static_cast<int64_t>(dividendInUse) * 10000, effEps, 1);
@@ -512,12 +516,12 @@ void CFundamental::Recalc() {
         payoutText = "---";
     }
 
-    // 16. Risk flags and the dividend grade.
+    // Risk flags, then the dividend grade that they lower.
     UpdateRiskFlags(effBps, effEq, effEps);
     riskMax = std::max({riskEquity, riskSize, riskProfit, riskPayout});
     if (price != 0) UpdateDividendGrade();
 
-    // 17. Benefit text.
+    // The benefit column follows the record's benefit flag.
     if (stock) stock->benefitText = stock->benefit ? "あり" : "---";
 }
 
@@ -589,18 +593,21 @@ void CFundamental::UpdateTheoreticalPrice() {
     const int effBps = EffectiveBps(), effEq = EffectiveEquityRatio(), effEps = EffectiveEps();
     int aps = 0;
 
-    // 1-2. Downloaded and effective sets.
+    // Asset and business values twice: from the downloaded figures, and from the effective ones
+    // (the user's overrides where set).
     TheoreticalPriceSingle(bps, equityRatio, eps, &aps, &assetValue, &businessValue,
                            &upperBusinessValue, 1);
     TheoreticalPriceSingle(effBps, effEq, effEps, &aps, &assetValueUser, &businessValueUser,
                            &upperBusinessValueUser, 1);
 
-    // 3. Effective prices before the PBR scaling.
+    // The effective prices before the PBR discount; their unscaled sum later gives the discount
+    // amount.
     theoreticalPriceUser = YenSum(assetValueUser, businessValueUser);
     upperLimitPriceUser = YenSum(assetValueUser, upperBusinessValueUser);
     const int unscaledSum = ClampToInt(int64_t{assetValueUser} + businessValueUser);
 
-    // 4. Discount by the PBR level.
+    // The PBR's discount rate scales the effective values down and sets the risk level; when the
+    // user overrides the BPS, the downloaded values get the rate of their own PBR.
     if (price == 0 || pbr < 1) {
         discountRate = 0;
         riskLevel = 8;
@@ -632,10 +639,11 @@ void CFundamental::UpdateTheoreticalPrice() {
         }
     }
 
-    // 5. Bankruptcy probability.
+    // The bankruptcy probability, from the levels of PBR, size, price, equity and profit.
     UpdateBankruptcyRate(effBps, effEq, effEps);
 
-    // 6. Floors of one yen.
+    // Floors of one yen: a business value under one yen counts as one, and so does an asset
+    // value under one yen when there is no business value.
     auto floor = [](int& asset, int& business) {
         if (business >= 1 && business <= 99) business = 100;
         if (asset < 100 && business == 0) asset = 100;
@@ -643,7 +651,8 @@ void CFundamental::UpdateTheoreticalPrice() {
     floor(assetValue, businessValue);
     floor(assetValueUser, businessValueUser);
 
-    // 7. Theoretical and upper prices.
+    // Theoretical and upper-limit prices, the upper never below the theoretical one, and the
+    // theoretical market value in millions of yen.
     theoreticalPrice = YenSum(businessValue, assetValue);
     upperLimitPrice = YenSum(assetValue, upperBusinessValue);
     if (upperLimitPrice < theoreticalPrice) upperLimitPrice = theoreticalPrice;
@@ -651,14 +660,14 @@ void CFundamental::UpdateTheoreticalPrice() {
     if (upperLimitPriceUser < theoreticalPriceUser) upperLimitPriceUser = theoreticalPriceUser;
     theoreticalMarketValue = DivRound64(SaturatingMul(theoreticalPriceUser, shares), 100000000, 1);
 
-    // 8. Discount amount.
+    // What the PBR discount took off the theoretical price (0 or negative).
     discountAmount = discountRate < 0 ? theoreticalPriceUser - unscaledSum : 0;
 
-    // 9. Valuation level.
+    // Where the price stands against the asset, theoretical and upper-limit prices.
     ValuationLevel(price, assetValueUser, theoreticalPriceUser, upperLimitPriceUser, discountAmount,
                    &valuationLevel, 10);
 
-    // 10. Texts.
+    // Display texts, and the business value's part of the theoretical price.
     const std::string forecast = ForecastPrefix();
     assetValueText = SignedThousandsText(Yen(assetValueUser));
     businessValueText = forecast + SignedThousandsText(Yen(businessValueUser));
@@ -668,7 +677,8 @@ void CFundamental::UpdateTheoreticalPrice() {
         DivRound(static_cast<int64_t>(businessValueUser) * 1000, theoreticalPriceUser, 1);
     businessRatioText = NumberText(businessRatio, NumberForms::kGroupedTenthsPercent);
 
-    // 11. Alphas.
+    // Alphas: the gaps from the price to the theoretical and upper-limit prices, in yen and as a
+    // part of the price. Without a price the bankruptcy figures and risk flags are cleared.
     if (price != 0) {
         const int yen = DivRoundInt(price, 10, 1);
         alphaGap = Yen(theoreticalPriceUser) - yen;
@@ -746,7 +756,8 @@ void CFundamental::UpdateBankruptcyRate(int effBps, int effEq, int /*effEps*/) {
         }
     }
 
-    // 2. Weighted sum (the market value level only steers the profit level).
+    // The levels' weights add up to the probability; the market value level only steers the
+    // profit level above.
     auto weight = [](int level) {
         switch (level) {
             case 1:
@@ -766,7 +777,7 @@ void CFundamental::UpdateBankruptcyRate(int effBps, int effEq, int /*effEps*/) {
     int p = weight(pbrLevel) + weight(profitLevel) + weight(priceLevel) + weight(equityLevel) +
             weight(netAssetsLevel);
 
-    // 3. Coarse rounding.
+    // Coarse rounding: steps of 50, 100 and 500 as the probability grows, at most 10 000.
     if (p >= 1000)
         p = std::min(p - p % 500, 10000);
     else if (p >= 500)
@@ -775,7 +786,7 @@ void CFundamental::UpdateBankruptcyRate(int effBps, int effEq, int /*effEps*/) {
         p -= p % 50;
     bankruptcyRounded = p;
 
-    // 4. Size reduction.
+    // Large companies, by market value and net assets, take a reduction off the probability.
     const int a = marketValue, b = netAssets;
     int m;
     if (a > 1999999)
@@ -794,7 +805,7 @@ void CFundamental::UpdateBankruptcyRate(int effBps, int effEq, int /*effEps*/) {
         m = (a > 49999 && b > 49999) ? 10 : 0;
     sizeReduction = m;
 
-    // 5. Probability and grade.
+    // The probability after the reduction, never negative, and its grade.
     bankruptcyRate = std::max(0, p - m);
     bankruptcyGrade = Grade(FundaLadder::kBankruptcyGrade, bankruptcyRate);
     bankruptcyText = NumberText(bankruptcyRate, NumberForms::kPlainRatio);
@@ -812,7 +823,7 @@ void CFundamental::UpdateRatings() {
     const bool special = IsSpecialLargeCode();
     const bool main = IsMainMarket();
 
-    // 1. Wariyasu: cheapness from the alpha.
+    // Wariyasu rates cheapness from the alpha; a small company gets 1 at most.
     if (price != 0) {
         if (na < 1000)
             wariyasu = (na >= 200 && alpha >= -500) ? 1 : 0;
@@ -820,7 +831,8 @@ void CFundamental::UpdateRatings() {
             wariyasu = Grade(FundaLadder::kWariyasu, alpha);
     }
 
-    // 2. Anzen: safety from the equity ratio.
+    // Anzen rates safety from the equity ratio, by kind of sector and by market; a small company
+    // gets 1 at most.
     const int e = EffectiveEquityRatio();
     if (CodeIs("8697") || CodeIs("8511") || na < 200) {
         anzen = 0;
@@ -835,7 +847,7 @@ void CFundamental::UpdateRatings() {
         anzen = Grade(FundaLadder::kAnzen[financial ? 0 : special ? 1 : 2][main ? 0 : 1], e);
     }
 
-    // 3. Syuueki: earning power from the business ratio.
+    // Syuueki rates earning power from the business ratio.
     if (!LacksFinancials() && price != 0) {
         const int br = businessRatio;
         if (na < 500)
@@ -845,7 +857,7 @@ void CFundamental::UpdateRatings() {
             syuueki = br < 200 && EffectiveEps() <= 0 ? 6 : Grade(FundaLadder::kSyuueki, br);
     }
 
-    // 4. Seicho: growth from the ROE.
+    // Seicho rates growth from the ROE, on a ladder of its own for small market values.
     const int r = roe;
     if (na < 1000)
         seicho = (na >= 200 && r >= 800) ? 1 : 0;
@@ -854,7 +866,8 @@ void CFundamental::UpdateRatings() {
     else
         seicho = Grade(FundaLadder::kSeicho, r);
 
-    // 5. Score.
+    // The score adds the points of the four ratings and the size class; a stock with none of
+    // them is left unscored.
     if (wariyasu + anzen + syuueki + seicho + scale <= 0) return;
     auto points = [](int rating) {
         switch (rating) {
@@ -884,16 +897,16 @@ void CFundamental::UpdateRiskFlags(int effBps, int effEq, int effEps) {
     const bool financial = IsFinancialSector();
     const bool special = IsSpecialLargeCode();
 
-    // 1. Size.
+    // Size risk: the higher of the market value's grade and the net assets' grade.
     if (shares != 0) {
         riskSize = std::max(Grade(FundaLadder::kRiskSize, marketValue),
                             Grade(FundaLadder::kRiskSizeFloor, na));
     }
 
-    // 2. PBR: very low and very high PBRs are both risky.
+    // PBR risk: very low and very high PBRs are both risky.
     riskPbr = Grade(FundaLadder::kRiskPbr, pbr);
 
-    // 3. Equity ratio.
+    // Equity risk from the effective equity ratio, on the ladder of the kind of sector.
     if (effBps != 0 || effEq != 0) {
         if (financial)
             riskEquity = Grade(FundaLadder::kRiskEquityFinancial, effEq);
@@ -903,7 +916,9 @@ void CFundamental::UpdateRiskFlags(int effBps, int effEq, int effEps) {
             riskEquity = Grade(FundaLadder::kRiskEquity, effEq);
     }
 
-    // 4. Payout.
+    // Payout risk: graded from the payout ratio and the dividend to BPS where the dividend is at
+    // least 6 % of the BPS, none below that, the highest with neither BPS nor dividend; a small
+    // profitable company carries none.
     const int q = payoutRatio, d = dividendToBps;
     // No payout for want of earnings is the highest risk.
     riskPayout = q == 0 && effEps <= 0 ? 5 : Grade(FundaLadder::kRiskPayout, q);
@@ -916,7 +931,8 @@ void CFundamental::UpdateRiskFlags(int effBps, int effEq, int effEps) {
     }
     if (na < 500 && effEps > 0) riskPayout = 0;
 
-    // 5. Profitability.
+    // Profit risk from the ROE for financials and the ROA for the others; a small profitable
+    // company carries none.
     if (na < 500 && effEps > 0) {
         riskProfit = 0;
     } else if (financial) {
@@ -927,7 +943,7 @@ void CFundamental::UpdateRiskFlags(int effBps, int effEq, int effEps) {
         riskProfit = Grade(FundaLadder::kRiskProfit, roa);
     }
 
-    // 6. Bankruptcy.
+    // Bankruptcy risk is all or nothing: the highest once the probability reaches 5.
     riskBankruptcy = bankruptcyRate >= 5 ? 5 : 0;
 }
 

@@ -11,16 +11,16 @@
 #include <new>
 #include <unordered_map>
 
-#include "data/stock/Alarm.h"
 #include "data/DataFolder.h"
 #include "data/common/Helpers.h"
-#include "data/lists/ListRecords.h"
 #include "data/common/MessageBox.h"
-#include "data/store/QuoteDB.h"
-#include "data/stock/QuoteRecord.h"
+#include "data/lists/ListRecords.h"
 #include "data/settings/RegData.h"
+#include "data/stock/Alarm.h"
+#include "data/stock/QuoteRecord.h"
 #include "data/stock/Stock.h"
 #include "data/stock/StockNames.h"
+#include "data/store/QuoteDB.h"
 #include "data/universe/UserMarks.h"
 #include "platform/Cp932.h"
 #include "platform/Folders.h"
@@ -281,11 +281,11 @@ CDocCom::~CDocCom() {
     // Groups first, then the records, then the events, as they were built.
     ClearGroups();
     DeleteAllStocks();
-    m_events.clear();
+    events_.clear();
 }
 
 const CDataFolder& CDocCom::DataFolder() const {
-    return m_dataFolder ? *m_dataFolder : TheDataFolder();
+    return dataFolder_ ? *dataFolder_ : TheDataFolder();
 }
 
 std::string CDocCom::FilePath(std::string_view name) const {
@@ -300,33 +300,33 @@ void CDocCom::RemoveFile(std::string_view name) const {
 
 CStock* CDocCom::NewRecord() {
     constexpr size_t kBlockRecords = 256;
-    if (m_blocks.empty() || m_blocks.back()->used == m_blocks.back()->capacity)
-        m_blocks.push_back(std::make_unique<StockBlock>(kBlockRecords));
-    StockBlock& b = *m_blocks.back();
+    if (blocks_.empty() || blocks_.back()->used == blocks_.back()->capacity)
+        blocks_.push_back(std::make_unique<StockBlock>(kBlockRecords));
+    StockBlock& b = *blocks_.back();
     CStock* s = std::construct_at(b.records + b.used);
     ++b.used;
     // A record's id is the number of records in the list when it was made.
-    s->recordNumber = static_cast<int>(m_stocks.size());
+    s->recordNumber = static_cast<int>(stocks_.size());
     return s;
 }
 
 CStock* CDocCom::NewStock() {
-    ReserveOneMore(m_stocks);
+    ReserveOneMore(stocks_);
     CStock* s = NewRecord();
-    m_stocks.push_back(s);
+    stocks_.push_back(s);
     return s;
 }
 
 void CDocCom::DeleteAllStocks() {
-    m_stocks.clear();
-    m_blocks.clear();
-    m_sortedEnd = 0;
+    stocks_.clear();
+    blocks_.clear();
+    sortedEnd_ = 0;
 }
 
 // ---- Loading ----
 
 int CDocCom::LoadMaster() {
-    m_marketSelection =
+    marketSelection_ =
         static_cast<uint32_t>(TheRegData().GetSelect(static_cast<int>(kDefaultMarketSelection)));
     try {
         if (!LoadMarketFile()) {
@@ -355,7 +355,7 @@ int CDocCom::LoadMaster() {
 int CDocCom::LoadMarketFile() {
     CStock* blank = NewStock();
     blank->displayName = "---- ";
-    m_sortedEnd = m_stocks.size();
+    sortedEnd_ = stocks_.size();
 
     plat::TextFileContent content =
         plat::ReadTextFile(FilePath("MARKET.CSV"), plat::FileEncoding::Cp932, kMaxLineBytes);
@@ -395,9 +395,9 @@ int CDocCom::LoadMarketFile() {
             ShowTwoLines("銘柄データファイルの市場設定が不正です", lastTaken);
             return 0;
         }
-        if ((m_marketSelection & bit) == 0 || IsSkippedCode(r.code)) continue;
+        if ((marketSelection_ & bit) == 0 || IsSkippedCode(r.code)) continue;
 
-        ReserveOneMore(m_stocks);
+        ReserveOneMore(stocks_);
         CStock* stock = NewRecord();
         stock->code = std::string(r.code);
         stock->market = r.market;
@@ -412,10 +412,10 @@ int CDocCom::LoadMarketFile() {
         lastTaken = stock->displayName;
         // In front of the first record whose code is greater: equal codes keep file order.
         auto pos = std::upper_bound(
-            m_stocks.begin() + 1, m_stocks.begin() + static_cast<ptrdiff_t>(m_sortedEnd),
-            stock->code, [](const std::string& c, const CStock* s) { return c < s->code; });
-        m_stocks.insert(pos, stock);
-        ++m_sortedEnd;
+            stocks_.begin() + 1, stocks_.begin() + static_cast<ptrdiff_t>(sortedEnd_), stock->code,
+            [](const std::string& c, const CStock* s) { return c < s->code; });
+        stocks_.insert(pos, stock);
+        ++sortedEnd_;
     }
     if (skipped) MessageBoxOk("初期化に失敗しました");
     return 1;
@@ -445,10 +445,10 @@ int CDocCom::LoadEventFile(const std::string& fileName) {
     KabuEventFile file = ReadKabuEventFile(FilePath(fileName));
     if (!file.opened || !file.headerOk) return 0;
     try {
-        for (CKabuEvent& e : file.events) m_events.push_back(std::move(e));
+        for (CKabuEvent& e : file.events) events_.push_back(std::move(e));
     } catch (const std::bad_alloc&) {
         MessageBoxOk(kNoMemory);
-        m_events.clear();
+        events_.clear();
         return 0;
     }
     return 1;
@@ -457,11 +457,11 @@ int CDocCom::LoadEventFile(const std::string& fileName) {
 void CDocCom::BuildSectorGroups() {
     for (int list = 2; list <= 5; ++list)
         for (int id = 0; id < kSectorGroups; ++id)
-            m_groups[list].push_back(std::make_unique<CGroup>(id, SectorName(id)));
+            groups_[list].push_back(std::make_unique<CGroup>(id, SectorName(id)));
 }
 
 void CDocCom::ClearGroups() {
-    for (auto& list : m_groups) list.clear();
+    for (auto& list : groups_) list.clear();
 }
 
 // ---- User marks ----
@@ -537,11 +537,11 @@ void CDocCom::LoadUserMarks(int force) {
              {UserMarkFile::Memo, UserMarkFile::Fusen, UserMarkFile::Funda, UserMarkFile::Zaimu})
             MarkUserMarksDirty(f);
     }
-    m_loaded = 1;
+    loaded_ = 1;
 }
 
 int CDocCom::SaveUserMarks(int force) {
-    if (!m_loaded) return 1;
+    if (!loaded_) return 1;
     struct Target {
         UserMarkFile kind;
         const char* name;
@@ -555,7 +555,7 @@ int CDocCom::SaveUserMarks(int force) {
     for (Target& t : targets) any |= (t.open = force || IsUserMarksDirty(t.kind));
     if (!any) return 1;
 
-    for (const CStock* p : m_stocks) {
+    for (const CStock* p : stocks_) {
         const CStock& s = *p;
         if (!IsFourCharCode(s.code)) continue;
         if (targets[0].open && s.HasFlag(StockFlag::kHasMemo)) targets[0].lines.push_back(s.code);
@@ -615,8 +615,8 @@ void FinishRefresh(CStock* stock, bool loaded) {
 void CDocCom::Refresh(CStock* stock) {
     if (!stock || stock->HasFlag(StockFlag::kQuoteLooked)) return;
     // Without a store the lookup finds nothing, as on a closed one.
-    FinishRefresh(stock, m_quoteStore ? LoadQuoteRecord(stock, *m_quoteStore)
-                                      : ApplyStoredQuote(stock, nullptr, 0));
+    FinishRefresh(stock, quoteStore_ ? LoadQuoteRecord(stock, *quoteStore_)
+                                     : ApplyStoredQuote(stock, nullptr, 0));
 }
 
 void CDocCom::Recompute(CStock* stock) {
@@ -627,8 +627,8 @@ void CDocCom::Recompute(CStock* stock) {
     }
     // As a load of its record would have succeeded: a delisted stock keeps none.
     const bool stored = stock->market >= StockMarket::kDelisted ||
-                        (m_quoteStore && IsQuoteRecordSize(m_quoteStore->ReadRecord(
-                                             stock->code.c_str(), nullptr, 0)));
+                        (quoteStore_ && IsQuoteRecordSize(quoteStore_->ReadRecord(
+                                            stock->code.c_str(), nullptr, 0)));
     FinishRefresh(stock, stored);
 }
 
@@ -638,9 +638,9 @@ int CDocCom::LoadStoredQuotes() {
         unsigned char bytes[CStockQuoteRecord::kSize];
     };
     std::unordered_map<std::string, Stored> stored;
-    stored.reserve(m_stocks.size());
-    if (m_quoteStore)
-        m_quoteStore->ReadAllRecords(
+    stored.reserve(stocks_.size());
+    if (quoteStore_)
+        quoteStore_->ReadAllRecords(
             [&](std::string_view code, const unsigned char* data, int size) {
                 Stored& s = stored[std::string(code)];
                 s.size = size;
@@ -648,9 +648,9 @@ int CDocCom::LoadStoredQuotes() {
                             static_cast<size_t>(std::clamp(size, 0, CStockQuoteRecord::kSize)));
             });
 
-    plat::ExclusiveRecordLock lock(m_recordLock);
+    plat::ExclusiveRecordLock lock(recordLock_);
     int filled = 0;
-    for (CStock* s : m_stocks) {
+    for (CStock* s : stocks_) {
         if (s->HasFlag(StockFlag::kQuoteLooked)) continue;
         auto it = stored.find(s->code);
         const bool loaded = it != stored.end()
@@ -665,16 +665,16 @@ int CDocCom::LoadStoredQuotes() {
 
 CStock* CDocCom::FindStock(std::string_view code, int refresh) {
     CStock* found = nullptr;
-    if (m_sortedEnd > 0) {
+    if (sortedEnd_ > 0) {
         // The head of the list is in code order (the blank record's empty code first).
-        auto begin = m_stocks.begin(), end = m_stocks.begin() + static_cast<ptrdiff_t>(m_sortedEnd);
+        auto begin = stocks_.begin(), end = stocks_.begin() + static_cast<ptrdiff_t>(sortedEnd_);
         auto it = std::lower_bound(begin, end, code, [](const CStock* s, std::string_view c) {
             return std::string_view(s->code) < c;
         });
         if (it != end && (*it)->code == code) found = *it;
     }
-    for (size_t i = m_sortedEnd; !found && i < m_stocks.size(); ++i)
-        if (m_stocks[i]->code == code) found = m_stocks[i];
+    for (size_t i = sortedEnd_; !found && i < stocks_.size(); ++i)
+        if (stocks_[i]->code == code) found = stocks_[i];
     if (found && refresh) Refresh(found);
     return found;
 }
@@ -686,7 +686,7 @@ CStock* CDocCom::FindStockByName(std::string_view text) {
 
     std::string wanted;
     ToFullWidthLetters(wanted, text);
-    for (CStock* s : m_stocks) {
+    for (CStock* s : stocks_) {
         if (!IsFourCharCode(s->code)) continue;
         std::string name(StockNameOf(*s));
         if (EqualsNoCase(name, wanted)) {
@@ -721,19 +721,19 @@ CStock* CDocCom::FindStockByName(std::string_view text) {
 
 CGroup* CDocCom::FindGroup(int groupList, int id) const {
     if (groupList < 0 || groupList >= kGroupLists) return nullptr;
-    for (const auto& g : m_groups[groupList])
+    for (const auto& g : groups_[groupList])
         if (g->id == id) return g.get();
     return nullptr;
 }
 
 const std::vector<std::unique_ptr<CGroup>>& CDocCom::Groups(int groupList) const {
     static const std::vector<std::unique_ptr<CGroup>> kNone;
-    return groupList >= 0 && groupList < kGroupLists ? m_groups[groupList] : kNone;
+    return groupList >= 0 && groupList < kGroupLists ? groups_[groupList] : kNone;
 }
 
 void CDocCom::RefreshAlarms() {
     LoadAlarmSettings();
-    for (const auto& s : m_stocks) {
+    for (const auto& s : stocks_) {
         if (!s->HasFlag(StockFlag::kQuoteLooked)) continue;
         s->funda.Recalc();
         s->alarm.Evaluate();
@@ -742,19 +742,19 @@ void CDocCom::RefreshAlarms() {
 
 void CDocCom::ResetSignals() {
     LoadAlarmSettings();
-    for (const auto& s : m_stocks)
+    for (const auto& s : stocks_)
         if (s->HasFlag(StockFlag::kQuoteLooked))
             s->alarm.ClearSignal(AlarmBit::kNotifyMask | AlarmBit::kSeen);
 }
 
 int CDocCom::CountErrorStocks() const {
     int n = 0;
-    for (const auto& s : m_stocks) n += s->HasFlag(StockFlag::kError) ? 1 : 0;
+    for (const auto& s : stocks_) n += s->HasFlag(StockFlag::kError) ? 1 : 0;
     return n;
 }
 
 int CDocCom::CountUpdateErrors() const {
     int n = 0;
-    for (const auto& s : m_stocks) n += s->HasFlag(StockFlag::kError) && s->errorCode != 42 ? 1 : 0;
+    for (const auto& s : stocks_) n += s->HasFlag(StockFlag::kError) && s->errorCode != 42 ? 1 : 0;
     return n;
 }

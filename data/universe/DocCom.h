@@ -81,7 +81,7 @@ public:
 
     // The data folder of the master, side and mark files (the document's); unset, the running
     // one (TheDataFolder). The files are never looked for anywhere else.
-    void SetDataFolder(const CDataFolder* folder) { m_dataFolder = folder; }
+    void SetDataFolder(const CDataFolder* folder) { dataFolder_ = folder; }
     const CDataFolder& DataFolder() const;
     // A file of the data folder; empty when there is no data folder.
     std::string FilePath(std::string_view name) const;
@@ -102,8 +102,8 @@ public:
 
     // The quote store the stored quotes are read from (the document's); unset, or closed, it
     // reads as an empty store.
-    void SetQuoteStore(CQuoteDB* store) { m_quoteStore = store; }
-    CQuoteDB* QuoteStore() const { return m_quoteStore; }
+    void SetQuoteStore(CQuoteDB* store) { quoteStore_ = store; }
+    CQuoteDB* QuoteStore() const { return quoteStore_; }
 
     // Loads the stored quote of every record not looked up yet, exactly as Refresh would
     // (flag kQuoteLooked, the stored values, CFundamental::Recalc, CAlarm::Evaluate), from one
@@ -129,11 +129,11 @@ public:
     const std::vector<std::unique_ptr<CGroup>>& Groups(int groupList) const;
     // Every record in list order: the blank record, the master's in code order, then the
     // records added later.
-    const std::vector<CStock*>& Stocks() const { return m_stocks; }
-    const std::vector<CKabuEvent>& Events() const { return m_events; }
-    uint32_t MarketSelection() const { return m_marketSelection; }
-    int Loaded() const { return m_loaded; }
-    plat::RecordLock& RecordLock() const { return m_recordLock; }
+    const std::vector<CStock*>& Stocks() const { return stocks_; }
+    const std::vector<CKabuEvent>& Events() const { return events_; }
+    uint32_t MarketSelection() const { return marketSelection_; }
+    int Loaded() const { return loaded_; }
+    plat::RecordLock& RecordLock() const { return recordLock_; }
 
     // Reloads the notification settings and recomputes every record read from the store.
     void RefreshAlarms();
@@ -182,7 +182,7 @@ private:
     void DeleteAllStocks();
     void RemoveFile(std::string_view name) const;
 
-    std::vector<std::unique_ptr<CGroup>> m_groups[kGroupLists];
+    std::vector<std::unique_ptr<CGroup>> groups_[kGroupLists];
     // Records are built in blocks: one allocation for many records keeps the load of a
     // master of thousands of stocks cheap. The list holds them in list order.
     struct StockBlock {
@@ -193,15 +193,15 @@ private:
         CStock* records;
         size_t used = 0, capacity;
     };
-    std::vector<std::unique_ptr<StockBlock>> m_blocks;
-    std::vector<CStock*> m_stocks;
-    size_t m_sortedEnd = 0;  // records [1, m_sortedEnd) are the master's, in code order
-    std::vector<CKabuEvent> m_events;
-    int m_loaded = 0;
-    uint32_t m_marketSelection = kDefaultMarketSelection;
-    const CDataFolder* m_dataFolder = nullptr;
-    CQuoteDB* m_quoteStore = nullptr;
-    mutable plat::RecordLock m_recordLock;
+    std::vector<std::unique_ptr<StockBlock>> blocks_;
+    std::vector<CStock*> stocks_;
+    size_t sortedEnd_ = 0;  // records [1, sortedEnd_) are the master's, in code order
+    std::vector<CKabuEvent> events_;
+    int loaded_ = 0;
+    uint32_t marketSelection_ = kDefaultMarketSelection;
+    const CDataFolder* dataFolder_ = nullptr;
+    CQuoteDB* quoteStore_ = nullptr;
+    mutable plat::RecordLock recordLock_;
 };
 
 // True for a code of exactly four characters; every query and file writer skips the others.

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <functional>
 
-#include "data/universe/DocCom.h"
-#include "data/universe/FolderNumbers.h"
 #include "data/common/Helpers.h"
 #include "data/stock/Markets.h"
 #include "data/stock/Stock.h"
+#include "data/universe/DocCom.h"
+#include "data/universe/FolderNumbers.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 
@@ -249,7 +249,7 @@ int CDocCom::GetSignalRanking(int entry, StockList& list) {
     }
     SortedAppender sorted(list, descending, kListCap,
                           keyed ? key : Key([](const CStock*) { return 0; }), key2);
-    for (CStock* s : m_stocks) {
+    for (CStock* s : stocks_) {
         if (!IsFourCharCode(s->code)) continue;
         if (!s->IsEquity() || !IsTradedMarket(s->market)) continue;
         if (sectorOnly && !IsRegularSector(s->sector)) continue;
@@ -268,14 +268,14 @@ int CDocCom::GetGroupStocks(int folder, StockList& list) {
     int groupList = -1, sector = -1;
     if (MarketFolder::IsGroupFolder(folder)) {
         // Its sector folders list the stocks.
-        if (!m_groups[MarketFolder::GroupListOf(folder)].empty()) return 0;
+        if (!groups_[MarketFolder::GroupListOf(folder)].empty()) return 0;
     } else if (const auto id = MarketFolder::DecodeSectorFolder(folder)) {
         groupList = id->groupList;
         sector = id->sector;
     } else {
         return 0;
     }
-    for (CStock* s : m_stocks) {
+    for (CStock* s : stocks_) {
         if (!IsFourCharCode(s->code)) continue;
         bool in;
         if (groupList < 0) {
@@ -351,7 +351,7 @@ int CDocCom::GetRanking(int folder, StockList& list) {
             break;
     }
     SortedAppender sorted(list, descending, kRankingCap, key);
-    for (CStock* s : m_stocks) {
+    for (CStock* s : stocks_) {
         if (!IsFourCharCode(s->code)) continue;
         if (!s->IsEquity() || !IsTradedMarket(s->market)) continue;
         if (!InRankingScope(scope, s->market) || !match(s)) continue;
@@ -368,7 +368,7 @@ int CDocCom::GetMemoStocks(int period, StockList& list) {
     const plat::LocalTime today = plat::Clock().Now();
     const int prevMonthYear = today.month == 1 ? today.year - 1 : today.year;
     const int prevMonth = today.month == 1 ? 12 : today.month - 1;
-    for (CStock* s : m_stocks) {
+    for (CStock* s : stocks_) {
         if (!IsFourCharCode(s->code)) continue;
         plat::LocalTime written;
         if (!s->CheckMemoFile(&written)) continue;
@@ -403,7 +403,7 @@ int CDocCom::GetFusenStocks(int color, StockList& list) {
     static const uint32_t kBits[] = {StockFlag::kFusenMask, StockFlag::kFusen1, StockFlag::kFusen2,
                                      StockFlag::kFusen3};
     if (color < 0 || color > 3) return 0;
-    for (CStock* s : m_stocks) {
+    for (CStock* s : stocks_) {
         if (!IsFourCharCode(s->code)) continue;
         if (s->HasFlag(kBits[color])) list.push_back(s);
     }
@@ -412,7 +412,7 @@ int CDocCom::GetFusenStocks(int color, StockList& list) {
 
 int CDocCom::GetMarkedStocks(StockList& list) {
     size_t start = list.size();
-    for (CStock* s : m_stocks) {
+    for (CStock* s : stocks_) {
         if (!IsFourCharCode(s->code)) continue;
         if (s->HasFlag(StockFlag::kFound) && !AppendCapped(list, start, kListCap, s)) break;
     }
@@ -423,7 +423,7 @@ int CDocCom::GetMarkedStocks(StockList& list) {
 
 int CDocCom::GetAllStocks(StockList& list, int /*refresh: loaded at the start*/) {
     size_t start = list.size();
-    for (CStock* s : m_stocks) {
+    for (CStock* s : stocks_) {
         if (!IsFourCharCode(s->code)) continue;
         s->ClearFlags(StockFlag::kFound);
         list.push_back(s);
@@ -433,7 +433,7 @@ int CDocCom::GetAllStocks(StockList& list, int /*refresh: loaded at the start*/)
 
 int CDocCom::GetErrorStocks(StockList& list) {
     size_t start = list.size();
-    for (CStock* s : m_stocks) {
+    for (CStock* s : stocks_) {
         if (!s->HasFlag(StockFlag::kError)) continue;
         list.push_back(s);
     }
@@ -442,14 +442,14 @@ int CDocCom::GetErrorStocks(StockList& list) {
 
 int CDocCom::GetSignalStocks(StockList& list) {
     size_t start = list.size();
-    for (CStock* s : m_stocks)
+    for (CStock* s : stocks_)
         if (IsFourCharCode(s->code) && s->alarm.IsNotified()) list.push_back(s);
     return Count(list, start);
 }
 
 int CDocCom::GetDomesticStocks(StockList* list, int all) {
     int n = 0;
-    for (CStock* s : m_stocks) {
+    for (CStock* s : stocks_) {
         if (!IsFourCharCode(s->code)) continue;
         s->ClearFlags(StockFlag::kFound);
         if (!IsDomesticMarket(s->market) || (!all && !IsRegularSector(s->sector))) continue;
@@ -461,7 +461,7 @@ int CDocCom::GetDomesticStocks(StockList* list, int all) {
 
 int CDocCom::GetDomesticStocksFrom(StockList* list, const char* startCode) {
     int n = 0;
-    for (CStock* s : m_stocks) {
+    for (CStock* s : stocks_) {
         if (!IsFourCharCode(s->code)) continue;
         s->ClearFlags(StockFlag::kFound);
         if (!IsDomesticMarket(s->market)) continue;
@@ -483,7 +483,7 @@ int CDocCom::SearchStocks(const char* text, StockList* list, int refresh) {
     ToFullWidthLetters(wanted, t);
     const size_t wantedChars = Utf8CharCount(wanted);
     size_t start = list->size();
-    for (CStock* s : m_stocks) {
+    for (CStock* s : stocks_) {
         if (!IsFourCharCode(s->code)) continue;
         s->ClearFlags(StockFlag::kFound);
         if (!IsTradedMarket(s->market)) continue;
@@ -505,7 +505,7 @@ int CDocCom::SearchCodes(StockList& list, std::string_view text,
     bool star = text[0] == '*';
     if (star && chars == 2) return 0;
     size_t start = list.size();
-    for (CStock* s : m_stocks) {
+    for (CStock* s : stocks_) {
         if (!IsFourCharCode(s->code)) continue;
         s->ClearFlags(StockFlag::kFound);
         std::string_view code(s->code);
@@ -560,7 +560,7 @@ int CDocCom::Screen(const ScreeningRanges& c, StockList& list) {
         return true;
     };
     SortedAppender sorted(list, true, 0, [](const CStock* s) { return s->funda.marketValue; });
-    for (CStock* s : m_stocks) {
+    for (CStock* s : stocks_) {
         if (!IsFourCharCode(s->code)) continue;
         s->ClearFlags(StockFlag::kFound);
         if (passes(s)) sorted.Add(s);
@@ -573,7 +573,7 @@ int CDocCom::GetSimilarStocks(CStock* stock, StockList& list) {
     size_t start = list.size();
     const CFundamental& f = stock->funda;
     SortedAppender sorted(list, true, 0, [](const CStock* s) { return s->funda.marketValue; });
-    for (CStock* s : m_stocks) {
+    for (CStock* s : stocks_) {
         if (!IsFourCharCode(s->code)) continue;
         if (!IsDomesticMarket(s->market) || !IsRegularSector(s->sector)) continue;
         const CFundamental& g = s->funda;
