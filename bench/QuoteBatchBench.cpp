@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "data/DataDoc.h"
-#include "data/store/QuoteDB.h"
 #include "data/stock/QuoteRecord.h"
 #include "data/stock/Stock.h"
+#include "data/store/QuoteDB.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "data/stock/QuoteRecord.h"
 #include "data/store/ChartDB.h"
 #include "data/store/ChartMerge.h"
 #include "data/store/QuoteDB.h"
-#include "data/stock/QuoteRecord.h"
 #include "platform/Clock.h"
 #include "support/TestEnv.h"
 

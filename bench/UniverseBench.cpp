@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "data/universe/DocCom.h"
-#include "data/universe/FolderNumbers.h"
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
+#include "data/universe/DocCom.h"
+#include "data/universe/FolderNumbers.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"
 

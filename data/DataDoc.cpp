@@ -1,7 +1,7 @@
 #include "data/DataDoc.h"
 
-#include "data/stock/Alarm.h"
 #include "data/common/MessageBox.h"
+#include "data/stock/Alarm.h"
 
 CDataDoc::CDataDoc(CRegData& settings) : dataFolder_(settings) {
     universe_.SetDataFolder(&dataFolder_);

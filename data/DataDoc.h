@@ -24,13 +24,13 @@
 #pragma once
 
 #include "data/DataFolder.h"
-#include "data/universe/DocCom.h"
 #include "data/lists/DocFolio.h"
 #include "data/lists/DocHist.h"
-#include "data/money/DocSec.h"
 #include "data/lists/DocSelect.h"
-#include "data/store/QuoteDB.h"
+#include "data/money/DocSec.h"
 #include "data/settings/RegData.h"
+#include "data/store/QuoteDB.h"
+#include "data/universe/DocCom.h"
 
 class CDataDoc {
 public:

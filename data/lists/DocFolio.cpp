@@ -4,14 +4,14 @@
 #include <unordered_set>
 
 #include "data/DataFolder.h"
-#include "data/universe/DocCom.h"
+#include "data/common/Helpers.h"
+#include "data/common/MessageBox.h"
 #include "data/lists/DocHist.h"
+#include "data/lists/ListRecords.h"
 #include "data/money/DocSec.h"
 #include "data/money/Fees.h"
-#include "data/common/Helpers.h"
-#include "data/lists/ListRecords.h"
-#include "data/common/MessageBox.h"
 #include "data/settings/RegData.h"
+#include "data/universe/DocCom.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <tuple>
 
 #include "data/DataFolder.h"
-#include "data/universe/DocCom.h"
-#include "data/lists/ListRecords.h"
 #include "data/common/MessageBox.h"
+#include "data/lists/ListRecords.h"
 #include "data/stock/Stock.h"
+#include "data/universe/DocCom.h"
 
 namespace {
 // Year, then month, then day; compared field by field, since a stored date can hold any ints.

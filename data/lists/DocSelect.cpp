@@ -5,11 +5,11 @@
 #include <unordered_set>
 
 #include "data/DataFolder.h"
-#include "data/universe/DocCom.h"
 #include "data/common/Helpers.h"
-#include "data/lists/ListRecords.h"
 #include "data/common/MessageBox.h"
+#include "data/lists/ListRecords.h"
 #include "data/stock/Stock.h"
+#include "data/universe/DocCom.h"
 
 namespace {
 // Set by the quote workers as well as the UI thread.

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <climits>
 
-#include "data/money/Calc.h"
 #include "data/common/Helpers.h"
+#include "data/common/NumberTexts.h"
 #include "data/lists/ListColumn.h"
 #include "data/lists/ListRecords.h"
-#include "data/common/NumberTexts.h"
+#include "data/money/Calc.h"
 #include "data/stock/Stock.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"

@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "data/money/Fees.h"
 #include "data/common/Helpers.h"
+#include "data/money/Fees.h"
 #include "data/money/Tax.h"
 
 namespace {

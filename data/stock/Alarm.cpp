@@ -4,9 +4,9 @@
 #include <climits>
 #include <mutex>
 
-#include "data/money/Calc.h"
 #include "data/common/Helpers.h"
 #include "data/common/NumberTexts.h"
+#include "data/money/Calc.h"
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "platform/Clock.h"

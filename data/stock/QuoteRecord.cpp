@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "data/stock/Markets.h"
-#include "data/store/QuoteDB.h"
 #include "data/stock/Stock.h"
+#include "data/store/QuoteDB.h"
 #include "platform/Cp932.h"
 
 namespace {

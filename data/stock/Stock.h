@@ -32,8 +32,8 @@
 #include <string>
 #include <string_view>
 
-#include "data/stock/Alarm.h"
 #include "data/common/Bill.h"
+#include "data/stock/Alarm.h"
 #include "data/stock/Fundamental.h"
 #include "data/stock/Markets.h"
 #include "data/stock/StockQuote.h"

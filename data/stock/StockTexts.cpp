@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "data/common/Helpers.h"
-#include "data/lists/ListColumn.h"
 #include "data/common/NumberTexts.h"
+#include "data/lists/ListColumn.h"
 #include "data/stock/Stock.h"
 #include "data/stock/StockNames.h"
 #include "platform/RecordLock.h"

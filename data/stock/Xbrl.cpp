@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "data/DataFolder.h"
-#include "data/stock/Fundamental.h"
 #include "data/common/Helpers.h"
 #include "data/settings/RegData.h"
+#include "data/stock/Fundamental.h"
 #include "data/stock/Stock.h"
 #include "data/universe/UserMarks.h"
 #include "platform/Folders.h"

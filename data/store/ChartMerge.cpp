@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "data/store/ChartDB.h"
 #include "data/common/Helpers.h"
 #include "data/stock/Stock.h"
+#include "data/store/ChartDB.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <thread>
 #include <vector>
 
-#include "data/stock/Alarm.h"
-#include "data/store/ChartDB.h"
 #include "data/money/Fees.h"
+#include "data/stock/Alarm.h"
 #include "data/stock/QuoteRecord.h"
 #include "data/stock/Stock.h"
-#include "data/universe/UserMarks.h"
 #include "data/stock/Xbrl.h"
+#include "data/store/ChartDB.h"
+#include "data/universe/UserMarks.h"
 #include "platform/Cp932.h"
 #include "platform/Folders.h"
 #include "support/TestEnv.h"

@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 #include "TestEnv.h"
-#include "data/universe/DocCom.h"
 #include "data/stock/Stock.h"
+#include "data/universe/DocCom.h"
 #include "platform/Cp932.h"
 
 namespace testenv {

@@ -3,10 +3,10 @@
 #include <climits>
 #include <string>
 
-#include "data/money/Calc.h"
-#include "data/money/Fees.h"
 #include "data/lists/ListColumn.h"
 #include "data/lists/Quote.h"
+#include "data/money/Calc.h"
+#include "data/money/Fees.h"
 #include "data/stock/Stock.h"
 #include "platform/Clock.h"
 

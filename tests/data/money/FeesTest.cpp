@@ -7,8 +7,8 @@
 
 #include "data/money/DocSec.h"
 #include "data/money/Fees.h"
-#include "data/settings/RegData.h"
 #include "data/money/Tax.h"
+#include "data/settings/RegData.h"
 #include "platform/Cp932.h"
 #include "support/TestEnv.h"
 

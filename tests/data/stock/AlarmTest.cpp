@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "data/stock/Alarm.h"
 #include "data/settings/RegData.h"
+#include "data/stock/Alarm.h"
 #include "data/stock/Stock.h"
 #include "platform/Clock.h"
 #include "support/TestEnv.h"

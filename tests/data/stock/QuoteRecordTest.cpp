@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "data/store/QuoteDB.h"
 #include "data/stock/QuoteRecord.h"
 #include "data/stock/Stock.h"
+#include "data/store/QuoteDB.h"
 #include "support/TestEnv.h"
 
 namespace {

@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "data/DataFolder.h"
-#include "data/universe/DocCom.h"
 #include "data/common/Helpers.h"
 #include "data/lists/ListColumn.h"
-#include "data/store/QuoteDB.h"
 #include "data/stock/QuoteRecord.h"
 #include "data/stock/Stock.h"
 #include "data/stock/StockQuote.h"
+#include "data/store/QuoteDB.h"
+#include "data/universe/DocCom.h"
 #include "platform/Clock.h"
 #include "platform/RecordLock.h"
 #include "support/TestEnv.h"

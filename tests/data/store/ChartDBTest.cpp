@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "StoreDamage.h"
-#include "data/store/ChartDB.h"
 #include "data/settings/RegData.h"
+#include "data/store/ChartDB.h"
 #include "support/TestEnv.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "data/stock/Stock.h"
 #include "data/store/ChartDB.h"
 #include "data/store/ChartMerge.h"
-#include "data/stock/Stock.h"
 #include "platform/Clock.h"
 #include "support/TestEnv.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "StoreDamage.h"
-#include "data/store/QuoteDB.h"
 #include "data/stock/QuoteRecord.h"
+#include "data/store/QuoteDB.h"
 #include "platform/Folders.h"
 #include "support/TestEnv.h"
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "data/universe/DocCom.h"
 #include "data/common/Helpers.h"
 #include "data/lists/ListColumn.h"
-#include "data/store/QuoteDB.h"
-#include "data/stock/QuoteRecord.h"
 #include "data/settings/RegData.h"
+#include "data/stock/QuoteRecord.h"
 #include "data/stock/Stock.h"
+#include "data/store/QuoteDB.h"
+#include "data/universe/DocCom.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "support/TestEnv.h"

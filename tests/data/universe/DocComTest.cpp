@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "data/DataFolder.h"
-#include "data/universe/DocCom.h"
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
+#include "data/universe/DocCom.h"
 #include "data/universe/UserMarks.h"
 #include "platform/Cp932.h"
 #include "platform/TextFile.h"

@@ -11,17 +11,17 @@
 #include <thread>
 #include <vector>
 
-#include "data/stock/Alarm.h"
 #include "data/DataDoc.h"
-#include "data/universe/DocCom.h"
 #include "data/lists/DocSelect.h"
-#include "data/universe/FolderNumbers.h"
 #include "data/lists/ListColumn.h"
-#include "data/store/QuoteDB.h"
-#include "data/stock/QuoteRecord.h"
 #include "data/settings/RegData.h"
-#include "data/universe/Screening.h"
+#include "data/stock/Alarm.h"
+#include "data/stock/QuoteRecord.h"
 #include "data/stock/Stock.h"
+#include "data/store/QuoteDB.h"
+#include "data/universe/DocCom.h"
+#include "data/universe/FolderNumbers.h"
+#include "data/universe/Screening.h"
 #include "platform/Cp932.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"
