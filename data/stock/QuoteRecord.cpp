@@ -217,16 +217,13 @@ bool PackStockQuote(const CStock& stock, QuoteRecordBytes& out) {
 PendingQuoteRecord BuildQuoteRecord(const CStock& stock) {
     PendingQuoteRecord out;
     out.code = stock.code;
-    QuoteRecordBytes bytes;
-    if (!PackStockQuote(stock, bytes)) return out;
-    std::memcpy(out.bytes, bytes.data(), bytes.size());
-    out.store = true;
+    out.store = PackStockQuote(stock, out.bytes);
     return out;
 }
 
 bool WriteQuoteRecord(const PendingQuoteRecord& record, CQuoteDB& db) {
     if (!record.store) return true;
-    return db.WriteRecord(record.code.c_str(), record.bytes, CStockQuoteRecord::kSize);
+    return db.WriteRecord(record.code.c_str(), record.bytes.data(), CStockQuoteRecord::kSize);
 }
 
 bool StoreQuoteRecord(CStock* stock, CQuoteDB& db) {

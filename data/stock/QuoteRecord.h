@@ -68,7 +68,7 @@ bool StoreQuoteRecord(CStock* stock, CQuoteDB& db);
 struct PendingQuoteRecord {
     std::string code;
     bool store = false;  // false: the stock keeps its stored record (error, not valid, market)
-    unsigned char bytes[CStockQuoteRecord::kSize] = {};
+    QuoteRecordBytes bytes{};
 };
 // Reads the stock: call with the record lock held (shared or exclusive) while workers run.
 PendingQuoteRecord BuildQuoteRecord(const CStock& stock);

@@ -173,7 +173,7 @@ std::string Difference(const CStock& d, const CStock& a) {
         }
     }
     const PendingQuoteRecord dr = BuildQuoteRecord(d), ar = BuildQuoteRecord(a);
-    if (dr.store != ar.store || std::memcmp(dr.bytes, ar.bytes, sizeof dr.bytes) != 0) {
+    if (dr.store != ar.store || dr.bytes != ar.bytes) {
         return "quote record";
     }
     return {};
