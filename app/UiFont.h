@@ -1,0 +1,12 @@
+// The UI font that every dialog and pane uses: face by the stored choice (0 "Yu Gothic UI",
+// 1 "Meiryo UI", 2 "MS UI Gothic"; another value reads as 0), mapped to an installed face when
+// that one is missing, at the height of the desktop's message font, normal weight.
+#pragma once
+
+#include <wx/font.h>
+
+// The choice read once at start-up (Window\DefaultFont with its default); stored value kept.
+int UiFontChoice();
+// Creates the application's UI font; false when it cannot be made.
+bool CreateUiFont(int choice);
+const wxFont& TheUiFont();

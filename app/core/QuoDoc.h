@@ -1,0 +1,121 @@
+// The program's document: the data (CDataDoc) with the calculator, the views registered with
+// it, the update engine behind its seam, and the document's start, save and close. Views,
+// dialogs and the update code reach one another through it. It runs headless: the windows
+// register through the interfaces of ViewInterfaces.h and FrameInterface.h.
+//
+// Start (OnNewDocument): refuse a data folder on an SMB/CIFS share; the data folder and the
+// copy-in of newer shipped files (ResetDataFiles); the data's start. Close (OnCloseDocument):
+// stop and wait for the workers, then SaveDataFiles (folder files first, through the tree),
+// then the copy-out; only then may the views and the frame go.
+//
+// Threads: UI thread only, except what the members document (the data's records are read by
+// the update workers under the record lock).
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/FrameInterface.h"
+#include "app/core/UpdateEngine.h"
+#include "app/core/ViewInterfaces.h"
+#include "data/DataDoc.h"
+#include "data/money/Calc.h"
+
+class CQuote;
+class CStock;
+class CTax;
+
+// How long a close waits for the update workers before it gives up on them.
+constexpr std::chrono::milliseconds kWorkerJoinBound{10000};
+
+class CQuoDoc {
+public:
+    explicit CQuoDoc(CRegData& settings = TheRegData());
+    ~CQuoDoc();
+    CQuoDoc(const CQuoDoc&) = delete;
+    CQuoDoc& operator=(const CQuoDoc&) = delete;
+
+    // ---- Start and close ----
+    // False ends the start-up (the user has been told why, or start-up shows its message).
+    bool OnNewDocument();
+    // The tree's initial update: the history, then the portfolio, with their folder files.
+    void LoadHistoryAndPortfolio();
+    enum class CloseResult {
+        kClosed,        // saved and closed; the views and the frame may go
+        kWorkersStuck,  // a worker did not end: saved under the record lock; do not free the
+                        // document, end the process
+    };
+    CloseResult OnCloseDocument();
+    // What changed of the folder files (through the tree), the portfolio, the history, the
+    // watch list and the user marks, in that order; force writes all. False when a file could
+    // not be written (the user has been told). The save command shares it.
+    bool SaveDataFiles(bool force = false);
+
+    // ---- Data ----
+    CDataDoc& Data() { return data_; }
+    CDocCom& Universe() { return data_.Universe(); }
+    CDocSelect& WatchList() { return data_.WatchList(); }
+    CDocFolio& Portfolio() { return data_.Portfolio(); }
+    CDocHist& History() { return data_.History(); }
+    CDocSec& FeePlans() { return data_.FeePlans(); }
+    CCalc& Calc() { return calc_; }
+
+    // ---- Registration (UI thread; null unregisters) ----
+    enum class TabPane { kTree, kList, kForm, kChart };
+    void SetTreeView(ITreeView* view) { tree_ = view; }
+    void SetListView(IListView* view) { list_ = view; }
+    void SetChartView(IChartView* view) { chart_ = view; }
+    void SetTabPane(TabPane pane, ITabPane* view);
+    void SetFrame(IMainFrame* frame) { frame_ = frame; }
+    void SetImportDialog(IImportDialog* dialog) { importDialog_ = dialog; }
+    // The engine outlives the document's use of it; null sets the null engine.
+    void SetUpdateEngine(IUpdateEngine* engine);
+
+    ITreeView* TreeView() const { return tree_; }
+    IListView* ListView() const { return list_; }
+    IChartView* ChartView() const { return chart_; }
+    IMainFrame* Frame() const { return frame_; }
+    IImportDialog* ImportDialog() const { return importDialog_; }
+    IUpdateEngine& UpdateEngine() const { return *engine_; }
+
+    // ---- Row operations ----
+    void AddWatchEntry(int folder, const char* code, int lower, int upper, const char* memo);
+    void AddFolioEntry(int folder, const char* code, const CQuote& position);
+    void AddHistoryEntry(int folder, const char* code, int year, int month, int day, int kind,
+                         int amount, int shares, const char* memo);
+    // The dialogs come with the trading dialogs; until then these do nothing.
+    void DoAddFolioDialog(int folder, CQuote* row);
+    void DoAddHistDialog(int folder, CQuote* row);
+    void MoveWatchRows(int folder, const std::vector<CQuote*>& rows);
+    void MoveFolioRows(int folder, const std::vector<CQuote*>& rows);
+    void MoveHistoryRows(int folder, const std::vector<CQuote*>& rows);
+    void AddItemsToWatchFolder(int folder, const std::vector<CQuote*>& rows);
+
+    void CloseProperties();
+    bool IsPropertiesVisible() const;
+    void SetTabButtonSize(int step);
+    void NotifyImportDialogStock(CStock* stock);
+
+    // ---- Data folder ----
+    // The data folder in use, the base folder of every document, and the copy-in of newer
+    // shipped files from the install folder. False when the data folder cannot be used.
+    bool ResetDataFiles();
+
+private:
+    CDataDoc data_;
+    CCalc calc_;
+    ITreeView* tree_ = nullptr;
+    IListView* list_ = nullptr;
+    IChartView* chart_ = nullptr;
+    ITabPane* tabs_[4] = {};
+    IMainFrame* frame_ = nullptr;
+    IImportDialog* importDialog_ = nullptr;
+    CNullUpdateEngine nullEngine_;
+    IUpdateEngine* engine_ = &nullEngine_;
+};
+
+// The running program's document, or null before it exists and after it is gone.
+CQuoDoc* GetActiveQuoDoc();
+void SetActiveQuoDoc(CQuoDoc* doc);
