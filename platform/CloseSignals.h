@@ -3,7 +3,8 @@
 //
 // The handlers only write the signal's number to a pipe (all a handler may safely do); a
 // watcher thread reads it and calls onClose with the signal's number once per signal received,
-// on that thread (the GUI passes it on to its own thread). Only one CloseSignals exists at a time.
+// on that thread (the GUI posts it to its own thread; onClose must not wait for the thread
+// that destroys this object). Only one CloseSignals exists at a time.
 // Invariant: while a CloseSignals lives, both signals go to its pipe; its destructor puts back
 // the actions that were there before and then stops the watcher.
 #pragma once

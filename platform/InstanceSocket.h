@@ -32,7 +32,8 @@ bool EnsurePrivateFolder(const std::string& path, std::string* error = nullptr);
 
 class InstanceSocket {
 public:
-    // Listens in InstanceSocketFolder(). onRaise is called on the listener's thread.
+    // Listens in InstanceSocketFolder(). onRaise is called on the listener's thread and must
+    // not wait for the thread that destroys this object (the GUI posts to its own thread).
     explicit InstanceSocket(std::function<void()> onRaise);
     // Listens in folder (checked as a private folder), accepting peers running as acceptedUid;
     // tests pass another user's id to see refusal.
