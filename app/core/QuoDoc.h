@@ -13,6 +13,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,23 @@ class CTax;
 // How long a close waits for the update workers before it gives up on them.
 constexpr std::chrono::milliseconds kWorkerJoinBound{10000};
 
+// Start-up refuses a data folder on a Windows network share.
+constexpr const char* kNetworkDriveRefusal =
+    "ネットワークドライブからは、【ミレル】を起動できません";
+// A data or install folder whose CP932 form has this many bytes or more is not used.
+constexpr size_t kFolderPathLimit = 130;
+// The shipped files copied into the data folder when the install folder's copy is newer, in
+// this order.
+constexpr const char* kShippedFiles[] = {"MARKET.CSV", "YUTAI.CSV", "EVENT.CSV",
+                                         "SLIST.DAT",  "PLIST.DAT", "HLIST.DAT",
+                                         "STREE.DAT",  "PTREE.DAT", "HTREE.DAT"};
+
+// The row a trading dialog starts with: the given one, or null for a summary row (the
+// portfolio dialog also for a row of a stock not in the universe), where the dialog's own
+// default applies.
+CQuote* FolioDialogPreselection(CQuote* row);
+CQuote* HistDialogPreselection(CQuote* row);
+
 class CQuoDoc {
 public:
     explicit CQuoDoc(CRegData& settings = TheRegData());
@@ -38,7 +56,8 @@ public:
     CQuoDoc& operator=(const CQuoDoc&) = delete;
 
     // ---- Start and close ----
-    // False ends the start-up (the user has been told why, or start-up shows its message).
+    // False ends the start-up (the user has been told why, or start-up shows its message):
+    // a data folder on a network share, or a stock master that could not be loaded.
     bool OnNewDocument();
     // The tree's initial update: the history, then the portfolio, with their folder files.
     void LoadHistoryAndPortfolio();
@@ -47,6 +66,11 @@ public:
         kWorkersStuck,  // a worker did not end: saved under the record lock; do not free the
                         // document, end the process
     };
+    // Stops the update (a worker's waiting question is answered No), waits for the workers at
+    // most kWorkerJoinBound, saves what changed, then closes the quote store. When a worker
+    // did not end, the save runs under the exclusive record lock (its messages are shown after
+    // the lock is let go) and the store stays open: the caller ends the process without
+    // destroying the document.
     CloseResult OnCloseDocument();
     // What changed of the folder files (through the tree), the portfolio, the history, the
     // watch list and the user marks, in that order; force writes all. False when a file could
@@ -103,7 +127,22 @@ public:
     // shipped files from the install folder. False when the data folder cannot be used.
     bool ResetDataFiles();
 
+    // The test of a network share that start-up refuses (plat::IsSmbOrCifs); tests put a fake.
+    using ShareTest = std::function<bool(const std::string& folder)>;
+    void SetShareTest(ShareTest test) { shareTest_ = std::move(test); }
+
 private:
+    // A new row of the folder the list shows: inserted with drawing suspended and, when it
+    // was, the summary rows (when asked), the sort, the selection and the counts follow.
+    void InsertShownRow(CQuote* row, bool refreshSummaries);
+    // A new row of another folder: the tree selects its folder (which fills the list), then
+    // the list the row.
+    void SelectFolderAndRow(int kind, int folder, CQuote* row);
+    int ShownKind() const { return tree_ ? tree_->CurrentKind() : -1; }
+    int ShownFolder() const { return tree_ ? tree_->CurrentFolderNumber() : -1; }
+
+    CRegData& settings_;
+    ShareTest shareTest_;
     CDataDoc data_;
     CCalc calc_;
     ITreeView* tree_ = nullptr;
