@@ -74,7 +74,8 @@ public:
     CloseResult OnCloseDocument();
     // What changed of the folder files (through the tree), the portfolio, the history, the
     // watch list and the user marks, in that order; force writes all. False when a file could
-    // not be written (the user has been told). The save command shares it.
+    // not be written (the user has been told). The save command shares it. A close whose
+    // worker is stuck runs it under the exclusive record lock: SaveTree must not take it.
     bool SaveDataFiles(bool force = false);
 
     // ---- Data ----
@@ -105,6 +106,11 @@ public:
     IUpdateEngine& UpdateEngine() const { return *engine_; }
 
     // ---- Row operations ----
+    // Each adds a row to its list (an unknown code is refused with a message there, a null
+    // one does nothing) and shows it: in the list when the tree shows its folder, else by
+    // selecting its folder and row (a watch entry shown in a market, alert or search list
+    // only refreshes there; a buy or sell entry made elsewhere leaves the tree as it is).
+    // Targets are in yen; the memo becomes the stock's one-line memo.
     void AddWatchEntry(int folder, const char* code, int lower, int upper, const char* memo);
     void AddFolioEntry(int folder, const char* code, const CQuote& position);
     void AddHistoryEntry(int folder, const char* code, int year, int month, int day, int kind,
@@ -112,9 +118,12 @@ public:
     // The dialogs come with the trading dialogs; until then these do nothing.
     void DoAddFolioDialog(int folder, CQuote* row);
     void DoAddHistDialog(int folder, CQuote* row);
+    // A drop of list rows on a folder of their kind: only rows of that list move (summary
+    // rows never), and the moved rows leave the list shown (the accounts' root keeps them).
     void MoveWatchRows(int folder, const std::vector<CQuote*>& rows);
     void MoveFolioRows(int folder, const std::vector<CQuote*>& rows);
     void MoveHistoryRows(int folder, const std::vector<CQuote*>& rows);
+    // The stocks of the rows (summary rows skipped) join the watch folder; the list follows.
     void AddItemsToWatchFolder(int folder, const std::vector<CQuote*>& rows);
 
     void CloseProperties();
