@@ -4,7 +4,7 @@
 
 #include "app/Dib.h"
 
-// A borderless, unmovable window that only paints the picture.
+// A borderless, unmovable window whose one child paints the picture.
 class CWinSplash::Frame : public wxFrame {
 public:
     Frame(wxWindow* parent, CDIB* dib, CWinSplash* owner)
@@ -14,9 +14,16 @@ public:
                       (parent != nullptr ? wxFRAME_FLOAT_ON_PARENT : 0)),
           dib_(dib),
           owner_(owner) {
-        SetBackgroundStyle(wxBG_STYLE_PAINT);
-        SetClientSize(dib->GetWidth(), dib->GetHeight());
-        Bind(wxEVT_PAINT, &Frame::OnPaint, this);
+        const wxSize size(dib->GetWidth(), dib->GetHeight());
+        // GTK sizes a top-level window by what it holds, so the picture is painted by a child.
+        auto* canvas = new wxWindow(this, wxID_ANY, wxPoint(0, 0), size, wxBORDER_NONE);
+        canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
+        canvas->SetMinSize(size);
+        canvas->Bind(wxEVT_PAINT, [this, canvas](wxPaintEvent&) {
+            wxPaintDC dc(canvas);
+            if (dib_ != nullptr) dib_->Draw(dc, 0, 0);
+        });
+        // No SetClientSize: on GTK it shrinks a borderless window not yet shown to 1 x 1.
     }
     ~Frame() override {
         if (owner_ != nullptr) owner_->window_ = nullptr;
@@ -28,10 +35,6 @@ public:
     }
 
 private:
-    void OnPaint(wxPaintEvent&) {
-        wxPaintDC dc(this);
-        if (dib_ != nullptr) dib_->Draw(dc, 0, 0);
-    }
     CDIB* dib_;
     CWinSplash* owner_;
 };
