@@ -40,7 +40,11 @@ wxBitmap LoadIconResource(int resource, int size) {
     const wxBitmapBundle bundle = wxBitmapBundle::FromSVG(svg.data(), wxSize(own, own));
     if (!bundle.IsOk()) return wxBitmap();
     const int px = size > 0 ? size : own;
-    return bundle.GetBitmap(wxSize(px, px));
+    wxBitmap bitmap = bundle.GetBitmap(wxSize(px, px));
+    // The bundle marks a bitmap of another size than its own as scaled, and a scaled bitmap
+    // draws at the bundle's size: the bars want it drawn at the size asked for.
+    bitmap.SetScaleFactor(1.0);
+    return bitmap;
 }
 
 wxImage LoadIconImage(int resource, int size) {

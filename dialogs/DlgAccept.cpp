@@ -19,8 +19,11 @@ wxString TermsOfUseText() {
 wxTextCtrl* CreateTermsBox(wxWindow* parent) {
     auto* box = new wxTextCtrl(parent, dlgid::kTermsText, TermsOfUseText(), wxDefaultPosition,
                                wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY | wxTE_WORDWRAP);
-    box->SetInsertionPoint(0);
-    box->ShowPosition(0);
+    // GTK leaves a new box scrolled to the end; show the start once the dialog is up.
+    box->CallAfter([box] {
+        box->SetInsertionPoint(0);
+        box->ShowPosition(0);
+    });
     return box;
 }
 
@@ -29,8 +32,8 @@ CDlgAccept::CDlgAccept(wxWindow* parent, CRegData& settings)
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* lead = new wxStaticText(
         this, wxID_ANY,
-        wxString::FromUTF8("以下の使用条件をよくお読みください。すべての条件に同意する場合のみ、"
-                           "「同意する」を押してください。"));
+        wxString::FromUTF8("以下の使用条件をよくお読みください。\n"
+                           "すべての条件に同意する場合のみ、「同意する」を押してください。"));
     sizer->Add(lead, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, Dip96(12));
     sizer->Add(CreateTermsBox(this), 1, wxEXPAND | wxALL, Dip96(12));
 

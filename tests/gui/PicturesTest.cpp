@@ -61,6 +61,8 @@ TEST_F(Pictures, CacheFillsEveryPositionButTheEmptyOneAtItsSize) {
             if (position >= 32 && position <= 43) want = 16;  // the pictures' own size
             if (position >= 44 && position <= 46) want = large;
             EXPECT_EQ(bitmap.GetSize(), wxSize(want, want)) << "position " << position;
+            // Drawn at that size too, not at the picture's own.
+            EXPECT_EQ(bitmap.GetScaleFactor(), 1.0) << "position " << position;
         }
         EXPECT_FALSE(cache.At(-1).IsOk());
         EXPECT_FALSE(cache.At(CImageCache::kPositions).IsOk());
