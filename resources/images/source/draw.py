@@ -169,8 +169,7 @@ def icons():
         543: ('#d64541', '<rect x="3" y="1.5" width="1.6" height="13" fill="#5a6b7d"/>\n'
                          '<path d="M 4.6 2 L 13.5 4.75 L 4.6 7.5 Z" fill="C"/>\n'),
         544: ('#4b4fc4', '<path d="M 4 1.5 L 12 1.5 L 12 14.5 L 8 11 L 4 14.5 Z" fill="C"/>\n'),
-        545: ('#c98a10', '<path d="M 2.5 13 L 13.5 13 L 13.5 3 Z" fill="C"/>\n'
-                         '<rect x="2.5" y="2.5" width="4" height="4" fill="C"/>\n'),
+        545: ('#d99a12', '<polygon points="9.5,1 3,9 7.5,9 6,15 13,6.5 8.5,6.5" fill="C"/>\n'),
     }
     for number, (colour, body) in shapes.items():
         out[number] = shape_icon(colour, body)
