@@ -1,16 +1,13 @@
 #include "app/Sound.h"
 
+#include "app/EmbeddedResources.h"
+
 #include <wx/sound.h>
 #include <wx/utils.h>
 
 #include <atomic>
 #include <cstddef>
 #include <memory>
-
-namespace embedded {
-extern const unsigned char kChimeWave[];
-extern const std::size_t kChimeWaveSize;
-}  // namespace embedded
 
 namespace {
 
@@ -32,7 +29,8 @@ public:
             tried_ = true;
             if (SoundBackEnd::Audible()) {
                 auto sound = std::make_unique<wxSound>();
-                if (sound->Create(embedded::kChimeWaveSize, embedded::kChimeWave)) {
+                std::string_view wave = BuiltInWave();
+                if (sound->Create(wave.size(), wave.data())) {
                     sound_ = std::move(sound);
                 }
             }
@@ -62,5 +60,5 @@ void SetSoundPlayer(ISoundPlayer* player) {
 }
 
 std::string_view BuiltInWave() {
-    return {reinterpret_cast<const char*>(embedded::kChimeWave), embedded::kChimeWaveSize};
+    return embedded::Find("sound/chime.wav");
 }

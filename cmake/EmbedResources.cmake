@@ -1,9 +1,9 @@
-# Writes a C++ source holding the pictures and texts the windows need, so that the program finds
+# Writes a C++ source holding the pictures, texts and sounds the program needs, so that it finds
 # them wherever it runs from. Called at build time:
 #   cmake -DROOT=<resources folder> -DOUT=<file.cpp> -P EmbedResources.cmake
 # Each file is stored under its path below ROOT ("images/101.svg").
 file(GLOB files RELATIVE "${ROOT}" "${ROOT}/images/*.svg" "${ROOT}/images/*.png"
-     "${ROOT}/terms/*.txt")
+     "${ROOT}/terms/*.txt" "${ROOT}/sound/*.wav")
 list(SORT files)
 set(body "")
 set(table "")
