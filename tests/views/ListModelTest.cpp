@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "data/lists/Quote.h"
 #include "ListTestSupport.h"
+#include "data/lists/Quote.h"
 #include "views/core/ListModel.h"
 #include "views/core/ListSort.h"
 
@@ -102,12 +102,18 @@ TEST(ListModel, RowImagesFollowTheChangeTheStateAndTheColorSet) {
         int colorSet, image;
     };
     const Case cases[] = {
-        {"up below 1%", 10, 99, 100, 0, 0, 7},        {"up 1%", 10, 100, 100, 0, 0, 8},
-        {"up 5%", 10, 500, 100, 0, 0, 12},            {"up 10%", 10, 1000, 100, 0, 0, 13},
-        {"down below 1%", -1, -99, 100, 0, 0, 14},    {"down 4.99%", -1, -499, 100, 0, 0, 18},
-        {"down 10%", -1, -1000, 100, 0, 0, 20},       {"unchanged", 0, 0, 100, 0, 0, 2},
-        {"unchanged, no volume", 0, 0, 0, 0, 0, 3},   {"error", 10, 100, 1, 0x8000, 0, 4},
-        {"queued", 10, 100, 1, 0x10, 0, 0},           {"chart busy", 10, 100, 1, 0x30, 0, 1},
+        {"up below 1%", 10, 99, 100, 0, 0, 7},
+        {"up 1%", 10, 100, 100, 0, 0, 8},
+        {"up 5%", 10, 500, 100, 0, 0, 12},
+        {"up 10%", 10, 1000, 100, 0, 0, 13},
+        {"down below 1%", -1, -99, 100, 0, 0, 14},
+        {"down 4.99%", -1, -499, 100, 0, 0, 18},
+        {"down 10%", -1, -1000, 100, 0, 0, 20},
+        {"unchanged", 0, 0, 100, 0, 0, 2},
+        {"unchanged, no volume", 0, 0, 0, 0, 0, 3},
+        {"error", 10, 100, 1, 0x8000, 0, 4},
+        {"queued", 10, 100, 1, 0x10, 0, 0},
+        {"chart busy", 10, 100, 1, 0x30, 0, 1},
         {"the unset state bit 0x40", 0, 0, 1, 0x40, 0, 1},
         {"second colour set shifts", 10, 100, 100, 0, 1, 26},
         {"second colour set leaves 0-6", 0, 0, 0, 0, 1, 3},
@@ -154,7 +160,7 @@ TEST(ListModel, OwnedRecordsDieWithTheirRowsAndTheListenerHearsFirst) {
     auto doc = Row(w.stocks[3], RowFlag::kStockRow | RowFlag::kWatch);
     m.AddItem(doc.get());
     CQuote* owned = m.AddStock(w.stocks[4]);
-    EXPECT_TRUE(m.DeleteItem(owned));  // ASan checks it is freed once
+    EXPECT_TRUE(m.DeleteItem(owned));      // ASan checks it is freed once
     EXPECT_TRUE(m.DeleteItem(doc.get()));  // the document's record stays alive
     EXPECT_EQ(l.deleted, (std::vector<CQuote*>{owned, doc.get()}));
     EXPECT_FALSE(m.DeleteItem(doc.get()));
@@ -316,11 +322,11 @@ TEST(ListSort, PortfolioSummaryRowsStayLastInTheirOrderBothWays) {
     };
     const int pos = m.Header().index[ListCol::Soneki];
     ASSERT_TRUE(m.HeaderClick(pos));
-    EXPECT_EQ(order(), (std::vector<int64_t>{50, 30, -10, 256000, 512000, 1024000, 4096000,
-                                             8192000, 16384000}));
+    EXPECT_EQ(order(), (std::vector<int64_t>{50, 30, -10, 256000, 512000, 1024000, 4096000, 8192000,
+                                             16384000}));
     ASSERT_TRUE(m.HeaderClick(pos));
-    EXPECT_EQ(order(), (std::vector<int64_t>{-10, 30, 50, 256000, 512000, 1024000, 4096000,
-                                             8192000, 16384000}));
+    EXPECT_EQ(order(), (std::vector<int64_t>{-10, 30, 50, 256000, 512000, 1024000, 4096000, 8192000,
+                                             16384000}));
     EXPECT_EQ(m.RememberedSortColumn(6), ListCol::Soneki);
     EXPECT_EQ(m.RememberedSortDirection(6), -1);
     EXPECT_FALSE(m.HeaderClick(99));
@@ -371,7 +377,7 @@ TEST(ListSort, IndicesCompareInTenthsOnThePrice) {
     m.ResetList(3);
     CStock* index = w.Find("1001");
     ASSERT_NE(index, nullptr);
-    index->price = 20000;  // 200.00 in hundredths
+    index->price = 20000;       // 200.00 in hundredths
     w.stocks[0]->price = 2500;  // 250.0 in tenths
     w.stocks[1]->price = 1500;
     for (CStock* s : {w.stocks[1], index, w.stocks[0]}) m.AddStock(s);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "data/lists/Quote.h"
 #include "ListTestSupport.h"
+#include "data/lists/Quote.h"
 #include "views/core/ListModel.h"
 #include "views/core/ListPaint.h"
 
@@ -20,13 +20,13 @@ TEST(ListPaint, ClassifiesPlusAndMinusTexts) {
         ListTextSign sign;
     };
     const Case cases[] = {
-        {"---", ListTextSign::kNone},       {"-", ListTextSign::kNone},
-        {"-12", ListTextSign::kMinus},      {"-1.5%", ListTextSign::kMinus},
-        {"*-300", ListTextSign::kMinus},    {"予 -8.25", ListTextSign::kMinus},
-        {"+5", ListTextSign::kPlus},        {"予 +1.20", ListTextSign::kPlus},
-        {"12.3倍", ListTextSign::kPlus},    {"2倍", ListTextSign::kNone},  // 3 bytes only
-        {"1,234", ListTextSign::kNone},     {"", ListTextSign::kNone},
-        {"ab -1", ListTextSign::kMinus},    // by bytes: a blank third and "-" fourth
+        {"---", ListTextSign::kNone},    {"-", ListTextSign::kNone},
+        {"-12", ListTextSign::kMinus},   {"-1.5%", ListTextSign::kMinus},
+        {"*-300", ListTextSign::kMinus}, {"予 -8.25", ListTextSign::kMinus},
+        {"+5", ListTextSign::kPlus},     {"予 +1.20", ListTextSign::kPlus},
+        {"12.3倍", ListTextSign::kPlus}, {"2倍", ListTextSign::kNone},  // 3 bytes only
+        {"1,234", ListTextSign::kNone},  {"", ListTextSign::kNone},
+        {"ab -1", ListTextSign::kMinus},  // by bytes: a blank third and "-" fourth
         {"abc-1", ListTextSign::kNone},
     };
     for (const Case& c : cases) EXPECT_EQ(ClassifyListText(c.text), c.sign) << c.text;
@@ -126,7 +126,7 @@ TEST(ListPaint, NarrowCellsHaveNoTextAndCutTextsEndInDots) {
     ListCellPlan cell = PlanListRow(m, 0, g, style, false, measure).cells[price];
     EXPECT_EQ(cell.text, "12345");
     EXPECT_EQ(cell.textX, cell.x + cell.width - 2 - 50);  // right-aligned
-    g.widths[price] = 50 + 4;  // one pixel too narrow
+    g.widths[price] = 50 + 4;                             // one pixel too narrow
     cell = PlanListRow(m, 0, g, style, false, measure).cells[price];
     EXPECT_EQ(cell.text, "1...");  // "12..." is 50 pixels, one too many
     // Whole characters only.
@@ -179,7 +179,8 @@ struct ParsedCell {
 // The rows of the first table, parsed by libxml2; errors counts what the parser reported.
 std::vector<std::vector<ParsedCell>> ParseTable(const std::string& html, int& errors) {
     errors = 0;
-    xmlSetStructuredErrorFunc(&errors, [](void* count, xmlErrorPtr) { ++*static_cast<int*>(count); });
+    xmlSetStructuredErrorFunc(&errors,
+                              [](void* count, xmlErrorPtr) { ++*static_cast<int*>(count); });
     htmlDocPtr doc = htmlReadMemory(html.data(), static_cast<int>(html.size()), nullptr, "UTF-8",
                                     HTML_PARSE_NONET);
     xmlSetStructuredErrorFunc(nullptr, nullptr);

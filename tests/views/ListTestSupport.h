@@ -23,7 +23,8 @@ public:
     explicit FixedMeasurer(int each = 7) : each_(each) {}
     int TextWidth(std::string_view s) const override {
         int chars = 0;
-        for (size_t i = 0; i < s.size(); i += plat::Utf8CharLength(static_cast<unsigned char>(s[i])))
+        for (size_t i = 0; i < s.size();
+             i += plat::Utf8CharLength(static_cast<unsigned char>(s[i])))
             ++chars;
         return chars * each_;
     }

@@ -21,10 +21,10 @@ constexpr int kLowRatio = 8;         // 安値(率)
 constexpr int kRange = 9;            // 変動幅
 constexpr int kVolumeA = 10;         // 出来高異常Ａ to Ｅ: 10 to 14
 constexpr int kVolumeE = 14;
-constexpr int kBase = 15;   // 基準株価
-constexpr int kUpper = 16;  // 上値目標
-constexpr int kLower = 17;  // 下値目標
-constexpr int kMemo = 18;   // コメント
+constexpr int kBase = 15;     // 基準株価
+constexpr int kUpper = 16;    // 上値目標
+constexpr int kLower = 17;    // 下値目標
+constexpr int kMemo = 18;     // コメント
 constexpr int kSpecial = 19;  // 特別気配
 constexpr int kLast = 19;
 }  // namespace AlertFolder
@@ -55,7 +55,8 @@ struct Shown {
 
 Shown DecodeShown(int kind, int folder) {
     Shown s;
-    if (kind == FolderKind::kSignal && folder >= 1 && folder <= AlertFolder::kLast) s.alert = folder;
+    if (kind == FolderKind::kSignal && folder >= 1 && folder <= AlertFolder::kLast)
+        s.alert = folder;
     if (kind == FolderKind::kRanking) {
         if (const auto id = RankingFolder::Decode(folder)) s.ranking = id->kind;
     }

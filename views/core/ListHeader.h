@@ -40,7 +40,7 @@ struct ListMasks {
 };
 
 struct ListHeader {
-    std::vector<int> columns;  // table columns in header order
+    std::vector<int> columns;                 // table columns in header order
     std::array<int, kListColumnCount> index;  // header position of each table column, or -1
 
     ListHeader() { index.fill(-1); }

@@ -60,25 +60,39 @@ int QuoteImage(const CStock& s) {
 // own ratios, the notification state's and the fundamentals' as they keep them).
 int StockCellRatio(const CStock& s, int column) {
     switch (column) {
-        case Open: return s.gapRatio * 10;
+        case Open:
+            return s.gapRatio * 10;
         case High:
-        case RatioH: return s.highPrevRatio * 10;
+        case RatioH:
+            return s.highPrevRatio * 10;
         case Low:
-        case RatioL: return s.lowPrevRatio * 10;
-        case RatioS: return s.openRatio * 10;
-        case RatioT: return s.highRatio * 10;
-        case RatioB: return s.lowRatio * 10;
-        case Ask: return s.askRatio * 10;
-        case Bid: return s.bidRatio * 10;
+        case RatioL:
+            return s.lowPrevRatio * 10;
+        case RatioS:
+            return s.openRatio * 10;
+        case RatioT:
+            return s.highRatio * 10;
+        case RatioB:
+            return s.lowRatio * 10;
+        case Ask:
+            return s.askRatio * 10;
+        case Bid:
+            return s.bidRatio * 10;
         case Basis:
-        case BsRatio: return s.alarm.BaseDistance();
+        case BsRatio:
+            return s.alarm.BaseDistance();
         case TargetSell:
-        case SellRatio: return s.alarm.UpperDistance();
+        case SellRatio:
+            return s.alarm.UpperDistance();
         case TargetBuy:
-        case BuyRatio: return s.alarm.LowerDistance();
-        case SpareUp: return s.funda.upperAlpha;
-        case SpareMid: return s.funda.alpha;
-        default: return s.changeRatio * 10;
+        case BuyRatio:
+            return s.alarm.LowerDistance();
+        case SpareUp:
+            return s.funda.upperAlpha;
+        case SpareMid:
+            return s.funda.alpha;
+        default:
+            return s.changeRatio * 10;
     }
 }
 
@@ -90,22 +104,32 @@ bool CellInverted(const CQuote& r, const CStock* s, int column, int today) {
     const int signal = s ? s->alarm.Signal() : 0;
     switch (column) {
         case High:
-        case RatioH: return signal & AlarmBit::kHighRatio;
+        case RatioH:
+            return signal & AlarmBit::kHighRatio;
         case Low:
-        case RatioL: return signal & AlarmBit::kLowRatio;
-        case RatioM: return signal & AlarmBit::kRangeRatio;
-        case Volume: return signal & AlarmBit::kVolume;
-        case BsRatio: return signal & AlarmBit::kBand;
-        case TargetSell: return signal & AlarmBit::kUpperTarget;
-        case TargetBuy: return signal & AlarmBit::kLowerTarget;
+        case RatioL:
+            return signal & AlarmBit::kLowRatio;
+        case RatioM:
+            return signal & AlarmBit::kRangeRatio;
+        case Volume:
+            return signal & AlarmBit::kVolume;
+        case BsRatio:
+            return signal & AlarmBit::kBand;
+        case TargetSell:
+            return signal & AlarmBit::kUpperTarget;
+        case TargetBuy:
+            return signal & AlarmBit::kLowerTarget;
         case BuyDate:
             return r.kind == FolioKind::kMarginSell &&
                    DateReached(r.buyYear, r.buyMonth, r.buyDay, today);
         case SellDate:
             return r.IsLongPosition() && DateReached(r.sellYear, r.sellMonth, r.sellDay, today);
-        case Eat: return s && r.takeProfit != 0 && r.takeProfit < s->price;
-        case Cut: return s && r.stopLoss != 0 && r.stopLoss > s->price;
-        default: return false;
+        case Eat:
+            return s && r.takeProfit != 0 && r.takeProfit < s->price;
+        case Cut:
+            return s && r.stopLoss != 0 && r.stopLoss > s->price;
+        default:
+            return false;
     }
 }
 
@@ -196,7 +220,8 @@ CQuote* CListModel::AddStock(CStock* stock) {
 }
 
 CQuote* CListModel::AddHolding(CStock* stock) {
-    const uint32_t hold = assetSheet_ == ListSheet::kHolding ? RowFlag::kHoldOpen : RowFlag::kHoldAll;
+    const uint32_t hold =
+        assetSheet_ == ListSheet::kHolding ? RowFlag::kHoldOpen : RowFlag::kHoldAll;
     return AddOwned(stock, RowFlag::kListOwned | RowFlag::kStockRow | hold);
 }
 
@@ -263,15 +288,15 @@ void CListModel::FillRow(ListRow& row) const {
 
     // Which record gives the texts: the row's own on the trade and history sheets of kinds 5
     // to 7, the stock's everywhere else.
-    const bool rowTexts = kind_ >= 5 && kind_ <= 7 && sheet_ != ListSheet::kHolding &&
-                          sheet_ != ListSheet::kTotal;
+    const bool rowTexts =
+        kind_ >= 5 && kind_ <= 7 && sheet_ != ListSheet::kHolding && sheet_ != ListSheet::kTotal;
     // The row-level ratio of holding, portfolio and history rows.
     ListCellFacts rowFacts;
     bool perColumn = false;
     if (row.summary) {
         rowFacts.scale = ListCellScale::kNeutral;
     } else if (r.HasFlag(RowFlag::kHoldOpen | RowFlag::kHoldAll)) {
-        rowFacts.ratio = !s ? 0
+        rowFacts.ratio = !s                              ? 0
                          : r.HasFlag(RowFlag::kHoldOpen) ? s->openTotals.profitRatio
                                                          : s->allTotals.profitRatio;
         rowFacts.scale = ListCellScale::kRatio;
@@ -460,9 +485,8 @@ int CListModel::GetRowCount() const {
 }
 
 int CListModel::GetSelectedCount() const {
-    return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const ListRow& r) {
-        return r.selected && !r.summary;
-    }));
+    return static_cast<int>(std::count_if(
+        rows_.begin(), rows_.end(), [](const ListRow& r) { return r.selected && !r.summary; }));
 }
 
 int CListModel::UpdateRowCounts() {
@@ -474,7 +498,8 @@ int CListModel::UpdateRowCounts() {
         const CStock* s = r.stock;
         int64_t sign = 0;
         if (kind_ == 5) {
-            if (s) sign = sheet_ == ListSheet::kHolding ? s->openTotals.profit : s->allTotals.profit;
+            if (s)
+                sign = sheet_ == ListSheet::kHolding ? s->openTotals.profit : s->allTotals.profit;
         } else if (kind_ == 6) {
             sign = r.netProfit;
         } else if (kind_ == 7) {

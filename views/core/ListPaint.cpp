@@ -38,10 +38,17 @@ constexpr uint32_t kSticky[4] = {0, 0xFFFFC0C0, 0xFFC0E0C0, 0xFFC0E0FF};
 void AppendEscaped(std::string& out, std::string_view text) {
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
         }
     }
 }
@@ -111,8 +118,7 @@ std::string FitListText(std::string_view text, int width, const ITextMeasurer& m
 }
 
 ListRowPlan PlanListRow(const CListModel& model, int rowIndex, const ListRowGeometry& g,
-                        const ListPaintStyle& style, bool hasFocus,
-                        const ITextMeasurer& measurer) {
+                        const ListPaintStyle& style, bool hasFocus, const ITextMeasurer& measurer) {
     ListRowPlan plan;
     if (rowIndex < 0 || rowIndex >= model.RowCount()) return plan;
     const ListRow& row = model.Row(rowIndex);
@@ -132,8 +138,10 @@ ListRowPlan PlanListRow(const CListModel& model, int rowIndex, const ListRowGeom
                 const uint32_t c = ListScaleColor(f.ratio, style.colorSet);
                 return ListColorPair{c, c};
             }
-            case ListCellScale::kNoStock: return ListColorPair{kListNoStockColor, kListNoStockColor};
-            default: return kListNeutralColors;
+            case ListCellScale::kNoStock:
+                return ListColorPair{kListNoStockColor, kListNoStockColor};
+            default:
+                return kListNeutralColors;
         }
     };
 
@@ -168,8 +176,8 @@ ListRowPlan PlanListRow(const CListModel& model, int rowIndex, const ListRowGeom
             const std::string& text = row.texts[i];
             cell.text = FitListText(text, cell.textRight - cell.textLeft, measurer);
             cell.alignRight = kListColumns[column].align == 1;
-            cell.textX = cell.alignRight ? cell.textRight - measurer.TextWidth(cell.text)
-                                         : cell.textLeft;
+            cell.textX =
+                cell.alignRight ? cell.textRight - measurer.TextWidth(cell.text) : cell.textLeft;
             cell.textColor = ListTextColor(ClassifyListText(text), style.colorSet);
             if (style.inverted && row.cells[i].inverted) {
                 cell.inverted = true;
@@ -191,7 +199,8 @@ ListRowPlan PlanListRow(const CListModel& model, int rowIndex, const ListRowGeom
 std::string CleanCopyText(std::string_view t) {
     if (StartsWith(t, "*")) return std::string(t.substr(1));
     if (StartsWith(t, "予 ")) return std::string(t.substr(std::string_view("予 ").size()));
-    if (EndsWith(t, "百万")) return std::string(t.substr(0, t.size() - std::string_view("百万").size()));
+    if (EndsWith(t, "百万"))
+        return std::string(t.substr(0, t.size() - std::string_view("百万").size()));
     return std::string(t);
 }
 

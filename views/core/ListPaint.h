@@ -65,10 +65,10 @@ struct ListCellPlan {
     std::optional<ListColorPair> back;
     int rightLine = 0;  // x of the vertical grid line
     bool hasText = false;
-    std::string text;  // fitted, with "..." when cut
+    std::string text;                 // fitted, with "..." when cut
     int textLeft = 0, textRight = 0;  // the text area
     bool alignRight = false;
-    int textX = 0;                     // where the fitted text starts
+    int textX = 0;                      // where the fitted text starts
     std::optional<uint32_t> textColor;  // nullopt: the window's text colour
     // Inverted: drawn white on a box of the colour the text would have had, from boxLeft to
     // boxRight, 2 pixels inside the text's height.
@@ -85,7 +85,7 @@ struct ListRowPlan {
     // Right of the last column: the first cell's fill continues to the client's right edge.
     int fillLeft = 0, fillRight = 0;
     std::optional<ListColorPair> fill;
-    int image = -1;      // the row image, at imageX, vertically centred
+    int image = -1;  // the row image, at imageX, vertically centred
     int imageX = 0;
     bool focusFrame = false;  // the focus rectangle, one pixel shorter at the bottom
 };
@@ -101,8 +101,7 @@ struct ListRowGeometry {
 
 // The plan of one row. hasFocus: the window has the keyboard focus.
 ListRowPlan PlanListRow(const CListModel& model, int row, const ListRowGeometry& geometry,
-                        const ListPaintStyle& style, bool hasFocus,
-                        const ITextMeasurer& measurer);
+                        const ListPaintStyle& style, bool hasFocus, const ITextMeasurer& measurer);
 
 // The cleaned text of a copied cell: a leading "*", else a leading "予 ", else a trailing
 // "百万" dropped.

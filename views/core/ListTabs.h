@@ -52,9 +52,9 @@ private:
 int ResolveTabStep(int step, unsigned appFlags);
 
 struct ListTabGeometry {
-    int iconSize = 13;  // 13, 17, 19, 26 px
-    int height = 21;    // 21, 27, 31, 42 px: also the least height of the tab row
-    int fontDpi = 96;   // 96, 120, 144, 192
+    int iconSize = 13;    // 13, 17, 19, 26 px
+    int height = 21;      // 21, 27, 31, 42 px: also the least height of the tab row
+    int fontDpi = 96;     // 96, 120, 144, 192
     int fontPixels = 13;  // 10 points at fontDpi: MulDiv(10, fontDpi, 72)
 };
 ListTabGeometry TabGeometry(int step, unsigned appFlags);
