@@ -39,197 +39,197 @@ int64_t IndexRulePrice(const CStock& s, int price) {
                                                                : int64_t{price};
 }
 
-// The value key of a stock column; false when the column has none.
-bool StockValue(const CStock& s, int column, int64_t& v, int64_t& tie) {
-    const CFundamental& f = s.funda;
+// The value key of a stock column; false when the column has none. A null stock only asks
+// whether the column has a key.
+bool StockValue(const CStock* sp, int column, int64_t& v, int64_t& tie) {
     switch (column) {
         case Signal:
-            v = f.signalGrade;
+            if (sp) v = sp->funda.signalGrade;
             return true;
         case Score:
-            v = f.score;
-            tie = f.marketValue;
+            if (sp) v = sp->funda.score;
+            if (sp) tie = sp->funda.marketValue;
             return true;
         case Market:
-            v = s.market;
+            if (sp) v = sp->market;
             return true;
         case Sector:
-            v = s.sector;
+            if (sp) v = sp->sector;
             return true;
         case Closing:
-            v = f.closingMonth;
+            if (sp) v = sp->funda.closingMonth;
             return true;
         case Trade:
         case Close:
-            v = IndexRulePrice(s, s.price);
+            if (sp) v = IndexRulePrice(*sp, sp->price);
             return true;
         case Open:
-            v = IndexRulePrice(s, s.open);
+            if (sp) v = IndexRulePrice(*sp, sp->open);
             return true;
         case High:
-            v = IndexRulePrice(s, s.high);
+            if (sp) v = IndexRulePrice(*sp, sp->high);
             return true;
         case Low:
-            v = IndexRulePrice(s, s.low);
+            if (sp) v = IndexRulePrice(*sp, sp->low);
             return true;
         case Change:
-            v = IndexRulePrice(s, s.change);
+            if (sp) v = IndexRulePrice(*sp, sp->change);
             return true;
         case Ratio:
-            v = s.changeRatio;
+            if (sp) v = sp->changeRatio;
             return true;
         case RatioM:
-            v = s.rangeRatio;
+            if (sp) v = sp->rangeRatio;
             return true;
         case RatioS:
-            v = s.openRatio;
+            if (sp) v = sp->openRatio;
             return true;
         case RatioT:
-            v = s.highRatio;
+            if (sp) v = sp->highRatio;
             return true;
         case RatioB:
-            v = s.lowRatio;
+            if (sp) v = sp->lowRatio;
             return true;
         case RatioH:
-            v = s.highPrevRatio;
+            if (sp) v = sp->highPrevRatio;
             return true;
         case RatioL:
-            v = s.lowPrevRatio;
+            if (sp) v = sp->lowPrevRatio;
             return true;
         case Volume:
-            v = s.volume;
+            if (sp) v = sp->volume;
             return true;
         case UnitVol:
-            v = f.volumeUnits;
+            if (sp) v = sp->funda.volumeUnits;
             return true;
         case VRatio:
-            v = f.turnoverRatio;
+            if (sp) v = sp->funda.turnoverRatio;
             return true;
         case Baibai:
-            v = f.turnoverValue;
+            if (sp) v = sp->funda.turnoverValue;
             return true;
         case Ask:
-            v = s.ask;
+            if (sp) v = sp->ask;
             return true;
         case Bid:
-            v = s.bid;
+            if (sp) v = sp->bid;
             return true;
         case AllStocks:
-            v = f.shares;
+            if (sp) v = sp->funda.shares;
             return true;
         case TotalPrice:
-            v = f.marketValue;
+            if (sp) v = sp->funda.marketValue;
             return true;
         case DivProfit:
-            v = f.dividendYield;
+            if (sp) v = sp->funda.dividendYield;
             return true;
         case Yutai:
-            v = s.benefit;
+            if (sp) v = sp->benefit;
             return true;
         case Div:
-            v = f.EffectiveDividend();
+            if (sp) v = sp->funda.EffectiveDividend();
             return true;
         case BPS:
-            v = f.EffectiveBps();
+            if (sp) v = sp->funda.EffectiveBps();
             return true;
         case Shihon:
-            v = f.EffectiveEquityRatio();
+            if (sp) v = sp->funda.EffectiveEquityRatio();
             return true;
         case EPS:
-            v = f.EffectiveEps();
+            if (sp) v = sp->funda.EffectiveEps();
             return true;
         case PBR:
-            v = f.pbr;
+            if (sp) v = sp->funda.pbr;
             return true;
         case PER:
-            v = f.per;
+            if (sp) v = sp->funda.per;
             return true;
         case MIX:
-            v = f.mix;
+            if (sp) v = sp->funda.mix;
             return true;
         case ROA:
-            v = f.roa;
+            if (sp) v = sp->funda.roa;
             return true;
         case ROE:
-            v = f.roe;
+            if (sp) v = sp->funda.roe;
             return true;
         case Basis:
-            v = s.alarm.BasePrice();
+            if (sp) v = sp->alarm.BasePrice();
             return true;
         case BsRatio:
-            v = s.alarm.BaseDistance();
+            if (sp) v = sp->alarm.BaseDistance();
             return true;
         case BuyRatio:
-            v = s.alarm.LowerDistance();
+            if (sp) v = sp->alarm.LowerDistance();
             return true;
         case TargetSell:
-            v = IndexRulePrice(s, s.alarm.UpperTarget());
+            if (sp) v = IndexRulePrice(*sp, sp->alarm.UpperTarget());
             return true;
         case TargetBuy:
-            v = IndexRulePrice(s, s.alarm.LowerTarget());
+            if (sp) v = IndexRulePrice(*sp, sp->alarm.LowerTarget());
             return true;
         case SellRatio:
-            v = s.alarm.UpperDistance();
+            if (sp) v = sp->alarm.UpperDistance();
             return true;
         case HoldBuyAvg:
-            v = s.openTotals.avgBuy;
+            if (sp) v = sp->openTotals.avgBuy;
             return true;
         case HoldSellAvg:
-            v = s.openTotals.avgSell;
+            if (sp) v = sp->openTotals.avgSell;
             return true;
         case BuyNum:
-            v = s.boughtShares;
+            if (sp) v = sp->boughtShares;
             return true;
         case SellNum:
-            v = s.soldShares;
+            if (sp) v = sp->soldShares;
             return true;
         case HoldNum:
-            v = s.openTotals.shares;
+            if (sp) v = sp->openTotals.shares;
             return true;
         case HoldHyoka:
-            v = s.openTotals.valuation;
+            if (sp) v = sp->openTotals.valuation;
             return true;
         case HoldJunson:
-            v = s.openTotals.netProfit;
+            if (sp) v = sp->openTotals.netProfit;
             return true;
         case HoldFee:
-            v = s.openTotals.fee;
+            if (sp) v = sp->openTotals.fee;
             return true;
         case HoldTax:
-            v = s.openTotals.tax;
+            if (sp) v = sp->openTotals.tax;
             return true;
         case HoldSoneki:
-            v = s.openTotals.profit;
+            if (sp) v = sp->openTotals.profit;
             return true;
         case HoldProfit:
-            v = s.openTotals.profitRatio;
+            if (sp) v = sp->openTotals.profitRatio;
             return true;
         case BuyAvg:
-            v = s.allTotals.avgBuy;
+            if (sp) v = sp->allTotals.avgBuy;
             return true;
         case SellAvg:
-            v = s.allTotals.avgSell;
+            if (sp) v = sp->allTotals.avgSell;
             return true;
         case AllNum:
-            v = s.allTotals.shares;
+            if (sp) v = sp->allTotals.shares;
             return true;
         case AllHyoka:
-            v = s.allTotals.valuation;
+            if (sp) v = sp->allTotals.valuation;
             return true;
         case AllJunson:
-            v = s.allTotals.netProfit;
+            if (sp) v = sp->allTotals.netProfit;
             return true;
         case AllFee:
-            v = s.allTotals.fee;
+            if (sp) v = sp->allTotals.fee;
             return true;
         case AllTax:
-            v = s.allTotals.tax;
+            if (sp) v = sp->allTotals.tax;
             return true;
         case AllSoneki:
-            v = s.allTotals.profit;
+            if (sp) v = sp->allTotals.profit;
             return true;
         case AllProfit:
-            v = s.allTotals.profitRatio;
+            if (sp) v = sp->allTotals.profitRatio;
             return true;
         default:
             return false;
@@ -237,73 +237,73 @@ bool StockValue(const CStock& s, int column, int64_t& v, int64_t& tie) {
 }
 
 // The value key of a row column; false when the column has none.
-bool RowValue(const CQuote& r, int column, int64_t& v) {
+bool RowValue(const CQuote* rp, int column, int64_t& v) {
     switch (column) {
         case Dealing:
-            v = r.kind;
+            if (rp) v = rp->kind;
             return true;
         case Buy:
-            v = r.buyPrice;
+            if (rp) v = rp->buyPrice;
             return true;
         case Sell:
-            v = r.sellPrice;
+            if (rp) v = rp->sellPrice;
             return true;
         case Num:
-            v = r.shares;
+            if (rp) v = rp->shares;
             return true;
         case BuyHyoka:
-            v = r.buyAmount;
+            if (rp) v = rp->buyAmount;
             return true;
         case SellHyoka:
-            v = r.sellAmount;
+            if (rp) v = rp->sellAmount;
             return true;
         case BuyValue:
-            v = r.buyValue;
+            if (rp) v = rp->buyValue;
             return true;
         case SellValue:
-            v = r.sellValue;
+            if (rp) v = rp->sellValue;
             return true;
         case Junson:
-            v = r.grossProfit;
+            if (rp) v = rp->grossProfit;
             return true;
         case JunPro:
-            v = r.grossRatio;
+            if (rp) v = rp->grossRatio;
             return true;
         case JunChange:
-            v = r.dayGross;
+            if (rp) v = rp->dayGross;
             return true;
         case Fee:
-            v = r.fees;
+            if (rp) v = rp->fees;
             return true;
         case Tax:
-            v = r.taxes;
+            if (rp) v = rp->taxes;
             return true;
         case Soneki:
-            v = r.netProfit;
+            if (rp) v = rp->netProfit;
             return true;
         case Profit:
-            v = r.netRatio;
+            if (rp) v = rp->netRatio;
             return true;
         case ChangeS:
-            v = r.dayNet;
+            if (rp) v = rp->dayNet;
             return true;
         case Eat:
-            v = r.takeProfit;
+            if (rp) v = rp->takeProfit;
             return true;
         case Cut:
-            v = r.stopLoss;
+            if (rp) v = rp->stopLoss;
             return true;
         case Bill:
-            v = r.amount;
+            if (rp) v = rp->amount;
             return true;
         case Zandaka:
-            v = r.balance;
+            if (rp) v = rp->balance;
             return true;
         case Ganpon:
-            v = r.principal;
+            if (rp) v = rp->principal;
             return true;
         case Account:
-            v = r.folder;
+            if (rp) v = rp->folder;
             return true;
         default:
             return false;
@@ -352,9 +352,7 @@ ListSortOrder ComputeSortOrder(int column) {
             break;
     }
     int64_t v = 0, tie = 0;
-    static const CStock probe;
-    static const CQuote row;
-    if (IsTextColumn(column) || StockValue(probe, column, v, tie) || RowValue(row, column, v))
+    if (IsTextColumn(column) || StockValue(nullptr, column, v, tie) || RowValue(nullptr, column, v))
         return ListSortOrder::kDescending;
     return ListSortOrder::kNone;
 }
@@ -412,8 +410,8 @@ ListSortKey MakeSortKey(const CQuote& r, int column) {
         default:
             break;
     }
-    if (RowValue(r, column, k.value)) return k;
-    if (s) StockValue(*s, column, k.value, k.tie);
+    if (RowValue(&r, column, k.value)) return k;
+    if (s) StockValue(s, column, k.value, k.tie);
     return k;
 }
 
