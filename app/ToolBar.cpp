@@ -94,11 +94,15 @@ private:
     toolbar::SizeRow row_ = toolbar::SizeRows()[0];
 };
 
-// The font of a row's button texts: the UI font at the row's pixel height.
+// The font of a row's button texts: the UI font with the row's character height in pixels.
+// (wx's pixel size is the line height, so the height goes through points at the screen's
+// font density.)
 wxFont ButtonFont(const toolbar::SizeRow& row) {
     wxFont font =
         TheUiFont().IsOk() ? TheUiFont() : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-    font.SetPixelSize(wxSize(0, -row.fontHeight));
+    int ppi = wxScreenDC().GetPPI().y;
+    if (ppi <= 0) ppi = 96;
+    font.SetFractionalPointSize(-row.fontHeight * 72.0 / ppi);
     return font;
 }
 

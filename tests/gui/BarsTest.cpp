@@ -102,7 +102,9 @@ TEST_F(BarsToolBar, EachSizeStepGivesItsRowsButtonSize) {
         if (step == 2) {
             EXPECT_GT(bar.GetToolRect(32917).GetWidth(), row.buttonWidth);
         }
-        EXPECT_EQ(bar.GetFont().GetPixelSize().y, -row.fontHeight);
+        // 9 points at the row's density: the row's character height at the screen's.
+        EXPECT_NEAR(bar.GetFont().GetFractionalPointSize() * wxScreenDC().GetPPI().y / 72.0,
+                    -row.fontHeight, 0.01);
     }
     bar.SetSize(6);  // a hand-written step changes nothing
     EXPECT_EQ(bar.Row().step, 5);
@@ -315,29 +317,45 @@ TEST_F(BarsStatusBar, IconsFollowTheColourSet) {
 namespace {
 
 // The frame as the screen shows it, for looking at by eye.
-void SaveScreen(wxFrame* frame, const char* path) {
-    Settle();
+void SaveScreen(wxWindow* frame, const char* path) {
     frame->Raise();
-    Settle();
-    const wxRect r = frame->GetScreenRect();
+    frame->Refresh();
+    for (int i = 0; i < 30; ++i) Settle();
+    const wxRect r(frame->GetSize());
     wxBitmap shot(r.width, r.height);
     wxMemoryDC mem(shot);
-    wxScreenDC screen;
-    mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
+    wxWindowDC screen(frame);
+    mem.Blit(0, 0, r.width, r.height, &screen, 0, 0);
     mem.SelectObject(wxNullBitmap);
+    // Frames open at the same place: the next one must not be covered.
+    wxGetTopLevelParent(frame)->Destroy();
+    Settle();
     shot.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+    // A closer look at the top-left corner.
+    wxImage corner = shot.ConvertToImage().GetSubImage(
+        wxRect(0, 0, std::min(r.width, 300), std::min(r.height, 90)));
+    corner.Rescale(corner.GetWidth() * 3, corner.GetHeight() * 3, wxIMAGE_QUALITY_NEAREST);
+    corner.SaveFile(wxString::FromUTF8(std::string(path) + ".zoom.png"), wxBITMAP_TYPE_PNG);
 }
 
 }  // namespace
 
 TEST_F(BarsToolBar, DISABLED_RenderForTheEye) {
+    TheAppFlags().Set(appflag::kDesktopFlags);
     wxInitAllImageHandlers();
     for (int step = 2; step <= 5; ++step) {
-        frames_.push_back(ShowToolBarPreview(store_, step));
-        SaveScreen(frames_.back(), ("/tmp/bars_toolbar_" + std::to_string(step) + ".png").c_str());
+        auto* frame = ShowToolBarPreview(store_, step);
+        CWinToolBar& bar = frame->ToolBar();
+        std::printf("step %d font %s px %d extent %d x %d\n", step,
+                    bar.GetFont().GetNativeFontInfoDesc().utf8_string().c_str(),
+                    bar.GetFont().GetPixelSize().y,
+                    bar.GetTextExtent(wxString::FromUTF8("ニュース")).x,
+                    bar.GetTextExtent(wxString::FromUTF8("更新")).y);
+        Settle();
+        std::printf("tool %d x %d bar %d x %d\n", bar.GetToolRect(32777).width,
+                    bar.GetToolRect(32777).height, bar.GetSize().x, bar.GetSize().y);
+        SaveScreen(frame, ("/tmp/bars_toolbar_" + std::to_string(step) + ".png").c_str());
     }
-    frames_.push_back(ShowToolBarDockedLeftPreview(store_));
-    SaveScreen(frames_.back(), "/tmp/bars_toolbar_left.png");
-    frames_.push_back(ShowProgressPreview(store_));
-    SaveScreen(frames_.back(), "/tmp/bars_progress.png");
+    SaveScreen(ShowToolBarDockedLeftPreview(store_), "/tmp/bars_toolbar_left.png");
+    SaveScreen(&ShowProgressPreview(store_)->StatusBar(), "/tmp/bars_progress.png");
 }
