@@ -2,6 +2,11 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/display.h>
+#include <wx/graphics.h>
+
+#include <memory>
+
+#include "app/ToolBarPictures.h"
 
 #include "app/UiFont.h"
 #include "app/core/AppFlags.h"
@@ -81,13 +86,20 @@ public:
             dc.SetBrush(wxBrush(pressed ? kPressedFill : kHoverFill));
             dc.DrawRoundedRectangle(face, 3);
         }
+        // The picture above the text, the pair centred in the button.
         dc.SetFont(m_font);
-        dc.SetTextForeground(disabled ? wxColour(0x9A, 0x9A, 0xA4) : kText);
         const wxSize text = dc.GetTextExtent(item.GetLabel());
-        int x = rect.x + (rect.width - text.x) / 2;
-        int y = rect.y + (rect.height - text.y) / 2;
-        if (pressed) ++x, ++y;  // the pressed look sinks the text a little
-        dc.DrawText(item.GetLabel(), x, y);
+        const int side = row_.imageHeight;
+        const int gap = std::max(1, side / 16);
+        const int sink = pressed ? 1 : 0;  // the pressed look sinks the face a little
+        const int top = rect.y + (rect.height - side - gap - text.y) / 2 + sink;
+        if (std::unique_ptr<wxGraphicsContext> gc{wxGraphicsContext::CreateFromUnknownDC(dc)}) {
+            gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+            DrawToolPicture(*gc, item.GetId(), rect.x + (rect.width - side) / 2 + sink, top, side,
+                            disabled);
+        }
+        dc.SetTextForeground(disabled ? wxColour(0x9A, 0x9A, 0xA4) : kText);
+        dc.DrawText(item.GetLabel(), rect.x + (rect.width - text.x) / 2 + sink, top + side + gap);
     }
 
 private:

@@ -351,6 +351,7 @@ TEST_F(BarsToolBar, DISABLED_RenderForTheEye) {
                     bar.GetFont().GetPixelSize().y,
                     bar.GetTextExtent(wxString::FromUTF8("ニュース")).x,
                     bar.GetTextExtent(wxString::FromUTF8("更新")).y);
+        if (step == 3) bar.PressButton(32790, true);  // the drag look
         Settle();
         std::printf("tool %d x %d bar %d x %d\n", bar.GetToolRect(32777).width,
                     bar.GetToolRect(32777).height, bar.GetSize().x, bar.GetSize().y);
