@@ -257,7 +257,9 @@ CWinToolBar::CWinToolBar(wxFrame* frame, wxAuiManager& manager, CRegData& settin
         }
     }
     SetOrientationFor(pane);
-    pane.BestSize(GetBestSize()).MinSize(GetBestSize());
+    // No minimum size: the bar turns when the user docks it at a side, which a minimum of the
+    // other orientation would then hold wide.
+    pane.BestSize(GetBestSize());
     manager_.AddPane(this, pane);
 }
 
@@ -326,7 +328,7 @@ void CWinToolBar::FitPane() {
     wxAuiPaneInfo& pane = manager_.GetPane(this);
     if (!pane.IsOk()) return;
     const wxSize best = GetBestSize();
-    pane.BestSize(best).MinSize(best);
+    pane.BestSize(best);
     if (pane.IsFloating()) pane.FloatingSize(wxDefaultSize);
     manager_.Update();
 }

@@ -30,6 +30,7 @@ void Settle() {
     for (int i = 0; i < 5; ++i) {
         wxYield();
         wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
         wxMilliSleep(10);
     }
 }
@@ -137,6 +138,20 @@ TEST_F(BarsToolBar, DockedLeftComesBackLeft) {
     const wxRect second = again->ToolBar().GetToolRect(32778);
     EXPECT_EQ(first.x, second.x);
     EXPECT_GT(second.y, first.y);
+}
+
+TEST_F(BarsToolBar, TurnsWhenTheUserDocksItAtASide) {
+    CBarsPreviewFrame* frame = Frame();
+    CWinToolBar& bar = frame->ToolBar();
+    // What a drag onto the right edge does to the pane.
+    frame->Manager().GetPane(&bar).Right();
+    frame->Manager().Update();
+    Settle();
+    EXPECT_TRUE(bar.DockedSideways());
+    EXPECT_LT(bar.GetSize().x, 100);
+    EXPECT_GT(bar.GetToolRect(32778).y, bar.GetToolRect(32777).y);
+    bar.SaveState(store_);
+    EXPECT_EQ(store_.GetAlign(-1), 3);
 }
 
 TEST_F(BarsToolBar, FloatingRoundTripWritesItsWindowPlace) {
