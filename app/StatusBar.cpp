@@ -39,6 +39,8 @@ CWinStatusBar::CWinStatusBar(wxWindow* parent)
     int widths[kPanes] = {-1};
     for (int i = 1; i < kPanes; ++i)
         widths[i] = dc.GetTextExtent(wxString::FromUTF8(kPaneSamples[i])).x + kPanePadding;
+    // The size grip covers the right end of the last pane.
+    widths[kPanes - 1] += GetBestSize().y;
     SetFieldsCount(kPanes, widths);
     colorSet_ = TheRegData().GetColorSet() != 0;
 
@@ -79,11 +81,11 @@ void CWinStatusBar::DrawFieldText(wxDC& dc, const wxRect& rc, int i, int textHei
     }
     const int x = rc.x + 2;
     dc.DrawBitmap(*icon, x, rc.y + (rc.height - icon->GetHeight()) / 2, true);
+    // The base draws at its own left margin: start the field that much earlier, so the text
+    // follows the icon, and keep its right edge.
     wxRect rest = rc;
-    rest.x = x + icon->GetWidth() + kIconGap;
+    rest.x = x + icon->GetWidth() + kIconGap - GetBorderX();
     rest.width = std::max(0, rc.GetRight() + 1 - rest.x);
-    // The base draws at its own left margin; shift the field by it so the text follows the icon.
-    rest.x -= GetBorderX();
     wxStatusBar::DrawFieldText(dc, rest, i, textHeight);
 }
 
