@@ -235,7 +235,8 @@ CWinToolBar::CWinToolBar(wxFrame* frame, wxAuiManager& manager, CRegData& settin
         .Dockable(true)
         .Floatable(true)
         .Resizable(false);
-    if (settings.GetFloating(0) != 0) {
+    // A hidden bar comes back docked (by Align) when it is shown again.
+    if (settings.GetFloating(0) != 0 && settings.GetToolBarDisp(1) != 0) {
         wxPoint at(settings.GetToolBarLeft(0), settings.GetToolBarTop(0));
         // A position off every screen (a display gone since) floats it at the frame instead.
         if (wxDisplay::GetFromPoint(at) == wxNOT_FOUND) at = frame->GetPosition();
@@ -329,7 +330,13 @@ void CWinToolBar::FitPane() {
     if (!pane.IsOk()) return;
     const wxSize best = GetBestSize();
     pane.BestSize(best);
-    if (pane.IsFloating()) pane.FloatingSize(wxDefaultSize);
+    if (pane.IsFloating() && pane.frame) {
+        // The manager keeps a floating window's size: fit it to the bar's new size.
+        pane.frame->SetClientSize(best);
+        pane.FloatingSize(pane.frame->GetSize());
+    } else if (pane.IsFloating()) {
+        pane.FloatingSize(wxDefaultSize);
+    }
     manager_.Update();
 }
 

@@ -162,6 +162,11 @@ TEST_F(BarsToolBar, FloatingRoundTripWritesItsWindowPlace) {
     const wxAuiPaneInfo& pane = frame->Manager().GetPane(&frame->ToolBar());
     ASSERT_TRUE(pane.IsFloating());
     ASSERT_NE(pane.frame, nullptr);
+    // A new size fits the floating window to the bar.
+    frame->ToolBar().SetSize(5);
+    Settle();
+    EXPECT_GE(pane.frame->GetClientSize().y, toolbar::SizeRows()[3].buttonHeight);
+    EXPECT_GE(pane.frame->GetClientSize().x, frame->ToolBar().GetBestSize().x);
     const wxPoint at = pane.frame->GetPosition();
     frame->ToolBar().SaveState(store_);
     EXPECT_EQ(store_.GetFloating(-1), 1);
