@@ -90,16 +90,18 @@ void CWinStatusBar::DrawFieldText(wxDC& dc, const wxRect& rc, int i, int textHei
 }
 
 void CWinStatusBar::ShowCounts(const ListRowCounts* counts, int kind) {
-    if (!counts) {
-        for (int i = 1; i < kPanes; ++i) SetStatusText(wxString(), i);
-        return;
+    wxString texts[kPanes];
+    if (counts) {
+        texts[1] = wxString::FromUTF8("合計: ") + Number(counts->total);
+        texts[2] = wxString::FromUTF8("選択: ") + Number(counts->selected);
+        texts[3] = Number(counts->rising);
+        texts[4] = Number(counts->falling);
+        texts[5] = Number(counts->unchanged);
+        texts[6] = kind >= 5 && kind <= 7 ? wxString::FromUTF8("---") : Number(counts->noTrade);
     }
-    SetStatusText(wxString::FromUTF8("合計: ") + Number(counts->total), 1);
-    SetStatusText(wxString::FromUTF8("選択: ") + Number(counts->selected), 2);
-    SetStatusText(Number(counts->rising), 3);
-    SetStatusText(Number(counts->falling), 4);
-    SetStatusText(Number(counts->unchanged), 5);
-    SetStatusText(kind >= 5 && kind <= 7 ? wxString::FromUTF8("---") : Number(counts->noTrade), 6);
+    // Called at every idle time: repaint only what changed.
+    for (int i = 1; i < kPanes; ++i)
+        if (GetStatusText(i) != texts[i]) SetStatusText(texts[i], i);
 }
 
 void CWinStatusBar::SetMessage(const wxString& text) {

@@ -1,13 +1,12 @@
 #include "app/ToolBar.h"
 
-#include <wx/dcbuffer.h>
 #include <wx/display.h>
 #include <wx/graphics.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/ToolBarPictures.h"
-
 #include "app/UiFont.h"
 #include "app/core/AppFlags.h"
 #include "app/core/QuoDoc.h"
@@ -46,8 +45,8 @@ void FillMirroredGradient(wxDC& dc, const wxRect& rect, bool across) {
     }
 }
 
-// Text buttons of one size row: the button is at least the row's size and grows to hold a
-// long text; the text is drawn centred in the row's font.
+// Buttons of one size row: a picture of the row's height above the text in the row's font.
+// A button is at least the row's size and grows to hold a long text.
 class CToolBarArt : public wxAuiGenericToolBarArt {
 public:
     wxAuiToolBarArt* Clone() override { return new CToolBarArt(*this); }
@@ -67,7 +66,6 @@ public:
     }
 
     wxSize GetToolSize(wxDC& dc, wxWindow*, const wxAuiToolBarItem& item) override {
-        if (!item.IsActive() && item.GetKind() != wxITEM_NORMAL) return wxSize(0, 0);
         dc.SetFont(m_font);
         const wxSize text = dc.GetTextExtent(item.GetLabel());
         const int pad = std::max(4, row_.buttonWidth - row_.imageWidth);
@@ -188,7 +186,7 @@ void CWinToolDrop::Leave() {
 int CWinToolDrop::Drop() {
     const int command = pressed_;
     Press(0);
-    if (command == 0 || !toolbar::IsDropCommand(command)) return 0;
+    if (!toolbar::IsDropCommand(command)) return 0;
     // Posted without an event object, so it passes the same enable rule as a menu command.
     wxQueueEvent(target_->GetEventHandler(), new wxCommandEvent(wxEVT_MENU, command));
     return command;
