@@ -6,7 +6,11 @@
 #include <wx/font.h>
 
 // The choice read once at start-up (Window\DefaultFont with its default); stored value kept.
+// Reads the settings store (TheRegData()) with the flags of TheAppFlags() on its first call.
 int UiFontChoice();
 // Creates the application's UI font; false when it cannot be made.
 bool CreateUiFont(int choice);
+// The font made by CreateUiFont; before that the desktop's default GUI font.
 const wxFont& TheUiFont();
+// The face CreateUiFont picks for a choice on this desktop (empty: the default GUI font's).
+wxString InstalledUiFace(int choice);

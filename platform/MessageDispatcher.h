@@ -46,6 +46,8 @@ public:
     // Resume. Any thread.
     void Cancel();
     void Resume();
+    // A close's cancel reaches the dispatcher through plat::CancelWaitingMessages.
+    void CancelWaiting() override { Cancel(); }
 
     // Messages posted and not yet answered.
     size_t Pending() const;

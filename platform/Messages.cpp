@@ -1,6 +1,7 @@
 #include "platform/Messages.h"
 
 #include <atomic>
+#include <cassert>
 #include <cstdio>
 
 #include "platform/RecordLock.h"
@@ -8,7 +9,13 @@
 namespace plat {
 namespace {
 std::atomic<IMessageSink*> g_sink{nullptr};
+// The hold of the calling thread, while one lives.
+thread_local std::vector<HeldMessage>* t_held = nullptr;
+
+int DefaultAnswer(MessageButtons buttons) {
+    return buttons == MessageButtons::YesNo ? kIdNo : kIdOk;
 }
+}  // namespace
 
 void SetMessageSink(IMessageSink* sink) {
     g_sink.store(sink, std::memory_order_release);
@@ -16,12 +23,39 @@ void SetMessageSink(IMessageSink* sink) {
 
 int ShowMessage(const std::string& text, const std::string& caption, MessageButtons buttons,
                 MessageIcon icon) {
+    if (t_held != nullptr) {
+        t_held->push_back({text, caption, buttons, icon});
+        return DefaultAnswer(buttons);
+    }
     AssertNoRecordLock();
     if (IMessageSink* s = g_sink.load(std::memory_order_acquire)) {
         return s->Show(text, caption, buttons, icon);
     }
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    return buttons == MessageButtons::YesNo ? kIdNo : kIdOk;
+    return DefaultAnswer(buttons);
+}
+
+void CancelWaitingMessages() {
+    if (IMessageSink* s = g_sink.load(std::memory_order_acquire)) s->CancelWaiting();
+}
+
+HoldMessages::HoldMessages() {
+    assert(t_held == nullptr && "message holds do not nest");
+    t_held = &held_;
+}
+
+HoldMessages::~HoldMessages() {
+    if (holding_) t_held = nullptr;
+    for (const HeldMessage& m : held_)
+        std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), m.text.c_str());
+}
+
+void HoldMessages::Show() {
+    if (holding_) t_held = nullptr;
+    holding_ = false;
+    std::vector<HeldMessage> held;
+    held.swap(held_);
+    for (const HeldMessage& m : held) ShowMessage(m.text, m.caption, m.buttons, m.icon);
 }
 
 }  // namespace plat

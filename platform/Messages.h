@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -25,10 +26,40 @@ public:
     virtual ~IMessageSink() = default;
     virtual int Show(const std::string& text, const std::string& caption, MessageButtons buttons,
                      MessageIcon icon) = 0;
+    // A close is about to wait for the workers: a sink that lets workers wait for an answer
+    // answers them as a cancel does (plat::MessageDispatcher); others have none waiting.
+    virtual void CancelWaiting() {}
 };
 
 void SetMessageSink(IMessageSink* sink);  // nullptr restores the stderr sink
 int ShowMessage(const std::string& text, const std::string& caption, MessageButtons buttons,
                 MessageIcon icon);
+// The installed sink's CancelWaiting: no worker is left waiting for the UI thread.
+void CancelWaitingMessages();
+
+struct HeldMessage {
+    std::string text, caption;
+    MessageButtons buttons;
+    MessageIcon icon;
+};
+
+// Holds back the messages the constructing thread raises while the object lives: work done
+// under a record lock, where nothing may be shown, keeps what it would have said. A held
+// question takes its default answer (No). Show passes them on once the lock is gone; what is
+// still held at destruction goes to stderr. Holds do not nest.
+class HoldMessages {
+public:
+    HoldMessages();
+    ~HoldMessages();
+    HoldMessages(const HoldMessages&) = delete;
+    HoldMessages& operator=(const HoldMessages&) = delete;
+    // Ends the hold and shows what was held, in order (call it without a record lock).
+    void Show();
+    const std::vector<HeldMessage>& Held() const { return held_; }
+
+private:
+    std::vector<HeldMessage> held_;
+    bool holding_ = true;
+};
 
 }  // namespace plat

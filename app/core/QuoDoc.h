@@ -13,6 +13,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,23 @@ class CTax;
 // How long a close waits for the update workers before it gives up on them.
 constexpr std::chrono::milliseconds kWorkerJoinBound{10000};
 
+// Start-up refuses a data folder on a Windows network share.
+constexpr const char* kNetworkDriveRefusal =
+    "ネットワークドライブからは、【ミレル】を起動できません";
+// A data or install folder whose CP932 form has this many bytes or more is not used.
+constexpr size_t kFolderPathLimit = 130;
+// The shipped files copied into the data folder when the install folder's copy is newer, in
+// this order.
+constexpr const char* kShippedFiles[] = {"MARKET.CSV", "YUTAI.CSV", "EVENT.CSV",
+                                         "SLIST.DAT",  "PLIST.DAT", "HLIST.DAT",
+                                         "STREE.DAT",  "PTREE.DAT", "HTREE.DAT"};
+
+// The row a trading dialog starts with: the given one, or null for a summary row (the
+// portfolio dialog also for a row of a stock not in the universe), where the dialog's own
+// default applies.
+CQuote* FolioDialogPreselection(CQuote* row);
+CQuote* HistDialogPreselection(CQuote* row);
+
 class CQuoDoc {
 public:
     explicit CQuoDoc(CRegData& settings = TheRegData());
@@ -38,7 +56,8 @@ public:
     CQuoDoc& operator=(const CQuoDoc&) = delete;
 
     // ---- Start and close ----
-    // False ends the start-up (the user has been told why, or start-up shows its message).
+    // False ends the start-up (the user has been told why, or start-up shows its message):
+    // a data folder on a network share, or a stock master that could not be loaded.
     bool OnNewDocument();
     // The tree's initial update: the history, then the portfolio, with their folder files.
     void LoadHistoryAndPortfolio();
@@ -47,10 +66,16 @@ public:
         kWorkersStuck,  // a worker did not end: saved under the record lock; do not free the
                         // document, end the process
     };
+    // Stops the update (a worker's waiting question is answered No), waits for the workers at
+    // most kWorkerJoinBound, saves what changed, then closes the quote store. When a worker
+    // did not end, the save runs under the exclusive record lock (its messages are shown after
+    // the lock is let go) and the store stays open: the caller ends the process without
+    // destroying the document.
     CloseResult OnCloseDocument();
     // What changed of the folder files (through the tree), the portfolio, the history, the
     // watch list and the user marks, in that order; force writes all. False when a file could
-    // not be written (the user has been told). The save command shares it.
+    // not be written (the user has been told). The save command shares it. A close whose
+    // worker is stuck runs it under the exclusive record lock: SaveTree must not take it.
     bool SaveDataFiles(bool force = false);
 
     // ---- Data ----
@@ -81,6 +106,11 @@ public:
     IUpdateEngine& UpdateEngine() const { return *engine_; }
 
     // ---- Row operations ----
+    // Each adds a row to its list (an unknown code is refused with a message there, a null
+    // one does nothing) and shows it: in the list when the tree shows its folder, else by
+    // selecting its folder and row (a watch entry shown in a market, alert or search list
+    // only refreshes there; a buy or sell entry made elsewhere leaves the tree as it is).
+    // Targets are in yen; the memo becomes the stock's one-line memo.
     void AddWatchEntry(int folder, const char* code, int lower, int upper, const char* memo);
     void AddFolioEntry(int folder, const char* code, const CQuote& position);
     void AddHistoryEntry(int folder, const char* code, int year, int month, int day, int kind,
@@ -88,9 +118,12 @@ public:
     // The dialogs come with the trading dialogs; until then these do nothing.
     void DoAddFolioDialog(int folder, CQuote* row);
     void DoAddHistDialog(int folder, CQuote* row);
+    // A drop of list rows on a folder of their kind: only rows of that list move (summary
+    // rows never), and the moved rows leave the list shown (the accounts' root keeps them).
     void MoveWatchRows(int folder, const std::vector<CQuote*>& rows);
     void MoveFolioRows(int folder, const std::vector<CQuote*>& rows);
     void MoveHistoryRows(int folder, const std::vector<CQuote*>& rows);
+    // The stocks of the rows (summary rows skipped) join the watch folder; the list follows.
     void AddItemsToWatchFolder(int folder, const std::vector<CQuote*>& rows);
 
     void CloseProperties();
@@ -103,7 +136,22 @@ public:
     // shipped files from the install folder. False when the data folder cannot be used.
     bool ResetDataFiles();
 
+    // The test of a network share that start-up refuses (plat::IsSmbOrCifs); tests put a fake.
+    using ShareTest = std::function<bool(const std::string& folder)>;
+    void SetShareTest(ShareTest test) { shareTest_ = std::move(test); }
+
 private:
+    // A new row of the folder the list shows: inserted with drawing suspended and, when it
+    // was, the summary rows (when asked), the sort, the selection and the counts follow.
+    void InsertShownRow(CQuote* row, bool refreshSummaries);
+    // A new row of another folder: the tree selects its folder (which fills the list), then
+    // the list the row.
+    void SelectFolderAndRow(int kind, int folder, CQuote* row);
+    int ShownKind() const { return tree_ ? tree_->CurrentKind() : -1; }
+    int ShownFolder() const { return tree_ ? tree_->CurrentFolderNumber() : -1; }
+
+    CRegData& settings_;
+    ShareTest shareTest_;
     CDataDoc data_;
     CCalc calc_;
     ITreeView* tree_ = nullptr;

@@ -2,6 +2,13 @@
 // chart view and the frame must redraw) are posted with their payload by value and handed, on
 // the UI thread, to the receiver registered at that moment, or dropped when there is none.
 // The frame's worker entry points run on the UI thread in the order they were called.
+//
+// Every call is posted through one PostToUi (wxWidgets: CallAfter), which runs its functions
+// in posting order, so the calls of one thread reach the UI in that thread's order. Receivers
+// and the frame are looked up when the UI thread runs the call, not when it was posted: a view
+// gone since is never called. A bridge destroyed while calls wait leaves them doing nothing.
+// SetReceiver and SetFrame belong to the UI thread; the other calls may come from any thread
+// while the bridge lives.
 #pragma once
 
 #include <functional>
@@ -29,7 +36,7 @@ struct UpdateMessage {
     UpdateMsg msg;
     int period = 0;
     CStock* stock = nullptr;
-    std::vector<CStock*> stocks;  // kNotified: owned by the message
+    std::vector<CStock*> stocks{};  // kNotified: owned by the message
 };
 
 class IUpdateReceiver {
@@ -45,8 +52,14 @@ public:
 
     explicit CUiBridge(PostToUi post);
     ~CUiBridge();
+    CUiBridge(const CUiBridge&) = delete;
+    CUiBridge& operator=(const CUiBridge&) = delete;
 
-    // UI thread: the receiver of a target's messages from now on (null: drop them).
+    // The target a message goes to: the list, the form, the chart view or the frame.
+    static Target TargetOf(UpdateMsg msg);
+
+    // UI thread: the receiver of a target's messages from now on (null: drop them). kNotified
+    // goes to the kFrame receiver, or without one to the frame's ShowExtract (mode 0).
     void SetReceiver(Target target, IUpdateReceiver* receiver);
     void SetFrame(IMainFrame* frame);
 
@@ -60,6 +73,9 @@ public:
 
 private:
     struct State;
+    // Posts `call`, to run on the UI thread with the state, unless the bridge is gone by then.
+    void PostCall(std::function<void(State&)> call);
+
     std::shared_ptr<State> state_;
     PostToUi post_;
 };

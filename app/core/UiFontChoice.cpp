@@ -1,0 +1,43 @@
+#include "app/core/UiFontChoice.h"
+
+#include <array>
+
+#include "app/core/AppFlags.h"
+#include "data/settings/RegData.h"
+
+namespace uifont {
+
+std::span<const std::string_view> CjkFallbackFaces() {
+    static constexpr std::array<std::string_view, 10> kFaces = {
+        "Noto Sans CJK JP", "Noto Sans JP", "Source Han Sans JP", "IPAexGothic",  "IPAGothic",
+        "IPAPGothic",       "VL Gothic",    "VL PGothic",         "Takao Gothic", "TakaoPGothic",
+    };
+    return kFaces;
+}
+
+}  // namespace uifont
+
+int ReadUiFontChoice(unsigned appFlags, CRegData& settings) {
+    if ((appFlags & appflag::kSystem6) == 0) return 2;
+    return settings.GetDefaultFont((appFlags & appflag::kSystem10) != 0 ? 0 : 1);
+}
+
+std::string_view UiFaceName(int choice) {
+    switch (choice) {
+        case 1:
+            return uifont::kMeiryoUi;
+        case 2:
+            return uifont::kMsUiGothic;
+        default:
+            return uifont::kYuGothicUi;
+    }
+}
+
+std::string ResolveUiFace(int choice, const std::function<bool(std::string_view)>& installed) {
+    const std::string_view named = UiFaceName(choice);
+    if (installed(named)) return std::string(named);
+    for (std::string_view face : uifont::CjkFallbackFaces()) {
+        if (installed(face)) return std::string(face);
+    }
+    return {};
+}

@@ -1,0 +1,187 @@
+#include "platform/FileCopy.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+namespace plat {
+namespace {
+
+std::atomic<CopyFault> g_fault{CopyFault::None};
+
+// The step is reached: true means it is to fail as an I/O error would.
+bool FaultAt(CopyFault step) {
+    if (g_fault.load(std::memory_order_relaxed) != step) return false;
+    errno = EIO;
+    return true;
+}
+
+bool Fail(std::string* error, const char* step, const std::string& path, int err) {
+    if (error) *error = std::string(step) + " " + path + ": " + std::strerror(err ? err : EIO);
+    return false;
+}
+
+// A file descriptor closed when it goes out of scope.
+class FileHandle {
+public:
+    explicit FileHandle(int fd = -1) : fd_(fd) {}
+    ~FileHandle() {
+        if (fd_ >= 0) close(fd_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    // Closes it now, reporting the result.
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd < 0 || close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+// A temporary file that is removed unless it was renamed into place.
+class TempFile {
+public:
+    ~TempFile() {
+        if (!path_.empty()) unlink(path_.c_str());
+    }
+    void Set(std::string path) { path_ = std::move(path); }
+    const std::string& Path() const { return path_; }
+    void Release() { path_.clear(); }
+
+private:
+    std::string path_;
+};
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Creates a new file beside target under a name no one else uses, never through a link.
+int CreateTemp(const std::string& target, TempFile& temp) {
+    static std::atomic<unsigned> serial{0};
+    thread_local std::mt19937 random{std::random_device{}()};
+    const std::string stem = FolderOf(target) + "/." + NameOf(target) + ".";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string path = stem + std::to_string(getpid()) + "-" +
+                                 std::to_string(serial.fetch_add(1)) + "-" +
+                                 std::to_string(random() % 1000000) + ".tmp";
+        const int fd =
+            open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            temp.Set(path);
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        if (FaultAt(CopyFault::Write)) return false;
+        const ssize_t n = write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// What stands at a path, not following a link: 0 nothing, else the lstat mode.
+mode_t ModeAt(const std::string& path, struct stat* st) {
+    if (lstat(path.c_str(), st) != 0) return 0;
+    return st->st_mode;
+}
+
+bool Newer(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+void SyncFolder(const std::string& folder) {
+    FileHandle dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir) fsync(dir.get());
+}
+
+}  // namespace
+
+bool CopyFileSafely(const std::string& source, const std::string& target, std::string* error) {
+    // Non-blocking, so that a pipe put where a file should be cannot hold the copy up before
+    // the check below refuses it.
+    FileHandle in(open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!in) return Fail(error, "open", source, errno);
+    struct stat from {};
+    if (fstat(in.get(), &from) != 0) return Fail(error, "stat", source, errno);
+    if (!S_ISREG(from.st_mode)) return Fail(error, "not a regular file:", source, EINVAL);
+
+    struct stat to {};
+    const mode_t there = ModeAt(target, &to);
+    if (there != 0 && !S_ISREG(there) && !S_ISLNK(there))
+        return Fail(error, "not a regular file:", target, EISDIR);
+
+    TempFile temp;
+    if (FaultAt(CopyFault::CreateTemp)) return Fail(error, "create a file beside", target, EIO);
+    FileHandle out(CreateTemp(target, temp));
+    if (!out) return Fail(error, "create a file beside", target, errno);
+
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = read(in.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN) continue;
+            return Fail(error, "read", source, errno);
+        }
+        if (n == 0) break;
+        if (!WriteAll(out.get(), buffer, static_cast<size_t>(n)))
+            return Fail(error, "write", temp.Path(), errno);
+    }
+    if (FaultAt(CopyFault::Sync) || fsync(out.get()) != 0)
+        return Fail(error, "sync", temp.Path(), errno);
+    const struct timespec times[2] = {from.st_atim, from.st_mtim};
+    if (FaultAt(CopyFault::SetTime) || futimens(out.get(), times) != 0)
+        return Fail(error, "set the time of", temp.Path(), errno);
+    if (FaultAt(CopyFault::Close) || !out.Close()) return Fail(error, "close", temp.Path(), errno);
+    // rename replaces whatever name stands at the target, a link too, without following it.
+    if (FaultAt(CopyFault::Rename) || rename(temp.Path().c_str(), target.c_str()) != 0)
+        return Fail(error, "rename over", target, errno);
+    temp.Release();
+    SyncFolder(FolderOf(target));
+    return true;
+}
+
+bool CopyIfNewer(const std::string& source, const std::string& target) {
+    struct stat from {
+    }, to{};
+    if (!S_ISREG(ModeAt(source, &from))) return false;
+    const mode_t there = ModeAt(target, &to);
+    // A link at the target is no file of ours: it is replaced, never followed.
+    if (S_ISREG(there) && !Newer(from.st_mtim, to.st_mtim)) return false;
+    if (there != 0 && !S_ISREG(there) && !S_ISLNK(there)) return false;
+    return CopyFileSafely(source, target);
+}
+
+void SetCopyFaultForTest(CopyFault fault) {
+    g_fault.store(fault, std::memory_order_relaxed);
+}
+
+}  // namespace plat

@@ -1,0 +1,36 @@
+// Copying one file into place: the one copy helper of the program (the shipped files copied
+// into the data folder, the outside-folder sync, the data export and import).
+//
+// Folders on the other side of a copy may be shared or removable, so names in them are not
+// trusted:
+//   1. Only a regular file is copied: a symbolic link or a special file (a folder, a pipe, a
+//      device) is skipped as a source, and a target that is a folder or a special file is left
+//      alone. Neither name is ever followed.
+//   2. The copy is written to a new temporary file in the target's folder (created exclusively,
+//      never through a link); every write, the sync and the close are checked.
+//   3. The temporary file gets the source's modification time and is renamed over the target,
+//      which replaces the target (or a link standing in its place) in one step.
+// Invariant: a copy that fails at any step leaves the target as it was and no temporary file.
+//
+// Threads: any thread; nothing is shared but the test hook.
+#pragma once
+
+#include <string>
+
+namespace plat {
+
+// Copies source over target as above. False when the source is not a regular file, the target
+// is a folder or special file, or a step failed (error, when given, names the step and why).
+bool CopyFileSafely(const std::string& source, const std::string& target,
+                    std::string* error = nullptr);
+
+// Copies source over target when the source is a regular file and the target is missing (or
+// a link) or its modification time is earlier than the source's. True only when a copy was
+// made.
+bool CopyIfNewer(const std::string& source, const std::string& target);
+
+// Test hook: the step at which the next copies fail as an I/O error would (None: off).
+enum class CopyFault { None, CreateTemp, Write, Sync, SetTime, Close, Rename };
+void SetCopyFaultForTest(CopyFault fault);
+
+}  // namespace plat

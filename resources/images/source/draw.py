@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""Draws the program's icons as SVG files in resources/images/ and renders the splash picture.
+
+Every icon is named by its resource number (403.svg, ...). The icons use only the SVG subset
+that wxWidgets' built-in renderer reads (shapes, paths, gradients; no text, no filters).
+The splash picture (301.png) is rendered from splash.svg with rsvg-convert (package
+librsvg2-bin) because it carries the product name as text; both files are committed, so a
+build needs neither this script nor the renderer.
+
+Run from anywhere:  python3 resources/images/source/draw.py
+"""
+import pathlib
+import shutil
+import subprocess
+
+HERE = pathlib.Path(__file__).resolve().parent
+OUT = HERE.parent
+
+
+def svg(size, body):
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{size}" height="{size}" '
+            f'viewBox="0 0 {size} {size}">\n{body}</svg>\n')
+
+
+def mix(a, b, t):
+    ca = [int(a[i:i + 2], 16) for i in (1, 3, 5)]
+    cb = [int(b[i:i + 2], 16) for i in (1, 3, 5)]
+    return '#' + ''.join(f'{round(x + (y - x) * t):02x}' for x, y in zip(ca, cb))
+
+
+# Light and deep ends of the three trend colours.
+GREEN = ('#86cf97', '#17702e')
+RED = ('#f0968f', '#a8231b')
+BLUE = ('#93b6ef', '#1d4a9e')
+GREY = '#98a0aa'
+INK = '#2b2f36'
+
+
+def tile(fill, stroke=None):
+    s = f' stroke="{stroke}" stroke-width="1"' if stroke else ''
+    return f'<rect x="1" y="1" width="14" height="14" rx="3" fill="{fill}"{s}/>\n'
+
+
+def trend(level, up, colours):
+    """A trend icon: a tile deepening with the level (1-7) and a white arrow growing with it."""
+    fill = mix(colours[0], colours[1], (level - 1) / 6)
+    length = 5.5 + level  # 6.5 .. 12.5
+    top = 8 - length / 2
+    head = 4.5
+    pts = [(8, top), (12.5, top + head), (9.6, top + head), (9.6, top + length),
+           (6.4, top + length), (6.4, top + head), (3.5, top + head)]
+    if not up:
+        pts = [(x, 16 - y) for x, y in pts]
+    poly = ' '.join(f'{x:g},{y:g}' for x, y in pts)
+    # Level 7 (ten percent or more) gets a bar at the arrow's tip.
+    cap = ''
+    if level == 7:
+        y = top - 1.6 if up else 16 - top + 0.4
+        cap = f'<rect x="4" y="{y:g}" width="8" height="1.2" fill="#ffffff"/>\n'
+    return svg(16, tile(fill) + f'<polygon points="{poly}" fill="#ffffff"/>\n' + cap)
+
+
+def shape_icon(colour, body):
+    return svg(16, body.replace('C', colour))
+
+
+def candles(dx=0, dy=0, scale=1.0):
+    """The program icon's candle chart motif on a 32-unit canvas."""
+    out = []
+    data = [  # x, wick top, wick bottom, body top, body bottom, rising
+        (7, 13, 25, 16, 22, False),
+        (13, 11, 23, 14, 20, True),
+        (19, 7, 20, 10, 17, True),
+        (25, 4, 15, 6, 12, True),
+    ]
+    for x, wt, wb, bt, bb, rising in data:
+        colour = '#4cc46a' if rising else '#ef5b52'
+        out.append(f'<rect x="{x - 0.6}" y="{wt}" width="1.2" height="{wb - wt}" fill="#dfe7f2"/>')
+        out.append(f'<rect x="{x - 2.2}" y="{bt}" width="4.4" height="{bb - bt}" rx="0.8" '
+                   f'fill="{colour}"/>')
+    out.append('<polyline points="4,22 10,19 16,15.5 22,11 28,7.5" fill="none" '
+               'stroke="#f4b942" stroke-width="1.6" stroke-linecap="round" '
+               'stroke-linejoin="round"/>')
+    return '\n'.join(out) + '\n'
+
+
+PROGRAM_BG = ('<defs><linearGradient id="bg" x1="0" y1="0" x2="0" y2="1">'
+              '<stop offset="0" stop-color="#2c5d92"/><stop offset="1" stop-color="#14304f"/>'
+              '</linearGradient></defs>\n'
+              '<rect x="1" y="1" width="30" height="30" rx="6" fill="url(#bg)"/>\n')
+
+BUSY_BADGE = ('<circle cx="24" cy="24" r="7.5" fill="#f4a23c" stroke="#ffffff" stroke-width="1.5"/>\n'
+              '<path d="M 20.5 24 A 3.5 3.5 0 1 1 24 27.5" fill="none" stroke="#ffffff" '
+              'stroke-width="1.8" stroke-linecap="round"/>\n'
+              '<polygon points="24,25.2 24,29.8 21.6,27.5" fill="#ffffff"/>\n')
+
+
+def hand():
+    """The About box's link cursor: a pointing hand, fingertip at (13.5, 2)."""
+    parts = [
+        '<rect x="11" y="2" width="5" height="17" rx="2.5"/>',
+        '<rect x="15.6" y="11" width="4.6" height="9" rx="2.3"/>',
+        '<rect x="19.8" y="12.2" width="4.4" height="8.5" rx="2.2"/>',
+        '<rect x="23.8" y="13.6" width="4" height="8" rx="2"/>',
+        '<rect x="5" y="15" width="4.8" height="9.5" rx="2.4" transform="rotate(-30 7.4 19.7)"/>',
+        '<path d="M 8 19 L 27.8 18 L 27.8 23 Q 27.8 30 20.5 30 L 15 30 Q 10 30 8 25 Z"/>',
+    ]
+    outline = '<g fill="#1b1f24" stroke="#1b1f24" stroke-width="2.6" stroke-linejoin="round">' + \
+        ''.join(parts) + '</g>\n'
+    fill = '<g fill="#ffffff">' + ''.join(parts) + '</g>\n'
+    creases = ('<g stroke="#8a939e" stroke-width="0.9" stroke-linecap="round">'
+               '<line x1="15.8" y1="14" x2="15.8" y2="19"/><line x1="20" y1="15" x2="20" y2="20"/>'
+               '<line x1="24" y1="16" x2="24" y2="20.5"/></g>\n')
+    return svg(32, outline + fill + creases)
+
+
+def icons():
+    out = {}
+    # Update states of a row: waiting for its update, and being updated.
+    out[403] = svg(16, tile('#e7eef9', '#7d9cd0') +
+                   '<circle cx="8" cy="8" r="4.6" fill="#ffffff" stroke="#2f5fa8" stroke-width="1.3"/>\n'
+                   '<polyline points="8,5.2 8,8 10.2,9.3" fill="none" stroke="#2f5fa8" '
+                   'stroke-width="1.3" stroke-linecap="round" stroke-linejoin="round"/>\n')
+    out[436] = svg(16, tile('#2f6fd6') +
+                   '<path d="M 4.3 7.2 A 3.8 3.8 0 0 1 11.2 5.6" fill="none" stroke="#ffffff" '
+                   'stroke-width="1.5" stroke-linecap="round"/>\n'
+                   '<polygon points="12.6,3.6 12.4,7.4 9.1,6" fill="#ffffff"/>\n'
+                   '<path d="M 11.7 8.8 A 3.8 3.8 0 0 1 4.8 10.4" fill="none" stroke="#ffffff" '
+                   'stroke-width="1.5" stroke-linecap="round"/>\n'
+                   '<polygon points="3.4,12.4 3.6,8.6 6.9,10" fill="#ffffff"/>\n')
+    # Unchanged, and no trade today.
+    out[404] = svg(16, tile(GREY) + '<rect x="4" y="7" width="8" height="2" rx="0.6" fill="#ffffff"/>\n')
+    out[405] = svg(16, tile('#ffffff', GREY) +
+                   '<rect x="5" y="7.25" width="6" height="1.5" rx="0.5" fill="#b4bac2"/>\n')
+    # Trends by level: 406-412 up and 413-419 down in the first colour set (gains green, losses
+    # red), 420-426 up and 427-433 down in the second (gains red, losses blue).
+    for level in range(1, 8):
+        out[405 + level] = trend(level, True, GREEN)
+        out[412 + level] = trend(level, False, RED)
+        out[419 + level] = trend(level, True, RED)
+        out[426 + level] = trend(level, False, BLUE)
+    # Program icons: idle, busy, and the notified-stocks window's bell.
+    out[101] = svg(32, PROGRAM_BG + candles())
+    out[401] = svg(32, PROGRAM_BG + candles() + BUSY_BADGE)
+    out[402] = svg(32, PROGRAM_BG +
+                   '<path d="M 16 6 C 11 6 9.5 10 9.5 14 L 9.5 19 L 7 22.5 L 25 22.5 L 22.5 19 '
+                   'L 22.5 14 C 22.5 10 21 6 16 6 Z" fill="#f4c542" stroke="#ffffff" '
+                   'stroke-width="1.2" stroke-linejoin="round"/>\n'
+                   '<circle cx="16" cy="25" r="2.4" fill="#f4c542" stroke="#ffffff" stroke-width="1.2"/>\n'
+                   '<circle cx="16" cy="5.5" r="1.4" fill="#ffffff"/>\n')
+    out[434] = hand()
+    out[435] = svg(16, '<path d="M 2 3.5 Q 2 2 3.5 2 L 9 2 L 14 7 L 7 14 L 2 9 Z" fill="#f2b441" '
+                   'stroke="#a86d12" stroke-width="1" stroke-linejoin="round"/>\n'
+                   '<circle cx="5.2" cy="5.2" r="1.3" fill="#ffffff"/>\n')
+    # Small marks of default size, each its own shape and colour.
+    shapes = {
+        535: ('#e8a317', '<polygon points="8,1.5 9.9,5.9 14.6,6.2 11,9.3 12.1,13.9 8,11.4 3.9,13.9 '
+                         '5,9.3 1.4,6.2 6.1,5.9" fill="C"/>\n'),
+        536: ('#17a2a2', '<polygon points="8,1.5 14.5,8 8,14.5 1.5,8" fill="C"/>\n'),
+        537: ('#7b52c7', '<circle cx="8" cy="8" r="6" fill="C"/>\n'),
+        538: ('#ec7a1c', '<polygon points="8,2 14.5,13.5 1.5,13.5" fill="C"/>\n'),
+        539: ('#5a6b7d', '<rect x="2.5" y="2.5" width="11" height="11" rx="1.5" fill="C"/>\n'),
+        540: ('#2f9e5a', '<polygon points="8,1.5 13.6,4.75 13.6,11.25 8,14.5 2.4,11.25 2.4,4.75" '
+                         'fill="C"/>\n'),
+        541: ('#2f6fd6', '<path d="M 6 2 L 10 2 L 10 6 L 14 6 L 14 10 L 10 10 L 10 14 L 6 14 L 6 10 '
+                         'L 2 10 L 2 6 L 6 6 Z" fill="C"/>\n'),
+        542: ('#e0527e', '<path d="M 8 14 L 2.3 8.2 A 3.3 3.3 0 0 1 8 4 A 3.3 3.3 0 0 1 13.7 8.2 Z" '
+                         'fill="C"/>\n'),
+        543: ('#d64541', '<rect x="3" y="1.5" width="1.6" height="13" fill="#5a6b7d"/>\n'
+                         '<path d="M 4.6 2 L 13.5 4.75 L 4.6 7.5 Z" fill="C"/>\n'),
+        544: ('#4b4fc4', '<path d="M 4 1.5 L 12 1.5 L 12 14.5 L 8 11 L 4 14.5 Z" fill="C"/>\n'),
+        545: ('#d99a12', '<polygon points="9.5,1 3,9 7.5,9 6,15 13,6.5 8.5,6.5" fill="C"/>\n'),
+    }
+    for number, (colour, body) in shapes.items():
+        out[number] = shape_icon(colour, body)
+    return out
+
+
+def main():
+    for number, text in icons().items():
+        (OUT / f'{number}.svg').write_text(text)
+    renderer = shutil.which('rsvg-convert')
+    if renderer is None:
+        raise SystemExit('draw.py: rsvg-convert is missing (apt-get install librsvg2-bin); '
+                         'icons written, splash not rendered')
+    subprocess.run([renderer, '--width', '240', '--height', '120', '--output',
+                    str(OUT / '301.png'), str(HERE / 'splash.svg')], check=True)
+
+
+if __name__ == '__main__':
+    main()
