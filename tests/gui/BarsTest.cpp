@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "app/BarsPreview.h"
+#include "app/ImageCache.h"
 #include "app/StatusBar.h"
 #include "app/ToolBar.h"
+#include "app/UiFont.h"
 #include "app/core/AppFlags.h"
 #include "app/core/QuoDoc.h"
 #include "data/settings/RegData.h"
@@ -362,6 +364,8 @@ void SaveScreen(wxWindow* frame, const char* path) {
 
 TEST_F(BarsToolBar, DISABLED_RenderForTheEye) {
     TheAppFlags().Set(appflag::kDesktopFlags);
+    CreateUiFont(0);
+    TheImageCache().Load();
     wxInitAllImageHandlers();
     for (int step = 2; step <= 5; ++step) {
         auto* frame = ShowToolBarPreview(store_, step);
