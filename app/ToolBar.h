@@ -49,8 +49,9 @@ private:
 class CWinToolBar : public wxAuiToolBar {
 public:
     // Creates the bar with the automatic size, adds it to the manager as the pane "toolbar",
-    // docked or floating as Window\ToolBar (Align, Floating, Left, Top) says; the caller calls
-    // manager.Update().
+    // docked or floating as Window\ToolBar (Align, Floating, Left, Top) says (a hidden bar,
+    // Disp 0, docks); the caller calls manager.Update(). The manager outlives the bar's use
+    // of it: the frame calls manager.UnInit() in its destructor.
     CWinToolBar(wxFrame* frame, wxAuiManager& manager, CRegData& settings);
     ~CWinToolBar() override;
 
