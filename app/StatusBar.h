@@ -1,13 +1,22 @@
 // The main window's status bar: the message pane, the list's counts with their icons, and the
 // quote and chart progress gauges at the right end of the message pane.
+//
+// The progress operations follow app/core/StatusProgress.h: pane 0 changes only when that
+// model says so (it may hold another message meanwhile). UI thread only; workers reach these
+// through the frame's UI bridge.
 #pragma once
 
+#include <wx/gauge.h>
 #include <wx/wx.h>
+
+#include "app/core/StatusProgress.h"
 
 struct ListRowCounts;
 
 class CWinStatusBar : public wxStatusBar {
 public:
+    static constexpr int kPanes = 7;
+
     explicit CWinStatusBar(wxWindow* parent);
     ~CWinStatusBar() override;
 
@@ -24,4 +33,23 @@ public:
     void ShowCounts(const ListRowCounts* counts, int kind);
     // The message pane's text (pane 0).
     void SetMessage(const wxString& text);
+
+    const CStatusProgress& Progress() const { return progress_; }
+    wxGauge& QuoteGauge() { return *quoteGauge_; }
+    wxGauge& ChartGauge() { return *chartGauge_; }
+    // The image cache position of a count pane's icon (3-6), -1 for the other panes.
+    int IconPosition(int pane) const;
+
+protected:
+    void DrawFieldText(wxDC& dc, const wxRect& rc, int i, int textHeight) override;
+
+private:
+    void ShowText(const std::optional<std::string>& text);
+    void SyncGauges();
+    void PlaceGauges();
+
+    CStatusProgress progress_;
+    wxGauge* quoteGauge_;
+    wxGauge* chartGauge_;
+    bool colorSet_ = false;
 };
