@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -449,6 +450,8 @@ TestSite::~TestSite() {
 
 bool TestSite::Start(const Options& options) {
     Stop();
+    // A client that goes away mid-answer must not end the process.
+    std::signal(SIGPIPE, SIG_IGN);
     Impl& s = *impl_;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
