@@ -42,8 +42,8 @@ std::string NormalizeSiteBase(std::string_view text) {
     if (text.size() == hostStart) return {};
     for (char c : text) {
         // No blanks, controls or characters that would end or split a URL.
-        if (static_cast<unsigned char>(c) <= ' ' || c == '"' || c == '<' || c == '>' ||
-            c == '\\' || c == '?' || c == '#' || c == 0x7F) {
+        if (static_cast<unsigned char>(c) <= ' ' || c == '"' || c == '<' || c == '>' || c == '\\' ||
+            c == '?' || c == '#' || c == 0x7F) {
             return {};
         }
     }

@@ -60,9 +60,9 @@ void InitHttpClient() {
 // What one fetch receives: the write and progress callbacks' state.
 struct CSocket::Transfer {
     CSocket* owner = nullptr;
-    size_t length = 0;     // bytes kept in the receive buffer
-    size_t received = 0;   // bytes the server sent for the body, kept or not
-    bool cut = false;      // more arrived than the buffer holds: the rest was refused
+    size_t length = 0;    // bytes kept in the receive buffer
+    size_t received = 0;  // bytes the server sent for the body, kept or not
+    bool cut = false;     // more arrived than the buffer holds: the rest was refused
 
     void Restart() {
         length = 0;
@@ -130,9 +130,10 @@ bool CSocket::OpenSession() {
     if (ok && useProxy) {
         // The named proxy for every host; without one, libcurl takes the environment's
         // proxies, which stand in for the system's settings.
-        ok = curl_easy_setopt(h, CURLOPT_PROXY, proxy.c_str()) == CURLE_OK &&
-             curl_easy_setopt(h, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP)) == CURLE_OK &&
-             curl_easy_setopt(h, CURLOPT_NOPROXY, "") == CURLE_OK;
+        ok =
+            curl_easy_setopt(h, CURLOPT_PROXY, proxy.c_str()) == CURLE_OK &&
+            curl_easy_setopt(h, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP)) == CURLE_OK &&
+            curl_easy_setopt(h, CURLOPT_NOPROXY, "") == CURLE_OK;
     }
     if (!ok) {
         curl_easy_cleanup(h);

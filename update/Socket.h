@@ -63,7 +63,8 @@ public:
     const char* GetBody() const { return body_.get(); }
     int GetLength() const { return length_; }
     std::string_view GetBodyView() const {
-        return body_ ? std::string_view(body_.get(), static_cast<size_t>(length_)) : std::string_view();
+        return body_ ? std::string_view(body_.get(), static_cast<size_t>(length_))
+                     : std::string_view();
     }
     const std::string& GetLastUrl() const { return lastUrl_; }
     bool HasFailed() const { return failureLatch_ != 0; }

@@ -151,16 +151,19 @@ std::string StockBoard(const QuoteValues& v, bool alt, unsigned omit, bool withD
         out += "</time>";
     }
     out += "</li></ul></div><section class=\"_StocksDetail_1s5yw_1\"><ul>";
-    unsigned itemsFrom = (omit & kOmitFirstItem)  ? 0
-                         : (omit & kOmitOpen)     ? 1
-                         : (omit & kOmitHigh)     ? 2
-                         : (omit & kOmitLow)      ? 3
-                         : (omit & kOmitVolume)   ? 4
-                                                  : 99;
-    const std::pair<const char*, std::string_view> items[] = {
-        {"前日終値", v.prevClose}, {"始値", v.open}, {"高値", v.high},
-        {"安値", v.low},           {"出来高", v.volume}};
-    for (unsigned i = 0; i < 5 && i < itemsFrom; ++i) Item(out, alt, items[i].first, items[i].second);
+    unsigned itemsFrom = (omit & kOmitFirstItem) ? 0
+                         : (omit & kOmitOpen)    ? 1
+                         : (omit & kOmitHigh)    ? 2
+                         : (omit & kOmitLow)     ? 3
+                         : (omit & kOmitVolume)  ? 4
+                                                 : 99;
+    const std::pair<const char*, std::string_view> items[] = {{"前日終値", v.prevClose},
+                                                              {"始値", v.open},
+                                                              {"高値", v.high},
+                                                              {"安値", v.low},
+                                                              {"出来高", v.volume}};
+    for (unsigned i = 0; i < 5 && i < itemsFrom; ++i)
+        Item(out, alt, items[i].first, items[i].second);
     if (itemsFrom == 99) {
         Item(out, alt, "売買代金", "54,630,518");
         Item(out, alt, "値幅制限", "2,450～3,450");
@@ -172,7 +175,8 @@ std::string StockBoard(const QuoteValues& v, bool alt, unsigned omit, bool withD
         Item(out, alt, "発行済株数", "16,314,987,460");
         Item(out, alt, "配当利回り", "2.54");
         if (!(omit & kOmitDividendLabel)) {
-            out += alt ? "<li class=\"_DataListItem_1ahq0_1\"><dt class=\"_DataListItem__name_1ahq0_5\">"
+            out += alt ? "<li class=\"_DataListItem_1ahq0_1\"><dt "
+                         "class=\"_DataListItem__name_1ahq0_5\">"
                        : "<li class=\"DataListItem__3bG9\"><dt class=\"DataListItem__name__3RQJ\">";
             out += "<span>1株配当</span><span>（会社予想）</span></dt>";
             if (!(omit & kOmitDividendItem)) {
@@ -244,7 +248,8 @@ int WeekdayOfDays(int64_t days) {  // 0 Sunday
 // The level of a code's prices in its unit (yen, or hundredths for indices and US stocks).
 int64_t LevelOf(std::string_view code, bool hundredths) {
     uint64_t h = HashOf(code);
-    return hundredths ? 5000 + static_cast<int64_t>(h % 4000000) : 300 + static_cast<int64_t>(h % 9000);
+    return hundredths ? 5000 + static_cast<int64_t>(h % 4000000)
+                      : 300 + static_cast<int64_t>(h % 9000);
 }
 
 }  // namespace
@@ -315,17 +320,18 @@ std::string HistoryPage(const PageContext& ctx, HistoryKind kind, std::string_vi
                            !(omit & kHistoryOmitTitle));
     out += BrandBar(ctx, 0);
     out += Filler(kHistoryHead, HashOf(title, 3));
-    out += "<table class=\"_HistoryTable_1tyvx_1\"><thead><tr><th>日付</th><th>始値</th>"
-           "<th>高値</th><th>安値</th><th>終値</th>";
+    out +=
+        "<table class=\"_HistoryTable_1tyvx_1\"><thead><tr><th>日付</th><th>始値</th>"
+        "<th>高値</th><th>安値</th><th>終値</th>";
     if (hasVolume) out += "<th>出来高</th>";
     if (adjusted) out += "<th>調整後終値<span class=\"_HistoryTable__note_1tyvx_9\">*</span></th>";
     out += "</tr></thead>";
     if (!(omit & kHistoryOmitTbody)) out += "<tbody>";
-    const char* dateCell = kind == HistoryKind::Stock
-                               ? "<th class=\"_StocksPriceHistory_HistoryContainer__tableHeader--small\">"
-                           : kind == HistoryKind::Index
-                               ? "<td class=\"DomesticIndexHistoryContainer__cell\">"
-                               : "<td class=\"UsStocksHistoryContainer__cell\">";
+    const char* dateCell =
+        kind == HistoryKind::Stock
+            ? "<th class=\"_StocksPriceHistory_HistoryContainer__tableHeader--small\">"
+        : kind == HistoryKind::Index ? "<td class=\"DomesticIndexHistoryContainer__cell\">"
+                                     : "<td class=\"UsStocksHistoryContainer__cell\">";
     const char* dateEnd = kind == HistoryKind::Stock ? "</th>" : "</td>";
     for (const HistoryRow& r : rows) {
         out += "<tr class=\"_HistoryTable__row_1tyvx_20\">";
@@ -368,11 +374,13 @@ std::string ChartJson(std::string_view symbol, std::string_view interval,
     };
     std::string out = "{\"chart\":{\"result\":[{\"meta\":{\"currency\":\"USD\",\"symbol\":\"";
     out += symbol;
-    out += "\",\"exchangeName\":\"SNP\",\"instrumentType\":\"INDEX\",\"gmtoffset\":-18000,"
-           "\"timezone\":\"EST\",\"dataGranularity\":\"";
+    out +=
+        "\",\"exchangeName\":\"SNP\",\"instrumentType\":\"INDEX\",\"gmtoffset\":-18000,"
+        "\"timezone\":\"EST\",\"dataGranularity\":\"";
     out += interval;
-    out += "\",\"validRanges\":[\"1d\",\"5d\",\"1mo\",\"3mo\",\"6mo\",\"1y\",\"5y\",\"max\"]},"
-           "\"timestamp\":[";
+    out +=
+        "\",\"validRanges\":[\"1d\",\"5d\",\"1mo\",\"3mo\",\"6mo\",\"1y\",\"5y\",\"max\"]},"
+        "\"timestamp\":[";
     for (size_t i = 0; i < bars.size(); ++i) {
         if (i) out += ',';
         out += std::to_string(bars[i].timestamp);
@@ -459,8 +467,8 @@ QuoteValues GeneratedQuote(std::string_view code, int64_t tick, bool index) {
     v.open = text(open);
     v.high = text(high);
     v.low = text(low);
-    v.volume = ThousandsText(100 * (1000 + static_cast<int64_t>(HashOf(code, 12) % 90000)) +
-                             tick * 1300);
+    v.volume =
+        ThousandsText(100 * (1000 + static_cast<int64_t>(HashOf(code, 12) % 90000)) + tick * 1300);
     v.dividend = std::to_string(5 + HashOf(code, 13) % 150);
     return v;
 }
@@ -508,7 +516,8 @@ std::vector<HistoryRow> GeneratedHistory(HistoryKind kind, std::string_view code
             rows.push_back(split);
         }
         auto swing = [&](uint64_t salt) {
-            return static_cast<int64_t>(Mix(HashOf(code, salt) + static_cast<uint64_t>(i)) % 21) - 10;
+            return static_cast<int64_t>(Mix(HashOf(code, salt) + static_cast<uint64_t>(i)) % 21) -
+                   10;
         };
         int64_t close = level + swing(20) * unit;
         int64_t open = close + swing(21) * unit / 2;
@@ -520,7 +529,8 @@ std::vector<HistoryRow> GeneratedHistory(HistoryKind kind, std::string_view code
         r.high = text(high);
         r.low = text(low);
         r.close = text(close);
-        r.volume = ThousandsText(1000 * (100 + static_cast<int64_t>(Mix(HashOf(code, 24) + i) % 20000)));
+        r.volume =
+            ThousandsText(1000 * (100 + static_cast<int64_t>(Mix(HashOf(code, 24) + i) % 20000)));
         // Rows older than the first split notice are shown adjusted to half.
         int64_t adj = (kind == HistoryKind::Stock && period == 1 && i >= 36) ? close / 2 : close;
         if (adjusted) r.adjusted = hundredths ? HundredthsText(adj) : ThousandsText(adj) + ".0";
@@ -540,7 +550,9 @@ std::vector<JsonBar> GeneratedChartBars(std::string_view symbol, std::string_vie
     int64_t lastDay = period2 / 86400;
     auto add = [&](int64_t d, int64_t salt) {
         auto swing = [&](uint64_t s) {
-            return static_cast<int64_t>(Mix(HashOf(symbol, s) + static_cast<uint64_t>(salt)) % 201) - 100;
+            return static_cast<int64_t>(Mix(HashOf(symbol, s) + static_cast<uint64_t>(salt)) %
+                                        201) -
+                   100;
         };
         int64_t c = level + swing(30) * (level / 1000 + 1);
         int64_t o = c + swing(31) * (level / 4000 + 1);

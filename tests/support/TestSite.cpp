@@ -77,7 +77,8 @@ struct X509Free {
 };
 
 // A certificate for 127.0.0.1 and localhost that no one vouches for.
-bool MakeSelfSigned(std::unique_ptr<EVP_PKEY, PkeyFree>& key, std::unique_ptr<X509, X509Free>& cert) {
+bool MakeSelfSigned(std::unique_ptr<EVP_PKEY, PkeyFree>& key,
+                    std::unique_ptr<X509, X509Free>& cert) {
     key.reset(EVP_EC_gen("P-256"));
     cert.reset(X509_new());
     if (!key || !cert) return false;
@@ -264,7 +265,8 @@ bool TestSite::Impl::BuildPage(const httplib::Request& req, unsigned omit, std::
         std::lock_guard<std::mutex> lock(mutex);
         auto it = layouts.find(path);
         if (it != layouts.end()) return it->second;
-        return DigitSum(code) % 2 ? sitepages::QuoteLayout::Alternate : sitepages::QuoteLayout::Current;
+        return DigitSum(code) % 2 ? sitepages::QuoteLayout::Alternate
+                                  : sitepages::QuoteLayout::Current;
     };
 
     if (path.rfind("/quote/", 0) == 0) {
@@ -289,9 +291,9 @@ bool TestSite::Impl::BuildPage(const httplib::Request& req, unsigned omit, std::
             int to = IntParam(req, "to", 20241217);
             auto list = sitepages::GeneratedHistory(kind, code, period, to,
                                                     IntParam(req, "page", 1), rows, adjusted);
-            body = sitepages::HistoryPage(ctx, kind, "銘柄" + code + "【" + Upper(id) + "】",
-                                          list, adjusted,
-                                          (omit & sitepages::kOmitTitle) ? unsigned{sitepages::kHistoryOmitTitle} : 0u);
+            body = sitepages::HistoryPage(
+                ctx, kind, "銘柄" + code + "【" + Upper(id) + "】", list, adjusted,
+                (omit & sitepages::kOmitTitle) ? unsigned{sitepages::kHistoryOmitTitle} : 0u);
             return true;
         }
         if (id.empty()) return false;
@@ -353,8 +355,7 @@ bool TestSite::Impl::BuildPage(const httplib::Request& req, unsigned omit, std::
     if (path == "/stock/" && req.has_param("code")) {
         std::string code = req.get_param_value("code");
         if (!IsStockCode(code)) return false;
-        body = sitepages::CompanyPage(code, "銘柄" + code,
-                                      "https://www.c" + code + ".example.com/",
+        body = sitepages::CompanyPage(code, "銘柄" + code, "https://www.c" + code + ".example.com/",
                                       !(omit & sitepages::kOmitBrand));
         return true;
     }
@@ -472,9 +473,8 @@ bool TestSite::Start(const Options& options) {
     s.server->new_task_queue = [&s] { return new ConnectionThreads(s.connections); };
     s.server->set_keep_alive_max_count(100);
     s.server->set_keep_alive_timeout(2);
-    s.server->Get(".*", [&s](const httplib::Request& req, httplib::Response& res) {
-        s.Handle(req, res);
-    });
+    s.server->Get(
+        ".*", [&s](const httplib::Request& req, httplib::Response& res) { s.Handle(req, res); });
     if (options.port > 0) {
         s.port = s.server->bind_to_port(options.host, options.port) ? options.port : -1;
     } else {

@@ -38,17 +38,17 @@ namespace testsite {
 
 struct Fault {
     enum Kind {
-        Hang,          // no answer until released (or the site stops)
-        HangInBody,    // headers and `bytes` of the page, then nothing until released; then cut
-        Drip,          // the page `bytes` at a time, `intervalMs` apart
-        Huge,          // a page of `bytes` bytes
-        Redirect,      // `status` (302 if 0) to `location`
-        Status,        // `status` with `body` (an error page of that status if empty)
-        Garbage,       // `bytes` of binary noise (64 KiB if 0)
-        Cut,           // the page announced whole, the connection closed after `bytes`
-        Empty,         // 200 with no body
-        MissingMarker, // the page without the parts `omit` names (sitepages::QuoteOmit bits)
-        Body,          // `body` as it is, with `contentType`
+        Hang,           // no answer until released (or the site stops)
+        HangInBody,     // headers and `bytes` of the page, then nothing until released; then cut
+        Drip,           // the page `bytes` at a time, `intervalMs` apart
+        Huge,           // a page of `bytes` bytes
+        Redirect,       // `status` (302 if 0) to `location`
+        Status,         // `status` with `body` (an error page of that status if empty)
+        Garbage,        // `bytes` of binary noise (64 KiB if 0)
+        Cut,            // the page announced whole, the connection closed after `bytes`
+        Empty,          // 200 with no body
+        MissingMarker,  // the page without the parts `omit` names (sitepages::QuoteOmit bits)
+        Body,           // `body` as it is, with `contentType`
     };
     Kind kind = Status;
     int status = 0;

@@ -1,8 +1,8 @@
 #include "TinyProxy.h"
 
 #include <arpa/inet.h>
-#include <netinet/in.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -81,8 +81,8 @@ bool TinyProxy::Start(const std::string& user, const std::string& password) {
         WriteFileBytes(conf, "Port " + std::to_string(port_) +
                                  "\nListen 127.0.0.1\nTimeout 30\nLogFile \"" + log +
                                  "\"\nLogLevel Connect\nMaxClients 16\nAllow 127.0.0.1\n"
-                                 "DisableViaHeader Yes\nBasicAuth " + user + " " + password +
-                                 "\n");
+                                 "DisableViaHeader Yes\nBasicAuth " +
+                                 user + " " + password + "\n");
         // Spawned, not forked: this process runs threads (the test site's).
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -139,7 +139,9 @@ std::string TinyProxy::Log() const {
 int TinyProxy::Requests() const {
     std::string log = Log();
     int n = 0;
-    for (size_t at = log.find("Request ("); at != std::string::npos; at = log.find("Request (", at + 1)) ++n;
+    for (size_t at = log.find("Request ("); at != std::string::npos;
+         at = log.find("Request (", at + 1))
+        ++n;
     return n;
 }
 

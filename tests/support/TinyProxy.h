@@ -3,8 +3,8 @@
 // free port of 127.0.0.1, and ended by its process id.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 namespace testenv {
 

@@ -18,8 +18,8 @@ public:
         }
         for (const char* name :
              {"MIREL_SITE_BASE", "MIREL_SITE_QUOTE", "MIREL_SITE_HISTORY", "MIREL_SITE_US",
-              "MIREL_SITE_CHART", "MIREL_SITE_MAKER", "MIREL_SITE_STOCKINFO",
-              "MIREL_SITE_PRODUCT", "MIREL_SITE_BRAND"}) {
+              "MIREL_SITE_CHART", "MIREL_SITE_MAKER", "MIREL_SITE_STOCKINFO", "MIREL_SITE_PRODUCT",
+              "MIREL_SITE_BRAND"}) {
             unsetenv(name);
         }
         setenv("TZ", "Asia/Tokyo", 1);

@@ -72,10 +72,10 @@ TEST_F(SocketTest, RouteTable) {
         const char* name;
         std::string path;
         std::optional<Fault> fault;
-        int length;            // expected result; 0 a failure
-        std::string body;      // expected body when not empty
-        int error;             // expected GetLastError()
-        int requestsAtPath;    // requests the site saw at `path` (-1: not checked)
+        int length;          // expected result; 0 a failure
+        std::string body;    // expected body when not empty
+        int error;           // expected GetLastError()
+        int requestsAtPath;  // requests the site saw at `path` (-1: not checked)
     };
     const Case cases[] = {
         {"a quote page", "/quote/7203.t", std::nullopt, -1, "", 0, 1},
@@ -88,8 +88,12 @@ TEST_F(SocketTest, RouteTable) {
         {"a 404 page is a body", "/nothing", std::nullopt, static_cast<int>(error404.size()),
          error404, 0, 1},
         {"a 500 page is a body", "/err",
-         Make(Fault::Status, [](Fault& f) { f.status = 500; f.body = "server trouble"; }), 14,
-         "server trouble", 0, 1},
+         Make(Fault::Status,
+              [](Fault& f) {
+                  f.status = 500;
+                  f.body = "server trouble";
+              }),
+         14, "server trouble", 0, 1},
         {"a redirect is followed", "/moved",
          Make(Fault::Redirect, [](Fault& f) { f.location = "/lib/new.txt"; }), 6, "1010\r\n", 0, 1},
         {"a redirect to ftp fails", "/to-ftp",
@@ -160,7 +164,8 @@ TEST_F(SocketTest, SelfSignedServerFailsVerification) {
     EXPECT_EQ(s.GetLastError(), CURLE_PEER_FAILED_VERIFICATION);
     EXPECT_TRUE(tls.Log().empty());
     // Nor does a redirect from plain http lead there.
-    site_.SetFault("/to-tls", Make(Fault::Redirect, [&](Fault& f) { f.location = tls.Base() + "/lib/new.txt"; }));
+    site_.SetFault("/to-tls", Make(Fault::Redirect,
+                                   [&](Fault& f) { f.location = tls.Base() + "/lib/new.txt"; }));
     CSocket t;
     EXPECT_EQ(t.Fetch(Url("/to-tls")), 0);
     EXPECT_EQ(t.GetLastError(), CURLE_PEER_FAILED_VERIFICATION);
@@ -360,7 +365,8 @@ TEST_F(ProxySocketTest, ATunnelRefusedTwiceFails) {
 TEST_F(ProxySocketTest, ProxyOffTakesTheEnvironmentsProxy) {
     UseProxy("unused.invalid", kProxyUser, kProxyPassword);
     ASSERT_TRUE(TheRegData().SetProxy(0));
-    testenv::ScopedEnv env("http_proxy", ("http://127.0.0.1:" + std::to_string(proxy_.Port())).c_str());
+    testenv::ScopedEnv env("http_proxy",
+                           ("http://127.0.0.1:" + std::to_string(proxy_.Port())).c_str());
     CSocket s;
     ASSERT_EQ(s.Fetch(Url("/lib/new.txt")), 6);
     EXPECT_EQ(proxy_.Requests(), 2);
