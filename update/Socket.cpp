@@ -50,17 +50,11 @@ private:
     std::atomic<bool>& flag_;
 };
 
-}  // namespace
-
-void InitHttpClient() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 // What one fetch receives: the write and progress callbacks' state.
-struct CSocket::Transfer {
-    CSocket* owner = nullptr;
-    size_t length = 0;    // bytes kept in the receive buffer
+struct Transfer {
+    char* buffer = nullptr;  // CSocket::kMaxBody bytes
+    const std::atomic<bool>* closeRequested = nullptr;
+    size_t length = 0;    // bytes kept in the buffer
     size_t received = 0;  // bytes the server sent for the body, kept or not
     bool cut = false;     // more arrived than the buffer holds: the rest was refused
 
@@ -70,6 +64,36 @@ struct CSocket::Transfer {
         cut = false;
     }
 };
+
+size_t OnWrite(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    size_t total = size * count;
+    t->received += total;
+    size_t room = static_cast<size_t>(CSocket::kMaxBody) - t->length;
+    size_t take = std::min(total, room);
+    std::memcpy(t->buffer + t->length, data, take);
+    t->length += take;
+    if (take < total) {
+        // The rest is not wanted: end the transfer here rather than drain it.
+        t->cut = true;
+        return 0;
+    }
+    return total;
+}
+
+// Called about once a second even while nothing arrives: a close asked for from another
+// thread aborts the transfer here.
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    return t->closeRequested->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+}  // namespace
+
+void InitHttpClient() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
 
 CSocket::CSocket() = default;
 
@@ -125,8 +149,8 @@ bool CSocket::OpenSession() {
               curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
               curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, waitSeconds) == CURLE_OK &&
               curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
-              curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &CSocket::OnProgress) == CURLE_OK &&
-              curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &CSocket::OnWrite) == CURLE_OK;
+              curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress) == CURLE_OK &&
+              curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnWrite) == CURLE_OK;
     if (ok && useProxy) {
         // The named proxy for every host; without one, libcurl takes the environment's
         // proxies, which stand in for the system's settings.
@@ -142,27 +166,6 @@ bool CSocket::OpenSession() {
     }
     handle_ = h;
     return true;
-}
-
-size_t CSocket::OnWrite(char* data, size_t size, size_t count, void* user) {
-    auto* t = static_cast<Transfer*>(user);
-    size_t total = size * count;
-    t->received += total;
-    size_t room = static_cast<size_t>(kMaxBody) - t->length;
-    size_t take = std::min(total, room);
-    std::memcpy(t->owner->receive_.get() + t->length, data, take);
-    t->length += take;
-    if (take < total) {
-        // The rest is not wanted: end the transfer here rather than drain it.
-        t->cut = true;
-        return 0;
-    }
-    return total;
-}
-
-int CSocket::OnProgress(void* user, long long, long long, long long, long long) {
-    auto* t = static_cast<Transfer*>(user);
-    return t->owner->closeRequested_.load(std::memory_order_relaxed) ? 1 : 0;
 }
 
 int CSocket::Fail(int error, bool resetLength) {
@@ -191,7 +194,8 @@ int CSocket::Fetch(const char* url) {
 
     CURL* h = Easy(handle_);
     Transfer t;
-    t.owner = this;
+    t.buffer = receive_.get();
+    t.closeRequested = &closeRequested_;
     curl_easy_setopt(h, CURLOPT_URL, lastUrl_.c_str());
     curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);

@@ -79,13 +79,9 @@ public:
     static constexpr int kErrorProxyAuth = -5;  // a CONNECT answered 407 after the credentials
 
 private:
-    struct Transfer;
     bool OpenSession();
     void DropSession();
     int Fail(int error, bool resetLength);
-    static size_t OnWrite(char* data, size_t size, size_t count, void* user);
-    static int OnProgress(void* user, long long dlTotal, long long dlNow, long long ulTotal,
-                          long long ulNow);
 
     void* handle_ = nullptr;  // CURL*, touched only by the fetching thread and the destructor
     std::atomic<bool> closeRequested_{false};

@@ -372,3 +372,27 @@ TEST_F(ProxySocketTest, ProxyOffTakesTheEnvironmentsProxy) {
     EXPECT_EQ(proxy_.Requests(), 2);
     EXPECT_EQ(site_.Count("/lib/new.txt"), 1);
 }
+
+// The proxy settings are read when a session opens: a change applies once the session was
+// closed (the fetchers' Reset).
+TEST_F(SocketTest, SettingsApplyFromTheNextSession) {
+    CSocket s;
+    ASSERT_EQ(s.Fetch(Url("/lib/new.txt")), 6);
+    ASSERT_TRUE(TheRegData().SetProxy(1));
+    ASSERT_TRUE(TheRegData().SetProxyName(""));
+    EXPECT_EQ(s.Fetch(Url("/lib/new.txt")), 6);
+    s.CloseSession();
+    EXPECT_EQ(s.Fetch(Url("/lib/new.txt")), 0);
+    EXPECT_EQ(s.GetLastError(), CSocket::kErrorNoProxyName);
+    EXPECT_EQ(site_.Count("/lib/new.txt"), 2);
+}
+
+// Where no time-out timer watches a fetch, a transfer time-out ends a hang by itself.
+TEST_F(SocketTest, ATransferTimeoutEndsAHang) {
+    site_.SetFault("/hang", Make(Fault::Hang));
+    CSocket s;
+    s.SetTransferTimeout(1);
+    EXPECT_EQ(s.Fetch(Url("/hang")), 0);
+    EXPECT_EQ(s.GetLastError(), CURLE_OPERATION_TIMEDOUT);
+    site_.ReleaseHangs();
+}
