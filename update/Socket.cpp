@@ -182,7 +182,7 @@ int CSocket::Fetch(const char* url) {
     FetchScope scope(inFetch_);
     InitHttpClient();
     lastUrl_ = url ? url : "";
-    if (lastUrl_.empty() || lastUrl_.size() > kMaxUrl) return Fail(kErrorUrlTooLong, false);
+    if (lastUrl_.empty() || lastUrl_.size() > kMaxUrl) return Fail(kErrorBadUrl, false);
 
     // A close requested while no transfer ran: this fetch starts a new session.
     if (closeRequested_.exchange(false)) DropSession();

@@ -72,7 +72,7 @@ public:
     // Why the latest fetch failed, for logs and tests: a libcurl result code (0 after a
     // success), or one of the codes below.
     int GetLastError() const { return lastError_; }
-    static constexpr int kErrorUrlTooLong = -1;
+    static constexpr int kErrorBadUrl = -1;  // null, empty, or longer than kMaxUrl
     static constexpr int kErrorNoProxyName = -2;
     static constexpr int kErrorEmptyBody = -3;
     static constexpr int kErrorNoSession = -4;

@@ -146,7 +146,7 @@ TEST_F(SocketTest, UrlOf2048CharactersFailsWithoutARequest) {
     std::string prefix = Url("/u?q=");
     CSocket s;
     EXPECT_EQ(s.Fetch(prefix + std::string(2048 - prefix.size(), 'a')), 0);
-    EXPECT_EQ(s.GetLastError(), CSocket::kErrorUrlTooLong);
+    EXPECT_EQ(s.GetLastError(), CSocket::kErrorBadUrl);
     EXPECT_TRUE(site_.Log().empty());
     // The longest accepted URL reaches the site (its 404 page is the body).
     EXPECT_GT(s.Fetch(prefix + std::string(2047 - prefix.size(), 'a')), 0);
