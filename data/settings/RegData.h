@@ -18,8 +18,11 @@
 #include "data/settings/RegMain.h"
 #include "data/universe/Screening.h"
 
-// The maker's web service, the host of the default user link.
+// The maker's web service, the host of the default user link and of the files the update
+// downloads; the build passes the configured one (CMake's MIREL_MAKER_WEB).
+#ifndef MIREL_MAKER_WEB
 #define MIREL_MAKER_WEB "https://www.vantrel.example"
+#endif
 
 // The product key the program opens its store with.
 inline constexpr const char* kProductKey = "MIREL";
