@@ -290,15 +290,20 @@ void CFolderTree::Forget(CTreeFolder* folder) {
     if (shown_ == folder) shown_ = nullptr;
 }
 
-void CFolderTree::RemoveFolder(CTreeFolder* folder) {
+std::unique_ptr<CTreeFolder> CFolderTree::DetachFolder(CTreeFolder* folder) {
     FolderList& list = lists_[folder->kind];
     const int n = folder->number;
-    // Out of the list and the others renumbered before the window hears of it: deleting the
-    // item may select another one, which must be shown with its new number.
     std::unique_ptr<CTreeFolder> going = std::move(list[n]);
     list.erase(list.begin() + n);
     for (size_t k = n; k < list.size(); ++k) list[k]->number = static_cast<int>(k);
     Forget(folder);
+    return going;
+}
+
+void CFolderTree::RemoveFolder(CTreeFolder* folder) {
+    // Out of the list and the others renumbered before the window hears of it: deleting the
+    // item may select another one, which must be shown with its new number.
+    std::unique_ptr<CTreeFolder> going = DetachFolder(folder);
     if (observer_) observer_->OnFolderRemoved(*going);
 }
 
@@ -325,6 +330,8 @@ bool CFolderTree::RenameFolder(CTreeFolder* folder, std::string_view text) {
     }
     MarkDirty(folder->kind);
     if (folder->kind == FolderKind::kFolio) RefreshAssetFolders();
+    // The history rows show their account's name.
+    if (folder->kind == FolderKind::kAccounts && docs_.history) docs_.history->Recalc();
     return true;
 }
 
@@ -332,12 +339,16 @@ bool CFolderTree::DeleteFolder(CTreeFolder* folder) {
     if (!IsUserFolder(folder) || FindFolder(folder->kind, folder->number) != folder) return false;
     const int kind = folder->kind;
     const int n = folder->number;
-    // The document of the folder's own kind: the rows of later folders move down with them.
+    // The tree is renumbered first, since the history names its rows' accounts from it as it
+    // recomputes; then the document of the folder's kind drops the folder's rows and moves
+    // the later folders' rows down; only then may the window select another folder.
+    std::unique_ptr<CTreeFolder> going = DetachFolder(folder);
     if (kind == FolderKind::kWatch && docs_.watch) docs_.watch->DeleteFolder(n);
     if (kind == FolderKind::kFolio && docs_.folio) docs_.folio->DeleteFolder(n);
     if (kind == FolderKind::kAccounts && docs_.history) docs_.history->DeleteFolder(n);
     MarkDirty(kind);
-    RemoveFolder(folder);
+    if (observer_) observer_->OnFolderRemoved(*going);
+    going.reset();
     if (kind == FolderKind::kFolio) RefreshAssetFolders();
     return true;
 }
@@ -355,16 +366,15 @@ bool CFolderTree::MoveFolder(CTreeFolder* dragged, CTreeFolder* target) {
     if (dragged->IsRoot() || dragged == target || d == t + 1) return true;
     FolderList& list = lists_[kind];
     const int to = std::min(t < d ? t + 1 : t, static_cast<int>(list.size()) - 1);
-
-    if (kind == FolderKind::kWatch && docs_.watch) docs_.watch->MoveFolder(d, to);
-    if (kind == FolderKind::kFolio && docs_.folio) docs_.folio->MoveFolder(d, to);
-    if (kind == FolderKind::kAccounts && docs_.history) docs_.history->MoveFolder(d, to);
-    MarkDirty(kind);
-
     std::unique_ptr<CTreeFolder> moving = std::move(list[d]);
     list.erase(list.begin() + d);
     list.insert(list.begin() + to, std::move(moving));
     for (size_t k = 0; k < list.size(); ++k) list[k]->number = static_cast<int>(k);
+    // The rows follow their folders (listfile::MovedFolderNumber, the same renumbering).
+    if (kind == FolderKind::kWatch && docs_.watch) docs_.watch->MoveFolder(d, to);
+    if (kind == FolderKind::kFolio && docs_.folio) docs_.folio->MoveFolder(d, to);
+    if (kind == FolderKind::kAccounts && docs_.history) docs_.history->MoveFolder(d, to);
+    MarkDirty(kind);
     if (observer_) observer_->OnFolderMoved(*dragged, *list[to - 1]);
     if (kind == FolderKind::kFolio) RefreshAssetFolders();
     return true;

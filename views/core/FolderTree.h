@@ -97,8 +97,9 @@ public:
     static constexpr int kFileKinds[kTreeFiles] = {FolderKind::kWatch, FolderKind::kFolio,
                                                    FolderKind::kAccounts};
 
-    // The universe gives the sector folders (none without one). The history is told the
-    // account names (CDocHist::SetAccountNames) for the model's lifetime.
+    // The universe gives the sector folders (none without one). The history takes its
+    // account names from this tree (CDocHist::SetAccountNames) until the tree is destroyed:
+    // one tree per history at a time.
     explicit CFolderTree(const CDocCom* universe = nullptr, FolderDocuments docs = {});
     ~CFolderTree();
     CFolderTree(const CFolderTree&) = delete;
@@ -196,6 +197,7 @@ public:
 
 private:
     CTreeFolder* AddFolder(int kind, int imageBase, CTreeFolder* parent, std::string name);
+    std::unique_ptr<CTreeFolder> DetachFolder(CTreeFolder* folder);
     void RemoveFolder(CTreeFolder* folder);
     void Clear();
     void MarkDirty(int kind);
