@@ -1,0 +1,144 @@
+#include "views/ListDraw.h"
+
+#include <algorithm>
+
+#include <wx/dc.h>
+#include <wx/renderer.h>
+#include <wx/settings.h>
+#include <wx/window.h>
+
+namespace {
+
+constexpr int kGradientMode = 2;  // the first colour at the top and bottom, the second between
+
+wxString Wx(std::string_view utf8) {
+    return wxString::FromUTF8(utf8.data(), utf8.size());
+}
+
+}  // namespace
+
+CListTextMeasurer::CListTextMeasurer() : bitmap_(1, 1) {
+    dc_.SelectObject(bitmap_);
+    SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+}
+
+void CListTextMeasurer::SetFont(const wxFont& font) {
+    font_ = font;
+    dc_.SetFont(font_);
+    widths_.clear();
+    lineHeight_ = 0;
+}
+
+int CListTextMeasurer::TextWidth(std::string_view utf8) const {
+    if (utf8.empty()) return 0;
+    const auto found = widths_.find(std::string(utf8));
+    if (found != widths_.end()) return found->second;
+    const int width = dc_.GetTextExtent(Wx(utf8)).GetWidth();
+    widths_.emplace(std::string(utf8), width);
+    return width;
+}
+
+int CListTextMeasurer::LineHeight() const {
+    if (lineHeight_ == 0) lineHeight_ = dc_.GetCharHeight();
+    return lineHeight_;
+}
+
+void CWinListDraw::SetBold(bool on) {
+    if (style_.bold == on) return;
+    style_.bold = on;
+    Redraw();
+}
+
+void CWinListDraw::SetInverted(bool on) {
+    if (style_.inverted == on) return;
+    style_.inverted = on;
+    Redraw();
+}
+
+void CWinListDraw::SetBackStyle(int style) {
+    if (style_.backStyle == style) return;
+    style_.backStyle = style;
+    Redraw();
+}
+
+void CWinListDraw::SetColorSet(int colorSet) {
+    if (style_.colorSet == colorSet) return;
+    style_.colorSet = colorSet;
+    Redraw();
+}
+
+void CWinListDraw::Redraw() {
+    if (owner_) owner_->Refresh(true);
+}
+
+void CWinListDraw::DrawRow(wxDC& dc, const ListRowPlan& plan, int top, int height, int clientWidth,
+                           const std::vector<wxBitmap>& images,
+                           const CListTextMeasurer& measurer) const {
+    const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    const wxColour windowText = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+    const auto fill = [&](int left, int right, const std::optional<ListColorPair>& back) {
+        if (right <= left) return;
+        if (!back || (back->first >> 24) != 0xFF || (back->second >> 24) != 0xFF) {
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(window));
+            dc.DrawRectangle(left, top, right - left, height);
+        }
+        if (back)
+            graph_.FillGradientV(dc, left, top, right - left, height, back->first, back->second,
+                                 kGradientMode);
+    };
+
+    // The first cell's fill runs on to the client's right edge; the later cells paint over it.
+    if (plan.fill) fill(plan.fillLeft, std::max(plan.fillRight, clientWidth), plan.fill);
+
+    dc.SetFont(measurer.Font());
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    const int lineHeight = measurer.LineHeight();
+    const int textTop = top + (height - lineHeight) / 2;
+    int rowLeft = clientWidth;
+    for (const ListCellPlan& cell : plan.cells) {
+        rowLeft = std::min(rowLeft, cell.x);
+        fill(cell.x, cell.x + cell.width, cell.back);
+        graph_.DrawVLine(dc, cell.rightLine, top - 1, height + 2, kListGridColor);
+        if (!cell.hasText || cell.text.empty()) continue;
+
+        const wxString text = Wx(cell.text);
+        const int textWidth = measurer.TextWidth(cell.text);
+        const wxColour colour = cell.textColor ? CGraphBase::Colour(*cell.textColor) : windowText;
+        // Only "..." alone can be wider than the area: clip then.
+        const bool clip = textWidth > cell.textRight - cell.textLeft;
+        if (clip) dc.SetClippingRegion(cell.x, top, cell.width, height);
+        if (cell.sticky) {
+            const int right = std::min(cell.textX + textWidth, cell.x + cell.width - 2);
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(CGraphBase::Colour(*cell.sticky)));
+            dc.DrawRectangle(cell.stickyLeft, textTop, right - cell.stickyLeft, lineHeight);
+        }
+        if (cell.inverted) {
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(colour));
+            dc.DrawRectangle(cell.boxLeft, textTop + 2, cell.boxRight - cell.boxLeft,
+                             std::max(1, lineHeight - 4));
+            dc.SetTextForeground(*wxWHITE);
+        } else {
+            dc.SetTextForeground(colour);
+        }
+        dc.DrawText(text, cell.textX, textTop);
+        if (cell.boldOffset != 0) dc.DrawText(text, cell.textX + cell.boldOffset, textTop);
+        if (clip) dc.DestroyClippingRegion();
+    }
+
+    // The bottom grid line across the row and the free area right of it.
+    const int lineLeft = plan.cells.empty() ? 0 : std::min(rowLeft, plan.fillLeft);
+    graph_.DrawHLine(dc, lineLeft - 1, top + height - 1, clientWidth - lineLeft + 2, kListGridColor,
+                     1.0f);
+
+    if (plan.image >= 0 && static_cast<size_t>(plan.image) < images.size() &&
+        images[static_cast<size_t>(plan.image)].IsOk()) {
+        const wxBitmap& image = images[static_cast<size_t>(plan.image)];
+        dc.DrawBitmap(image, plan.imageX, top + (height - image.GetHeight()) / 2, true);
+    }
+    if (plan.focusFrame && owner_) {
+        wxRendererNative::Get().DrawFocusRect(owner_, dc, wxRect(0, top, clientWidth, height - 1));
+    }
+}
