@@ -121,13 +121,17 @@ CWinListBase* BuildListPreview(wxWindow* parent, CQuoDoc& doc, const std::string
     });
     MarkSomeStocks(doc.Universe(), Equities(doc.Universe()));
     if (state == "list-portfolio") {
+        list.Model().Masks().disp &= ~ListDisp::kColorScale;
+        list.ApplyDisplayStyles();
         AddPositions(doc);
         FillPortfolio(pane, doc);
     } else {
-        if (state == "list-colorscale") {
+        // The background style of the state, whatever the stored display styles say.
+        if (state == "list-colorscale")
             list.Model().Masks().disp |= ListDisp::kColorScale;
-            list.ApplyDisplayStyles();
-        }
+        else
+            list.Model().Masks().disp &= ~ListDisp::kColorScale;
+        list.ApplyDisplayStyles();
         if (state == "tabs-step3") pane.SetTabSize(3);
         FillStocks(pane, doc, kMarketKind, 0);
     }

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kLeftMargin = 2;  // before the first tab
 constexpr int kGap = 3;         // between button tabs
-constexpr int kTop = 2;         // above the tabs
+constexpr int kTop = 1;         // above the tabs
 
 }  // namespace
 

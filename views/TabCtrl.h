@@ -49,8 +49,9 @@ public:
     int TabStep() const { return step_; }
     const ListTabGeometry& Geometry() const { return geometry_; }
     const wxFont& TabFont() const { return measurer_.Font(); }
-    // The height of the tab row: the tabs plus their margin.
-    int RowHeight() const { return geometry_.height + 3; }
+    // The height the strip needs: the tabs with a margin of 1 above and 1 below, plus the 3
+    // rows of the frame a tab row keeps (the pane takes the row less those).
+    int RowHeight() const { return geometry_.height + 5; }
 
     // Called first with every key; true when it took the key.
     void SetKeyHook(std::function<bool(wxKeyEvent&)> hook) { keyHook_ = std::move(hook); }

@@ -5,6 +5,7 @@
 #include <wx/dataobj.h>
 #include <wx/frame.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -344,4 +345,35 @@ TEST_F(ListWindow, UpdateMessagesRefillSortAndCount) {
     const CQuote* top = List().Model().Row(0).record;
     List().OnUpdateMessage({UpdateMsg::kSort});
     EXPECT_EQ(List().Model().Row(0).record, top);
+}
+
+// The named states of the pane over the 4,000-stock universe. With MIREL_LIST_PNG_DIR set the
+// renders are written there as PNG, for looking at them.
+TEST_F(ListWindow, PreviewBuildsAndRendersEveryNamedState) {
+    std::string folder;
+    TheRegData().GetSaveFolder(folder, 260);
+    testenv::WriteGeneratedMaster(folder, 4000);
+    CQuoDoc doc;
+    ASSERT_TRUE(doc.Universe().LoadMaster());
+    testenv::FillGeneratedQuotes(doc.Universe());
+    const char* out = std::getenv("MIREL_LIST_PNG_DIR");
+    wxInitAllImageHandlers();
+    for (const std::string& state : ListPreviewStates()) {
+        auto* frame = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(state), wxDefaultPosition,
+                                  wxSize(1000, 560));
+        CWinListBase* pane = BuildListPreview(frame, doc, state);
+        ASSERT_NE(pane, nullptr) << state;
+        frame->Show();
+        frame->SendSizeEvent();
+        wxYield();
+        EXPECT_GT(pane->ListView()->Model().RowCount(), 10) << state;
+        const wxImage image = RenderListPane(pane);
+        EXPECT_EQ(image.GetSize(), pane->GetClientSize()) << state;
+        if (out)
+            image.SaveFile(wxString::FromUTF8(std::string(out) + "/" + state + ".png"),
+                           wxBITMAP_TYPE_PNG);
+        frame->Destroy();
+        wxYield();
+    }
+    EXPECT_EQ(BuildListPreview(nullptr, doc, "no-such-state"), nullptr);
 }
