@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <memory>
+
 #include <wx/dc.h>
+#include <wx/graphics.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
 #include <wx/window.h>
@@ -26,6 +29,7 @@ void CListTextMeasurer::SetFont(const wxFont& font) {
     font_ = font;
     dc_.SetFont(font_);
     widths_.clear();
+    pictures_.clear();
     lineHeight_ = 0;
 }
 
@@ -41,6 +45,27 @@ int CListTextMeasurer::TextWidth(std::string_view utf8) const {
 int CListTextMeasurer::LineHeight() const {
     if (lineHeight_ == 0) lineHeight_ = dc_.GetCharHeight();
     return lineHeight_;
+}
+
+const wxBitmap& CListTextMeasurer::TextPicture(std::string_view utf8, uint32_t argb) const {
+    std::string key(reinterpret_cast<const char*>(&argb), sizeof argb);
+    key.append(utf8);
+    const auto found = pictures_.find(key);
+    if (found != pictures_.end()) return found->second;
+    if (pictures_.size() >= kMaxPictures) pictures_.clear();
+    const int width = std::max(1, TextWidth(utf8) + 1);
+    const int height = std::max(1, LineHeight());
+    wxImage image(width, height);
+    image.InitAlpha();
+    std::fill_n(image.GetAlpha(), width * height, static_cast<unsigned char>(0));
+    {
+        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(image));
+        if (gc) {
+            gc->SetFont(font_, CGraphBase::Colour(argb));
+            gc->DrawText(Wx(utf8), 0, 0);
+        }
+    }
+    return pictures_.emplace(std::move(key), wxBitmap(image)).first->second;
 }
 
 void CWinListDraw::SetBold(bool on) {
@@ -76,6 +101,8 @@ void CWinListDraw::DrawRow(wxDC& dc, const ListRowPlan& plan, int top, int heigh
                            const CListTextMeasurer& measurer) const {
     const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
     const wxColour windowText = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+    const uint32_t textArgb = 0xFF000000u | uint32_t{windowText.Red()} << 16 |
+                              uint32_t{windowText.Green()} << 8 | windowText.Blue();
     const auto fill = [&](int left, int right, const std::optional<ListColorPair>& back) {
         if (right <= left) return;
         if (!back || (back->first >> 24) != 0xFF || (back->second >> 24) != 0xFF) {
@@ -91,8 +118,6 @@ void CWinListDraw::DrawRow(wxDC& dc, const ListRowPlan& plan, int top, int heigh
     // The first cell's fill runs on to the client's right edge; the later cells paint over it.
     if (plan.fill) fill(plan.fillLeft, std::max(plan.fillRight, clientWidth), plan.fill);
 
-    dc.SetFont(measurer.Font());
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     const int lineHeight = measurer.LineHeight();
     const int textTop = top + (height - lineHeight) / 2;
     int rowLeft = clientWidth;
@@ -102,7 +127,6 @@ void CWinListDraw::DrawRow(wxDC& dc, const ListRowPlan& plan, int top, int heigh
         graph_.DrawVLine(dc, cell.rightLine, top - 1, height + 2, kListGridColor);
         if (!cell.hasText || cell.text.empty()) continue;
 
-        const wxString text = Wx(cell.text);
         const int textWidth = measurer.TextWidth(cell.text);
         const wxColour colour = cell.textColor ? CGraphBase::Colour(*cell.textColor) : windowText;
         // Only "..." alone can be wider than the area: clip then.
@@ -119,12 +143,13 @@ void CWinListDraw::DrawRow(wxDC& dc, const ListRowPlan& plan, int top, int heigh
             dc.SetBrush(wxBrush(colour));
             dc.DrawRectangle(cell.boxLeft, textTop + 2, cell.boxRight - cell.boxLeft,
                              std::max(1, lineHeight - 4));
-            dc.SetTextForeground(*wxWHITE);
-        } else {
-            dc.SetTextForeground(colour);
         }
-        dc.DrawText(text, cell.textX, textTop);
-        if (cell.boldOffset != 0) dc.DrawText(text, cell.textX + cell.boldOffset, textTop);
+        // Drawn from the measurer's pictures: a text seen before costs a blit.
+        const wxBitmap& picture = measurer.TextPicture(
+            cell.text, cell.inverted ? 0xFFFFFFFFu : (cell.textColor ? *cell.textColor : textArgb));
+        dc.DrawBitmap(picture, cell.textX, textTop, true);
+        if (cell.boldOffset != 0)
+            dc.DrawBitmap(picture, cell.textX + cell.boldOffset, textTop, true);
         if (clip) dc.DestroyClippingRegion();
     }
 

@@ -5,6 +5,7 @@
 // Also the text measurer of the lists, which measures each distinct text once.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,9 +31,16 @@ public:
     int TextWidth(std::string_view utf8) const override;
     // The height of a line of text in the font.
     int LineHeight() const;
+    // The text drawn in the colour (0xAARRGGBB) on a transparent picture a line high, made
+    // once per text and colour: drawing it again is a blit, not a new text layout.
+    const wxBitmap& TextPicture(std::string_view utf8, uint32_t argb) const;
 
 private:
+    // Pictures kept at most; the cache starts over beyond it.
+    static constexpr size_t kMaxPictures = 8192;
+
     wxFont font_;
+    mutable std::unordered_map<std::string, wxBitmap> pictures_;
     mutable wxBitmap bitmap_;
     mutable wxMemoryDC dc_;
     mutable std::unordered_map<std::string, int> widths_;
