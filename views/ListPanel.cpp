@@ -53,6 +53,12 @@ public:
                                 wxEVT_RIGHT_UP, wxEVT_MOTION, wxEVT_LEAVE_WINDOW})
             Bind(type, [this](wxMouseEvent& e) { owner_->OnBodyMouse(e); });
         Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) { owner_->OnWheel(e); });
+        // A capture taken on a press may be lost to another window; the next press starts over.
+        Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
+        Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& e) {
+            Refresh(false);
+            e.Skip();
+        });
         Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
             owner_->OnBodyFocus(true);
             e.Skip();

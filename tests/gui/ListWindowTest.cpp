@@ -19,6 +19,7 @@
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"
 #include "views/ListButton.h"
+#include "views/ListCtrl.h"
 #include "views/ListPeers.h"
 #include "views/ListPreview.h"
 #include "views/ListView.h"
@@ -376,4 +377,52 @@ TEST_F(ListWindow, PreviewBuildsAndRendersEveryNamedState) {
         wxYield();
     }
     EXPECT_EQ(BuildListPreview(nullptr, doc, "no-such-state"), nullptr);
+}
+
+TEST_F(ListWindow, SmallReportListSelectsByKeysAndClicksAndPlansStripes) {
+    auto* ctrl = new CWinListCtrl(frame_);
+    ctrl->SetSize(0, 0, 400, 200);
+    ctrl->LoadImageList();
+    ctrl->SetColumnsOf({{"項目", 120, false}, {"値", 100, true}});
+    for (const char* value : {"+12.5", "-3.0", "---", "1,200"}) {
+        ListCtrlRow row;
+        row.texts = {"前日比", value};
+        row.image = 7;
+        ctrl->AddRow(row);
+    }
+    std::vector<int> focused, activated;
+    ctrl->Bind(EVT_LISTCTRL_FOCUSED, [&](wxCommandEvent& e) { focused.push_back(e.GetInt()); });
+    ctrl->Bind(EVT_LISTCTRL_ACTIVATED, [&](wxCommandEvent& e) { activated.push_back(e.GetInt()); });
+    const auto key = [&](int code, bool shift = false) {
+        wxKeyEvent k(wxEVT_KEY_DOWN);
+        k.m_keyCode = code;
+        k.m_shiftDown = shift;
+        ctrl->Body()->GetEventHandler()->ProcessEvent(k);
+    };
+    key(WXK_DOWN);
+    key(WXK_DOWN);
+    key(WXK_DOWN, true);
+    EXPECT_EQ(ctrl->FocusedRow(), 2);
+    EXPECT_EQ(ctrl->SelectedRows(), (std::vector<int>{1, 2}));
+    key(WXK_RETURN);
+    EXPECT_EQ(focused, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(activated, (std::vector<int>{2}));
+
+    wxMouseEvent dclick(wxEVT_LEFT_DCLICK);
+    dclick.SetPosition(wxPoint(350, ctrl->RowHeight() * 3 + 2));  // right of the last column
+    ctrl->Body()->GetEventHandler()->ProcessEvent(dclick);
+    EXPECT_EQ(activated, (std::vector<int>{2, 3}));
+
+    // Plus and minus texts take their colours; the selected row its stripe colour.
+    const ListRowPlan plus = ctrl->PlanRow(0, 400);
+    ASSERT_EQ(plus.cells.size(), 2u);
+    EXPECT_EQ(plus.cells[1].textColor, ListTextColor(ListTextSign::kPlus, 0));
+    EXPECT_EQ(plus.image, 7);
+    EXPECT_TRUE(plus.cells[1].alignRight);
+    EXPECT_EQ(ctrl->PlanRow(1, 400).cells[1].textColor, ListTextColor(ListTextSign::kMinus, 0));
+    EXPECT_EQ(ctrl->PlanRow(1, 400).cells[0].back->first, 0xFFBFD0F8u);
+    EXPECT_FALSE(ctrl->PlanRow(3, 400).cells[1].textColor.has_value());
+    // The colour scale belongs to the stock list: rows are not painted under it.
+    ctrl->Painter().SetBackStyle(2);
+    EXPECT_TRUE(ctrl->PlanRow(0, 400).cells.empty());
 }
