@@ -10,6 +10,8 @@
 #include <wx/settings.h>
 #include <wx/window.h>
 
+#include "platform/Cp932.h"
+
 namespace {
 
 constexpr int kGradientMode = 2;  // the first colour at the top and bottom, the second between
@@ -30,6 +32,7 @@ void CListTextMeasurer::SetFont(const wxFont& font) {
     dc_.SetFont(font_);
     widths_.clear();
     pictures_.clear();
+    charWidths_.clear();
     lineHeight_ = 0;
 }
 
@@ -40,6 +43,23 @@ int CListTextMeasurer::TextWidth(std::string_view utf8) const {
     const int width = dc_.GetTextExtent(Wx(utf8)).GetWidth();
     widths_.emplace(std::string(utf8), width);
     return width;
+}
+
+int CListTextMeasurer::QuickWidth(std::string_view utf8) const {
+    int sum = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t n = std::min<size_t>(plat::Utf8CharLength(static_cast<unsigned char>(utf8[i])),
+                                          utf8.size() - i);
+        uint32_t key = 0;
+        for (size_t k = 0; k < n && k < 4; ++k)
+            key = key << 8 | static_cast<unsigned char>(utf8[i + k]);
+        auto found = charWidths_.find(key);
+        if (found == charWidths_.end())
+            found = charWidths_.emplace(key, TextWidth(utf8.substr(i, n))).first;
+        sum += found->second;
+        i += n;
+    }
+    return sum;
 }
 
 int CListTextMeasurer::LineHeight() const {

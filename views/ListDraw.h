@@ -29,6 +29,9 @@ public:
     void SetFont(const wxFont& font);
     const wxFont& Font() const { return font_; }
     int TextWidth(std::string_view utf8) const override;
+    // A quick width: the sum of the characters' own widths (kerning left out, so within a
+    // pixel or two of the measured one). For choosing which texts to measure.
+    int QuickWidth(std::string_view utf8) const;
     // The height of a line of text in the font.
     int LineHeight() const;
     // The text drawn in the colour (0xAARRGGBB) on a transparent picture a line high, made
@@ -44,6 +47,7 @@ private:
     mutable wxBitmap bitmap_;
     mutable wxMemoryDC dc_;
     mutable std::unordered_map<std::string, int> widths_;
+    mutable std::unordered_map<uint32_t, int> charWidths_;  // by the character's UTF-8 bytes
     mutable int lineHeight_ = 0;
 };
 

@@ -102,6 +102,8 @@ public:
     void SaveColumnWidths();
     // Columns sized to their texts regardless of Window\ListView AdjustColumn.
     void SizeColumnsToContents();
+    // The measured widths and text pictures are dropped (benchmarks of a first fill).
+    void ForgetMeasuredTexts() { measurer_.SetFont(measurer_.Font()); }
 
     // ---- Copies (UTF-8 text on the clipboard, under the busy cursor); false when the
     // clipboard could not be opened ----

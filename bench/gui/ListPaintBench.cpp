@@ -99,3 +99,21 @@ BENCHMARK(BM_ListPaintScreenStripes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListPaintScreenColourScale)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// Sizing every column to its texts over the 4,000 rows, with a fresh measurer each time (the
+// first fill of a list; later fills find most texts measured).
+void BM_ListSizeColumnsToContents(benchmark::State& state) {
+    Screen& s = Shared();
+    s.Fill(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.List().ForgetMeasuredTexts();
+        state.ResumeTiming();
+        s.List().SizeColumnsToContents();
+    }
+}
+BENCHMARK(BM_ListSizeColumnsToContents)->Unit(benchmark::kMillisecond);
+
+}  // namespace
