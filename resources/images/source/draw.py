@@ -176,8 +176,112 @@ def icons():
     return out
 
 
+def sign_icon(fill, sign, held=False):
+    """A gain/loss row image: a tile with a white plus, minus or equals sign; a held position
+    gets a white inner ring as well."""
+    body = tile(fill)
+    if held:
+        body += ('<rect x="3" y="3" width="10" height="10" rx="2" fill="none" stroke="#ffffff" '
+                 'stroke-width="1"/>\n')
+    if sign in '+-':
+        body += '<rect x="4.8" y="7.1" width="6.4" height="1.8" rx="0.5" fill="#ffffff"/>\n'
+    if sign == '+':
+        body += '<rect x="7.1" y="4.8" width="1.8" height="6.4" rx="0.5" fill="#ffffff"/>\n'
+    if sign == '=':
+        body += ('<rect x="5" y="5.8" width="6" height="1.5" rx="0.5" fill="#ffffff"/>\n'
+                 '<rect x="5" y="8.7" width="6" height="1.5" rx="0.5" fill="#ffffff"/>\n')
+    return svg(16, body)
+
+
+def list_row_icons():
+    """The stock list's own row images (the others are shared with the bars, 403-433)."""
+    out = {}
+    out[601] = svg(16, tile('#e08a1e') +
+                   '<rect x="7" y="3.5" width="2" height="6" rx="0.8" fill="#ffffff"/>\n'
+                   '<circle cx="8" cy="11.8" r="1.2" fill="#ffffff"/>\n')
+    out[602] = sign_icon(GREY, '=')
+    out[603] = sign_icon(GREY, '=', held=True)
+    # Gains and losses: settled or summed (604, 605), held (606, 607); 608-611 the same in
+    # the second colour set.
+    for base, (gain, loss) in ((604, (GREEN, RED)), (608, (RED, BLUE))):
+        out[base] = sign_icon(gain[1], '+')
+        out[base + 1] = sign_icon(loss[1], '-')
+        out[base + 2] = sign_icon(gain[1], '+', held=True)
+        out[base + 3] = sign_icon(loss[1], '-', held=True)
+    return out
+
+
+TAB_INK = '#3b5f96'
+
+
+def sheet_tab_icons():
+    """The sheet tabs under the list (620 + the tab's image index)."""
+    c = TAB_INK
+    out = {}
+    # 株価情報: candles and a price line.
+    out[620] = svg(16, f'<rect x="2.3" y="6" width="3" height="6" fill="#ef5b52"/>'
+                       f'<rect x="3.3" y="4" width="1" height="10" fill="#ef5b52"/>'
+                       f'<rect x="6.5" y="4" width="3" height="6" fill="#4cc46a"/>'
+                       f'<rect x="7.5" y="2" width="1" height="10" fill="#4cc46a"/>'
+                       f'<rect x="10.7" y="3" width="3" height="5" fill="#4cc46a"/>'
+                       f'<rect x="11.7" y="1.5" width="1" height="8" fill="#4cc46a"/>'
+                       f'<rect x="1" y="14" width="14" height="1" fill="{c}"/>\n')
+    # 基本情報: an information mark.
+    out[621] = svg(16, f'<circle cx="8" cy="8" r="6.5" fill="{c}"/>'
+                       '<circle cx="8" cy="4.8" r="1.2" fill="#ffffff"/>'
+                       '<rect x="7" y="7" width="2" height="5.5" rx="0.6" fill="#ffffff"/>\n')
+    # 財務情報: a bar chart.
+    out[622] = svg(16, f'<rect x="1" y="14" width="14" height="1" fill="{c}"/>'
+                       '<rect x="2.5" y="8" width="2.8" height="6" fill="#6b9be0"/>'
+                       '<rect x="6.6" y="5" width="2.8" height="9" fill="#3b78d8"/>'
+                       '<rect x="10.7" y="2" width="2.8" height="12" fill="#1d4a9e"/>\n')
+    # コメント: a speech bubble.
+    out[624] = svg(16, '<path d="M 2.5 2.5 L 13.5 2.5 Q 14.5 2.5 14.5 3.5 L 14.5 10 Q 14.5 11 13.5 11 '
+                       'L 7 11 L 3.5 14 L 4.2 11 L 2.5 11 Q 1.5 11 1.5 10 L 1.5 3.5 Q 1.5 2.5 2.5 2.5 Z" '
+                       'fill="#fff4c2" stroke="#b8891a" stroke-width="1"/>'
+                       '<rect x="4" y="5" width="8" height="1" fill="#b8891a"/>'
+                       '<rect x="4" y="7.5" width="6" height="1" fill="#b8891a"/>\n')
+    # 基準株価: a target.
+    out[625] = svg(16, '<circle cx="8" cy="8" r="6.5" fill="#ffffff" stroke="#d64541" stroke-width="1.5"/>'
+                       '<circle cx="8" cy="8" r="3.8" fill="none" stroke="#d64541" stroke-width="1.5"/>'
+                       '<circle cx="8" cy="8" r="1.4" fill="#d64541"/>\n')
+    # 取引情報: a trade slip.
+    out[630] = svg(16, f'<rect x="3" y="1.5" width="10" height="13" rx="1" fill="#ffffff" stroke="{c}"/>'
+                       f'<rect x="5" y="4.5" width="6" height="1" fill="{c}"/>'
+                       f'<rect x="5" y="7" width="6" height="1" fill="{c}"/>'
+                       f'<rect x="5" y="9.5" width="4" height="1" fill="{c}"/>\n')
+    # 株価損益: up and down arrows.
+    out[631] = svg(16, '<polygon points="5,1.5 9,6 6.3,6 6.3,11 3.7,11 3.7,6 1,6" fill="#4cc46a"/>'
+                       '<polygon points="11,14.5 15,10 12.3,10 12.3,5 9.7,5 9.7,10 7,10" fill="#ef5b52"/>\n')
+    # 含み損益: a coin still in hand (outlined).
+    out[632] = svg(16, '<circle cx="8" cy="8" r="6.3" fill="#ffe08a" stroke="#b8891a" stroke-width="1.2"/>'
+                       '<circle cx="8" cy="8" r="3.8" fill="none" stroke="#b8891a" stroke-width="1" '
+                       'stroke-dasharray="1.5 1.2"/>\n')
+    # 実現損益: a coin with a check.
+    out[633] = svg(16, '<circle cx="8" cy="8" r="6.3" fill="#f4c542" stroke="#b8891a" stroke-width="1.2"/>'
+                       '<polyline points="4.8,8.2 7.2,10.6 11.4,5.6" fill="none" stroke="#ffffff" '
+                       'stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round"/>\n')
+    # 持株損益: a stack of shares.
+    out[634] = svg(16, f'<rect x="2" y="10" width="12" height="3.5" rx="1" fill="{c}"/>'
+                       '<rect x="3" y="6" width="10" height="3.5" rx="1" fill="#3b78d8"/>'
+                       '<rect x="4" y="2" width="8" height="3.5" rx="1" fill="#6b9be0"/>\n')
+    # 通算損益: a running total.
+    out[635] = svg(16, f'<path d="M 12.5 2.5 L 3.5 2.5 L 8.2 8 L 3.5 13.5 L 12.5 13.5" fill="none" '
+                       f'stroke="{c}" stroke-width="1.8" stroke-linejoin="round" stroke-linecap="round"/>\n')
+    # 取引履歴: a clock over a list.
+    out[636] = svg(16, f'<rect x="1.5" y="11" width="13" height="1.2" fill="{c}"/>'
+                       f'<rect x="1.5" y="13.6" width="9" height="1.2" fill="{c}"/>'
+                       '<circle cx="8" cy="5.5" r="4.5" fill="#ffffff" stroke="#2f5fa8" stroke-width="1.2"/>'
+                       '<polyline points="8,3.3 8,5.7 9.8,6.7" fill="none" stroke="#2f5fa8" '
+                       'stroke-width="1.1" stroke-linecap="round"/>\n')
+    # 入出履歴: money in and out.
+    out[637] = svg(16, '<polygon points="1,5 6,1.5 6,3.8 11,3.8 11,6.2 6,6.2 6,8.5" fill="#4cc46a"/>'
+                       '<polygon points="15,11 10,7.5 10,9.8 5,9.8 5,12.2 10,12.2 10,14.5" fill="#ef5b52"/>\n')
+    return out
+
+
 def main():
-    for number, text in icons().items():
+    for number, text in {**icons(), **list_row_icons(), **sheet_tab_icons()}.items():
         (OUT / f'{number}.svg').write_text(text)
     renderer = shutil.which('rsvg-convert')
     if renderer is None:

@@ -1,0 +1,197 @@
+#include "views/ListButton.h"
+
+#include <algorithm>
+
+#include <wx/dcclient.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+
+#include "app/UiFont.h"
+#include "app/core/AppFlags.h"
+#include "app/core/QuoDoc.h"
+#include "app/core/UiBridge.h"
+#include "data/settings/RegData.h"
+#include "views/ListImages.h"
+#include "views/ListPeers.h"
+#include "views/ListView.h"
+
+namespace {
+
+IListPeers& NoPeers() {
+    static IListPeers none;
+    return none;
+}
+
+// The least height of the tab row of a size step (step 1 by the DPI flags).
+int LeastTabRow(int step) {
+    switch (step) {
+        case 2:
+            return 21;
+        case 3:
+            return 27;
+        case 4:
+            return 31;
+        case 5:
+            return 42;
+        default: {
+            const unsigned flags = TheAppFlags().Get();
+            if (flags & appflag::kDpi192) return 42;
+            if (flags & appflag::kDpi144) return 31;
+            if (flags & appflag::kDpi120) return 27;
+            return 21;
+        }
+    }
+}
+
+}  // namespace
+
+CWinListButton::CWinListButton(wxWindow* parent, CQuoDoc& doc, IListPeers* peers)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE),
+      doc_(doc),
+      peers_(peers ? peers : &NoPeers()) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    list_ = new CWinListView(this, doc_, sheets_, peers);
+    list_->SetSheetStepper([this](int delta) { delta < 0 ? PrevSheet() : NextSheet(); });
+    tabs_ = new CWinTabCtrl(this, 1);
+    tabs_->SetImageLoader([](int size) { return LoadListTabImages(size); });
+    tabs_->SetKeyHook([this](wxKeyEvent& e) { return OnStripKey(e); });
+    tabs_->Bind(EVT_WINTAB_CHANGED, &CWinListButton::OnTabChanged, this);
+    Bind(wxEVT_SIZE, &CWinListButton::OnSize, this);
+    Bind(wxEVT_PAINT, &CWinListButton::OnPaint, this);
+
+    // The stored size step; a strip without tabs shows one empty tab until a kind fills it.
+    tabSize_ = std::clamp(TheRegData().GetTabCtrlDisp(1), 1, 5);
+    tabs_->SetTabSize(tabSize_);
+    if (tabs_->GetItemCount() == 0) {
+        ListTab empty;
+        empty.image = 0;
+        tabs_->InsertItem(empty);
+    }
+    doc_.SetTabPane(CQuoDoc::TabPane::kList, this);
+}
+
+CWinListButton::~CWinListButton() {
+    doc_.SetTabPane(CQuoDoc::TabPane::kList, nullptr);
+}
+
+void CWinListButton::SetPeers(IListPeers* peers) {
+    peers_ = peers ? peers : &NoPeers();
+    list_->SetPeers(peers);
+}
+
+void CWinListButton::FillTabs(int kind, int folder) {
+    tabs_->Freeze();
+    tabs_->DeleteAllItems();
+    if (kind >= 0 && kind <= 9) {
+        kind_ = kind;
+        const ListTabStrip strip = sheets_.FillTabs(kind, folder);
+        for (const ListTab& tab : strip.tabs) tabs_->InsertItem(tab);
+        tabs_->SetCurSel(strip.selected);
+    }
+    tabs_->Thaw();
+    tabs_->Refresh();
+}
+
+bool CWinListButton::SelectSheet(int kind, uint32_t sheet) {
+    if (!sheets_.SelectSheet(kind, sheet)) return false;
+    if (kind == kind_)
+        SheetChanged();
+    else
+        ShowSheet();
+    return true;
+}
+
+void CWinListButton::NextSheet() {
+    if (kind_ >= 0 && sheets_.NextSheet(kind_)) SheetChanged();
+}
+
+void CWinListButton::PrevSheet() {
+    if (kind_ >= 0 && sheets_.PrevSheet(kind_)) SheetChanged();
+}
+
+void CWinListButton::SheetChanged() {
+    const uint32_t sheet = sheets_.RememberedSheet(kind_);
+    for (int i = 0; i < tabs_->GetItemCount(); ++i)
+        if (tabs_->GetItem(i).sheet == sheet) tabs_->SetCurSel(i);
+    ShowSheet();
+}
+
+void CWinListButton::ShowSheet() {
+    if (showSheet_)
+        showSheet_();
+    else
+        peers_->ShowSheet();
+}
+
+void CWinListButton::OnTabChanged(wxCommandEvent& event) {
+    const int index = event.GetInt();
+    if (index < 0 || index >= tabs_->GetItemCount() || kind_ < 0) return;
+    if (sheets_.SelectSheet(kind_, tabs_->GetItem(index).sheet)) ShowSheet();
+}
+
+bool CWinListButton::OnStripKey(wxKeyEvent& event) {
+    if (event.GetKeyCode() != WXK_TAB) return false;
+    if (event.ControlDown()) {
+        if (event.ShiftDown())
+            PrevSheet();
+        else
+            NextSheet();
+    } else if (event.ShiftDown()) {
+        peers_->FocusTreeOrFind();
+    } else {
+        peers_->FocusPropertiesOrChart();
+    }
+    return true;
+}
+
+void CWinListButton::SetTabSize(int step) {
+    tabSize_ = std::clamp(step, 1, 5);
+    tabs_->SetTabSize(tabSize_);
+    wxSizeEvent size(GetClientSize());
+    size.SetEventObject(this);
+    OnSize(size);
+}
+
+int CWinListButton::TabRowHeight() const {
+    return std::max(tabs_->RowHeight() - 3, LeastTabRow(tabSize_));
+}
+
+void CWinListButton::OnSize(wxSizeEvent&) {
+    const wxSize client = GetClientSize();
+    const int height = TabRowHeight();
+    // The strip's last pixel row falls below the pane, as the list's bottom edge shows.
+    list_->SetSize(0, 0, client.GetWidth(), std::max(0, client.GetHeight() - height));
+    tabs_->SetSize(0, client.GetHeight() - height + 1, client.GetWidth(), height);
+    Refresh(false);
+}
+
+void CWinListButton::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    const wxSize client = GetClientSize();
+    // A shadow line across the full width just above the tab row; the children paint the rest.
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+    const int y = client.GetHeight() - TabRowHeight();
+    dc.DrawLine(0, y, client.GetWidth(), y);
+}
+
+CWinListBase::CWinListBase(wxWindow* parent, CQuoDoc& doc, IListPeers* peers, CUiBridge* bridge)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE),
+      bridge_(bridge) {
+    button_ = new CWinListButton(this, doc, peers);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(button_, 1, wxEXPAND);
+    SetSizer(sizer);
+    if (bridge_) bridge_->SetReceiver(CUiBridge::Target::kList, button_->ListView());
+}
+
+CWinListBase::~CWinListBase() {
+    if (bridge_) bridge_->SetReceiver(CUiBridge::Target::kList, nullptr);
+}
+
+CWinListView* CWinListBase::ListView() const {
+    return button_->ListView();
+}
+
+CWinListBase* CreateListPane(wxWindow* parent, CQuoDoc& doc, IListPeers* peers, CUiBridge* bridge) {
+    return new CWinListBase(parent, doc, peers, bridge);
+}

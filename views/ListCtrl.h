@@ -1,0 +1,64 @@
+// CWinListCtrl: a small owner-drawn report list for the stock form's information list and the
+// notified-stocks window, with the stock list's body (views/ListPanel.h) and cell painter
+// (views/ListDraw.h): striped rows, plus and minus texts in their colours, texts cut with
+// "..." on whole characters, a row image. Its rows are plain texts the owner sets.
+//
+// Selection: a click selects one row (Ctrl toggles, Shift extends), the arrows, Page and
+// Home/End move it; EVT_LISTCTRL_FOCUSED tells the owner the focused row, and
+// EVT_LISTCTRL_ACTIVATED a double click or Enter on a row.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "views/ListDraw.h"
+#include "views/ListPanel.h"
+
+wxDECLARE_EVENT(EVT_LISTCTRL_FOCUSED, wxCommandEvent);
+wxDECLARE_EVENT(EVT_LISTCTRL_ACTIVATED, wxCommandEvent);
+
+struct ListCtrlRow {
+    std::vector<std::string> texts;  // one per column, UTF-8
+    int image = -1;
+    bool selected = false;
+};
+
+class CWinListCtrl : public CListPanel {
+public:
+    CWinListCtrl(wxWindow* parent, wxWindowID id = wxID_ANY);
+
+    // The row images by the DPI flags (the stock list's pictures).
+    void LoadImageList();
+    CWinListDraw& Painter() { return draw_; }
+
+    void SetColumnsOf(const std::vector<ListPanelColumn>& columns);
+    void DeleteAllItems();
+    int AddRow(ListCtrlRow row);
+    void SetRow(int index, ListCtrlRow row);
+    int GetItemCount() const { return static_cast<int>(rows_.size()); }
+    const ListCtrlRow& GetRow(int index) const { return rows_[static_cast<size_t>(index)]; }
+    int FocusedRow() const { return focus_; }
+    std::vector<int> SelectedRows() const;
+    void Select(int row, bool only = true);
+
+    // The paint plan of a row (what PaintRow executes).
+    ListRowPlan PlanRow(int row, int clientWidth) const;
+
+protected:
+    void PaintRow(wxDC& dc, int row, int top, int clientWidth) override;
+    void OnBodyKey(wxKeyEvent& event) override;
+    void OnBodyMouse(wxMouseEvent& event) override;
+    void OnBodyFocus(bool gained) override;
+
+private:
+    void MoveTo(int row, bool shift, bool ctrl);
+    void Send(wxEventType type, int row);
+
+    std::vector<ListCtrlRow> rows_;
+    int focus_ = -1;
+    int anchor_ = -1;
+    CWinListDraw draw_;
+    CListTextMeasurer measurer_;
+    std::vector<wxBitmap> images_;
+    int imageSize_ = 16;
+};

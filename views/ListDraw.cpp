@@ -1,0 +1,189 @@
+#include "views/ListDraw.h"
+
+#include <algorithm>
+
+#include <memory>
+
+#include <wx/dc.h>
+#include <wx/graphics.h>
+#include <wx/renderer.h>
+#include <wx/settings.h>
+#include <wx/window.h>
+
+#include "platform/Cp932.h"
+
+namespace {
+
+constexpr int kGradientMode = 2;  // the first colour at the top and bottom, the second between
+
+wxString Wx(std::string_view utf8) {
+    return wxString::FromUTF8(utf8.data(), utf8.size());
+}
+
+}  // namespace
+
+CListTextMeasurer::CListTextMeasurer() : bitmap_(1, 1) {
+    dc_.SelectObject(bitmap_);
+    SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+}
+
+void CListTextMeasurer::SetFont(const wxFont& font) {
+    font_ = font;
+    dc_.SetFont(font_);
+    widths_.clear();
+    pictures_.clear();
+    charWidths_.clear();
+    lineHeight_ = 0;
+}
+
+int CListTextMeasurer::TextWidth(std::string_view utf8) const {
+    if (utf8.empty()) return 0;
+    const auto found = widths_.find(std::string(utf8));
+    if (found != widths_.end()) return found->second;
+    const int width = dc_.GetTextExtent(Wx(utf8)).GetWidth();
+    widths_.emplace(std::string(utf8), width);
+    return width;
+}
+
+int CListTextMeasurer::QuickWidth(std::string_view utf8) const {
+    int sum = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t n = std::min<size_t>(plat::Utf8CharLength(static_cast<unsigned char>(utf8[i])),
+                                          utf8.size() - i);
+        uint32_t key = 0;
+        for (size_t k = 0; k < n && k < 4; ++k)
+            key = key << 8 | static_cast<unsigned char>(utf8[i + k]);
+        auto found = charWidths_.find(key);
+        if (found == charWidths_.end())
+            found = charWidths_.emplace(key, TextWidth(utf8.substr(i, n))).first;
+        sum += found->second;
+        i += n;
+    }
+    return sum;
+}
+
+int CListTextMeasurer::LineHeight() const {
+    if (lineHeight_ == 0) lineHeight_ = dc_.GetCharHeight();
+    return lineHeight_;
+}
+
+const wxBitmap& CListTextMeasurer::TextPicture(std::string_view utf8, uint32_t argb) const {
+    std::string key(reinterpret_cast<const char*>(&argb), sizeof argb);
+    key.append(utf8);
+    const auto found = pictures_.find(key);
+    if (found != pictures_.end()) return found->second;
+    if (pictures_.size() >= kMaxPictures) pictures_.clear();
+    const int width = std::max(1, TextWidth(utf8) + 1);
+    const int height = std::max(1, LineHeight());
+    wxImage image(width, height);
+    image.InitAlpha();
+    std::fill_n(image.GetAlpha(), width * height, static_cast<unsigned char>(0));
+    {
+        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(image));
+        if (gc) {
+            gc->SetFont(font_, CGraphBase::Colour(argb));
+            gc->DrawText(Wx(utf8), 0, 0);
+        }
+    }
+    return pictures_.emplace(std::move(key), wxBitmap(image)).first->second;
+}
+
+void CWinListDraw::SetBold(bool on) {
+    if (style_.bold == on) return;
+    style_.bold = on;
+    Redraw();
+}
+
+void CWinListDraw::SetInverted(bool on) {
+    if (style_.inverted == on) return;
+    style_.inverted = on;
+    Redraw();
+}
+
+void CWinListDraw::SetBackStyle(int style) {
+    if (style_.backStyle == style) return;
+    style_.backStyle = style;
+    Redraw();
+}
+
+void CWinListDraw::SetColorSet(int colorSet) {
+    if (style_.colorSet == colorSet) return;
+    style_.colorSet = colorSet;
+    Redraw();
+}
+
+void CWinListDraw::Redraw() {
+    if (owner_) owner_->Refresh(true);
+}
+
+void CWinListDraw::DrawRow(wxDC& dc, const ListRowPlan& plan, int top, int height, int clientWidth,
+                           const std::vector<wxBitmap>& images,
+                           const CListTextMeasurer& measurer) const {
+    const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    const wxColour windowText = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+    const uint32_t textArgb = 0xFF000000u | uint32_t{windowText.Red()} << 16 |
+                              uint32_t{windowText.Green()} << 8 | windowText.Blue();
+    const auto fill = [&](int left, int right, const std::optional<ListColorPair>& back) {
+        if (right <= left) return;
+        if (!back || (back->first >> 24) != 0xFF || (back->second >> 24) != 0xFF) {
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(window));
+            dc.DrawRectangle(left, top, right - left, height);
+        }
+        if (back)
+            graph_.FillGradientV(dc, left, top, right - left, height, back->first, back->second,
+                                 kGradientMode);
+    };
+
+    // The first cell's fill runs on to the client's right edge; the later cells paint over it.
+    if (plan.fill) fill(plan.fillLeft, std::max(plan.fillRight, clientWidth), plan.fill);
+
+    const int lineHeight = measurer.LineHeight();
+    const int textTop = top + (height - lineHeight) / 2;
+    int rowLeft = clientWidth;
+    for (const ListCellPlan& cell : plan.cells) {
+        rowLeft = std::min(rowLeft, cell.x);
+        fill(cell.x, cell.x + cell.width, cell.back);
+        graph_.DrawVLine(dc, cell.rightLine, top - 1, height + 2, kListGridColor);
+        if (!cell.hasText || cell.text.empty()) continue;
+
+        const int textWidth = measurer.TextWidth(cell.text);
+        const wxColour colour = cell.textColor ? CGraphBase::Colour(*cell.textColor) : windowText;
+        // Only "..." alone can be wider than the area: clip then.
+        const bool clip = textWidth > cell.textRight - cell.textLeft;
+        if (clip) dc.SetClippingRegion(cell.x, top, cell.width, height);
+        if (cell.sticky) {
+            const int right = std::min(cell.textX + textWidth, cell.x + cell.width - 2);
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(CGraphBase::Colour(*cell.sticky)));
+            dc.DrawRectangle(cell.stickyLeft, textTop, right - cell.stickyLeft, lineHeight);
+        }
+        if (cell.inverted) {
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(colour));
+            dc.DrawRectangle(cell.boxLeft, textTop + 2, cell.boxRight - cell.boxLeft,
+                             std::max(1, lineHeight - 4));
+        }
+        // Drawn from the measurer's pictures: a text seen before costs a blit.
+        const wxBitmap& picture = measurer.TextPicture(
+            cell.text, cell.inverted ? 0xFFFFFFFFu : (cell.textColor ? *cell.textColor : textArgb));
+        dc.DrawBitmap(picture, cell.textX, textTop, true);
+        if (cell.boldOffset != 0)
+            dc.DrawBitmap(picture, cell.textX + cell.boldOffset, textTop, true);
+        if (clip) dc.DestroyClippingRegion();
+    }
+
+    // The bottom grid line across the row and the free area right of it.
+    const int lineLeft = plan.cells.empty() ? 0 : std::min(rowLeft, plan.fillLeft);
+    graph_.DrawHLine(dc, lineLeft - 1, top + height - 1, clientWidth - lineLeft + 2, kListGridColor,
+                     1.0f);
+
+    if (plan.image >= 0 && static_cast<size_t>(plan.image) < images.size() &&
+        images[static_cast<size_t>(plan.image)].IsOk()) {
+        const wxBitmap& image = images[static_cast<size_t>(plan.image)];
+        dc.DrawBitmap(image, plan.imageX, top + (height - image.GetHeight()) / 2, true);
+    }
+    if (plan.focusFrame && owner_) {
+        wxRendererNative::Get().DrawFocusRect(owner_, dc, wxRect(0, top, clientWidth, height - 1));
+    }
+}

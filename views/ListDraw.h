@@ -1,0 +1,78 @@
+// The cell painter of the owner-drawn lists (the stock list, and the small report lists of the
+// stock form and the notified-stocks window): it executes a row's paint plan
+// (views/core/ListPaint.h) on a wxDC, through the drawing interface of the charts for the
+// gradients and grid lines. It decides nothing itself: the plan says every colour and place.
+// Also the text measurer of the lists, which measures each distinct text once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/font.h>
+
+#include "chart/GraphBase.h"
+#include "views/core/ListPaint.h"
+
+class wxDC;
+class wxWindow;
+
+// Measures UTF-8 texts in one font, each distinct text once (the widths are kept until the
+// font changes). UI thread only.
+class CListTextMeasurer : public ITextMeasurer {
+public:
+    CListTextMeasurer();
+    void SetFont(const wxFont& font);
+    const wxFont& Font() const { return font_; }
+    int TextWidth(std::string_view utf8) const override;
+    // A quick width: the sum of the characters' own widths (kerning left out, so within a
+    // pixel or two of the measured one). For choosing which texts to measure.
+    int QuickWidth(std::string_view utf8) const;
+    // The height of a line of text in the font.
+    int LineHeight() const;
+    // The text drawn in the colour (0xAARRGGBB) on a transparent picture a line high, made
+    // once per text and colour: drawing it again is a blit, not a new text layout.
+    const wxBitmap& TextPicture(std::string_view utf8, uint32_t argb) const;
+
+private:
+    // Pictures kept at most; the cache starts over beyond it.
+    static constexpr size_t kMaxPictures = 8192;
+
+    wxFont font_;
+    mutable std::unordered_map<std::string, wxBitmap> pictures_;
+    mutable wxBitmap bitmap_;
+    mutable wxMemoryDC dc_;
+    mutable std::unordered_map<std::string, int> widths_;
+    mutable std::unordered_map<uint32_t, int> charWidths_;  // by the character's UTF-8 bytes
+    mutable int lineHeight_ = 0;
+};
+
+class CWinListDraw {
+public:
+    // The window it paints, repainted when a style changes; null until bound.
+    void Bind(wxWindow* owner) { owner_ = owner; }
+    wxWindow* Owner() const { return owner_; }
+
+    const ListPaintStyle& Style() const { return style_; }
+    // Each repaints the owner when the value changed.
+    void SetBold(bool on);
+    void SetInverted(bool on);
+    void SetBackStyle(int style);
+    void SetColorSet(int colorSet);
+    void Redraw();
+
+    // Paints one row's plan into the rectangle from top, height high, across the plan's
+    // cells and its fill up to clientWidth. images: the row images by index; font: the list
+    // font; measurer: of that font.
+    void DrawRow(wxDC& dc, const ListRowPlan& plan, int top, int height, int clientWidth,
+                 const std::vector<wxBitmap>& images, const CListTextMeasurer& measurer) const;
+
+private:
+    wxWindow* owner_ = nullptr;
+    ListPaintStyle style_;
+    CGraphBase graph_;
+};

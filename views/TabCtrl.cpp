@@ -1,0 +1,234 @@
+#include "views/TabCtrl.h"
+
+#include <algorithm>
+
+#include <wx/dcbuffer.h>
+#include <wx/settings.h>
+#include <wx/tooltip.h>
+
+#include "app/UiFont.h"
+#include "app/core/AppFlags.h"
+
+wxDEFINE_EVENT(EVT_WINTAB_CHANGED, wxCommandEvent);
+
+namespace {
+
+constexpr int kLeftMargin = 2;  // before the first tab
+constexpr int kGap = 3;         // between button tabs
+constexpr int kTop = 1;         // above the tabs
+
+}  // namespace
+
+CWinTabCtrl::CWinTabCtrl(wxWindow* parent, wxWindowID id)
+    : wxControl(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxWANTS_CHARS) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    measurer_.SetFont(TheUiFont());
+    Bind(wxEVT_PAINT, &CWinTabCtrl::OnPaint, this);
+    for (const auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MOTION, wxEVT_LEAVE_WINDOW})
+        Bind(type, &CWinTabCtrl::OnMouse, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+        pressed_ = hover_ = -1;
+        Refresh(false);
+    });
+    Bind(wxEVT_KEY_DOWN, &CWinTabCtrl::OnKey, this);
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+        Refresh(false);
+        e.Skip();
+    });
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+        Refresh(false);
+        e.Skip();
+    });
+    SetTabSize(1);
+}
+
+void CWinTabCtrl::DeleteAllItems() {
+    tabs_.clear();
+    selected_ = pressed_ = hover_ = toolTipTab_ = -1;
+    Relayout();
+}
+
+void CWinTabCtrl::InsertItem(const ListTab& tab) {
+    tabs_.push_back(tab);
+    Relayout();
+}
+
+void CWinTabCtrl::SetCurSel(int index) {
+    if (index < -1 || index >= GetItemCount()) index = -1;
+    if (index == selected_) return;
+    selected_ = index;
+    Refresh(false);
+}
+
+int CWinTabCtrl::HitTest(const wxPoint& point) const {
+    for (size_t i = 0; i < rects_.size(); ++i)
+        if (rects_[i].Contains(point)) return static_cast<int>(i);
+    return -1;
+}
+
+wxRect CWinTabCtrl::ItemRect(int index) const {
+    return index >= 0 && index < GetItemCount() ? rects_[static_cast<size_t>(index)] : wxRect();
+}
+
+void CWinTabCtrl::SetTabSize(int step) {
+    step_ = step >= 1 && step <= 5 ? step : 1;
+    const unsigned flags = TheAppFlags().Get();
+    geometry_ = TabGeometry(step_, flags);
+    // The UI font at 10 points measured at the step's DPI, in pixels.
+    wxFont font = TheUiFont();
+    font.SetPixelSize(wxSize(0, geometry_.fontPixels));
+    measurer_.SetFont(font);
+    SetFont(font);
+    images_ = load_ ? load_(geometry_.iconSize) : std::vector<wxBitmap>();
+    Relayout();
+    InvalidateBestSize();
+}
+
+void CWinTabCtrl::Relayout() {
+    rects_.clear();
+    int x = kLeftMargin;
+    for (const ListTab& tab : tabs_) {
+        const int width = TabWidth(tab, geometry_, measurer_);
+        rects_.emplace_back(x, kTop, width, geometry_.height);
+        x += width + kGap;
+    }
+    Refresh(false);
+}
+
+wxSize CWinTabCtrl::DoGetBestSize() const {
+    const int width = rects_.empty() ? 0 : rects_.back().GetRight() + kGap;
+    return wxSize(width, RowHeight());
+}
+
+void CWinTabCtrl::SelectByUser(int index) {
+    if (index < 0 || index >= GetItemCount() || index == selected_) return;
+    SetCurSel(index);
+    wxCommandEvent changed(EVT_WINTAB_CHANGED, GetId());
+    changed.SetEventObject(this);
+    changed.SetInt(index);
+    ProcessWindowEvent(changed);
+}
+
+void CWinTabCtrl::OnMouse(wxMouseEvent& event) {
+    const wxEventType type = event.GetEventType();
+    const int under = HitTest(event.GetPosition());
+    if (type == wxEVT_LEFT_DOWN) {
+        SetFocus();
+        pressed_ = hover_ = under;
+        if (under >= 0 && !HasCapture()) CaptureMouse();
+        Refresh(false);
+    } else if (type == wxEVT_LEFT_UP) {
+        const int target = pressed_ >= 0 && under == pressed_ ? under : -1;
+        if (HasCapture()) ReleaseMouse();
+        pressed_ = hover_ = -1;
+        Refresh(false);
+        SelectByUser(target);
+    } else if (type == wxEVT_MOTION) {
+        if (pressed_ >= 0 && under != hover_) {
+            hover_ = under;
+            Refresh(false);
+        }
+        if (under != toolTipTab_) {
+            toolTipTab_ = under;
+            if (under >= 0 && !tabs_[static_cast<size_t>(under)].toolTip.empty())
+                SetToolTip(wxString::FromUTF8(tabs_[static_cast<size_t>(under)].toolTip));
+            else
+                UnsetToolTip();
+        }
+    } else if (type == wxEVT_LEAVE_WINDOW) {
+        if (pressed_ >= 0) {
+            hover_ = -1;
+            Refresh(false);
+        }
+    }
+    event.Skip(type != wxEVT_LEFT_DOWN);
+}
+
+void CWinTabCtrl::OnKey(wxKeyEvent& event) {
+    if (keyHook_ && keyHook_(event)) return;
+    const int count = GetItemCount();
+    switch (event.GetKeyCode()) {
+        case WXK_LEFT:
+            // The neighbour is selected at once, not only focused.
+            if (count > 0) SelectByUser(selected_ <= 0 ? 0 : selected_ - 1);
+            return;
+        case WXK_RIGHT:
+            if (count > 0) SelectByUser(std::min(count - 1, selected_ + 1));
+            return;
+        case WXK_HOME:
+            SelectByUser(0);
+            return;
+        case WXK_END:
+            SelectByUser(count - 1);
+            return;
+        default:
+            event.Skip();
+    }
+}
+
+void CWinTabCtrl::OnPaint(wxPaintEvent&) {
+    wxAutoBufferedPaintDC dc(this);
+    PaintTo(dc);
+}
+
+void CWinTabCtrl::PaintTo(wxDC& dc) {
+    const wxSize size = GetClientSize();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    dc.DrawRectangle(0, 0, size.GetWidth(), size.GetHeight());
+    for (int i = 0; i < GetItemCount(); ++i) DrawTab(dc, i);
+}
+
+void CWinTabCtrl::DrawTab(wxDC& dc, int index) const {
+    const ListTab& tab = tabs_[static_cast<size_t>(index)];
+    const wxRect r = rects_[static_cast<size_t>(index)];
+    const bool pressed = index == selected_ || (pressed_ == index && hover_ == index);
+
+    if (TheAppFlags().Has(appflag::kTheme)) {
+        if (pressed)
+            graph_.FillGradientV(dc, r.x, r.y, r.width, r.height, 0xFFEDF3FE, 0xFFC8D8F0, 1);
+        else
+            graph_.FillGradientV(dc, r.x, r.y, r.width, r.height, 0xFFF0F0F8, 0xFFD0D0D8, 3);
+    } else {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(pressed ? wxColour(0xE8, 0xEC, 0xF8)
+                                    : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+        dc.DrawRectangle(r);
+    }
+    // The button's edge: sunk when pressed, raised otherwise.
+    const wxColour light = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT);
+    const wxColour dark = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
+    dc.SetPen(wxPen(pressed ? dark : light));
+    dc.DrawLine(r.GetLeft(), r.GetBottom(), r.GetLeft(), r.GetTop());
+    dc.DrawLine(r.GetLeft(), r.GetTop(), r.GetRight(), r.GetTop());
+    dc.SetPen(wxPen(pressed ? light : dark));
+    dc.DrawLine(r.GetRight(), r.GetTop(), r.GetRight(), r.GetBottom());
+    dc.DrawLine(r.GetRight(), r.GetBottom(), r.GetLeft() - 1, r.GetBottom());
+
+    const int shift = pressed ? 1 : 0;
+    int iconWidth = 0;
+    if (tab.image >= 0 && static_cast<size_t>(tab.image) < images_.size() &&
+        images_[static_cast<size_t>(tab.image)].IsOk()) {
+        const wxBitmap& icon = images_[static_cast<size_t>(tab.image)];
+        iconWidth = geometry_.iconSize;
+        const int x = tab.caption.empty() ? r.x + (r.width - icon.GetWidth()) / 2 : r.x + 4;
+        dc.DrawBitmap(icon, x + shift, r.y + (r.height - icon.GetHeight()) / 2 + shift, true);
+    }
+    if (!tab.caption.empty()) {
+        // Up to 63 characters, one line, vertically centred.
+        wxString text = wxString::FromUTF8(tab.caption).Left(63);
+        dc.SetFont(measurer_.Font());
+        dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        const wxSize extent = dc.GetTextExtent(text);
+        const int x = iconWidth > 0 ? r.x + iconWidth + 6 : r.x + (r.width - extent.GetWidth()) / 2;
+        dc.DrawText(text, x + shift, r.y + (r.height - extent.GetHeight()) / 2 + shift);
+    }
+    if (index == selected_ && HasFocus()) {
+        wxRect focus = r;
+        focus.Deflate(3);
+        dc.SetPen(wxPen(dark, 1, wxPENSTYLE_DOT));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(focus);
+    }
+}

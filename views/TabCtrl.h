@@ -1,0 +1,86 @@
+// CWinTabCtrl: the owner-drawn tab strip under the list, the tree, the form and the chart: a
+// row of button tabs, each as wide as its icon, caption and padding, painted with a themed
+// gradient (or a solid fill) that shows pressed while the mouse is held on it. Size steps 1-5
+// choose the icon size, the tab height and the font (views/core/ListTabs.h: TabGeometry).
+//
+// A click selects the tab under the mouse when the button is released over it; Left/Right
+// select the neighbour at once; either sends EVT_WINTAB_CHANGED with the new index. Other keys
+// go to the key hook first (the owner's Tab and Ctrl+Tab).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/bitmap.h>
+#include <wx/control.h>
+#include <wx/font.h>
+
+#include "chart/GraphBase.h"
+#include "views/ListDraw.h"
+#include "views/core/ListTabs.h"
+
+wxDECLARE_EVENT(EVT_WINTAB_CHANGED, wxCommandEvent);
+
+class CWinTabCtrl : public wxControl {
+public:
+    CWinTabCtrl(wxWindow* parent, wxWindowID id = wxID_ANY);
+
+    // ---- Tabs ----
+    void DeleteAllItems();
+    void InsertItem(const ListTab& tab);
+    int GetItemCount() const { return static_cast<int>(tabs_.size()); }
+    const ListTab& GetItem(int index) const { return tabs_[static_cast<size_t>(index)]; }
+    int GetCurSel() const { return selected_; }
+    // Selects without an event; -1 for none.
+    void SetCurSel(int index);
+    // The tab under a client point (its whole button), -1 when none.
+    int HitTest(const wxPoint& point) const;
+    wxRect ItemRect(int index) const;
+    // The tab pressed now (the mouse held on it), -1 when none.
+    int PressedItem() const { return pressed_; }
+
+    // ---- Size step and images ----
+    // The images of the tabs by image index, from `load(iconSize)`, for the step.
+    void SetImageLoader(std::function<std::vector<wxBitmap>(int)> load) { load_ = std::move(load); }
+    // Step 1-5 (1: by the DPI flags): icons, tab height and font follow.
+    void SetTabSize(int step);
+    int TabStep() const { return step_; }
+    const ListTabGeometry& Geometry() const { return geometry_; }
+    const wxFont& TabFont() const { return measurer_.Font(); }
+    // The height the strip needs: the tabs with a margin of 1 above and 1 below, plus the 3
+    // rows of the frame a tab row keeps (the pane takes the row less those).
+    int RowHeight() const { return geometry_.height + 5; }
+
+    // Called first with every key; true when it took the key.
+    void SetKeyHook(std::function<bool(wxKeyEvent&)> hook) { keyHook_ = std::move(hook); }
+
+    // Paints the strip into dc as it shows (offscreen renders).
+    void PaintTo(wxDC& dc);
+
+    wxSize DoGetBestSize() const override;
+    bool AcceptsFocus() const override { return true; }
+
+private:
+    void Relayout();
+    void SelectByUser(int index);
+    void OnPaint(wxPaintEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void OnKey(wxKeyEvent& event);
+    void DrawTab(wxDC& dc, int index) const;
+
+    std::vector<ListTab> tabs_;
+    std::vector<wxRect> rects_;
+    int selected_ = -1;
+    int pressed_ = -1;  // the tab the button went down on
+    int hover_ = -1;    // the tab under the mouse while pressed
+    int toolTipTab_ = -1;
+    int step_ = 1;
+    ListTabGeometry geometry_;
+    std::vector<wxBitmap> images_;
+    std::function<std::vector<wxBitmap>(int)> load_;
+    std::function<bool(wxKeyEvent&)> keyHook_;
+    CListTextMeasurer measurer_;
+    CGraphBase graph_;
+};
