@@ -86,6 +86,7 @@ struct Fixture {
         doc->SetTreeView(&tree);
         doc->SetListView(&list);
         probes.watchFolderCount = [] { return 3; };
+        probes.rowCount = [this] { return model.GetRowCount(); };
         probes.currentRow = [this](uint32_t& flags, size_t& length) {
             const CQuote* row = model.GetCurrentItem();
             if (row == nullptr) return false;

@@ -291,7 +291,7 @@ void GatherCommandState(CommandState& s, const CQuoDoc& doc, const CommandStateP
     }
 
     if (list != nullptr) {
-        s.rowCount = list->RowCounts().total;
+        s.rowCount = p.rowCount ? p.rowCount() : list->RowCounts().total;
         s.selectedCount = list->GetSelectedCount();
         if (const CStock* stock = list->GetCurrentStock()) {
             s.hasCurrentStock = true;

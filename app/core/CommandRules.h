@@ -91,6 +91,8 @@ CommandStatus CommandRule(int command, const CommandState& state);
 struct CommandStateProbes {
     std::function<CommandFocus()> focus;  // unset: from the tree's and list's HasFocus
     std::function<int()> watchFolderCount;
+    // The list's rows less summary rows, now (GetRowCount); unset: its last status counts.
+    std::function<int()> rowCount;
     // The list's current row record: flags and code length; false when there is none.
     std::function<bool(uint32_t& flags, size_t& codeLength)> currentRow;
     std::function<const ListMasks*()> listMasks;

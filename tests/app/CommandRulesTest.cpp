@@ -637,8 +637,11 @@ TEST_F(GatherTest, ViewsProbesAndSettingsFillTheState) {
         EXPECT_EQ(CommandRule(c.id, bare).enabled, CommandRule(c.id, s).enabled) << c.id;
     }
 
-    // A focus probe wins over the views' own answers (the chart view has none).
+    // Probes win over the views' own answers (the chart view has no focus query; the list's
+    // status counts may lag behind its rows).
     probes.focus = [] { return CommandFocus::kChart; };
+    probes.rowCount = [] { return 0; };
     GatherCommandState(s, *doc_, probes, nullptr);
     EXPECT_EQ(s.focus, CommandFocus::kChart);
+    EXPECT_EQ(s.rowCount, 0);
 }

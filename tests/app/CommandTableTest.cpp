@@ -146,7 +146,9 @@ TEST(CommandTable, ToolBarButtonsHaveTheirToolTips) {
         ASSERT_NE(c, nullptr) << b.command;
         ASSERT_NE(c->toolTip, nullptr) << b.command;
         auto it = given.find(b.command);
-        if (it != given.end()) EXPECT_EQ(c->toolTip, it->second);
+        if (it != given.end()) {
+            EXPECT_EQ(c->toolTip, it->second);
+        }
     }
     const auto* del = cmd::FindCommand(32816);
     EXPECT_STREQ(del->prompt, "選択されているアイテムを削除します");
