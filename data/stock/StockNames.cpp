@@ -118,6 +118,18 @@ const char* ErrorName(int code) {
     return LookupRange(kErrors, 1, code);
 }
 
+const char* MarketWebSuffix(int market) {
+    static const char* const kSuffixes[] = {"",   ".t", ".t", ".o", ".o", ".t", ".n", ".n", ".t",
+                                            ".j", ".t", ".f", ".s", "",   "",   "",   "",   ""};
+    static_assert(std::size(kSuffixes) == 18);
+    return LookupRange(kSuffixes, 0, market);
+}
+
+const char* PeriodLetter(int period) {
+    static const char* const kLetters[] = {"t", "d", "w", "m", "y"};
+    return LookupRange(kLetters, 0, period);
+}
+
 const char* WebSymbolOf(int n) {
     if (const char* s = LookupRange(kWorldIndices, 1050, n)) return s;
     if (const char* s = LookupRange(kUsStocks1, 1100, n)) return s;

@@ -17,3 +17,9 @@ const char* ErrorName(int code);               // 1-9; null for any other code
 // Symbols under which indices and US stocks are requested from outside finance sites; null
 // for a code number without an entry.
 const char* WebSymbolOf(int codeNumber);
+// The suffix an outside finance portal puts after a code of the market (".t", ".o", ...; empty
+// for markets without one); null for a market outside 0-17.
+const char* MarketWebSuffix(int market);
+// The letter of a chart period on outside pages: 0 "t", 1 "d", 2 "w", 3 "m", 4 "y"; null for
+// any other period.
+const char* PeriodLetter(int period);
