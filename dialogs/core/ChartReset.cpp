@@ -7,8 +7,8 @@
 #include "data/DataFolder.h"
 #include "data/common/MessageBox.h"
 #include "data/settings/RegData.h"
-#include "platform/Messages.h"
 #include "platform/Folders.h"
+#include "platform/Messages.h"
 
 namespace fs = std::filesystem;
 

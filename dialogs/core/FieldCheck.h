@@ -18,9 +18,7 @@ struct FieldCheck {
     static FieldCheck Integer(int id, long long lo, long long hi) {
         return {id, Kind::Integer, lo, hi, 0};
     }
-    static FieldCheck Text(int id, size_t maxBytes) {
-        return {id, Kind::Text, 0, 0, maxBytes};
-    }
+    static FieldCheck Text(int id, size_t maxBytes) { return {id, Kind::Text, 0, 0, maxBytes}; }
 };
 
 // A decimal integer with an optional sign, blanks around it allowed; nothing for anything else

@@ -29,7 +29,8 @@ COptionPageFile::COptionPageFile(CRegData& store, IOptionsEffects& effects)
 }
 
 void COptionPageFile::Read() {
-    const auto select = static_cast<uint32_t>(store_.GetSelect(static_cast<int>(optid::kDefaultSelect)));
+    const auto select =
+        static_cast<uint32_t>(store_.GetSelect(static_cast<int>(optid::kDefaultSelect)));
     for (size_t i = 0; i < optid::kMarkets.size(); ++i)
         SetState(optid::kMarkets[i], (select & optid::kMarketBits[i]) != 0 ? 1 : 0);
     std::string folder;
@@ -155,8 +156,8 @@ void COptionPageAlarm::Read() {
     for (int i = 0; i < 5; ++i) SetState(optid::kSignals[i], signals[i]);
     SetState(optid::kRatioEnable2, s.GetRatioEnable2(1));
     SetInt(optid::kRatio2, s.GetRatio2(15));
-    const int signals2[5] = {s.GetSignalA2(1), s.GetSignalB2(1), s.GetSignalC2(0),
-                             s.GetSignalD2(0), s.GetSignalE2(0)};
+    const int signals2[5] = {s.GetSignalA2(1), s.GetSignalB2(1), s.GetSignalC2(0), s.GetSignalD2(0),
+                             s.GetSignalE2(0)};
     for (int i = 0; i < 5; ++i) SetState(optid::kSignals2[i], signals2[i]);
     SetState(optid::kBasisEnable, s.GetBasisEnable(0));
     SetInt(optid::kBasis, s.GetBasis(50));
@@ -283,8 +284,8 @@ std::vector<std::string> COptionPageLink::Entries(int id) const {
 
 void COptionPageLink::Read() {
     CRegData& s = store_;
-    const int values[10] = {s.GetLinkChart(), s.GetChart2(),  s.GetQuote(), s.GetQuoteHist(),
-                            s.GetProfile(),   s.GetNews(),    s.GetIR(),    s.GetYutai(),
+    const int values[10] = {s.GetLinkChart(), s.GetChart2(), s.GetQuote(), s.GetQuoteHist(),
+                            s.GetProfile(),   s.GetNews(),   s.GetIR(),    s.GetYutai(),
                             s.GetResearch(),  s.GetMessage()};
     for (size_t i = 0; i < optid::kLinkLists.size(); ++i) {
         const int id = optid::kLinkLists[i];

@@ -15,9 +15,8 @@ namespace optid {
 // File
 constexpr std::array<int, 12> kMarkets = {1297, 1298, 1299, 1300, 1301, 1302,
                                           1303, 1304, 1305, 1306, 1307, 1308};
-constexpr std::array<uint32_t, 12> kMarketBits = {0x1,     0x2,     0x10,    0x40,
-                                                  0x80,    0x1000,  0x2000,  0x4000,
-                                                  0x10000, 0x20000, 0x100000, 0x80000000u};
+constexpr std::array<uint32_t, 12> kMarketBits = {
+    0x1, 0x2, 0x10, 0x40, 0x80, 0x1000, 0x2000, 0x4000, 0x10000, 0x20000, 0x100000, 0x80000000u};
 constexpr uint32_t kDefaultSelect = 0x801373DFu;
 constexpr int kDataFolder = 1131;
 constexpr int kOutsideFolder = 1192;
