@@ -61,7 +61,7 @@ size_t NextValueStart(std::string_view page, size_t pos) {
     while (true) {
         const size_t at = FindText(page, pos, kValueMarker);
         if (at == kNoPos) return kNoPos;
-        if (page.substr(at).substr(5, 4) == "_9\">") return at + 9;
+        if (page.size() - at >= 9 && page.substr(at + 5, 4) == "_9\">") return at + 9;
         pos = at;
     }
 }
