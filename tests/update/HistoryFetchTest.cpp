@@ -225,6 +225,10 @@ TEST(ChartJson, WeeklyBarsFoldWithinSixDaysAndANullCloseReadsZero) {
     EXPECT_EQ(bars[0].open, 37566);
     EXPECT_EQ(bars[2].low, 0);
     EXPECT_TRUE(pageparse::ParseChartJson("{\"timestamp\":[]}", 1, true).empty());
+    // A price beyond every range is held at the limit.
+    bars =
+        pageparse::ParseChartJson(Replace(body, "37566.22", "373150000000000000000000"), 1, true);
+    EXPECT_EQ(bars[0].open, 2147483647);
 }
 
 TEST_F(HistoryFetchTest, AWorldIndexReadsItsChartJson) {
