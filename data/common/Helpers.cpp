@@ -143,7 +143,8 @@ int ParseHundredths(std::string_view text) {
 
 int ParseHundredthsCut(std::string_view text) {
     NumberScan s = ScanNumber(text, 2);
-    int64_t v = s.digits * Pow10(2 - s.decimals);
+    // digits may come near the int64 range: held there before the int clamp.
+    int64_t v = SaturatingMul(s.digits, Pow10(2 - s.decimals));
     return ClampToInt(s.negative ? -v : v);
 }
 

@@ -1,0 +1,282 @@
+// The page readers: each page kind parsed from a page of realistic size (the data among
+// ~200 KB of other markup), in pages per second on one core and in MB/s beside memchr's MB/s
+// over the same bytes; and one stock's fetch-and-store through the fetchers, with a page fetch
+// that answers at once (no network, no pacing).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/settings/RegData.h"
+#include "data/stock/Stock.h"
+#include "data/stock/StockQuote.h"
+#include "data/store/ChartDB.h"
+#include "data/store/QuoteDB.h"
+#include "platform/Clock.h"
+#include "platform/RecordLock.h"
+#include "support/TestEnv.h"
+#include "update/DocParse.h"
+#include "update/HistoryPage.h"
+#include "update/MakerFiles.h"
+#include "update/QuotePage.h"
+
+namespace {
+
+constexpr const char* kBase = "http://quotes.test";
+
+std::string Fixture(const char* name) {
+    return testenv::ReadFileBytes(testenv::FixturePath(std::string("pages/") + name));
+}
+
+// The fixture with other markup around its data: before the body's first element and before
+// its end, as the site's pages carry navigation, scripts and ads around the quote.
+std::string Realistic(const char* name) {
+    std::string page = Fixture(name);
+    std::string filler;
+    while (filler.size() < 100 * 1024) {
+        filler +=
+            "<div class=\"Navigation__item\"><a href=\"/category/market?page=3\" "
+            "data-cl-params=\"_cl_vmodule:nav\">マーケット情報</a></div>\n";
+    }
+    const size_t body = page.find("<body>");
+    if (body != std::string::npos) page.insert(body + 6, filler);
+    const size_t end = page.rfind("</body>");
+    if (end != std::string::npos) page.insert(end, filler);
+    return page;
+}
+
+void Rate(benchmark::State& state, size_t bytes) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));  // pages
+}
+
+void BM_MemchrOverAPage(benchmark::State& state) {
+    const std::string page = Realistic("stock_current.htm");
+    for (auto _ : state) {
+        const char* data = page.data();
+        benchmark::DoNotOptimize(data);  // memchr is pure: keep it in the loop
+        benchmark::DoNotOptimize(std::memchr(data, '\x01', page.size()));
+    }
+    Rate(state, page.size());
+}
+BENCHMARK(BM_MemchrOverAPage);
+
+pageparse::QuoteSubject Subject(const char* code, int market, int sector, const char* web) {
+    pageparse::QuoteSubject s;
+    s.code = code;
+    s.market = market;
+    s.sector = sector;
+    s.webCode = web;
+    return s;
+}
+
+void QuotePageBench(benchmark::State& state, const char* fixture, pageparse::QuoteSubject s,
+                    bool world) {
+    const std::string page = Realistic(fixture);
+    const std::string own = std::string(kBase) + "/quote/";
+    const size_t pos = world && s.code < "1100" ? 0 : page.find("Mirel Finance Test");
+    for (auto _ : state) {
+        CStockQuote q(s.code);
+        const pageparse::QuotePageResult r =
+            world ? pageparse::ParseWorldQuotePage(page, pos, s, own, q)
+                  : pageparse::ParseQuotePage(page, pos, s, own, q);
+        if (r.error != 0) state.SkipWithError("the page did not read");
+        benchmark::DoNotOptimize(q);
+    }
+    Rate(state, page.size());
+}
+
+void BM_ParseStockPage(benchmark::State& state) {
+    QuotePageBench(state, "stock_current.htm", Subject("7203", 1, 16, "7203"), false);
+}
+BENCHMARK(BM_ParseStockPage);
+void BM_ParseStockPageOtherLayout(benchmark::State& state) {
+    QuotePageBench(state, "stock_alt.htm", Subject("6758", 1, 17, "6758"), false);
+}
+BENCHMARK(BM_ParseStockPageOtherLayout);
+void BM_ParseIndexPage(benchmark::State& state) {
+    QuotePageBench(state, "index_1001.htm", Subject("1001", 0, 0, "998407"), false);
+}
+BENCHMARK(BM_ParseIndexPage);
+void BM_ParseWorldIndexPage(benchmark::State& state) {
+    QuotePageBench(state, "world_dji.htm", Subject("1050", 15, 0, "^DJI"), true);
+}
+BENCHMARK(BM_ParseWorldIndexPage);
+void BM_ParseUsStockPage(benchmark::State& state) {
+    QuotePageBench(state, "us_aapl.htm", Subject("1200", 14, 0, "AAPL"), true);
+}
+BENCHMARK(BM_ParseUsStockPage);
+
+// A history page of 20 rows among the other markup.
+std::string HistoryPage(const char* fixture) {
+    std::string page = Realistic(fixture);
+    const size_t tbody = page.find("<tbody>") + 7;
+    const size_t end = page.find("</tbody>");
+    const std::string rows = page.substr(tbody, end - tbody);
+    std::string many;
+    for (int i = 0; i < 10; ++i) many += rows;
+    page.replace(tbody, end - tbody, many);
+    return page;
+}
+
+template <int (*Parse)(std::string_view, int, pageparse::HistoryRows&)>
+void HistoryBench(benchmark::State& state, const char* fixture) {
+    const std::string page = HistoryPage(fixture);
+    for (auto _ : state) {
+        auto rows = std::make_unique<pageparse::HistoryRows>();
+        if (Parse(page, 1, *rows) < 20) state.SkipWithError("the page did not read");
+    }
+    Rate(state, page.size());
+}
+void BM_ParseStockHistoryPage(benchmark::State& state) {
+    HistoryBench<pageparse::ParseStockHistoryTable>(state, "history_stock.htm");
+}
+BENCHMARK(BM_ParseStockHistoryPage);
+void BM_ParseIndexHistoryPage(benchmark::State& state) {
+    HistoryBench<pageparse::ParseIndexHistoryTable>(state, "history_index.htm");
+}
+BENCHMARK(BM_ParseIndexHistoryPage);
+void BM_ParseUsHistoryPage(benchmark::State& state) {
+    HistoryBench<pageparse::ParseUsHistoryTable>(state, "history_us.htm");
+}
+BENCHMARK(BM_ParseUsHistoryPage);
+
+std::string ChartJsonOf(int bars) {
+    std::string ts, o, h, l, c, v;
+    for (int i = 0; i < bars; ++i) {
+        const char* sep = i ? "," : "";
+        ts += sep + std::to_string(1704034800LL + i * 86400LL);
+        o += sep + std::to_string(37000 + i) + ".25";
+        h += sep + std::to_string(37100 + i) + ".5";
+        l += sep + std::to_string(36900 + i) + ".75";
+        c += sep + std::to_string(37050 + i) + ".125";
+        v += sep + std::to_string(1500000000LL + i);
+    }
+    return "{\"chart\":{\"result\":[{\"timestamp\":[" + ts +
+           "],\"indicators\":{\"quote\":[{\"open\":[" + o + "],\"high\":[" + h + "],\"low\":[" + l +
+           "],\"close\":[" + c + "],\"volume\":[" + v + "]}]}}]}}";
+}
+
+void BM_ParseChartJson500Bars(benchmark::State& state) {
+    testenv::ScopedEnv tz("TZ", "Asia/Tokyo");
+    const std::string body = ChartJsonOf(500);
+    for (auto _ : state) benchmark::DoNotOptimize(pageparse::ParseChartJson(body, 1, true));
+    Rate(state, body.size());
+}
+BENCHMARK(BM_ParseChartJson500Bars);
+
+std::string FundamentalsFile(int stocks) {
+    std::string file;
+    char line[128];
+    for (int i = 0; i < stocks; ++i) {
+        std::snprintf(line, sizeof line, "[%04d]3,%d,%d,%d,%d,3,100,%d\n", 1300 + i * 2, 300 + i,
+                      100000 + i, 20000 + i, 5000, 100000000 + i);
+        file += line;
+    }
+    return file;
+}
+
+void BM_ParseFundamentalsLineOf4000(benchmark::State& state) {
+    const std::string file = FundamentalsFile(4000);
+    pageparse::FundamentalsLine line;
+    int i = 0;
+    for (auto _ : state) {
+        char code[8];
+        std::snprintf(code, sizeof code, "%04d", 1300 + (i++ % 4000) * 2);
+        benchmark::DoNotOptimize(pageparse::ParseFundamentalsLine(file, code, line));
+    }
+    Rate(state, file.size() / 2);  // a line is found half-way on average
+}
+BENCHMARK(BM_ParseFundamentalsLineOf4000);
+
+// ---- Fetch and store ----
+
+class InstantFetch : public IPageFetch {
+public:
+    bool Fetch(const std::string& url, std::string& body) override {
+        for (const auto& [prefix, page] : pages) {
+            if (url.compare(0, prefix.size(), prefix) == 0) {
+                body = page;
+                return true;
+            }
+        }
+        return false;
+    }
+    void CloseSession() override {}
+    void SetTimeLimit(int) override {}
+    std::map<std::string, std::string> pages;  // by URL prefix
+};
+
+struct FetchBench {
+    FetchBench() {
+        if (std::filesystem::is_directory("/dev/shm")) setenv("TMPDIR", "/dev/shm", 1);
+        home = std::make_unique<testenv::TempHome>();
+        plat::SetClockForTest(&clock);
+        store.Open(home->Path("quote.db"));
+        stock.code = "7203";
+        stock.market = 1;
+        stock.sector = 16;
+    }
+    ~FetchBench() { plat::SetClockForTest(nullptr); }
+    template <class T, class... Args>
+    std::unique_ptr<T> Make(std::map<std::string, std::string> pages, Args... args) {
+        auto fetch = std::make_unique<InstantFetch>();
+        fetch->pages = std::move(pages);
+        FetchContext c;
+        c.recordLock = &lock;
+        c.quoteStore = &store;
+        c.sites.quote = c.sites.history = c.sites.maker = kBase;
+        c.sites.brand = "Mirel Finance Test";
+        return std::make_unique<T>(std::move(fetch), c, args...);
+    }
+    std::unique_ptr<testenv::TempHome> home;
+    plat::FixedClock clock{plat::MakeLocalTime(2024, 1, 10, 15, 45)};
+    plat::RecordLock lock;
+    CQuoteDB store;
+    CStock stock;
+};
+
+void BM_FetchAndStoreOneQuote(benchmark::State& state) {
+    FetchBench b;
+    auto data = b.Make<CDocParseData>(
+        {{std::string(kBase) + "/quote/7203", Realistic("stock_current.htm")}});
+    for (auto _ : state) benchmark::DoNotOptimize(data->FetchQuote(&b.stock));
+}
+BENCHMARK(BM_FetchAndStoreOneQuote)->Unit(benchmark::kMicrosecond);
+
+void BM_FetchAndStoreOneHistoryPeriod(benchmark::State& state) {
+    FetchBench b;
+    TheRegData().SetChartViewType(1);
+    TheRegData().SetTerm(1, 60);
+    auto chart = b.Make<CDocParseChart>(
+        {{std::string(kBase) + "/quote/7203", HistoryPage("history_stock.htm")}}, 1, nullptr);
+    for (auto _ : state) benchmark::DoNotOptimize(chart->FetchHistory(1, &b.stock, false));
+}
+BENCHMARK(BM_FetchAndStoreOneHistoryPeriod)->Unit(benchmark::kMillisecond);
+
+void BM_FetchAndStoreFundamentalsOf4000(benchmark::State& state) {
+    FetchBench b;
+    std::vector<std::unique_ptr<CStock>> owned;
+    std::vector<CStock*> stocks;
+    for (int i = 0; i < 4000; ++i) {
+        auto s = std::make_unique<CStock>();
+        char code[8];
+        std::snprintf(code, sizeof code, "%04d", 1300 + i * 2);
+        s->code = code;
+        s->market = 1;
+        stocks.push_back(s.get());
+        owned.push_back(std::move(s));
+    }
+    auto chart = b.Make<CDocParseChart>(
+        {{std::string(kBase) + "/riron/zaimu_all.csv", FundamentalsFile(4000)}}, 1, nullptr);
+    for (auto _ : state) benchmark::DoNotOptimize(chart->FetchFundamentals(stocks, nullptr));
+}
+BENCHMARK(BM_FetchAndStoreFundamentalsOf4000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

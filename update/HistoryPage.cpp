@@ -1,0 +1,292 @@
+#include "update/HistoryPage.h"
+
+#include <cstring>
+#include <ctime>
+
+#include "data/common/Helpers.h"
+#include "update/PageScan.h"
+
+namespace pageparse {
+
+using pagescan::FindText;
+using pagescan::kNoPos;
+
+namespace {
+
+enum class Table { Stock, Index, Us };
+
+constexpr std::string_view kValueMarker = "<span class=\"_StyledNumber__value_";
+constexpr std::string_view kAdjustedClose = "調整後終値";
+constexpr std::string_view kSplit = "分割";
+constexpr std::string_view kPerShare = "1株";
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+char At(std::string_view s, size_t i) {
+    return i < s.size() ? s[i] : '\0';
+}
+
+// The date cell at p: four digits of year, a separator, a month of one or two digits, and on
+// daily and weekly pages a separator and a day of one or two digits. Empty when it does not
+// read; the store's key check refuses that.
+std::string ReadDateCell(std::string_view page, size_t p, int period) {
+    for (size_t i = 0; i < 4; ++i) {
+        if (!IsDigit(At(page, p + i))) return {};
+    }
+    std::string date(page.substr(p, 4));
+    p += 5;  // year and separator
+    if (!IsDigit(At(page, p))) return {};
+    int month = At(page, p) - '0';
+    if (month == 1 && At(page, p + 1) >= '0' && At(page, p + 1) <= '2') {
+        month = 10 + (At(page, p + 1) - '0');
+        ++p;
+    }
+    ++p;
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "/%02d", month);
+    date += buf;
+    if (period == 3) return date;
+    ++p;  // separator
+    if (!IsDigit(At(page, p))) return {};
+    int day = At(page, p) - '0';
+    if (IsDigit(At(page, p + 1))) day = day * 10 + (At(page, p + 1) - '0');
+    std::snprintf(buf, sizeof buf, "/%02d", day);
+    return date + buf;
+}
+
+// The start of the next value cell from pos: the marker, five characters, then "_9\">".
+size_t NextValueStart(std::string_view page, size_t pos) {
+    while (true) {
+        const size_t at = FindText(page, pos, kValueMarker);
+        if (at == kNoPos) return kNoPos;
+        if (page.size() - at >= 9 && page.substr(at + 5, 4) == "_9\">") return at + 9;
+        pos = at;
+    }
+}
+
+bool NextValue(std::string_view page, size_t& pos, std::string_view& value) {
+    const size_t start = NextValueStart(page, pos);
+    if (start == kNoPos || !pagescan::ReadValue(page, start, value)) return false;
+    pos = start;
+    return true;
+}
+
+int ParsePrice(Table table, std::string_view text) {
+    switch (table) {
+        case Table::Stock:
+            return ParseRounded(text);
+        case Table::Index:
+            return ParseHundredths(text);
+        case Table::Us:
+            return ParseHundredthsCut(text);
+    }
+    return 0;
+}
+
+int ParseTable(std::string_view page, int period, HistoryRows& rows, Table table,
+               std::string_view dateMarker) {
+    size_t pos = FindText(page, 0, "<title>");
+    if (pos != kNoPos) pos = FindText(page, pos, "<tbody>");
+    if (pos == kNoPos) return rows.Count();
+    const bool adjusted = table != Table::Index && FindText(page, 0, kAdjustedClose) != kNoPos;
+    while (!rows.Full()) {
+        const size_t at = FindText(page, pos, dateMarker);
+        if (at == kNoPos) break;
+        pos = at;
+        HistoryRow& row = rows.Next();
+        row = HistoryRow{};
+        row.date = ReadDateCell(page, at, period);
+
+        const size_t first = NextValueStart(page, pos);
+        if (first == kNoPos) break;
+        pos = first;
+        const std::string_view head = page.substr(first);
+        if (table != Table::Index && (head.substr(0, kSplit.size()) == kSplit ||
+                                      head.substr(0, kPerShare.size()) == kPerShare)) {
+            continue;  // a stock-split notice: its slot goes to the next row
+        }
+        std::string_view value;
+        if (!pagescan::ReadValue(page, first, value)) break;
+        row.open = ParsePrice(table, value);
+        int* const prices[] = {&row.high, &row.low, &row.close};
+        bool complete = true;
+        for (int* price : prices) {
+            if (!NextValue(page, pos, value)) {
+                complete = false;
+                break;
+            }
+            *price = ParsePrice(table, value);
+        }
+        if (complete && table != Table::Index) {
+            if (NextValue(page, pos, value)) {
+                row.volume = ParseIntegerPart64(value);
+            } else {
+                complete = false;
+            }
+            if (complete && adjusted) {
+                if (NextValue(page, pos, value)) {
+                    row.divide = ParsePrice(table, value);
+                    row.divrate =
+                        static_cast<int>(DivRound64(int64_t{row.close} * 100, row.divide, true));
+                } else {
+                    complete = false;
+                }
+            }
+        }
+        if (!complete) break;  // a row cut short ends the page
+        rows.Commit();
+    }
+    return rows.Count();
+}
+
+bool ReadNumber(std::string_view s, size_t from, size_t digits, int& out) {
+    if (from + digits > s.size()) return false;
+    out = 0;
+    for (size_t i = 0; i < digits; ++i) {
+        if (!IsDigit(s[from + i])) return false;
+        out = out * 10 + (s[from + i] - '0');
+    }
+    return true;
+}
+
+// ---- Chart JSON ----
+
+// The values of the array after key ("\"open\":["), at most limit of them; a value is its
+// text between the separators, blanks trimmed.
+std::vector<std::string_view> JsonArray(std::string_view body, std::string_view key, size_t limit) {
+    std::vector<std::string_view> values;
+    size_t p = FindText(body, 0, key);
+    if (p == kNoPos) return values;
+    while (p < body.size() && values.size() < limit) {
+        size_t end = p;
+        while (end < body.size() && body[end] != ',' && body[end] != ']') ++end;
+        size_t a = p, b = end;
+        while (a < b && IsCSpace(body[a])) ++a;
+        while (b > a && IsCSpace(body[b - 1])) --b;
+        if (end >= body.size()) break;                            // an array cut off
+        if (body[end] == ']' && a == b && values.empty()) break;  // "[]"
+        values.push_back(body.substr(a, b - a));
+        if (body[end] == ']') break;
+        p = end + 1;
+    }
+    return values;
+}
+
+// Days from 1970-01-01 of a civil date (proleptic Gregorian).
+int64_t DaysFromCivil(int y, int m, int d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+bool DateParts(const std::string& date, int& y, int& m, int& d) {
+    return date.size() == 10 && ReadNumber(date, 0, 4, y) && ReadNumber(date, 5, 2, m) &&
+           ReadNumber(date, 8, 2, d);
+}
+
+std::string TimestampDate(std::string_view text) {
+    if (text.empty() || text.size() > 19) return {};
+    int64_t seconds = 0;
+    for (char c : text) {
+        if (!IsDigit(c)) return {};
+        if (seconds > (INT64_MAX - 9) / 10) return {};
+        seconds = seconds * 10 + (c - '0');
+    }
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return {};
+    const int year = local.tm_year + 1900;
+    if (year < 1 || year > 9999) return {};
+    return DateText(year, local.tm_mon + 1, local.tm_mday);
+}
+
+int JsonPrice(std::string_view text, bool hundredths) {
+    if (text.empty() || text == "null") return 0;
+    if (hundredths) return ParseHundredthsCut(text);
+    return ClampToInt(ParseIntegerPart64(text));
+}
+
+bool Repeats(const ChartJsonBar& prev, const ChartJsonBar& last, int period) {
+    int y1, m1, d1, y2, m2, d2;
+    const bool dates = DateParts(prev.date, y1, m1, d1) && DateParts(last.date, y2, m2, d2);
+    switch (period) {
+        case 1:
+            return (dates && prev.date == last.date) ||
+                   (prev.open == last.open && prev.high == last.high && prev.low == last.low &&
+                    prev.close == last.close);
+        case 2: {
+            // A bar 7 days on starts the next week.
+            if (!dates) return false;
+            const int64_t gap = DaysFromCivil(y2, m2, d2) - DaysFromCivil(y1, m1, d1);
+            return gap >= 1 && gap <= 6;
+        }
+        case 3:
+            return dates && y1 == y2 && m1 == m2;
+    }
+    return false;
+}
+
+}  // namespace
+
+int ParseStockHistoryTable(std::string_view page, int period, HistoryRows& rows) {
+    return ParseTable(page, period, rows, Table::Stock, "HistoryContainer__tableHeader--small\">");
+}
+
+int ParseIndexHistoryTable(std::string_view page, int period, HistoryRows& rows) {
+    return ParseTable(page, period, rows, Table::Index, "DomesticIndexHistoryContainer__cell\">");
+}
+
+int ParseUsHistoryTable(std::string_view page, int period, HistoryRows& rows) {
+    return ParseTable(page, period, rows, Table::Us, "UsStocksHistoryContainer__cell\">");
+}
+
+bool IsHistoryDateKey(std::string_view date, int period) {
+    int year = 0, month = 0, day = 0;
+    if (!ReadNumber(date, 0, 4, year) || At(date, 4) != '/' || !ReadNumber(date, 5, 2, month)) {
+        return false;
+    }
+    if (year < 1900 || year > 2999 || month < 1 || month > 12) return false;
+    if (period == 3) return date.size() == 7;
+    return date.size() == 10 && At(date, 7) == '/' && ReadNumber(date, 8, 2, day) && day >= 1 &&
+           day <= 31;
+}
+
+std::vector<ChartJsonBar> ParseChartJson(std::string_view body, int period, bool hundredths) {
+    const auto stamps = JsonArray(body, "\"timestamp\":[", body.size());
+    const size_t n = stamps.size();
+    const auto opens = JsonArray(body, "\"open\":[", n);
+    const auto highs = JsonArray(body, "\"high\":[", n);
+    const auto lows = JsonArray(body, "\"low\":[", n);
+    const auto closes = JsonArray(body, "\"close\":[", n);
+    const auto volumes = JsonArray(body, "\"volume\":[", n);
+    auto at = [](const std::vector<std::string_view>& v, size_t i) {
+        return i < v.size() ? v[i] : std::string_view{};
+    };
+    std::vector<ChartJsonBar> bars(n);
+    for (size_t i = 0; i < n; ++i) {
+        ChartJsonBar& b = bars[i];
+        b.date = TimestampDate(stamps[i]);
+        b.open = JsonPrice(at(opens, i), hundredths);
+        b.high = JsonPrice(at(highs, i), hundredths);
+        b.low = JsonPrice(at(lows, i), hundredths);
+        b.close = JsonPrice(at(closes, i), hundredths);
+        const std::string_view v = at(volumes, i);
+        b.volume = v == "null" ? 0 : ParseIntegerPart64(v);
+    }
+    if (n >= 2 && Repeats(bars[n - 2], bars[n - 1], period)) {
+        ChartJsonBar& prev = bars[n - 2];
+        const ChartJsonBar& last = bars[n - 1];
+        if (last.high > prev.high) prev.high = last.high;
+        if (last.low > 0 && (prev.low <= 0 || last.low < prev.low)) prev.low = last.low;
+        prev.close = last.close;
+        bars.pop_back();
+    }
+    return bars;
+}
+
+}  // namespace pageparse

@@ -1,0 +1,114 @@
+#include "update/MakerFiles.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "data/common/Helpers.h"
+#include "update/PageScan.h"
+
+namespace pageparse {
+
+using pagescan::FindText;
+using pagescan::kNoPos;
+
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The leading decimal integer of a field, as the C library's integer conversion reads it
+// (blanks, a sign, digits), held at the limits of int.
+int LeadingInt(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && IsCSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    int64_t value = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        if (value <= int64_t{INT_MAX} + 1) value = value * 10 + (text[i] - '0');
+    }
+    return ClampToInt(negative ? -value : value);
+}
+
+}  // namespace
+
+bool ParseFundamentalsLine(std::string_view body, std::string_view code, FundamentalsLine& line) {
+    line = FundamentalsLine{};
+    const std::string key = "[" + std::string(code) + "]";
+    size_t pos = FindText(body, 0, key);
+    if (pos == kNoPos) return false;
+    for (int field = 0; field < FundamentalsLine::kValues; ++field) {
+        const bool last = field == FundamentalsLine::kValues - 1;
+        // The value ends at its comma, the last at the line feed (or the end of the file); a
+        // line feed met first ends the line.
+        size_t end = pos;
+        const size_t limit = std::min(body.size(), pos + FundamentalsLine::kMaxValueBytes + 1);
+        while (end < limit && body[end] != ',' && body[end] != '\n') ++end;
+        const bool ends = last ? (end < limit ? body[end] == '\n' : end == body.size())
+                               : (end < limit && body[end] == ',');
+        if (!ends) break;
+        const std::string_view value = body.substr(pos, end - pos);
+        switch (field) {
+            case 0:
+                line.forecastBits = LeadingInt(value);
+                break;
+            case 1:
+                line.equityRatio = LeadingInt(value);
+                break;
+            case 2:
+                line.bps = LeadingInt(value);
+                break;
+            case 3:
+                line.eps = LeadingInt(value);
+                break;
+            case 4:
+                line.dividend = LeadingInt(value);
+                break;
+            case 5:
+                line.closingMonth = LeadingInt(value);
+                break;
+            case 6:
+                line.tradingUnit = LeadingInt(value);
+                break;
+            case 7:
+                line.shares = static_cast<int64_t>(ParseDigits64(value) & INT64_MAX);
+                break;
+        }
+        line.count = field + 1;
+        pos = end + 1;
+    }
+    return true;
+}
+
+int ParseVersionNumber(std::string_view body) {
+    if (body.empty() || !IsDigit(body[0])) return 0;
+    int64_t value = 0;
+    for (size_t i = 0; i < body.size() && IsDigit(body[i]); ++i) {
+        value = value * 10 + (body[i] - '0');
+        if (value > INT_MAX) return INT_MAX;
+    }
+    return static_cast<int>(value);
+}
+
+std::optional<std::string> FindHomePageUrl(std::string_view body) {
+    size_t pos = FindText(body, 0, "会社サイト");
+    if (pos != kNoPos) pos = FindText(body, pos, "href=\"");
+    if (pos == kNoPos) return std::nullopt;
+    size_t end = pos;
+    while (end < body.size() && body[end] != '"' && body[end] != ' ') ++end;
+    if (end >= body.size() || end - pos > kMaxHomePageUrl) return std::nullopt;
+    const std::string_view url = body.substr(pos, end - pos);
+    for (char c : url) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) return std::nullopt;
+    }
+    size_t rest = kNoPos;
+    if (FindText(url, 0, "http://") == 7) rest = 7;
+    if (FindText(url, 0, "https://") == 8) rest = 8;
+    // An absolute address: the scheme, then a host.
+    if (rest == kNoPos || rest >= url.size() || url[rest] == '/') return std::nullopt;
+    return std::string(url);
+}
+
+}  // namespace pageparse
