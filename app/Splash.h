@@ -19,7 +19,7 @@ public:
     wxWindow* Window() const;
 
 private:
-    class Window;
+    class Frame;
     std::unique_ptr<CDIB> dib_;
-    Window* window_ = nullptr;
+    Frame* window_ = nullptr;
 };
