@@ -15,7 +15,8 @@ void RegisterDragFormats() {
     auto& formats = Formats();
     for (DragKind kind : {DragKind::kQuote, DragKind::kFolder, DragKind::kDialog}) {
         wxDataFormat& format = formats[static_cast<int>(kind)];
-        if (format.GetType() == wxDF_INVALID) format.SetId(wxString::FromUTF8(DragFormatName(kind)));
+        if (format.GetType() == wxDF_INVALID)
+            format.SetId(wxString::FromUTF8(DragFormatName(kind)));
     }
 }
 

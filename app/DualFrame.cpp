@@ -7,8 +7,8 @@ CWinDualFrame::CWinDualFrame(CRegData& settings)
     : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(frame::DualTitle("")), wxDefaultPosition,
               wxDefaultSize, wxDEFAULT_FRAME_STYLE, wxString::FromUTF8("VelmarDualFrame")),
       settings_(settings),
-      splitter_(new CWinSplitter(this, wxString::FromUTF8(frame::SplitterName(frame::SplitterId::kD)),
-                                 false)),
+      splitter_(new CWinSplitter(
+          this, wxString::FromUTF8(frame::SplitterName(frame::SplitterId::kD)), false)),
       placement_(this) {
     Bind(wxEVT_CLOSE_WINDOW, &CWinDualFrame::OnClose, this);
 }

@@ -6,10 +6,18 @@ int CWxMessageSink::Show(const std::string& text, const std::string& caption,
                          plat::MessageButtons buttons, plat::MessageIcon icon) {
     long style = buttons == plat::MessageButtons::YesNo ? wxYES_NO : wxOK;
     switch (icon) {
-        case plat::MessageIcon::Info: style |= wxICON_INFORMATION; break;
-        case plat::MessageIcon::Warning: style |= wxICON_WARNING; break;
-        case plat::MessageIcon::Error: style |= wxICON_ERROR; break;
-        case plat::MessageIcon::Question: style |= wxICON_QUESTION; break;
+        case plat::MessageIcon::Info:
+            style |= wxICON_INFORMATION;
+            break;
+        case plat::MessageIcon::Warning:
+            style |= wxICON_WARNING;
+            break;
+        case plat::MessageIcon::Error:
+            style |= wxICON_ERROR;
+            break;
+        case plat::MessageIcon::Question:
+            style |= wxICON_QUESTION;
+            break;
     }
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     const int answer =

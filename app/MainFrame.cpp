@@ -30,8 +30,12 @@ constexpr int kAutoUpdateTimer = 1;
 constexpr int kFirstFetchTimer = 2;
 constexpr int kLastFetchTimer = 9;
 
-int Index(Pane pane) { return static_cast<int>(pane); }
-int Index(SplitterId id) { return static_cast<int>(id); }
+int Index(Pane pane) {
+    return static_cast<int>(pane);
+}
+int Index(SplitterId id) {
+    return static_cast<int>(id);
+}
 
 }  // namespace
 
@@ -51,8 +55,8 @@ void CMainFrame::TimerService::Stop(int timerId) {
 
 CMainFrame::CMainFrame(CRegData& settings, CQuoDoc& doc, CUiBridge* bridge,
                        const std::string& baseTitle)
-    : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(baseTitle), wxDefaultPosition,
-              wxSize(960, 750), wxDEFAULT_FRAME_STYLE, wxString::FromUTF8("VelmarMainFrame")),
+    : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(baseTitle), wxDefaultPosition, wxSize(960, 750),
+              wxDEFAULT_FRAME_STYLE, wxString::FromUTF8("VelmarMainFrame")),
       settings_(settings),
       doc_(&doc),
       bridge_(bridge),
@@ -70,21 +74,25 @@ CMainFrame::CMainFrame(CRegData& settings, CQuoDoc& doc, CUiBridge* bridge,
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnSizeUpdateUi, this, 33003, 33013);
     for (int command : {32807, 32808, 32809, 32810, 32976}) {
         Bind(wxEVT_MENU, &CMainFrame::OnLayoutCommand, this, command);
-        Bind(wxEVT_UPDATE_UI,
-             [this](wxUpdateUIEvent& e) {
-                 e.Check(frame::LayoutOfCommand(e.GetId()) == settings_.GetLayout());
-             },
-             command);
+        Bind(
+            wxEVT_UPDATE_UI,
+            [this](wxUpdateUIEvent& e) {
+                e.Check(frame::LayoutOfCommand(e.GetId()) == settings_.GetLayout());
+            },
+            command);
     }
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, kCmdExit);
-    Bind(wxEVT_MENU,
-         [this](wxCommandEvent&) {
-             statusBar_->Show(!statusBar_->IsShown());
-             SendSizeEvent();
-         },
-         kCmdStatusBar);
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(statusBar_->IsShown()); },
-         kCmdStatusBar);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, kCmdExit);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            statusBar_->Show(!statusBar_->IsShown());
+            SendSizeEvent();
+        },
+        kCmdStatusBar);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(statusBar_->IsShown()); },
+        kCmdStatusBar);
 }
 
 CMainFrame::~CMainFrame() {
@@ -108,13 +116,15 @@ bool CMainFrame::Build() {
     aui_.GetPane(wxString::FromUTF8("toolbar")).Show(toolBarSize_ != 0);
     statusBar_->Show(settings_.GetStatusBarShow(1) != 0);
 
-    centre_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, wxString::FromUTF8("centre"));
+    centre_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0,
+                          wxString::FromUTF8("centre"));
     centre_->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         if (FullChartMode() && layout_ != frame::kDualLayout) FitFullChart();
         e.Skip();
     });
     if (!BuildPanes()) return false;
-    aui_.AddPane(centre_, wxAuiPaneInfo().Name(wxString::FromUTF8("centre")).CenterPane().PaneBorder(false));
+    aui_.AddPane(centre_,
+                 wxAuiPaneInfo().Name(wxString::FromUTF8("centre")).CenterPane().PaneBorder(false));
     aui_.Update();
 
     doc_->SetFrame(this);
@@ -142,8 +152,8 @@ bool CMainFrame::BuildPanes() {
         splitters_[Index(SplitterId::kD)] = &dual_->Splitter();
         BuildSplitter(spec, SplitterId::kD);
     }
-    auto* outer = new CWinSplitter(
-        centre_, wxString::FromUTF8(frame::SplitterName(SplitterId::kA)), false);
+    auto* outer =
+        new CWinSplitter(centre_, wxString::FromUTF8(frame::SplitterName(SplitterId::kA)), false);
     splitters_[Index(SplitterId::kA)] = outer;
     BuildSplitter(spec, SplitterId::kA);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -251,8 +261,7 @@ void CMainFrame::ShowUpdateFinished(int kind) {
     else
         statusBar_->EndQuoteProgress();
     const plat::LocalTime now = plat::Clock().Now();
-    ApplyTitles(
-        titles_.Finished(kind, now.hour, now.minute, doc_->Universe().CountErrorStocks()));
+    ApplyTitles(titles_.Finished(kind, now.hour, now.minute, doc_->Universe().CountErrorStocks()));
 }
 
 void CMainFrame::NoticeNewVersion() {
@@ -280,11 +289,15 @@ void CMainFrame::UpdateStatusBar() {
     }
 }
 
-void CMainFrame::UpdateColorSet() { statusBar_->UpdateColorIcons(); }
+void CMainFrame::UpdateColorSet() {
+    statusBar_->UpdateColorIcons();
+}
 
 // ---- Timers ----
 
-IUpdateEngine* CMainFrame::Engine() const { return doc_ ? &doc_->UpdateEngine() : nullptr; }
+IUpdateEngine* CMainFrame::Engine() const {
+    return doc_ ? &doc_->UpdateEngine() : nullptr;
+}
 
 void CMainFrame::ArmAutoUpdateTimer() {
     timers_[kAutoUpdateTimer].Stop();
@@ -297,7 +310,9 @@ void CMainFrame::ArmFetchTimer(int timerId) {
     fetchTimeouts_.Arm(timerId, settings_.GetStockTime(60));
 }
 
-void CMainFrame::KillFetchTimer(int timerId) { fetchTimeouts_.Kill(timerId); }
+void CMainFrame::KillFetchTimer(int timerId) {
+    fetchTimeouts_.Kill(timerId);
+}
 
 void CMainFrame::OnTimer(wxTimerEvent& event) {
     const int id = event.GetId();
@@ -322,7 +337,9 @@ void CMainFrame::StopTimers() {
 
 // ---- Keys ----
 
-void CMainFrame::PostCommand(int id) { wxQueueEvent(this, new wxCommandEvent(wxEVT_MENU, id)); }
+void CMainFrame::PostCommand(int id) {
+    wxQueueEvent(this, new wxCommandEvent(wxEVT_MENU, id));
+}
 
 void CMainFrame::OnCharHook(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
@@ -402,8 +419,8 @@ void CMainFrame::SetFullChartMode(bool on) {
     if (on == FullChartMode()) return;
     wxWindow* chart = panes_[Index(Pane::kChartContainer)];
     wxWindow* form = panes_[Index(Pane::kFormTabs)];
-    CWinSplitter* host = splitters_[Index(layout_ == frame::kDualLayout ? SplitterId::kD
-                                                                        : SplitterId::kA)];
+    CWinSplitter* host =
+        splitters_[Index(layout_ == frame::kDualLayout ? SplitterId::kD : SplitterId::kA)];
     if (dual_) {
         if (dual_->IsIconized()) dual_->Iconize(false);
         dual_->Raise();
@@ -502,7 +519,8 @@ void CMainFrame::WriteExitSettings() {
         case frame::FormWidthSource::kFormPaneWidth:
             settings_.SetFormViewWidth(panes_[Index(Pane::kFormTabs)]->GetClientSize().x);
             break;
-        case frame::FormWidthSource::kNone: break;
+        case frame::FormWidthSource::kNone:
+            break;
     }
     settings_.SetStatusBarShow(frame::StatusBarShowValue(statusBar_->IsShown()));
 }

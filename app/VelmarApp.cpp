@@ -5,13 +5,13 @@
 
 #include <wx/cmdline.h>
 
+#include "app/AboutDlg.h"
 #include "app/DragSlot.h"
 #include "app/GuiBridge.h"
 #include "app/ImageCache.h"
 #include "app/MainFrame.h"
 #include "app/PlatformGlue.h"
 #include "app/UiFont.h"
-#include "app/AboutDlg.h"
 #include "app/core/AppFlags.h"
 #include "app/core/DataMigration.h"
 #include "app/core/QuoDoc.h"
@@ -42,7 +42,9 @@ std::string MainBaseTitle() {
     return title;
 }
 
-wxString SingleInstanceName() { return wxString::FromUTF8("VelmarMutexHandle-") + wxGetUserId(); }
+wxString SingleInstanceName() {
+    return wxString::FromUTF8("VelmarMutexHandle-") + wxGetUserId();
+}
 
 CVelmarApp::CVelmarApp() : askTerms_(AskTermsOfUse) {
     RegisterRegData(&regData_);
@@ -54,11 +56,14 @@ CVelmarApp::~CVelmarApp() {
     RegisterRegData(nullptr);
 }
 
-bool CVelmarApp::QuietEnd() { return quietEnd.load(); }
+bool CVelmarApp::QuietEnd() {
+    return quietEnd.load();
+}
 
 void CVelmarApp::OnInitCmdLine(wxCmdLineParser& parser) {
     wxApp::OnInitCmdLine(parser);
-    parser.AddSwitch(wxString(), wxString::FromUTF8("reset"), wxString::FromUTF8("reset the data folder files at start-up"));
+    parser.AddSwitch(wxString(), wxString::FromUTF8("reset"),
+                     wxString::FromUTF8("reset the data folder files at start-up"));
 }
 
 bool CVelmarApp::OnCmdLineParsed(wxCmdLineParser& parser) {

@@ -24,9 +24,14 @@ void CWindowPlacement::Apply(const frame::Rect& stored, int showCommand) {
     }
     window_->Show();
     switch (frame::ShowStateOf(showCommand)) {
-        case frame::ShowState::kMinimized: window_->Iconize(true); break;
-        case frame::ShowState::kMaximized: window_->Maximize(true); break;
-        case frame::ShowState::kNormal: break;
+        case frame::ShowState::kMinimized:
+            window_->Iconize(true);
+            break;
+        case frame::ShowState::kMaximized:
+            window_->Maximize(true);
+            break;
+        case frame::ShowState::kNormal:
+            break;
     }
     window_->Raise();
     if (!frame::UsesStoredRect(stored)) normal_ = window_->GetRect();
