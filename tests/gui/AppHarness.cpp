@@ -23,6 +23,9 @@ bool PumpUntil(const std::function<bool()>& done, int ms) {
     wxEventLoopActivator activate(&loop);
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (true) {
+        // Every source of the main loop, not only the display's events: GTK paints from its
+        // frame clock and wx timers and signals come as sources of their own.
+        loop.DispatchTimeout(5);
         while (loop.Pending()) loop.Dispatch();
         if (wxTheApp) {
             wxTheApp->ProcessPendingEvents();
@@ -30,7 +33,6 @@ bool PumpUntil(const std::function<bool()>& done, int ms) {
         }
         if (done()) return true;
         if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 
