@@ -210,6 +210,7 @@ void CMainFrame::ActivateFirst(int showCommand) {
                              settings_.GetRight(1060), settings_.GetBottom(850)};
     placement_.Apply(stored, show);
     if (dual_) dual_->ShowDualFrame(showCommand);
+    UpdateStatusBar();
 }
 
 void CMainFrame::RaiseFromOtherInstance() {
@@ -461,6 +462,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
         return;
     }
     closed_ = true;
+    if (closingHook_) closingHook_();
     SetFullChartMode(false);
     if (activated_) toolBar_->SaveState(settings_);
     StopTimers();

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <string>
 
 #include <wx/aui/aui.h>
@@ -54,6 +55,9 @@ public:
     void ActivateFirst(int showCommand = frame::kShowNormal);
     // A close that cannot be refused (SIGTERM, SIGHUP, declined terms).
     void ForceClose();
+    // Runs when a close goes ahead, before the document stops its workers: the message
+    // dispatcher answers the workers' waiting questions so none waits on the closing window.
+    void SetClosingHook(std::function<void()> hook) { closingHook_ = std::move(hook); }
     // A second instance asked for the window: restore it and bring it to the front.
     void RaiseFromOtherInstance();
     // The document is going away before the frame (start-up failed): forget it.
@@ -160,4 +164,5 @@ private:
     bool forcedClose_ = false;
     bool closed_ = false;
     int raiseCount_ = 0;
+    std::function<void()> closingHook_;
 };

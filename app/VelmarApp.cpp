@@ -109,6 +109,9 @@ bool CVelmarApp::OnInit() {
     SetActiveQuoDoc(doc_.get());
     auto* frame = new CMainFrame(regData_, *doc_, &bridge_->Ui(), MainBaseTitle());
     frame_ = frame;
+    frame->SetClosingHook([this] {
+        if (bridge_) bridge_->Messages().Cancel();
+    });
     SetTopWindow(frame);
     if (!frame->Build() || !doc_->OnNewDocument()) {
         splash_.Close();
