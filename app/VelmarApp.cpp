@@ -1,35 +1,173 @@
 #include "app/VelmarApp.h"
 
+#include <atomic>
 #include <cstdio>
-#include <string>
+
+#include <wx/cmdline.h>
+
+#include "app/AboutDlg.h"
+#include "app/DragSlot.h"
+#include "app/GuiBridge.h"
+#include "app/ImageCache.h"
+#include "app/MainFrame.h"
+#include "app/PlatformGlue.h"
+#include "app/UiFont.h"
+#include "app/core/AppFlags.h"
+#include "app/core/DataMigration.h"
+#include "app/core/QuoDoc.h"
+#include "data/common/MessageBox.h"
+#include "dialogs/DlgAccept.h"
 
 namespace {
 
+const char kInitFailed[] = "初期化に失敗しました";
+constexpr int kSplashBitmap = 301;
+
+std::atomic<bool> quietEnd{false};
+
+// The screen's horizontal density, which sizes the images, bars and dialogs.
+int ScreenDpi() {
+    wxScreenDC dc;
+    const int dpi = dc.GetPPI().x;
+    return dpi > 0 ? dpi : 96;
+}
+
+}  // namespace
+
 // "【ミレルv10.10】" for version 10.10: the version is the project's (CMakeLists.txt).
-std::string BaseTitle() {
+std::string MainBaseTitle() {
     char title[64];
     std::snprintf(title, sizeof title, "【ミレルv%d.%.2d】", MIREL_VERSION_MAJOR,
                   MIREL_VERSION_MINOR);
     return title;
 }
 
-}  // namespace
+wxString SingleInstanceName() {
+    return wxString::FromUTF8("VelmarMutexHandle-") + wxGetUserId();
+}
 
-CVelmarApp::CVelmarApp() {
+CVelmarApp::CVelmarApp() : askTerms_(AskTermsOfUse) {
     RegisterRegData(&regData_);
+    Bind(wxEVT_MENU, &CVelmarApp::OnAbout, this, kCmdAbout);
 }
 
 CVelmarApp::~CVelmarApp() {
+    Release();
     RegisterRegData(nullptr);
 }
 
+bool CVelmarApp::QuietEnd() {
+    return quietEnd.load();
+}
+
+void CVelmarApp::OnInitCmdLine(wxCmdLineParser& parser) {
+    wxApp::OnInitCmdLine(parser);
+    parser.AddSwitch(wxString(), wxString::FromUTF8("reset"),
+                     wxString::FromUTF8("reset the data folder files at start-up"));
+}
+
+bool CVelmarApp::OnCmdLineParsed(wxCmdLineParser& parser) {
+    resetRequested_ = parser.Found(wxString::FromUTF8("reset"));
+    return wxApp::OnCmdLineParsed(parser);
+}
+
 bool CVelmarApp::OnInit() {
+    quietEnd = false;
     if (!wxApp::OnInit()) return false;
-    // A store that cannot be opened leaves every setting at its default for this run.
+
+    // One instance per user: a second one asks the first to come to the front and ends.
+    checker_ = std::make_unique<wxSingleInstanceChecker>();
+    if (checker_->Create(SingleInstanceName()) && checker_->IsAnotherRunning()) {
+        AskRunningInstanceToRaise();
+        return Fail(true);
+    }
+    raiseListener_ = std::make_unique<CRaiseListener>();
+    raiseListener_->Start([this] {
+        CGuiBridge::PostToUi([this] {
+            if (frame_) frame_->RaiseFromOtherInstance();
+        });
+    });
+    bridge_ = std::make_unique<CGuiBridge>(uiSink_);
+
+    // The settings, and the flags that depend on the screen and on them.
     regData_.Open(kProductKey);
-    auto* frame = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(BaseTitle()), wxPoint(100, 100),
-                              wxSize(960, 750));
-    frame->Show(true);
+    TheAppFlags().InitAtStart(ScreenDpi(), regData_.GetUseHash());
+    // The quote store opens with the document, in the data folder in use.
+
+    if (!CreateUiFont(UiFontChoice())) {
+        MessageBoxOk(kInitFailed);
+        return Fail(false);
+    }
+    const bool developer = TheAppFlags().Has(appflag::kDeveloper);
+    if (splashAllowed_ && !developer && regData_.GetSplash() != 0)
+        splash_.Create(nullptr, kSplashBitmap);
+    TheImageCache().Load();
+    dataVersion_ = MigrateDataVersion(regData_);
+
+    // The document and the main window; the data loads before the window first shows.
+    doc_ = std::make_unique<CQuoDoc>(regData_);
+    SetActiveQuoDoc(doc_.get());
+    auto* frame = new CMainFrame(regData_, *doc_, &bridge_->Ui(), MainBaseTitle());
+    frame_ = frame;
+    frame->SetClosingHook([this] {
+        if (bridge_) bridge_->Messages().Cancel();
+    });
     SetTopWindow(frame);
+    if (!frame->Build() || !doc_->OnNewDocument()) {
+        splash_.Close();
+        MessageBoxOk(kInitFailed);
+        return Fail(false);
+    }
+    frame->InitialUpdate();
+    frame->ActivateFirst();
+    splash_.Close();
+
+    // The terms of use, asked until accepted; declining ends the program.
+    if (!askTerms_(regData_)) {
+        frame->ForceClose();
+        return Fail(true);
+    }
+    RunFirstStartWizard();
+    RegisterDragFormats();
+
+    InstallCloseSignalHandlers([this] {
+        if (frame_) frame_->ForceClose();
+    });
     return true;
+}
+
+void CVelmarApp::RunFirstStartWizard() {
+    // The first-start wizard runs here when System Wizard is 0, once it is built.
+}
+
+bool CVelmarApp::Fail(bool quiet) {
+    quietEnd = quiet;
+    // wx runs no OnExit after a failed OnInit: release here what start-up took.
+    if (frame_) {
+        frame_->DetachDocument();
+        frame_->Destroy();
+    }
+    Release();
+    return false;
+}
+
+int CVelmarApp::OnExit() {
+    Release();
+    return wxApp::OnExit();
+}
+
+void CVelmarApp::Release() {
+    InstallCloseSignalHandlers(nullptr);
+    splash_.Close();
+    if (frame_) frame_->DetachDocument();
+    SetActiveQuoDoc(nullptr);
+    doc_.reset();
+    bridge_.reset();
+    raiseListener_.reset();
+    checker_.reset();
+}
+
+void CVelmarApp::OnAbout(wxCommandEvent&) {
+    CAboutDlg dialog(frame_.get());
+    dialog.ShowModal();
 }

@@ -1,23 +1,84 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <wx/snglinst.h>
+#include <wx/weakref.h>
 #include <wx/wx.h>
 
+#include "app/Splash.h"
 #include "data/settings/RegData.h"
 
-// The application object. It holds the program's one settings store, opens it and shows the
-// main window.
+class CGuiBridge;
+class CMainFrame;
+class CQuoDoc;
+class CRaiseListener;
+namespace plat {
+class IMessageSink;
+}
+
+// The program's title with its version: "【ミレルv10.10】".
+std::string MainBaseTitle();
+// The per-user name of the single-instance check (the setup program tests the same).
+wxString SingleInstanceName();
+
+// The application object. It holds the program's one settings store and, while the program
+// runs, the document, the main window and the bridge the workers reach the windows by. OnInit
+// is the whole start-up, in order; OnExit releases what it took.
 class CVelmarApp : public wxApp {
 public:
+    static constexpr int kCmdAbout = 57664;
+
     CVelmarApp();
     ~CVelmarApp() override;
 
     bool OnInit() override;
+    int OnExit() override;
+    void OnInitCmdLine(wxCmdLineParser& parser) override;
+    bool OnCmdLineParsed(wxCmdLineParser& parser) override;
 
     // The settings store; the data layer reaches the same object through TheRegData().
     CRegData& RegData() { return regData_; }
+    CQuoDoc* Document() const { return doc_.get(); }
+    CMainFrame* MainFrame() const { return frame_.get(); }
+    CGuiBridge* Bridge() const { return bridge_.get(); }
+    // System Version as read at start-up, after its migration.
+    int DataVersion() const { return dataVersion_; }
+    // --reset on the command line: the data folder's reset is asked for.
+    bool ResetRequested() const { return resetRequested_; }
+
+    // True once start-up ended on purpose without an error (another instance runs, the terms
+    // were declined): the process exits with 0.
+    static bool QuietEnd();
+
+    // ---- Seams for tests (set before OnInit) ----
+    // Shows the terms of use; false when declined.
+    void SetTermsAsker(std::function<bool(CRegData&)> ask) { askTerms_ = std::move(ask); }
+    // The sink that shows messages on the UI thread (default: real message boxes).
+    void SetUiMessageSink(plat::IMessageSink* sink) { uiSink_ = sink; }
+    void SetSplashAllowed(bool allowed) { splashAllowed_ = allowed; }
 
 private:
+    bool Fail(bool quiet);
+    void Release();
+    // Where the first-start wizard runs once it is built (System Wizard 0).
+    void RunFirstStartWizard();
+    void OnAbout(wxCommandEvent& event);
+
     CRegData regData_;
+    std::unique_ptr<wxSingleInstanceChecker> checker_;
+    std::unique_ptr<CRaiseListener> raiseListener_;
+    std::unique_ptr<CGuiBridge> bridge_;
+    std::unique_ptr<CQuoDoc> doc_;
+    wxWeakRef<CMainFrame> frame_;
+    CWinSplash splash_;
+    int dataVersion_ = 0;
+    bool resetRequested_ = false;
+    bool splashAllowed_ = true;
+    std::function<bool(CRegData&)> askTerms_;
+    plat::IMessageSink* uiSink_ = nullptr;
 };
 
 wxDECLARE_APP(CVelmarApp);

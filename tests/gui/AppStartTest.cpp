@@ -1,35 +1,76 @@
-// The program starts on a fresh profile: the settings store is opened under the product key
-// and the main window shows the program's title. Runs under a display (xvfb-run in CI).
+// The program starts on a fresh profile: the settings store is opened under the product key,
+// the main window shows the program's title, and the start-up's quiet ends exit with 0.
 #include <gtest/gtest.h>
 #include <wx/wx.h>
 
-#include "app/VelmarApp.h"
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "AppHarness.h"
+#include "platform/Folders.h"
 #include "platform/Hive.h"
-#include "support/TestEnv.h"
+
+using guitest::AppHarness;
+using guitest::PumpUntil;
 
 TEST(AppStart, OpensTheSettingsStoreAndShowsTheTitledWindow) {
-    testenv::TempHome home;
-    auto* app = new CVelmarApp;
-    wxApp::SetInstance(app);
-    int argc = 1;
-    char arg0[] = "mirel";
-    char* argv[] = {arg0, nullptr};
-    ASSERT_TRUE(wxEntryStart(argc, argv));
-    ASSERT_TRUE(app->CallOnInit());
-
-    auto* top = wxDynamicCast(app->GetTopWindow(), wxTopLevelWindow);
-    ASSERT_NE(top, nullptr);
-    EXPECT_EQ(top->GetTitle().utf8_string(), "【ミレルv10.10】");  // project(mirel VERSION 10.10)
-    EXPECT_TRUE(top->IsShown());
+    AppHarness harness;
+    ASSERT_TRUE(harness.Start());
+    CMainFrame* frame = harness.Frame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(wxTheApp->GetTopWindow(), frame);
+    EXPECT_EQ(frame->GetTitle().utf8_string(), "【ミレルv10.10】");  // project(mirel VERSION 10.10)
+    EXPECT_TRUE(frame->IsShown());
     EXPECT_TRUE(plat::Hive::Get(plat::HiveRoot::User).KeyExists("SoftWare\\vantrel soft\\MIREL"));
-
-    // A setting read through the program's store lands in this profile's hive.
     EXPECT_EQ(TheRegData().GetSplash(), 1);
-    EXPECT_TRUE(plat::Hive::Get(plat::HiveRoot::User)
-                    .QueryValue("SoftWare\\vantrel soft\\MIREL\\Window", "Splash")
-                    .has_value());
+    EXPECT_TRUE(harness.App().Document() != nullptr);
+    EXPECT_FALSE(CVelmarApp::QuietEnd());
+}
 
-    top->Destroy();
-    app->OnExit();
-    wxEntryCleanup();
+TEST(AppStart, DecliningTheTermsEndsQuietlyWithAcceptStillZero) {
+    AppHarness harness;
+    EXPECT_FALSE(harness.Start(false));
+    EXPECT_TRUE(CVelmarApp::QuietEnd());
+    EXPECT_TRUE(PumpUntil([&] { return harness.Frame() == nullptr; }));
+    EXPECT_EQ(harness.Dword("System", "Accept").value_or(0), 0u);
+    EXPECT_EQ(harness.App().Document(), nullptr);
+}
+
+namespace {
+
+// Runs the built program with the test's profile; its exit code, or -1.
+int RunProgram(int timeoutMs) {
+    const std::string program = plat::ExecutableFolder() + "/../mirel";
+    if (access(program.c_str(), X_OK) != 0) return -2;
+    pid_t pid = fork();
+    if (pid == 0) {
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    const bool ended = PumpUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, timeoutMs);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST(AppStart, ASecondProcessEndsWithZeroWhileTheFirstRuns) {
+    AppHarness harness;
+    ASSERT_TRUE(harness.Start());
+    EXPECT_EQ(RunProgram(20000), 0);
+    ASSERT_NE(harness.Frame(), nullptr);  // the first goes on
+}
+
+// Needs the single-instance raise socket of the platform layer (a stand-in answers nothing).
+TEST(AppStart, ASecondProcessRaisesTheFirst) {
+    AppHarness harness;
+    ASSERT_TRUE(harness.Start());
+    harness.Frame()->Iconize(true);
+    EXPECT_EQ(RunProgram(20000), 0);
+    EXPECT_TRUE(PumpUntil([&] { return harness.Frame()->RaiseCount() == 1; }));
 }

@@ -44,7 +44,7 @@ protected:
         return answer;
     }
 
-    const std::string folder_ = home_.Path("run");
+    const std::string folder_ = home_.Path("sockets");
     std::atomic<int> raised_{0};
     std::function<void()> count_ = [this] { ++raised_; };
 };

@@ -12,8 +12,8 @@
 
 namespace testenv {
 
-// Points XDG_CONFIG_HOME, XDG_DATA_HOME and HOME into a fresh temporary folder for the
-// lifetime of the object, and removes the folder afterwards.
+// Points XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_RUNTIME_DIR ("run", mode 0700) and HOME into a fresh
+// temporary folder for the lifetime of the object, and removes the folder afterwards.
 class TempHome {
 public:
     TempHome();

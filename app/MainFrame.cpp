@@ -1,0 +1,528 @@
+#include "app/MainFrame.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "app/DualFrame.h"
+#include "app/ImageCache.h"
+#include "app/Placeholders.h"
+#include "app/Splitter.h"
+#include "app/StatusBar.h"
+#include "app/ToolBar.h"
+#include "app/core/AppFlags.h"
+#include "app/core/QuoDoc.h"
+#include "app/core/VersionNotice.h"
+#include "data/common/MessageBox.h"
+#include "data/settings/RegData.h"
+#include "platform/Clock.h"
+#include "platform/Hive.h"
+
+using frame::Pane;
+using frame::SplitterId;
+
+namespace {
+
+const char kBusyClose[] = "更新中は【ミレル】を終了できません";
+const char kRestartForLayout[] = "設定を反映するために【ミレル】を再起動してください";
+
+constexpr int kAutoUpdateTimer = 1;
+constexpr int kFirstFetchTimer = 2;
+constexpr int kLastFetchTimer = 9;
+
+int Index(Pane pane) {
+    return static_cast<int>(pane);
+}
+int Index(SplitterId id) {
+    return static_cast<int>(id);
+}
+
+}  // namespace
+
+// ---- Timers 2-9 for the fetch time-outs ----
+
+void CMainFrame::TimerService::Start(int timerId, std::chrono::milliseconds interval) {
+    if (timerId < kFirstFetchTimer || timerId > kLastFetchTimer) return;
+    frame_.timers_[timerId].StartOnce(static_cast<int>(interval.count()));
+}
+
+void CMainFrame::TimerService::Stop(int timerId) {
+    if (timerId < kFirstFetchTimer || timerId > kLastFetchTimer) return;
+    frame_.timers_[timerId].Stop();
+}
+
+// ---- Creation ----
+
+CMainFrame::CMainFrame(CRegData& settings, CQuoDoc& doc, CUiBridge* bridge,
+                       const std::string& baseTitle)
+    : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(baseTitle), wxDefaultPosition, wxSize(960, 750),
+              wxDEFAULT_FRAME_STYLE, wxString::FromUTF8("VelmarMainFrame")),
+      settings_(settings),
+      doc_(&doc),
+      bridge_(bridge),
+      baseTitle_(baseTitle),
+      layout_(frame::NormaliseLayout(settings.GetLayout())),
+      titles_(layout_, TheAppFlags().Has(appflag::kDeveloper)),
+      placement_(this) {
+    for (int id = 1; id <= kLastFetchTimer; ++id) timers_[id].SetOwner(this, id);
+    Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this);
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
+    Bind(wxEVT_DPI_CHANGED, &CMainFrame::OnDpiChanged, this);
+    Bind(wxEVT_MENU, &CMainFrame::OnToolBarSizeCommand, this, 33003, 33008);
+    Bind(wxEVT_MENU, &CMainFrame::OnTabSizeCommand, this, 33009, 33013);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnSizeUpdateUi, this, 33003, 33013);
+    for (int command : {32807, 32808, 32809, 32810, 32976}) {
+        Bind(wxEVT_MENU, &CMainFrame::OnLayoutCommand, this, command);
+        Bind(
+            wxEVT_UPDATE_UI,
+            [this](wxUpdateUIEvent& e) {
+                e.Check(frame::LayoutOfCommand(e.GetId()) == settings_.GetLayout());
+            },
+            command);
+    }
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, kCmdExit);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            statusBar_->Show(!statusBar_->IsShown());
+            SendSizeEvent();
+        },
+        kCmdStatusBar);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(statusBar_->IsShown()); },
+        kCmdStatusBar);
+}
+
+CMainFrame::~CMainFrame() {
+    StopTimers();
+    Unregister();  // a frame destroyed without its close (start-up failed)
+    aui_.UnInit();
+    if (dual_) dual_->Destroy();  // a frame that never closed (start-up failed)
+}
+
+bool CMainFrame::Build() {
+    SetIcon(TheImageCache().TitleIcon(false));
+    aui_.SetManagedWindow(this);
+
+    // Bars: the tool bar at its stored size and side, the status bar as stored.
+    toolBar_ = new CWinToolBar(this, aui_, settings_);
+    statusBar_ = new CWinStatusBar(this);
+    SetStatusBar(statusBar_);
+    toolBarSize_ = settings_.GetToolBarDisp(1);
+    tabSize_ = settings_.GetTabCtrlDisp(1);
+    if (toolBarSize_ >= 2) toolBar_->SetSize(toolBarSize_);
+    aui_.GetPane(wxString::FromUTF8("toolbar")).Show(toolBarSize_ != 0);
+    statusBar_->Show(settings_.GetStatusBarShow(1) != 0);
+
+    centre_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0,
+                          wxString::FromUTF8("centre"));
+    centre_->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        if (FullChartMode() && layout_ != frame::kDualLayout) FitFullChart();
+        e.Skip();
+    });
+    if (!BuildPanes()) return false;
+    aui_.AddPane(centre_,
+                 wxAuiPaneInfo().Name(wxString::FromUTF8("centre")).CenterPane().PaneBorder(false));
+    aui_.Update();
+
+    doc_->SetFrame(this);
+    if (bridge_) {
+        bridge_->SetFrame(this);
+        bridge_->SetReceiver(CUiBridge::Target::kFrame, this);
+    }
+    ArmAutoUpdateTimer();
+    return true;
+}
+
+bool CMainFrame::BuildPanes() {
+    sizes_ = frame::StoredSizes{settings_.GetTreeViewWidth(185), settings_.GetHeight(190),
+                                settings_.GetFormViewWidth(185)};
+    const frame::LayoutSpec& spec = frame::Layout(layout_);
+    if (layout_ == frame::kDualLayout) {
+        dual_ = new CWinDualFrame(settings_);
+        dual_->SetMainFrame(this);
+        dual_->SetIcon(TheImageCache().TitleIcon(false));
+        dual_->Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
+        dual_->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+            if (FullChartMode()) FitFullChart();
+            e.Skip();
+        });
+        splitters_[Index(SplitterId::kD)] = &dual_->Splitter();
+        BuildSplitter(spec, SplitterId::kD);
+    }
+    auto* outer =
+        new CWinSplitter(centre_, wxString::FromUTF8(frame::SplitterName(SplitterId::kA)), false);
+    splitters_[Index(SplitterId::kA)] = outer;
+    BuildSplitter(spec, SplitterId::kA);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(outer, 1, wxEXPAND);
+    centre_->SetSizer(sizer);
+    for (wxWindow* pane : panes_)
+        if (!pane) return false;
+    return true;
+}
+
+wxWindow* CMainFrame::BuildChild(const frame::LayoutSpec& spec, const frame::Child& child,
+                                 wxWindow* parent) {
+    if (child.isPane) {
+        auto* pane = new CPlaceholderPane(parent, child.pane);
+        panes_[Index(child.pane)] = pane;
+        return pane;
+    }
+    auto* splitter =
+        new CWinSplitter(parent, wxString::FromUTF8(frame::SplitterName(child.splitter)), true);
+    splitters_[Index(child.splitter)] = splitter;
+    BuildSplitter(spec, child.splitter);
+    return splitter;
+}
+
+void CMainFrame::BuildSplitter(const frame::LayoutSpec& spec, SplitterId id) {
+    const frame::SplitterSpec* s = nullptr;
+    for (int i = 0; i < spec.count; ++i)
+        if (spec.splitters[i].id == id) s = &spec.splitters[i];
+    CWinSplitter* window = splitters_[Index(id)];
+    // A minimum of one pixel: with none, wx would let a drag or a double click unsplit the
+    // panes, and an unsplit pane cannot be brought back.
+    window->SetMinimumPaneSize(std::max(1, s->minimumPane));
+    if (s->keepsLast) window->SetKeep(true, sizes_.formWidth);
+    wxWindow* first = BuildChild(spec, s->first, window);
+    wxWindow* second = BuildChild(spec, s->second, window);
+    const int position = frame::InitialSize(s->size, sizes_);
+    if (s->sideBySide)
+        window->SplitVertically(first, second, position);
+    else
+        window->SplitHorizontally(first, second, position);
+}
+
+void CMainFrame::InitialUpdate() {
+    for (wxWindow* pane : panes_)
+        if (auto* placeholder = dynamic_cast<CPlaceholderPane*>(pane))
+            placeholder->InitialUpdate(*doc_);
+}
+
+void CMainFrame::ActivateFirst(int showCommand) {
+    if (activated_) return;
+    activated_ = true;
+    const int show = frame::ActivationShowCommand(showCommand, settings_.GetWindowShow(1));
+    const frame::Rect stored{settings_.GetWindowLeft(100), settings_.GetWindowTop(100),
+                             settings_.GetRight(1060), settings_.GetBottom(850)};
+    placement_.Apply(stored, show);
+    if (dual_) dual_->ShowDualFrame(showCommand);
+    UpdateStatusBar();
+}
+
+void CMainFrame::RaiseFromOtherInstance() {
+    ++raiseCount_;
+    if (IsIconized()) Iconize(false);
+    Show();
+    Raise();
+    RequestUserAttention();
+}
+
+// ---- Titles and progress ----
+
+void CMainFrame::SetTitleSuffix(const std::string& suffix) {
+    SetTitle(wxString::FromUTF8(frame::MainTitle(baseTitle_, suffix)));
+}
+
+void CMainFrame::ApplyTitles(const ProgressView& view) {
+    if (view.main.set) {
+        SetTitleSuffix(view.main.suffix);
+        SetIcon(TheImageCache().TitleIcon(view.main.busyIcon));
+    }
+    if (view.dual.set && dual_) {
+        dual_->SetStockTitle(view.dual.suffix);
+        dual_->SetIcon(TheImageCache().TitleIcon(view.dual.busyIcon));
+    }
+}
+
+void CMainFrame::ShowUpdateStarted(int kind) {
+    ApplyTitles(titles_.Started(kind));
+    if (kind == 3)
+        statusBar_->StartChartProgress();
+    else
+        statusBar_->StartQuoteProgress(kind);
+}
+
+void CMainFrame::ShowUpdateProgress(int kind, int done, int total) {
+    if (kind == 3)
+        statusBar_->SetChartProgress(done, total);
+    else
+        statusBar_->SetQuoteProgress(done, total);
+    const bool counted = kind == 1 && TheAppFlags().Has(appflag::kDeveloper);
+    ApplyTitles(
+        titles_.Progress(kind, done, total, counted ? doc_->Universe().CountErrorStocks() : 0));
+}
+
+void CMainFrame::ShowUpdateFinished(int kind) {
+    if (kind == 3)
+        statusBar_->EndChartProgress();
+    else
+        statusBar_->EndQuoteProgress();
+    const plat::LocalTime now = plat::Clock().Now();
+    ApplyTitles(titles_.Finished(kind, now.hour, now.minute, doc_->Universe().CountErrorStocks()));
+}
+
+void CMainFrame::NoticeNewVersion() {
+    ::NoticeNewVersion(TheAppFlags(), settings_, doc_->UpdateEngine(), versionCheck_.load() != 0,
+                       [this] { PostCommand(kCmdProductHome); });
+}
+
+void CMainFrame::ShowExtract(const std::vector<CStock*>&, int) {
+    // The notified-stocks window comes with the trading dialogs.
+}
+
+void CMainFrame::OnUpdateMessage(const UpdateMessage& message) {
+    if (message.msg == UpdateMsg::kNotified) ShowExtract(message.stocks, 0);
+}
+
+void CMainFrame::UpdateStatusBar() {
+    ITreeView* tree = doc_ ? doc_->TreeView() : nullptr;
+    IListView* list = doc_ ? doc_->ListView() : nullptr;
+    const int kind = tree ? tree->CurrentKind() : -1;
+    if (list) {
+        const ListRowCounts counts = list->RowCounts();
+        statusBar_->ShowCounts(&counts, kind);
+    } else {
+        statusBar_->ShowCounts(nullptr, kind);
+    }
+}
+
+void CMainFrame::UpdateColorSet() {
+    statusBar_->UpdateColorIcons();
+}
+
+// ---- Timers ----
+
+IUpdateEngine* CMainFrame::Engine() const {
+    return doc_ ? &doc_->UpdateEngine() : nullptr;
+}
+
+void CMainFrame::ArmAutoUpdateTimer() {
+    timers_[kAutoUpdateTimer].Stop();
+    ticker_.Arm(settings_.GetMode(2), settings_.GetTarget(0), settings_.GetAutoTime(15));
+    versionCheck_ = settings_.GetVersionCheck(1);
+    timers_[kAutoUpdateTimer].StartOnce(ticker_.IntervalMs());
+}
+
+void CMainFrame::ArmFetchTimer(int timerId) {
+    fetchTimeouts_.Arm(timerId, settings_.GetStockTime(60));
+}
+
+void CMainFrame::KillFetchTimer(int timerId) {
+    fetchTimeouts_.Kill(timerId);
+}
+
+void CMainFrame::OnTimer(wxTimerEvent& event) {
+    const int id = event.GetId();
+    if (id == kAutoUpdateTimer) {
+        const plat::LocalTime now = plat::Clock().Now();
+        const auto action = ticker_.Tick(now.weekday, now.hour, now.minute);
+        if (IUpdateEngine* engine = Engine()) {
+            if (action == CAutoUpdateTicker::Action::kWatchList) engine->UpdateWatchList();
+            if (action == CAutoUpdateTicker::Action::kAllStocks) engine->UpdateAllStocks();
+        }
+        // Measured from the end of the tick's own work.
+        timers_[kAutoUpdateTimer].StartOnce(ticker_.IntervalMs());
+    } else if (id >= kFirstFetchTimer && id <= kLastFetchTimer) {
+        engine_ = Engine();
+        fetchTimeouts_.OnTimer(id, settings_.GetStockTime(60));
+    }
+}
+
+void CMainFrame::StopTimers() {
+    for (wxTimer& timer : timers_) timer.Stop();
+}
+
+// ---- Keys ----
+
+void CMainFrame::PostCommand(int id) {
+    wxQueueEvent(this, new wxCommandEvent(wxEVT_MENU, id));
+}
+
+void CMainFrame::OnCharHook(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if (key == WXK_ESCAPE && !event.ControlDown() && !event.ShiftDown()) {
+        IUpdateEngine* engine = Engine();
+        if (engine && engine->IsUpdating()) {
+            PostCommand(kCmdStop);  // and Esc's own command does not run
+            return;
+        }
+    }
+    if (key == 'C' && event.ControlDown() && !event.AltDown() && !event.ShiftDown()) {
+        IListView* list = doc_ ? doc_->ListView() : nullptr;
+        if (list && list->HasFocus()) {
+            PostCommand(kCmdListCopy);
+            return;
+        }
+    }
+    // The wheel needs nothing here: the desktop sends it to the window under the pointer.
+    event.Skip();
+}
+
+// ---- Commands ----
+
+void CMainFrame::SetToolBarSize(int size) {
+    toolBarSize_ = size;
+    if (size != 0) toolBar_->SetSize(size);
+    aui_.GetPane(wxString::FromUTF8("toolbar")).Show(size != 0);
+    aui_.Update();
+    settings_.SetToolBarDisp(size);
+}
+
+void CMainFrame::OnToolBarSizeCommand(wxCommandEvent& event) {
+    if (auto size = frame::ToolBarSizeOfCommand(event.GetId())) SetToolBarSize(*size);
+}
+
+void CMainFrame::OnTabSizeCommand(wxCommandEvent& event) {
+    auto size = frame::TabSizeOfCommand(event.GetId());
+    if (!size) return;
+    tabSize_ = *size;
+    settings_.SetTabCtrlDisp(tabSize_);
+    doc_->SetTabButtonSize(tabSize_);
+    Layout();
+}
+
+void CMainFrame::OnSizeUpdateUi(wxUpdateUIEvent& event) {
+    if (auto size = frame::ToolBarSizeOfCommand(event.GetId()))
+        event.Check(*size == toolBarSize_);
+    else if (auto tab = frame::TabSizeOfCommand(event.GetId()))
+        event.Check(*tab == tabSize_);
+}
+
+void CMainFrame::OnLayoutCommand(wxCommandEvent& event) {
+    auto layout = frame::LayoutOfCommand(event.GetId());
+    if (!layout || settings_.GetLayout() == *layout) return;
+    settings_.SetLayout(*layout);
+    MessageBoxOk(kRestartForLayout);
+}
+
+void CMainFrame::OnDpiChanged(wxDPIChangedEvent& event) {
+    TheAppFlags().SetDpi(event.GetNewDPI().x);
+    if (toolBarSize_ == 1) {
+        toolBar_->SetSize(1);
+        aui_.Update();
+    }
+    if (IListView* list = doc_ ? doc_->ListView() : nullptr) list->AutoSizeColumns();
+    event.Skip();
+}
+
+// ---- Full-chart mode ----
+
+void CMainFrame::FitFullChart() {
+    wxWindow* chart = panes_[Index(Pane::kChartContainer)];
+    chart->SetSize(wxRect(wxPoint(0, 0), chart->GetParent()->GetClientSize()));
+}
+
+void CMainFrame::SetFullChartMode(bool on) {
+    if (on == FullChartMode()) return;
+    wxWindow* chart = panes_[Index(Pane::kChartContainer)];
+    wxWindow* form = panes_[Index(Pane::kFormTabs)];
+    CWinSplitter* host =
+        splitters_[Index(layout_ == frame::kDualLayout ? SplitterId::kD : SplitterId::kA)];
+    if (dual_) {
+        if (dual_->IsIconized()) dual_->Iconize(false);
+        dual_->Raise();
+    }
+    if (on) {
+        savedParent_ = chart->GetParent();
+        chart->Reparent(host->GetParent());
+        host->Hide();
+        form->Hide();
+        FitFullChart();
+        chart->Show();
+    } else {
+        chart->Reparent(savedParent_);
+        savedParent_ = nullptr;
+        form->Show();
+        host->Show();
+        for (CWinSplitter* splitter : splitters_)
+            if (splitter) splitter->SizeWindows();
+    }
+}
+
+// ---- Close ----
+
+void CMainFrame::ForceClose() {
+    forcedClose_ = true;
+    Close(true);
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+    if (closed_ || !doc_) {
+        event.Skip();
+        return;
+    }
+    IUpdateEngine* engine = Engine();
+    if (!forcedClose_ && event.CanVeto() && engine && engine->IsUpdating()) {
+        MessageBoxOk(kBusyClose);
+        event.Veto();
+        return;
+    }
+    closed_ = true;
+    if (closingHook_) closingHook_();
+    SetFullChartMode(false);
+    if (activated_) toolBar_->SaveState(settings_);
+    StopTimers();
+    engine_ = nullptr;
+    if (doc_->OnCloseDocument() == CQuoDoc::CloseResult::kWorkersStuck) {
+        // A worker still holds the document: keep everything as it is, store what the window
+        // keeps and end here.
+        WriteExitSettings();
+        plat::Hive::Get(plat::HiveRoot::User).Checkpoint();
+        std::fflush(nullptr);
+        _exit(0);
+    }
+    WriteExitSettings();
+    Unregister();
+    if (dual_) {
+        dual_->StoreAndDestroy();
+        dual_ = nullptr;
+    }
+    Destroy();
+}
+
+void CMainFrame::DetachDocument() {
+    Unregister();
+    doc_ = nullptr;
+}
+
+void CMainFrame::Unregister() {
+    if (doc_ && doc_->Frame() == this) doc_->SetFrame(nullptr);
+    if (bridge_) {
+        bridge_->SetReceiver(CUiBridge::Target::kFrame, nullptr);
+        bridge_->SetFrame(nullptr);
+        bridge_ = nullptr;
+    }
+}
+
+void CMainFrame::WriteExitSettings() {
+    if (!activated_) return;
+    const frame::Rect r = placement_.NormalRect();
+    settings_.SetWindowShow(placement_.StoredShow());
+    settings_.SetWindowLeft(r.left);
+    settings_.SetWindowTop(r.top);
+    settings_.SetRight(r.right);
+    settings_.SetBottom(r.bottom);
+
+    settings_.SetTreeViewWidth(panes_[Index(Pane::kTreeTabs)]->GetClientSize().x);
+    const frame::ExitWrites writes = frame::ExitWritesOf(layout_);
+    if (writes.listHeight)
+        settings_.SetHeight(panes_[Index(Pane::kListContainer)]->GetClientSize().y);
+    switch (writes.formWidth) {
+        case frame::FormWidthSource::kKeptOfB:
+            settings_.SetFormViewWidth(splitters_[Index(SplitterId::kB)]->KeptWidth());
+            break;
+        case frame::FormWidthSource::kKeptOfC:
+            settings_.SetFormViewWidth(splitters_[Index(SplitterId::kC)]->KeptWidth());
+            break;
+        case frame::FormWidthSource::kFormPaneWidth:
+            settings_.SetFormViewWidth(panes_[Index(Pane::kFormTabs)]->GetClientSize().x);
+            break;
+        case frame::FormWidthSource::kNone:
+            break;
+    }
+    settings_.SetStatusBarShow(frame::StatusBarShowValue(statusBar_->IsShown()));
+}

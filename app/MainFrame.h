@@ -1,0 +1,168 @@
+// The main window: the panes of the stored layout in nested splitters (the chart and the form
+// in a second window in the dual layout), the tool bar on a wxAUI manager, the status bar, the
+// placement kept between runs, the update progress in the title, icon and status bar, the
+// program's timers (1 the automatic update, 2-9 the fetch time-outs), the keys the frame
+// takes before the panes, and the close that waits for no update and stores what it keeps.
+//
+// Threads: UI thread only. Workers reach it through the UI bridge (app/core/UiBridge.h);
+// NoticeNewVersion alone is called on a worker.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <string>
+
+#include <wx/aui/aui.h>
+#include <wx/wx.h>
+
+#include "app/WindowPlacement.h"
+#include "app/core/AutoUpdateTicker.h"
+#include "app/core/FetchTimeouts.h"
+#include "app/core/FrameInterface.h"
+#include "app/core/FrameLayout.h"
+#include "app/core/FrameTitles.h"
+#include "app/core/UiBridge.h"
+
+class CQuoDoc;
+class CRegData;
+class CWinDualFrame;
+class CWinSplitter;
+class CWinStatusBar;
+class CWinToolBar;
+class IUpdateEngine;
+
+class CMainFrame : public wxFrame, public IMainFrame, public IUpdateReceiver {
+public:
+    // Commands the frame sends or handles by number.
+    static constexpr int kCmdStop = 32781;
+    static constexpr int kCmdListCopy = 32796;
+    static constexpr int kCmdProductHome = 32891;
+    static constexpr int kCmdExit = 57665;
+    static constexpr int kCmdStatusBar = 59393;
+
+    // The base title is the program's title with its version ("【ミレルv10.10】").
+    CMainFrame(CRegData& settings, CQuoDoc& doc, CUiBridge* bridge, const std::string& baseTitle);
+    ~CMainFrame() override;
+
+    // Creates the bars, the panes of the stored layout and the timers; false when a window
+    // could not be made (the program cannot start).
+    bool Build();
+    // The views' first update, once the document has started.
+    void InitialUpdate();
+    // The first activation: shows the frame (and the dual window) at the stored placement.
+    // showCommand 1 (normal) takes Window Show.
+    void ActivateFirst(int showCommand = frame::kShowNormal);
+    // A close that cannot be refused (SIGTERM, SIGHUP, declined terms).
+    void ForceClose();
+    // Runs when a close goes ahead, before the document stops its workers: the message
+    // dispatcher answers the workers' waiting questions so none waits on the closing window.
+    void SetClosingHook(std::function<void()> hook) { closingHook_ = std::move(hook); }
+    // A second instance asked for the window: restore it and bring it to the front.
+    void RaiseFromOtherInstance();
+    // The document is going away before the frame (start-up failed): forget it.
+    void DetachDocument();
+
+    void SetTitleSuffix(const std::string& suffix);
+    void SetFullChartMode(bool on);
+    bool FullChartMode() const { return savedParent_ != nullptr; }
+    void UpdateColorSet();
+    // The new-version notice; called by the first quote worker before its download.
+    void NoticeNewVersion();
+
+    // ---- IMainFrame ----
+    void ShowUpdateStarted(int kind) override;
+    void ShowUpdateProgress(int kind, int done, int total) override;
+    void ShowUpdateFinished(int kind) override;
+    void ArmFetchTimer(int timerId) override;
+    void KillFetchTimer(int timerId) override;
+    void ArmAutoUpdateTimer() override;
+    void ShowExtract(const std::vector<CStock*>& stocks, int mode) override;
+    bool IsPropertiesVisible() const override { return false; }
+    void HideProperties() override {}
+    void UpdateStatusBar() override;
+
+    // ---- IUpdateReceiver (the frame's update messages) ----
+    void OnUpdateMessage(const UpdateMessage& message) override;
+
+    // ---- What tests and the screenshots look at ----
+    int LayoutNumber() const { return layout_; }
+    wxWindow* PaneWindow(frame::Pane pane) const { return panes_[static_cast<int>(pane)]; }
+    CWinSplitter* SplitterWindow(frame::SplitterId id) const {
+        return splitters_[static_cast<int>(id)];
+    }
+    CWinDualFrame* DualFrame() const { return dual_; }
+    CWinToolBar* ToolBar() const { return toolBar_; }
+    CWinStatusBar* StatusBarWindow() const { return statusBar_; }
+    wxAuiManager& Aui() { return aui_; }
+    bool TimerRunning(int timerId) const { return timers_[timerId].IsRunning(); }
+    int ToolBarSize() const { return toolBarSize_; }
+    int TabSize() const { return tabSize_; }
+    int RaiseCount() const { return raiseCount_; }
+
+private:
+    class TimerService : public ITimerService {
+    public:
+        explicit TimerService(CMainFrame& frame) : frame_(frame) {}
+        void Start(int timerId, std::chrono::milliseconds interval) override;
+        void Stop(int timerId) override;
+
+    private:
+        CMainFrame& frame_;
+    };
+
+    bool BuildPanes();
+    wxWindow* BuildChild(const frame::LayoutSpec& spec, const frame::Child& child,
+                         wxWindow* parent);
+    void BuildSplitter(const frame::LayoutSpec& spec, frame::SplitterId id);
+    IUpdateEngine* Engine() const;
+    void PostCommand(int id);
+    void ApplyTitles(const ProgressView& view);
+    void SetToolBarSize(int size);
+    void WriteExitSettings();
+    void Unregister();
+    void StopTimers();
+    void FitFullChart();
+
+    void OnClose(wxCloseEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    void OnDpiChanged(wxDPIChangedEvent& event);
+    void OnToolBarSizeCommand(wxCommandEvent& event);
+    void OnTabSizeCommand(wxCommandEvent& event);
+    void OnLayoutCommand(wxCommandEvent& event);
+    void OnSizeUpdateUi(wxUpdateUIEvent& event);
+
+    CRegData& settings_;
+    CQuoDoc* doc_;
+    CUiBridge* bridge_;
+    std::string baseTitle_;
+    int layout_ = 0;
+    frame::StoredSizes sizes_;
+
+    wxAuiManager aui_;
+    CWinToolBar* toolBar_ = nullptr;
+    CWinStatusBar* statusBar_ = nullptr;
+    wxPanel* centre_ = nullptr;
+    CWinDualFrame* dual_ = nullptr;
+    std::array<CWinSplitter*, 4> splitters_{};
+    std::array<wxWindow*, 4> panes_{};
+    wxWindow* savedParent_ = nullptr;
+
+    std::array<wxTimer, 10> timers_;  // 1-9 used
+    CAutoUpdateTicker ticker_;
+    TimerService timerService_{*this};
+    IUpdateEngine* engine_ = nullptr;  // refreshed before each time-out; null once closed
+    CFetchTimeouts fetchTimeouts_{timerService_, engine_};
+    CFrameTitles titles_;
+    std::atomic<int> versionCheck_{1};
+
+    CWindowPlacement placement_;
+    int toolBarSize_ = 1;
+    int tabSize_ = 1;
+    bool activated_ = false;
+    bool forcedClose_ = false;
+    bool closed_ = false;
+    int raiseCount_ = 0;
+    std::function<void()> closingHook_;
+};

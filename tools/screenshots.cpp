@@ -1,0 +1,202 @@
+// Renders what a user sees to PNG files, under a display (xvfb-run): each layout of the main
+// window, the dual window, the splash, the About box, the terms, the tool bar at each size and
+// docked at the left, and the status bar during an update. scripts/screenshots runs it.
+//
+//   mirel_screenshots OUTPUT_FOLDER
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <wx/aui/aui.h>
+#include <wx/evtloop.h>
+#include <wx/wx.h>
+
+#include "app/AboutDlg.h"
+#include "app/DualFrame.h"
+#include "app/MainFrame.h"
+#include "app/Splash.h"
+#include "app/ToolBar.h"
+#include "app/VelmarApp.h"
+#include "dialogs/DlgAccept.h"
+#include "platform/Hive.h"
+#include "support/TestEnv.h"
+#include "support/UniverseFixture.h"
+
+namespace {
+
+std::string outFolder;
+int failures = 0;
+
+void Pump(int ms) {
+    wxGUIEventLoop loop;
+    wxEventLoopActivator activate(&loop);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        // Every source of the main loop, not only the display's events: GTK paints from its
+        // frame clock and wx timers and signals come as sources of their own.
+        loop.DispatchTimeout(5);
+        while (loop.Pending()) loop.Dispatch();
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+    }
+}
+
+// Copies the window's area of the screen: the window is shown, laid out and on top.
+void Capture(wxWindow* window, const std::string& name) {
+    if (!window || !window->IsShown()) {
+        std::fprintf(stderr, "screenshots: %s: nothing shown\n", name.c_str());
+        ++failures;
+        return;
+    }
+    if (window->IsTopLevel()) window->Raise();
+    window->Refresh();
+    window->Update();
+    Pump(300);
+    const wxRect rect = window->GetScreenRect();
+    wxBitmap bitmap(rect.width, rect.height, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxScreenDC screen;
+        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    }
+    const std::string path = outFolder + "/" + name + ".png";
+    if (!bitmap.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG)) {
+        std::fprintf(stderr, "screenshots: cannot write %s\n", path.c_str());
+        ++failures;
+        return;
+    }
+    std::printf("%s\n", path.c_str());
+}
+
+void WithProgramHere(const std::function<void(plat::Hive&, const std::string&)>& setup,
+                     const std::function<void(CVelmarApp&, CMainFrame&)>& shoot);
+
+// Runs the program on a fresh profile with the given settings, then `shoot`, then closes it;
+// each run in a process of its own, so that no window of an earlier run is left on the screen.
+void WithProgram(const std::function<void(plat::Hive&, const std::string&)>& setup,
+                 const std::function<void(CVelmarApp&, CMainFrame&)>& shoot) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        WithProgramHere(setup, shoot);
+        std::fflush(nullptr);
+        _exit(failures == 0 ? 0 : 1);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        ++failures;
+}
+
+void WithProgramHere(const std::function<void(plat::Hive&, const std::string&)>& setup,
+                     const std::function<void(CVelmarApp&, CMainFrame&)>& shoot) {
+    testenv::TempHome home;
+    testenv::WriteGeneratedMaster(home.Path("data/vantrel soft/mirel"), 200);
+    const std::string root = "SoftWare\\vantrel soft\\MIREL";
+    plat::Hive& hive = plat::Hive::Get(plat::HiveRoot::User);
+    hive.SetDword(root + "\\Window", "Left", 0);
+    hive.SetDword(root + "\\Window", "Top", 0);
+    hive.SetDword(root + "\\Window", "Right", 1024);
+    hive.SetDword(root + "\\Window", "Bottom", 720);
+    if (setup) setup(hive, root);
+    testenv::CaptureMessages messages(plat::kIdOk);
+
+    auto* app = new CVelmarApp;
+    wxApp::SetInstance(app);
+    app->SetTermsAsker([](CRegData&) { return true; });
+    app->SetUiMessageSink(&messages);
+    app->SetSplashAllowed(false);
+    static char arg0[] = "mirel";
+    static char* argv[] = {arg0, nullptr};
+    int argc = 1;
+    if (!wxEntryStart(argc, argv) || !app->CallOnInit() || !app->MainFrame()) {
+        std::fprintf(stderr, "screenshots: the program did not start\n");
+        ++failures;
+        wxEntryCleanup();
+        return;
+    }
+    wxInitAllImageHandlers();
+    Pump(300);
+    shoot(*app, *app->MainFrame());
+    if (CMainFrame* frame = app->MainFrame()) frame->ForceClose();
+    Pump(200);
+    app->OnExit();
+    wxEntryCleanup();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: mirel_screenshots OUTPUT_FOLDER\n");
+        return 2;
+    }
+    outFolder = argv[1];
+
+    // One picture per process: after its first copy of the screen, a process reads the same
+    // pixels again however its windows change.
+    for (int layout = 0; layout < 5; ++layout) {
+        for (bool dual : {false, true}) {
+            if (dual && layout != 3) continue;
+            WithProgram(
+                [layout](plat::Hive& hive, const std::string& root) {
+                    hive.SetDword(root + "\\Window", "Layout", layout);
+                    hive.SetDword(root + "\\Window", "Left2", 40);
+                    hive.SetDword(root + "\\Window", "Top2", 40);
+                    hive.SetDword(root + "\\Window", "Right2", 1000);
+                    hive.SetDword(root + "\\Window", "Bottom2", 700);
+                },
+                [layout, dual](CVelmarApp&, CMainFrame& frame) {
+                    if (dual)
+                        Capture(frame.DualFrame(), "layout3-dual");
+                    else
+                        Capture(&frame, "layout" + std::to_string(layout));
+                });
+        }
+    }
+
+    WithProgram(nullptr, [](CVelmarApp&, CMainFrame&) {
+        CWinSplash splash;
+        splash.Create(nullptr, 301);
+        Pump(1500);  // the picture slides into view
+        Capture(splash.Window(), "splash");
+        splash.Close();
+    });
+    WithProgram(nullptr, [](CVelmarApp&, CMainFrame& frame) {
+        auto* about = new CAboutDlg(&frame);
+        about->Show();
+        Capture(about, "about");
+        about->Destroy();
+    });
+    WithProgram(nullptr, [](CVelmarApp& app, CMainFrame&) {
+        auto* terms = new CDlgAccept(nullptr, app.RegData());
+        terms->Show();
+        Capture(terms, "terms");
+        terms->Destroy();
+    });
+    for (int size = 2; size <= 5; ++size) {
+        WithProgram(nullptr, [size](CVelmarApp&, CMainFrame& frame) {
+            wxCommandEvent command(wxEVT_MENU, 33002 + size);
+            frame.ProcessWindowEvent(command);
+            Capture(frame.ToolBar(), "toolbar-size" + std::to_string(size));
+        });
+    }
+    WithProgram(
+        [](plat::Hive& hive, const std::string& root) {
+            hive.SetDword(root + "\\Window\\ToolBar", "Align", 2);
+        },
+        [](CVelmarApp&, CMainFrame& frame) { Capture(&frame, "toolbar-left"); });
+    WithProgram(nullptr, [](CVelmarApp&, CMainFrame& frame) {
+        frame.ShowUpdateStarted(1);
+        frame.ShowUpdateProgress(1, 120, 345);
+        frame.ShowUpdateStarted(3);
+        frame.ShowUpdateProgress(3, 8, 40);
+        Capture(&frame, "progress");
+    });
+    return failures == 0 ? 0 : 1;
+}
