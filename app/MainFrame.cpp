@@ -17,6 +17,7 @@
 #include "data/settings/RegData.h"
 #include "platform/Clock.h"
 #include "platform/Hive.h"
+#include "views/ListButton.h"
 
 using frame::Pane;
 using frame::SplitterId;
@@ -167,7 +168,12 @@ bool CMainFrame::BuildPanes() {
 wxWindow* CMainFrame::BuildChild(const frame::LayoutSpec& spec, const frame::Child& child,
                                  wxWindow* parent) {
     if (child.isPane) {
-        auto* pane = new CPlaceholderPane(parent, child.pane);
+        wxWindow* pane = nullptr;
+        if (child.pane == Pane::kListContainer) {
+            pane = CreateListPane(parent, *doc_, nullptr, bridge_);
+            pane->SetName(wxString::FromUTF8(frame::PaneName(child.pane)));
+        } else
+            pane = new CPlaceholderPane(parent, child.pane);
         panes_[Index(child.pane)] = pane;
         return pane;
     }
@@ -486,6 +492,9 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
 
 void CMainFrame::DetachDocument() {
     Unregister();
+    // The panes hold the document and the bridge, which go right after this: they go first.
+    if (centre_) centre_->DestroyChildren();
+    for (wxWindow*& pane : panes_) pane = nullptr;
     doc_ = nullptr;
 }
 
@@ -507,6 +516,8 @@ void CMainFrame::WriteExitSettings() {
     settings_.SetRight(r.right);
     settings_.SetBottom(r.bottom);
 
+    // The pane sizes only with the document: without it the panes are gone.
+    if (doc_ == nullptr) return;
     settings_.SetTreeViewWidth(panes_[Index(Pane::kTreeTabs)]->GetClientSize().x);
     const frame::ExitWrites writes = frame::ExitWritesOf(layout_);
     if (writes.listHeight)

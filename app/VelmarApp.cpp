@@ -17,6 +17,8 @@
 #include "app/core/QuoDoc.h"
 #include "data/common/MessageBox.h"
 #include "dialogs/DlgAccept.h"
+#include "dialogs/DlgWizard.h"
+#include "dialogs/core/OptionsEffects.h"
 
 namespace {
 
@@ -137,7 +139,10 @@ bool CVelmarApp::OnInit() {
 }
 
 void CVelmarApp::RunFirstStartWizard() {
-    // The first-start wizard runs here when System Wizard is 0, once it is built.
+    if (!wizardAllowed_) return;
+    // Runs only while System Wizard is 0; its result does not matter.
+    CDocOptionsEffects effects(doc_.get(), frame_);
+    ::RunFirstStartWizard(nullptr, effects, regData_);
 }
 
 bool CVelmarApp::Fail(bool quiet) {

@@ -56,6 +56,8 @@ public:
     // ---- Seams for tests (set before OnInit) ----
     // Shows the terms of use; false when declined.
     void SetTermsAsker(std::function<bool(CRegData&)> ask) { askTerms_ = std::move(ask); }
+    // Tests and the screenshot program start without the first-start wizard.
+    void SetWizardAllowed(bool allowed) { wizardAllowed_ = allowed; }
     // The sink that shows messages on the UI thread (default: real message boxes).
     void SetUiMessageSink(plat::IMessageSink* sink) { uiSink_ = sink; }
     void SetSplashAllowed(bool allowed) { splashAllowed_ = allowed; }
@@ -78,6 +80,7 @@ private:
     bool resetRequested_ = false;
     bool splashAllowed_ = true;
     std::function<bool(CRegData&)> askTerms_;
+    bool wizardAllowed_ = true;
     plat::IMessageSink* uiSink_ = nullptr;
 };
 

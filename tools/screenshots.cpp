@@ -108,6 +108,7 @@ void WithProgramHere(const std::function<void(plat::Hive&, const std::string&)>&
 
     auto* app = new CVelmarApp;
     wxApp::SetInstance(app);
+    app->SetWizardAllowed(false);
     app->SetTermsAsker([](CRegData&) { return true; });
     app->SetUiMessageSink(&messages);
     app->SetSplashAllowed(false);

@@ -61,6 +61,7 @@ std::optional<uint32_t> AppHarness::Dword(const std::string& subkey, const std::
 bool AppHarness::Start(bool acceptTerms) {
     app_ = new CVelmarApp;
     wxApp::SetInstance(app_);
+    app_->SetWizardAllowed(false);
     app_->SetTermsAsker([acceptTerms](CRegData&) { return acceptTerms; });
     app_->SetUiMessageSink(&messages);
     app_->SetSplashAllowed(false);

@@ -66,7 +66,12 @@ std::string NameOf(wxWindow* window) {
 
 }  // namespace
 
-TEST(FrameLayouts, EachLayoutPutsThePanesInItsSplitters) {
+// One process per layout (each its own test): wxGTK's header renderer keeps a GTK widget
+// across wx's shut-down, so a second start in one process would paint the list's header
+// through a dead widget.
+class FrameLayouts : public ::testing::TestWithParam<int> {};
+
+TEST_P(FrameLayouts, EachLayoutPutsThePanesInItsSplitters) {
     // Parent of each pane and splitter; "dual" is the second window of layout 3.
     struct Case {
         int layout;
@@ -109,7 +114,7 @@ TEST(FrameLayouts, EachLayoutPutsThePanesInItsSplitters) {
           {"form tabs", "splitter C"}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.layout);
+        if (c.layout != GetParam()) continue;
         AppHarness harness;
         harness.SetDword("Window", "Layout", c.layout);
         ASSERT_TRUE(harness.Start());
@@ -136,6 +141,8 @@ TEST(FrameLayouts, EachLayoutPutsThePanesInItsSplitters) {
         EXPECT_TRUE(frame->TimerRunning(1));  // the automatic update is armed from creation
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Layout, FrameLayouts, ::testing::Values(0, 1, 2, 3, 4));
 
 TEST(FramePlacement, RoundTripKeepsTheNormalRectangleAndStoresMinimisedAsNormal) {
     AppHarness harness;
