@@ -128,8 +128,7 @@ void SyncFolder(const std::string& folder) {
 // hard link (which fails on an existing name) and the removal of the old name; a file system
 // that has neither gets a check before the rename, the best it allows.
 bool RenameNoReplace(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
     if (link(from.c_str(), to.c_str()) == 0) {
         unlink(from.c_str());
@@ -158,7 +157,7 @@ std::string CreateFileBeside(const std::string& target) {
 bool PlaceFile(const std::string& from, const std::string& to, PlaceMode mode) {
     if (FaultAt(CopyFault::Rename)) return false;
     const bool placed = mode == PlaceMode::kKeepExisting ? RenameNoReplace(from, to)
-                                                          : rename(from.c_str(), to.c_str()) == 0;
+                                                         : rename(from.c_str(), to.c_str()) == 0;
     if (!placed) return false;
     SyncFolder(FolderOf(to));
     return true;

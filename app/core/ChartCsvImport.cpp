@@ -27,7 +27,8 @@ namespace {
 // it), and marks the line bad.
 class LineScanner {
 public:
-    explicit LineScanner(std::string_view line) : p_(line.data()), end_(line.data() + line.size()) {}
+    explicit LineScanner(std::string_view line)
+        : p_(line.data()), end_(line.data() + line.size()) {}
 
     bool Int(int& value) {
         SkipBlanks();

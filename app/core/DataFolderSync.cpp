@@ -156,7 +156,8 @@ bool SettleJournal(const std::string& database) {
     if (lstat(journal.c_str(), &st) != 0) return true;
     {
         Connection db(database, SQLITE_OPEN_READWRITE);
-        if (db.get()) sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (db.get())
+            sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
     return lstat(journal.c_str(), &st) != 0 || st.st_size == 0;
 }
@@ -214,8 +215,8 @@ int CopyNewerZaimuFiles(const std::string& from, const std::string& to) {
 int CopyNewerFolderFiles(const std::string& from, const std::string& to,
                          std::string_view subfolder) {
     // The subfolder is one name inside both folders, never a way out of them.
-    if (subfolder.empty() || subfolder.find('/') != std::string_view::npos ||
-        subfolder == "." || subfolder == "..")
+    if (subfolder.empty() || subfolder.find('/') != std::string_view::npos || subfolder == "." ||
+        subfolder == "..")
         return 0;
     return CopyFolder(from, to, subfolder, {".csv"}, Copy::kNewer);
 }
@@ -235,7 +236,8 @@ int CopyNewerMemoFiles(const std::string& from, const std::string& to) {
 // ---- The quote store ----
 
 bool CopyQuoteStoreIfNewer(const std::string& source, const std::string& target) {
-    struct stat from {}, to{};
+    struct stat from {
+    }, to{};
     if (lstat(source.c_str(), &from) != 0 || !S_ISREG(from.st_mode)) return false;
     const bool targetThere = lstat(target.c_str(), &to) == 0;
     if (targetThere) {
@@ -315,7 +317,8 @@ void SyncWithOutsideFolder(CRegData& settings, CDataDoc& data, SyncDirection dir
 
     const std::string targetStore = QuoteDbPath(to);
     const std::string storeFolder = plat::JoinPath(to, "stock_price");
-    if (!IsRealFolder(storeFolder) && (mkdir(storeFolder.c_str(), 0777) != 0 || !IsRealFolder(storeFolder)))
+    if (!IsRealFolder(storeFolder) &&
+        (mkdir(storeFolder.c_str(), 0777) != 0 || !IsRealFolder(storeFolder)))
         return;
     CQuoteDB& store = data.QuoteStore();
     const bool reopen = in && store.IsOpen();

@@ -28,9 +28,9 @@ class CRegData;
 inline constexpr const char* kResetDeletedFiles[] = {"MARKET.CSV", "YUTAI.CSV", "EVENT.CSV",
                                                      "NEWS.TXT"};
 // ... then each of these becomes its .BAK (the name's extension replaced), in this order.
-inline constexpr const char* kResetBackedUpFiles[] = {
-    "MEMO.TXT",  "ZAIMU.TXT", "FUNDA.TXT", "SLIST.DAT", "PLIST.DAT",
-    "HLIST.DAT", "STREE.DAT", "PTREE.DAT", "HTREE.DAT"};
+inline constexpr const char* kResetBackedUpFiles[] = {"MEMO.TXT",  "ZAIMU.TXT", "FUNDA.TXT",
+                                                      "SLIST.DAT", "PLIST.DAT", "HLIST.DAT",
+                                                      "STREE.DAT", "PTREE.DAT", "HTREE.DAT"};
 
 inline constexpr const char* kResetQuestion = "データを初期化して起動しますか？";
 inline constexpr const char* kResetConfirmation = "本当に初期化しますか？";
@@ -77,9 +77,9 @@ enum class SyncDirection {
 };
 // The file names of the synchronisation's step 4, in order (MEMO.TXT and ZAIMU.TXT bring their
 // folders after them).
-inline constexpr const char* kSyncFiles[] = {
-    "MARKET.CSV", "YUTAI.CSV", "EVENT.CSV", "SLIST.DAT", "PLIST.DAT", "HLIST.DAT",
-    "STREE.DAT",  "PTREE.DAT", "HTREE.DAT", "MEMO.TXT",  "FUSEN.TXT", "ZAIMU.TXT"};
+inline constexpr const char* kSyncFiles[] = {"MARKET.CSV", "YUTAI.CSV", "EVENT.CSV", "SLIST.DAT",
+                                             "PLIST.DAT",  "HLIST.DAT", "STREE.DAT", "PTREE.DAT",
+                                             "HTREE.DAT",  "MEMO.TXT",  "FUSEN.TXT", "ZAIMU.TXT"};
 
 // The whole synchronisation in one direction: the data files, the memo folder after MEMO.TXT,
 // the zaimu folder by its own files' times, the getuji, event and haishi folders, FUNDA.TXT,

@@ -56,8 +56,8 @@ protected:
         data_ = AppData();
         fs::create_directories(data_);
         WriteCp932(data_ + "/SLIST.DAT", std::string("7203") + kWatchLine);
-        for (const char* f : {"memo/m7203.txt", "zaimu/7203.csv", "getuji/g.csv",
-                              "event/e7203.csv", "haishi/h.csv"}) {
+        for (const char* f : {"memo/m7203.txt", "zaimu/7203.csv", "getuji/g.csv", "event/e7203.csv",
+                              "haishi/h.csv"}) {
             fs::create_directories(fs::path(data_ + "/" + f).parent_path());
             WriteFileBytes(data_ + "/" + f, f);
         }
@@ -71,8 +71,8 @@ protected:
         doc_->SetListView(&list_);
         shell_ = std::make_unique<CTreeModelShell>(
             *tree_,
-            [this](const std::string& title, const std::string& caption,
-                   const std::string& initial, std::string& chosen) {
+            [this](const std::string& title, const std::string& caption, const std::string& initial,
+                   std::string& chosen) {
                 calls_.push_back({title, caption, initial});
                 chosen = chosen_;
                 return !chosen_.empty();

@@ -164,7 +164,7 @@ TEST_F(DataFolderSyncTest, ResetMovesTheExactSetOnlyAfterTwoYes) {
         }
         std::map<std::string, std::string> expected = {
             {"MARKET.CSV", plat::Utf8ToCp932(kMaster)},  // from the install folder
-            {"SLIST.DAT", ""},                            // from the install folder
+            {"SLIST.DAT", ""},                           // from the install folder
             {"FUSEN.TXT", "sticky"},
         };
         for (const char* name : kResetBackedUpFiles) {
@@ -201,7 +201,8 @@ TEST_F(DataFolderSyncTest, TheOutsideFolderIsShownAloneFrom130Bytes) {
         SCOPED_TRACE(bytes);
         fs::remove(data_ + "/SLIST.DAT");
         messages_.shown.clear();
-        const std::string folder = FolderOfCp932Bytes(home_.Path("o" + std::to_string(bytes)), bytes);
+        const std::string folder =
+            FolderOfCp932Bytes(home_.Path("o" + std::to_string(bytes)), bytes);
         ASSERT_EQ(plat::Cp932Length(folder), bytes);
         Put(folder + "/SLIST.DAT", "outside", 2000000);
         ConfigureOutside(folder);  // no trailing '/'
@@ -233,7 +234,7 @@ TEST_F(DataFolderSyncTest, NewerWinsBothWaysAndASecondPassCopiesNothing) {
     Put(outside_ + "/memo/m7203.txt", "outside memo", newer);  // MEMO.TXT not copied in
     Put(outside_ + "/ZAIMU.TXT", "", older);
     Put(data_ + "/ZAIMU.TXT", "", newer);
-    Put(outside_ + "/zaimu/7203.CSV", "zaimu", newer);         // by its own time, any case
+    Put(outside_ + "/zaimu/7203.CSV", "zaimu", newer);  // by its own time, any case
     Put(outside_ + "/getuji/g.csv", "getuji", newer);
     Put(outside_ + "/getuji/notes.doc", "other pattern", newer);
     Put(outside_ + "/event/e7203.csv", "event", newer);
@@ -339,9 +340,8 @@ TEST_F(DataFolderSyncTest, TheQuoteStoreIsCopiedSafelyBothWays) {
     ASSERT_EQ(sqlite3_open(live.c_str(), &writer), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     for (int i = 0; i < 2000; ++i) {
-        const std::string sql = "INSERT OR REPLACE INTO " +
-                                std::string("stock_quote") + " VALUES('" + std::to_string(10000 + i) +
-                                "', randomblob(88))";
+        const std::string sql = "INSERT OR REPLACE INTO " + std::string("stock_quote") +
+                                " VALUES('" + std::to_string(10000 + i) + "', randomblob(88))";
         sqlite3_exec(writer, sql.c_str(), nullptr, nullptr, nullptr);
     }
     doc.SyncOutToOutsideFolder();
