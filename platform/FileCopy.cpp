@@ -119,11 +119,6 @@ bool Newer(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
 }
 
-void SyncFolder(const std::string& folder) {
-    FileHandle dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir) fsync(dir.get());
-}
-
 // Renames without replacing: RENAME_NOREPLACE, or where the file system has no such rename a
 // hard link (which fails on an existing name) and the removal of the old name; a file system
 // that has neither gets a check before the rename, the best it allows.
@@ -145,6 +140,11 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
 
 }  // namespace
 
+void SyncFolder(const std::string& folder) {
+    FileHandle dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir) fsync(dir.get());
+}
+
 std::string CreateFileBeside(const std::string& target) {
     TempFile temp;
     FileHandle fd(CreateTemp(target, temp));
@@ -154,17 +154,17 @@ std::string CreateFileBeside(const std::string& target) {
     return path;
 }
 
-bool PlaceFile(const std::string& from, const std::string& to, PlaceMode mode) {
+bool PlaceFile(const std::string& from, const std::string& to, PlaceMode mode, FolderSync sync) {
     if (FaultAt(CopyFault::Rename)) return false;
     const bool placed = mode == PlaceMode::kKeepExisting ? RenameNoReplace(from, to)
                                                          : rename(from.c_str(), to.c_str()) == 0;
     if (!placed) return false;
-    SyncFolder(FolderOf(to));
+    if (sync == FolderSync::kNow) SyncFolder(FolderOf(to));
     return true;
 }
 
 bool CopyFileSafely(const std::string& source, const std::string& target, std::string* error,
-                    PlaceMode mode) {
+                    PlaceMode mode, FolderSync sync) {
     // Non-blocking, so that a pipe put where a file should be cannot hold the copy up before
     // the check below refuses it.
     FileHandle in(open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -201,7 +201,8 @@ bool CopyFileSafely(const std::string& source, const std::string& target, std::s
         return Fail(error, "set the time of", temp.Path(), errno);
     if (FaultAt(CopyFault::Close) || !out.Close()) return Fail(error, "close", temp.Path(), errno);
     // rename replaces whatever name stands at the target, a link too, without following it.
-    if (!PlaceFile(temp.Path(), target, mode)) return Fail(error, "rename over", target, errno);
+    if (!PlaceFile(temp.Path(), target, mode, sync))
+        return Fail(error, "rename over", target, errno);
     temp.Release();
     return true;
 }

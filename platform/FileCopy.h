@@ -29,8 +29,13 @@ enum class PlaceMode {
     kKeepExisting,  // only where nothing stands: an existing name is kept (EEXIST)
 };
 
+// Whether the rename is made durable at once (the target's folder synced), or by the caller
+// once for a batch of copies into one folder (SyncFolder).
+enum class FolderSync { kNow, kByCaller };
+
 bool CopyFileSafely(const std::string& source, const std::string& target,
-                    std::string* error = nullptr, PlaceMode mode = PlaceMode::kReplace);
+                    std::string* error = nullptr, PlaceMode mode = PlaceMode::kReplace,
+                    FolderSync sync = FolderSync::kNow);
 
 // Copies source over target when the source is a regular file and the target is missing (or
 // a link) or its modification time is earlier than the source's. True only when a copy was
@@ -44,7 +49,11 @@ std::string CreateFileBeside(const std::string& target);
 
 // Renames the finished file `from` to `to` by the mode, then syncs the folder. False when it
 // could not (with kKeepExisting also when `to` exists; errno EEXIST); `from` then stays.
-bool PlaceFile(const std::string& from, const std::string& to, PlaceMode mode);
+bool PlaceFile(const std::string& from, const std::string& to, PlaceMode mode,
+               FolderSync sync = FolderSync::kNow);
+
+// Syncs a folder, so that the renames made in it last (errors ignored: nothing is left to undo).
+void SyncFolder(const std::string& folder);
 
 // Test hook: the step at which the next copies fail as an I/O error would (None: off).
 enum class CopyFault { None, CreateTemp, Write, Sync, SetTime, Close, Rename };

@@ -60,26 +60,38 @@ private:
     DIR* dir_;
 };
 
-// The names of the regular files of a folder with the extension, in name order (so that a
-// stopped pass stopped at a predictable file).
-std::vector<std::string> RegularFiles(const std::string& folder, std::string_view ext) {
-    std::vector<std::string> names;
+// A regular file of a folder, with what lstat says of it.
+struct FolderFile {
+    std::string name;
+    struct stat st;
+};
+
+// The regular files of a folder with the extension, in name order (so that a stopped pass
+// stopped at a predictable file).
+std::vector<FolderFile> RegularFiles(const std::string& folder, std::string_view ext) {
+    std::vector<FolderFile> files;
     DirStream dir(folder);
-    if (!dir.get()) return names;
+    if (!dir.get()) return files;
     while (const dirent* e = readdir(dir.get())) {
         const std::string_view name = e->d_name;
         if (!HasExtension(name, ext)) continue;
-        struct stat st {};
-        if (fstatat(dirfd(dir.get()), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (S_ISREG(st.st_mode)) names.emplace_back(name);
+        FolderFile f{std::string(name), {}};
+        if (fstatat(dirfd(dir.get()), e->d_name, &f.st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISREG(f.st.st_mode)) files.push_back(std::move(f));
     }
-    std::sort(names.begin(), names.end());
-    return names;
+    std::sort(files.begin(), files.end(),
+              [](const FolderFile& a, const FolderFile& b) { return a.name < b.name; });
+    return files;
+}
+
+bool Newer(const timespec& a, const timespec& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
 }
 
 enum class Copy { kAll, kNewer };
 
-// The shared body of the folder copies (see the header).
+// The shared body of the folder copies (see the header). The renames are made durable once,
+// after the pass.
 int CopyFolder(const std::string& from, const std::string& to, std::string_view subfolder,
                std::initializer_list<std::string_view> extensions, Copy mode) {
     if (from.empty() || to.empty()) return 0;
@@ -93,17 +105,33 @@ int CopyFolder(const std::string& from, const std::string& to, std::string_view 
             return 1;
         }
     }
+    DirStream targetDir(target);
+    bool copied = false;
     for (std::string_view ext : extensions) {
-        for (const std::string& name : RegularFiles(source, ext)) {
-            const std::string s = plat::JoinPath(source, name), t = plat::JoinPath(target, name);
+        for (const FolderFile& f : RegularFiles(source, ext)) {
+            plat::PlaceMode place = plat::PlaceMode::kReplace;
             if (mode == Copy::kNewer) {
-                plat::CopyIfNewer(s, t);
-            } else if (!plat::CopyFileSafely(s, t)) {
+                struct stat there {};
+                const bool exists =
+                    targetDir.get() && fstatat(dirfd(targetDir.get()), f.name.c_str(), &there,
+                                               AT_SYMLINK_NOFOLLOW) == 0;
+                if (exists && S_ISREG(there.st_mode) && !Newer(f.st.st_mtim, there.st_mtim))
+                    continue;
+                if (exists && !S_ISREG(there.st_mode) && !S_ISLNK(there.st_mode)) continue;
+                // Copied because nothing stood there: one that appeared since is kept.
+                if (!exists) place = plat::PlaceMode::kKeepExisting;
+            }
+            const bool ok =
+                plat::CopyFileSafely(plat::JoinPath(source, f.name), plat::JoinPath(target, f.name),
+                                     nullptr, place, plat::FolderSync::kByCaller);
+            copied |= ok;
+            if (!ok && mode == Copy::kAll) {
                 MessageBoxOk(kCopyFailed);
                 break;
             }
         }
     }
+    if (copied) plat::SyncFolder(target);
     return 1;
 }
 
@@ -160,10 +188,6 @@ bool SettleJournal(const std::string& database) {
             sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
     return lstat(journal.c_str(), &st) != 0 || st.st_size == 0;
-}
-
-bool Newer(const timespec& a, const timespec& b) {
-    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
 }
 
 bool SyncFile(const std::string& path) {
