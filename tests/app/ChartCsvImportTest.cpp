@@ -42,7 +42,7 @@ TEST(ChartCsvCode, TheFileNameUpToItsFirstDotOrUnderscoreAtMost15) {
     EXPECT_EQ(ChartCsvCode("7203_prices.csv"), "7203");
     EXPECT_EQ(ChartCsvCode("7203.csv"), "7203");
     EXPECT_EQ(ChartCsvCode("7203.T_history.csv"), "7203");
-    EXPECT_EQ(ChartCsvCode("7203456789abcdefg"), "7203456789abcde");
+    EXPECT_EQ(ChartCsvCode("7203456789abcdef"), "7203456789abcde");  // 16 characters
     EXPECT_EQ(ChartCsvCode(""), "");
 }
 
