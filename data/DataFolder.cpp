@@ -9,6 +9,10 @@ std::atomic<CDataFolder*> g_registered{nullptr};
 }  // namespace
 
 int CDataFolder::Get(std::string& out, size_t size) const {
+    if (!fixed_.empty()) {
+        out = fixed_;
+        return plat::IsDirectory(fixed_) ? static_cast<int>(plat::Cp932Length(fixed_) + 1) : 0;
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     if (cached_.size() >= 2) {
         out = cached_;

@@ -35,6 +35,10 @@ public:
 
     // A data folder that reads the configured folder from the settings store, which outlives it.
     explicit CDataFolder(CRegData& settings) : settings_(settings) {}
+    // A folder that is always the given one (no stand-in, never cached): the base folder the
+    // documents take while they write into or read from a chosen folder (export, import).
+    CDataFolder(CRegData& settings, std::string fixedFolder)
+        : settings_(settings), fixed_(std::move(fixedFolder)) {}
     CDataFolder(const CDataFolder&) = delete;
     CDataFolder& operator=(const CDataFolder&) = delete;
 
@@ -54,6 +58,7 @@ private:
     CRegData& settings_;
     mutable std::mutex mutex_;
     mutable std::string cached_;  // under mutex_; fewer than two characters counts as empty
+    const std::string fixed_;     // the one folder, when given
 };
 
 // The data folder of the running document; while none is registered, the settings store's

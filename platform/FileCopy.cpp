@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -118,14 +119,52 @@ bool Newer(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
 }
 
+// Renames without replacing: RENAME_NOREPLACE, or where the file system has no such rename a
+// hard link (which fails on an existing name) and the removal of the old name; a file system
+// that has neither gets a check before the rename, the best it allows.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    if (link(from.c_str(), to.c_str()) == 0) {
+        unlink(from.c_str());
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    struct stat st {};
+    if (lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace
+
 void SyncFolder(const std::string& folder) {
     FileHandle dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir) fsync(dir.get());
 }
 
-}  // namespace
+std::string CreateFileBeside(const std::string& target) {
+    TempFile temp;
+    FileHandle fd(CreateTemp(target, temp));
+    if (!fd) return {};
+    std::string path = temp.Path();
+    temp.Release();
+    return path;
+}
 
-bool CopyFileSafely(const std::string& source, const std::string& target, std::string* error) {
+bool PlaceFile(const std::string& from, const std::string& to, PlaceMode mode, FolderSync sync) {
+    if (FaultAt(CopyFault::Rename)) return false;
+    const bool placed = mode == PlaceMode::kKeepExisting ? RenameNoReplace(from, to)
+                                                         : rename(from.c_str(), to.c_str()) == 0;
+    if (!placed) return false;
+    if (sync == FolderSync::kNow) SyncFolder(FolderOf(to));
+    return true;
+}
+
+bool CopyFileSafely(const std::string& source, const std::string& target, std::string* error,
+                    PlaceMode mode, FolderSync sync) {
     // Non-blocking, so that a pipe put where a file should be cannot hold the copy up before
     // the check below refuses it.
     FileHandle in(open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -162,10 +201,9 @@ bool CopyFileSafely(const std::string& source, const std::string& target, std::s
         return Fail(error, "set the time of", temp.Path(), errno);
     if (FaultAt(CopyFault::Close) || !out.Close()) return Fail(error, "close", temp.Path(), errno);
     // rename replaces whatever name stands at the target, a link too, without following it.
-    if (FaultAt(CopyFault::Rename) || rename(temp.Path().c_str(), target.c_str()) != 0)
+    if (!PlaceFile(temp.Path(), target, mode, sync))
         return Fail(error, "rename over", target, errno);
     temp.Release();
-    SyncFolder(FolderOf(target));
     return true;
 }
 
@@ -177,7 +215,9 @@ bool CopyIfNewer(const std::string& source, const std::string& target) {
     // A link at the target is no file of ours: it is replaced, never followed.
     if (S_ISREG(there) && !Newer(from.st_mtim, to.st_mtim)) return false;
     if (there != 0 && !S_ISREG(there) && !S_ISLNK(there)) return false;
-    return CopyFileSafely(source, target);
+    // Copied because nothing stood there: a file that appeared since is someone's newer one.
+    return CopyFileSafely(source, target, nullptr,
+                          there == 0 ? PlaceMode::kKeepExisting : PlaceMode::kReplace);
 }
 
 void SetCopyFaultForTest(CopyFault fault) {

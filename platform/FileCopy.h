@@ -9,7 +9,9 @@
 //   2. The copy is written to a new temporary file in the target's folder (created exclusively,
 //      never through a link); every write, the sync and the close are checked.
 //   3. The temporary file gets the source's modification time and is renamed over the target,
-//      which replaces the target (or a link standing in its place) in one step.
+//      which replaces the target (or a link standing in its place) in one step. A copy made
+//      only because the target was missing keeps a target that appeared meanwhile (renameat2
+//      with RENAME_NOREPLACE, or a hard link where the file system lacks it).
 // Invariant: a copy that fails at any step leaves the target as it was and no temporary file.
 //
 // Threads: any thread; nothing is shared but the test hook.
@@ -21,13 +23,37 @@ namespace plat {
 
 // Copies source over target as above. False when the source is not a regular file, the target
 // is a folder or special file, or a step failed (error, when given, names the step and why).
+// How a finished file is put at its target name.
+enum class PlaceMode {
+    kReplace,       // over whatever stands there
+    kKeepExisting,  // only where nothing stands: an existing name is kept (EEXIST)
+};
+
+// Whether the rename is made durable at once (the target's folder synced), or by the caller
+// once for a batch of copies into one folder (SyncFolder).
+enum class FolderSync { kNow, kByCaller };
+
 bool CopyFileSafely(const std::string& source, const std::string& target,
-                    std::string* error = nullptr);
+                    std::string* error = nullptr, PlaceMode mode = PlaceMode::kReplace,
+                    FolderSync sync = FolderSync::kNow);
 
 // Copies source over target when the source is a regular file and the target is missing (or
 // a link) or its modification time is earlier than the source's. True only when a copy was
 // made.
 bool CopyIfNewer(const std::string& source, const std::string& target);
+
+// Creates a new empty file beside target (in its folder) under a name no one else uses,
+// exclusively and never through a link; its path, or empty on failure (errno tells why). For
+// a copy the caller writes itself (a database backup) before PlaceFile.
+std::string CreateFileBeside(const std::string& target);
+
+// Renames the finished file `from` to `to` by the mode, then syncs the folder. False when it
+// could not (with kKeepExisting also when `to` exists; errno EEXIST); `from` then stays.
+bool PlaceFile(const std::string& from, const std::string& to, PlaceMode mode,
+               FolderSync sync = FolderSync::kNow);
+
+// Syncs a folder, so that the renames made in it last (errors ignored: nothing is left to undo).
+void SyncFolder(const std::string& folder);
 
 // Test hook: the step at which the next copies fail as an I/O error would (None: off).
 enum class CopyFault { None, CreateTemp, Write, Sync, SetTime, Close, Rename };

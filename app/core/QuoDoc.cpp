@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "app/core/DataFolderSync.h"
 #include "data/common/Helpers.h"
 #include "data/common/MessageBox.h"
 #include "data/lists/Quote.h"
@@ -96,7 +97,8 @@ bool CQuoDoc::OnNewDocument() {
     // A data folder that cannot be used is no reason to stop here: the master's load below
     // reports what is missing.
     ResetDataFiles();
-    // The copy-in from the outside folder comes here, before anything is loaded.
+    // Before anything is loaded, so that the loaders read the copies.
+    SyncInFromOutsideFolder();
     return data_.Start();
 }
 
@@ -113,7 +115,9 @@ bool CQuoDoc::ResetDataFiles() {
         MessageBoxOk(folder);
         return false;
     }
-    // The Ctrl-held data reset comes here, before the shipped files are copied in.
+    // Before the shipped files are copied in, which then replace what the reset removed.
+    if ((resetRequested_ || (ctrlHeld_ && ctrlHeld_())) && AskDataReset())
+        ResetDataFolderFiles(folder);
 
     std::string install;
     if (settings_.GetInstallFolder(install, CDataFolder::kPathBytes) == 0 || install.empty())
@@ -148,12 +152,24 @@ CQuoDoc::CloseResult CQuoDoc::OnCloseDocument() {
             SaveDataFiles(false);
         }
         held.Show();
+        // Every file is written whole (renamed into place) and the store is read through its
+        // backup, so the copy-out is sound beside the worker.
+        SyncOutToOutsideFolder();
         return CloseResult::kWorkersStuck;
     }
     SaveDataFiles(false);
-    // The copy-out to the outside folder comes here, after every file is saved.
+    // After every file is saved, so the outside folder gets what was saved.
+    SyncOutToOutsideFolder();
     data_.Close();
     return CloseResult::kClosed;
+}
+
+void CQuoDoc::SyncInFromOutsideFolder() {
+    SyncWithOutsideFolder(settings_, data_, SyncDirection::kIn);
+}
+
+void CQuoDoc::SyncOutToOutsideFolder() {
+    SyncWithOutsideFolder(settings_, data_, SyncDirection::kOut);
 }
 
 // ---- Registration ----

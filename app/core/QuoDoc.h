@@ -3,10 +3,11 @@
 // dialogs and the update code reach one another through it. It runs headless: the windows
 // register through the interfaces of ViewInterfaces.h and FrameInterface.h.
 //
-// Start (OnNewDocument): refuse a data folder on an SMB/CIFS share; the data folder and the
-// copy-in of newer shipped files (ResetDataFiles); the data's start. Close (OnCloseDocument):
-// stop and wait for the workers, then SaveDataFiles (folder files first, through the tree),
-// then the copy-out; only then may the views and the frame go.
+// Start (OnNewDocument): refuse a data folder on an SMB/CIFS share; the data folder, the data
+// reset when asked for and the copy-in of newer shipped files (ResetDataFiles); the copy-in
+// from the outside folder; the data's start. Close (OnCloseDocument): stop and wait for the
+// workers, then SaveDataFiles (folder files first, through the tree), then the copy-out to the
+// outside folder; only then may the views and the frame go.
 //
 // Threads: UI thread only, except what the members document (the data's records are read by
 // the update workers under the record lock).
@@ -132,13 +133,27 @@ public:
     void NotifyImportDialogStock(CStock* stock);
 
     // ---- Data folder ----
-    // The data folder in use, the base folder of every document, and the copy-in of newer
-    // shipped files from the install folder. False when the data folder cannot be used.
+    // The data folder in use, the base folder of every document; the data reset (when asked
+    // for, after two yes answers); the copy-in of newer shipped files from the install folder.
+    // False when the data folder cannot be used.
     bool ResetDataFiles();
+    // The start's reset is asked for: `--reset` on the command line, or Ctrl held at that
+    // moment (the key test is a seam: the GUI passes wxGetKeyState, headless it is never held).
+    void SetResetRequested(bool requested) { resetRequested_ = requested; }
+    using KeyHeldTest = std::function<bool()>;
+    void SetCtrlHeldTest(KeyHeldTest test) { ctrlHeld_ = std::move(test); }
+    // The synchronisation with the outside folder (DataFolderSync.h): in at start, out after
+    // every save of the data files (close and the save command).
+    void SyncInFromOutsideFolder();
+    void SyncOutToOutsideFolder();
+    CRegData& Settings() { return settings_; }
 
     // The test of a network share that start-up refuses (plat::IsSmbOrCifs); tests put a fake.
     using ShareTest = std::function<bool(const std::string& folder)>;
     void SetShareTest(ShareTest test) { shareTest_ = std::move(test); }
+    bool IsOnNetworkShare(const std::string& folder) const {
+        return shareTest_ && shareTest_(folder);
+    }
 
 private:
     // A new row of the folder the list shows: inserted with drawing suspended and, when it
@@ -152,6 +167,8 @@ private:
 
     CRegData& settings_;
     ShareTest shareTest_;
+    bool resetRequested_ = false;
+    KeyHeldTest ctrlHeld_;
     CDataDoc data_;
     CCalc calc_;
     ITreeView* tree_ = nullptr;

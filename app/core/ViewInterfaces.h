@@ -70,6 +70,24 @@ public:
     virtual void AutoSizeColumns() = 0;
     virtual void TakeFocus() = 0;
     virtual bool HasFocus() const = 0;
+
+    // Showing one stock (the time-series import). The list window overrides these with its
+    // model's; until it does, the list finds, adds and selects no stock.
+    // The stock of the first non-summary row of that code, null when none.
+    virtual CStock* FindStockByCode(const char* code) const {
+        (void)code;
+        return nullptr;
+    }
+    // Appends a row of the list's own for the stock; false when none was added.
+    virtual bool AddStock(CStock* stock) {
+        (void)stock;
+        return false;
+    }
+    // Selects and focuses the first non-summary row of the stock; false when none.
+    virtual bool SelectStock(CStock* stock) {
+        (void)stock;
+        return false;
+    }
 };
 
 // A pane's tab strip (tree, list, form and chart tabs), sized by the frame's tab commands.
@@ -83,10 +101,14 @@ public:
 class IChartView {
 public:
     virtual ~IChartView() = default;
-    // 0 none, 1-4 daily, weekly, monthly, yearly, 5 and above the other screens.
+    // The chart tab shown: 0 none, 1-3 daily, weekly, monthly, 4 the multi-chart screen, 5 and
+    // above the other screens.
     virtual int CurrentKind() const = 0;
     virtual void ReloadPeriod(int period, CStock* stock) = 0;
     virtual void RedrawAll() = 0;
+    // Every pane of the multi-chart screen (kind 4) reads its data again. The chart view
+    // overrides it; until then the view is redrawn.
+    virtual void ReloadPanes() { RedrawAll(); }
 };
 
 // The open time-series import window.

@@ -174,3 +174,30 @@ TEST_F(FileCopyTest, AFailedCopyLeavesTheTargetAsItWas) {
     EXPECT_FALSE(plat::CopyIfNewer(Src(), home_.Path("no such folder/MARKET.CSV")));
     EXPECT_TRUE(plat::CopyIfNewer(Src(), Dst()));
 }
+
+// A copy placed only where nothing stands keeps a file (or a link) that appeared meanwhile,
+// and leaves its finished file for the caller to remove.
+TEST_F(FileCopyTest, KeepExistingNeverReplacesWhatAppeared) {
+    WriteFileBytes(Src(), "copy");
+    WriteFileBytes(Dst(), "appeared");
+    EXPECT_FALSE(plat::PlaceFile(Src(), Dst(), plat::PlaceMode::kKeepExisting));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(ReadFileBytes(Dst()), "appeared");
+    EXPECT_EQ(ReadFileBytes(Src()), "copy");
+
+    fs::remove(Dst());
+    fs::create_symlink(home_.Path("nowhere"), Dst());
+    EXPECT_FALSE(plat::PlaceFile(Src(), Dst(), plat::PlaceMode::kKeepExisting));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Dst())));
+
+    fs::remove(Dst());
+    EXPECT_TRUE(plat::PlaceFile(Src(), Dst(), plat::PlaceMode::kKeepExisting));
+    EXPECT_EQ(ReadFileBytes(Dst()), "copy");
+    EXPECT_FALSE(fs::exists(Src()));
+
+    // The file made beside a target is new, empty and only the caller's.
+    const std::string made = plat::CreateFileBeside(Dst());
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(fs::path(made).parent_path(), fs::path(Dst()).parent_path());
+    EXPECT_EQ(fs::file_size(made), 0u);
+}
