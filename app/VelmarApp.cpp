@@ -109,6 +109,9 @@ bool CVelmarApp::OnInit() {
     // The document and the main window; the data loads before the window first shows.
     doc_ = std::make_unique<CQuoDoc>(regData_);
     SetActiveQuoDoc(doc_.get());
+    // The data reset is offered when Ctrl is held now (X11) or --reset was given.
+    doc_->SetResetRequested(resetRequested_);
+    doc_->SetCtrlHeldTest([] { return wxGetKeyState(WXK_CONTROL); });
     auto* frame = new CMainFrame(regData_, *doc_, &bridge_->Ui(), MainBaseTitle());
     frame_ = frame;
     frame->SetClosingHook([this] {

@@ -25,6 +25,9 @@ constexpr size_t kStocks = 4000;
 // The list interface over the real list model, as far as the gatherer asks it.
 class ModelList : public IListView {
 public:
+    CStock* FindStockByCode(const char*) const override { return nullptr; }
+    CQuote* AddStock(CStock*) override { return nullptr; }
+    int SelectStock(CStock*) override { return -1; }
     explicit ModelList(CListModel& m) : m_(m) {}
     void SuspendDrawing() override {}
     void ResumeDrawing() override {}

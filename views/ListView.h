@@ -86,7 +86,10 @@ public:
     bool HasFocus() const override;
 
     // ---- More of the list's operations ----
-    CQuote* AddStock(CStock* stock);
+    CQuote* AddStock(CStock* stock) override;
+    CStock* FindStockByCode(const char* code) const override {
+        return model_.FindStockByCode(code);
+    }
     CQuote* AddHolding(CStock* stock);
     CQuote* GetCurrentItem() const { return model_.GetCurrentItem(); }
     void RefreshStock(CStock* stock);
@@ -96,7 +99,7 @@ public:
     // A display-style or mask toggle changed: the painter's styles and the header follow.
     void ApplyDisplayStyles();
     void ClearSelection();
-    int SelectStock(CStock* stock);
+    int SelectStock(CStock* stock) override;
     void SelectNextItem();
     void SelectPrevItem();
     void SaveColumnWidths();

@@ -71,23 +71,13 @@ public:
     virtual void TakeFocus() = 0;
     virtual bool HasFocus() const = 0;
 
-    // Showing one stock (the time-series import). The list window overrides these with its
-    // model's; until it does, the list finds, adds and selects no stock.
+    // Showing one stock (the time-series import).
     // The stock of the first non-summary row of that code, null when none.
-    virtual CStock* FindStockByCode(const char* code) const {
-        (void)code;
-        return nullptr;
-    }
-    // Appends a row of the list's own for the stock; false when none was added.
-    virtual bool AddStock(CStock* stock) {
-        (void)stock;
-        return false;
-    }
-    // Selects and focuses the first non-summary row of the stock; false when none.
-    virtual bool SelectStock(CStock* stock) {
-        (void)stock;
-        return false;
-    }
+    virtual CStock* FindStockByCode(const char* code) const = 0;
+    // Appends a row of the list's own for the stock; null when none was added.
+    virtual CQuote* AddStock(CStock* stock) = 0;
+    // Selects and focuses the first non-summary row of the stock; its row index, -1 when none.
+    virtual int SelectStock(CStock* stock) = 0;
 };
 
 // A pane's tab strip (tree, list, form and chart tabs), sized by the frame's tab commands.

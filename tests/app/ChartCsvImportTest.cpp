@@ -197,14 +197,14 @@ public:
     CStock* FindStockByCode(const char* code) const override {
         return shown != nullptr && shown->code == code ? shown : nullptr;
     }
-    bool AddStock(CStock* s) override {
+    CQuote* AddStock(CStock* s) override {
         log.push_back("AddStock " + s->code);
         shown = s;
-        return true;
+        return nullptr;
     }
-    bool SelectStock(CStock* s) override {
+    int SelectStock(CStock* s) override {
         log.push_back("SelectStock " + s->code);
-        return true;
+        return 0;
     }
     CStock* shown = nullptr;
     std::vector<std::string> log;

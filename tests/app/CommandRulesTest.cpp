@@ -518,6 +518,9 @@ public:
 
 class List : public IListView {
 public:
+    CStock* FindStockByCode(const char*) const override { return nullptr; }
+    CQuote* AddStock(CStock*) override { return nullptr; }
+    int SelectStock(CStock*) override { return -1; }
     void SuspendDrawing() override {}
     void ResumeDrawing() override {}
     void ResetList(int) override {}

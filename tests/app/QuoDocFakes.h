@@ -65,6 +65,9 @@ private:
 
 class FakeList : public IListView {
 public:
+    CStock* FindStockByCode(const char*) const override { return nullptr; }
+    CQuote* AddStock(CStock*) override { return nullptr; }
+    int SelectStock(CStock*) override { return -1; }
     explicit FakeList(CallLog& log) : log_(log) {}
     void SuspendDrawing() override { Add("Suspend"); }
     void ResumeDrawing() override { Add("Resume"); }

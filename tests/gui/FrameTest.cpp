@@ -38,6 +38,9 @@ public:
 
 class FocusedList : public IListView {
 public:
+    CStock* FindStockByCode(const char*) const override { return nullptr; }
+    CQuote* AddStock(CStock*) override { return nullptr; }
+    int SelectStock(CStock*) override { return -1; }
     bool focus = true;
     void SuspendDrawing() override {}
     void ResumeDrawing() override {}
