@@ -13,6 +13,7 @@
 #include "app/core/QuoDoc.h"
 #include "data/lists/Quote.h"
 #include "data/settings/RegData.h"
+#include "views/ListDrag.h"
 #include "views/ListImages.h"
 #include "views/ListPeers.h"
 #include "views/core/ListTabs.h"
@@ -542,7 +543,11 @@ void CWinListView::OnBodyMouse(wxMouseEvent& event) {
                 pendingOnly_ = -1;
                 if (Body()->HasCapture()) Body()->ReleaseMouse();
                 const std::vector<CQuote*> rows = model_.GetSelectedItems(true);
-                if (!rows.empty() && dragStart_) dragStart_(rows);
+                if (rows.empty()) return;
+                if (dragStart_)
+                    dragStart_(rows);
+                else
+                    RunListDrag(Body(), rows);
             }
         }
         return;

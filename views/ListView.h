@@ -56,8 +56,8 @@ public:
     void SetPeers(IListPeers* peers);
     // Ctrl+Left/Right: the pane's previous (-1) or next (+1) sheet.
     void SetSheetStepper(std::function<void(int)> step) { sheetStep_ = std::move(step); }
-    // The drag of rows, once the drag slot exists: called with the rows (focused first) when
-    // the mouse moved past the drag threshold with rows under it.
+    // Replaces the drag of rows (views/ListDrag.h; tests): called with the rows (focused
+    // first) when the mouse moved past the drag threshold with rows under it.
     void SetDragStarter(std::function<void(const std::vector<CQuote*>&)> start) {
         dragStart_ = std::move(start);
     }
