@@ -1,8 +1,12 @@
 // Renders what a user sees to PNG files, under a display (xvfb-run): each layout of the main
-// window, the dual window, the splash, the About box, the terms, the tool bar at each size and
-// docked at the left, and the status bar during an update. scripts/screenshots runs it.
+// window with a filled list, the dual window, the splash, the About box, the terms, the tool bar
+// at each size and docked at the left, the status bar during an update, the list pane in its
+// named states, every page of the options sheet, the first-start wizard's first and last pages
+// and the time-series import window. The program runs on a generated universe of 4,000 stocks.
+// scripts/screenshots runs it.
 //
 //   mirel_screenshots OUTPUT_FOLDER
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -22,10 +26,20 @@
 #include "app/Splash.h"
 #include "app/ToolBar.h"
 #include "app/VelmarApp.h"
+#include "app/core/QuoDoc.h"
+#include "data/universe/DocCom.h"
 #include "dialogs/DlgAccept.h"
+#include "dialogs/DlgLoadChartCSV.h"
+#include "dialogs/DlgOption.h"
+#include "dialogs/DlgWizard.h"
+#include "dialogs/OptionsPreview.h"
+#include "dialogs/core/OptionsEffects.h"
 #include "platform/Hive.h"
+#include "platform/RecordLock.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"
+#include "views/ListButton.h"
+#include "views/ListPreview.h"
 
 namespace {
 
@@ -73,6 +87,66 @@ void Capture(wxWindow* window, const std::string& name) {
     std::printf("%s\n", path.c_str());
 }
 
+// Saves an image drawn offscreen.
+void Save(const wxImage& image, const std::string& name) {
+    const std::string path = outFolder + "/" + name + ".png";
+    if (!image.IsOk() || !image.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG)) {
+        std::fprintf(stderr, "screenshots: cannot write %s\n", path.c_str());
+        ++failures;
+        return;
+    }
+    std::printf("%s\n", path.c_str());
+}
+
+// Draws a shown top-level window through the toolkit: dialogs copied off the screen come out
+// empty on a display without a window manager.
+void Render(wxWindow* window, const std::string& name) {
+    Pump(300);
+    const std::string path = outFolder + "/" + name + ".png";
+    if (!RenderWindowToPng(window, path)) {
+        std::fprintf(stderr, "screenshots: %s: cannot render\n", name.c_str());
+        ++failures;
+        return;
+    }
+    std::printf("%s\n", path.c_str());
+}
+
+// The universe's quotes, as after an update, so that the list has values to show.
+void FillQuotes(CVelmarApp& app) {
+    CDocCom& universe = app.Document()->Universe();
+    plat::ExclusiveRecordLock lock(universe.RecordLock());
+    testenv::FillGeneratedQuotes(universe);
+}
+
+// The main window's list pane showing a market folder.
+void FillMainList(CVelmarApp& app, CMainFrame& frame) {
+    FillQuotes(app);
+    auto* pane = dynamic_cast<CWinListBase*>(frame.PaneWindow(frame::Pane::kListContainer));
+    if (!pane || !FillListPreview(pane, *app.Document(), "list-quote")) {
+        std::fprintf(stderr, "screenshots: the main window has no list pane\n");
+        ++failures;
+    }
+    frame.UpdateStatusBar();
+}
+
+// Grows the main window so that the whole tool bar shows: at the larger sizes its row is wider
+// than the stored window, docked at the left its column taller.
+void FitToolBar(CMainFrame& frame) {
+    Pump(200);
+    const wxSize bar = frame.ToolBar()->GetBestSize();
+    const wxSize client = frame.GetClientSize();
+    const wxSize outer = frame.GetSize();
+    constexpr int kMargin = 16;  // the dock's border and the status bar's grip
+    const int width = std::max(client.x, bar.x + kMargin) + outer.x - client.x;
+    int height = outer.y;
+    if (bar.y > bar.x) {
+        const int statusHeight = frame.GetStatusBar() ? frame.GetStatusBar()->GetSize().y : 0;
+        height = std::max(client.y, bar.y + statusHeight + kMargin) + outer.y - client.y;
+    }
+    if (width != outer.x || height != outer.y) frame.SetSize(width, height);
+    Pump(200);
+}
+
 void WithProgramHere(const std::function<void(plat::Hive&, const std::string&)>& setup,
                      const std::function<void(CVelmarApp&, CMainFrame&)>& shoot);
 
@@ -96,7 +170,7 @@ void WithProgram(const std::function<void(plat::Hive&, const std::string&)>& set
 void WithProgramHere(const std::function<void(plat::Hive&, const std::string&)>& setup,
                      const std::function<void(CVelmarApp&, CMainFrame&)>& shoot) {
     testenv::TempHome home;
-    testenv::WriteGeneratedMaster(home.Path("data/vantrel soft/mirel"), 200);
+    testenv::WriteGeneratedMaster(home.Path("data/vantrel soft/mirel"), 4000);
     const std::string root = "SoftWare\\vantrel soft\\MIREL";
     plat::Hive& hive = plat::Hive::Get(plat::HiveRoot::User);
     hive.SetDword(root + "\\Window", "Left", 0);
@@ -152,7 +226,8 @@ int main(int argc, char** argv) {
                     hive.SetDword(root + "\\Window", "Right2", 1000);
                     hive.SetDword(root + "\\Window", "Bottom2", 700);
                 },
-                [layout, dual](CVelmarApp&, CMainFrame& frame) {
+                [layout, dual](CVelmarApp& app, CMainFrame& frame) {
+                    FillMainList(app, frame);
                     if (dual)
                         Capture(frame.DualFrame(), "layout3-dual");
                     else
@@ -184,6 +259,7 @@ int main(int argc, char** argv) {
         WithProgram(nullptr, [size](CVelmarApp&, CMainFrame& frame) {
             wxCommandEvent command(wxEVT_MENU, 33002 + size);
             frame.ProcessWindowEvent(command);
+            FitToolBar(frame);
             Capture(frame.ToolBar(), "toolbar-size" + std::to_string(size));
         });
     }
@@ -191,13 +267,63 @@ int main(int argc, char** argv) {
         [](plat::Hive& hive, const std::string& root) {
             hive.SetDword(root + "\\Window\\ToolBar", "Align", 2);
         },
-        [](CVelmarApp&, CMainFrame& frame) { Capture(&frame, "toolbar-left"); });
-    WithProgram(nullptr, [](CVelmarApp&, CMainFrame& frame) {
+        [](CVelmarApp& app, CMainFrame& frame) {
+            FillMainList(app, frame);
+            FitToolBar(frame);
+            Capture(&frame, "toolbar-left");
+        });
+    WithProgram(nullptr, [](CVelmarApp& app, CMainFrame& frame) {
+        FillMainList(app, frame);
         frame.ShowUpdateStarted(1);
         frame.ShowUpdateProgress(1, 120, 345);
         frame.ShowUpdateStarted(3);
         frame.ShowUpdateProgress(3, 8, 40);
         Capture(&frame, "progress");
+    });
+
+    for (const std::string& state : ListPreviewStates()) {
+        WithProgram(nullptr, [state](CVelmarApp& app, CMainFrame&) {
+            FillQuotes(app);
+            auto* frame = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(state),
+                                      wxDefaultPosition, wxSize(1000, 560));
+            CWinListBase* pane = BuildListPreview(frame, *app.Document(), state);
+            frame->Show();
+            frame->SendSizeEvent();
+            Pump(300);
+            if (pane)
+                Save(RenderListPane(pane), state);
+            else
+                ++failures;
+            frame->Destroy();
+        });
+    }
+
+    for (int page = 0; page < 8; ++page) {
+        WithProgram(nullptr, [page](CVelmarApp& app, CMainFrame& frame) {
+            CDocOptionsEffects effects(app.Document(), &frame);
+            CDlgOption* sheet = ShowOptionsSheetPreview(app.RegData(), effects, page);
+            Render(sheet, "options-" + std::to_string(page));
+            sheet->Destroy();
+            Pump(100);
+        });
+    }
+    for (bool endPage : {false, true}) {
+        WithProgram(nullptr, [endPage](CVelmarApp& app, CMainFrame& frame) {
+            CDocOptionsEffects effects(app.Document(), &frame);
+            CDlgWizard* wizard = ShowWizardPreview(app.RegData(), effects, endPage);
+            Render(wizard, endPage ? "wizard-last" : "wizard-first");
+            wizard->Destroy();
+            Pump(100);
+        });
+    }
+
+    // The import window over the main window, for the list's focused stock.
+    WithProgram(nullptr, [](CVelmarApp& app, CMainFrame& frame) {
+        FillMainList(app, frame);
+        CDlgLoadChartCSV* import = OpenChartCsvImport(&frame, *app.Document());
+        Render(import, "import-csv");
+        import->Destroy();
+        Pump(100);
     });
     return failures == 0 ? 0 : 1;
 }

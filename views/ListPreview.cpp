@@ -110,6 +110,14 @@ CWinListBase* BuildListPreview(wxWindow* parent, CQuoDoc& doc, const std::string
     const auto& states = ListPreviewStates();
     if (std::find(states.begin(), states.end(), state) == states.end()) return nullptr;
     auto* base = CreateListPane(parent, doc);
+    FillListPreview(base, doc, state);
+    return base;
+}
+
+bool FillListPreview(CWinListBase* base, CQuoDoc& doc, const std::string& state) {
+    const auto& states = ListPreviewStates();
+    if (base == nullptr || std::find(states.begin(), states.end(), state) == states.end())
+        return false;
     CWinListButton& pane = *base->Button();
     CWinListView& list = *pane.ListView();
     // The document's sheet fill, until it has one: the same folder again on the new sheet.
@@ -142,7 +150,7 @@ CWinListBase* BuildListPreview(wxWindow* parent, CQuoDoc& doc, const std::string
         list.Model().SetSelected(5, true);
         list.Model().SetFocusedRow(4);
     }
-    return base;
+    return true;
 }
 
 wxImage RenderListPane(CWinListBase* base) {

@@ -21,6 +21,9 @@ const std::vector<std::string>& ListPreviewStates();
 
 // The pane on parent, filled for the state; null for an unknown state.
 CWinListBase* BuildListPreview(wxWindow* parent, CQuoDoc& doc, const std::string& state);
+// An existing pane of the document (the main window's) filled for the state; false for an
+// unknown state or no pane.
+bool FillListPreview(CWinListBase* pane, CQuoDoc& doc, const std::string& state);
 
 // The pane as it shows (header, rows, shadow line and tabs), painted offscreen at its size.
 wxImage RenderListPane(CWinListBase* pane);
