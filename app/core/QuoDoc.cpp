@@ -15,6 +15,7 @@
 #include "platform/Messages.h"
 #include "platform/RecordLock.h"
 #include "views/core/FolderQuery.h"
+#include "views/core/FolderTree.h"
 
 namespace {
 
@@ -419,7 +420,8 @@ void CQuoDoc::ShowFolder(int kind, int number) {
     BusyScope busy(busy_);
     if (kind == FolderKind::kSignal || kind == FolderKind::kRanking) list_->FillTabs(kind, number);
     list_->ResetListSort();
-    const uint32_t sheet = kind >= 0 && kind < FolderKind::kCount ? list_->RememberedSheet(kind) : 0;
+    const uint32_t sheet =
+        kind >= 0 && kind < FolderKind::kCount ? list_->RememberedSheet(kind) : 0;
     std::vector<CQuote*> rows;
     switch (FolderFillOf(kind, sheet)) {
         case FolderFill::kNone:
@@ -460,7 +462,8 @@ void CQuoDoc::ShowSheet() {
     if (list_ == nullptr) return;
     const int kind = ShownKind();
     const int number = std::max(0, ShownFolder());
-    const uint32_t sheet = kind >= 0 && kind < FolderKind::kCount ? list_->RememberedSheet(kind) : 0;
+    const uint32_t sheet =
+        kind >= 0 && kind < FolderKind::kCount ? list_->RememberedSheet(kind) : 0;
     std::vector<CQuote*> rows;
     switch (FolderFillOf(kind, sheet)) {
         case FolderFill::kHoldings:
