@@ -1,6 +1,7 @@
 // Renders what a user sees to PNG files, under a display (xvfb-run): each layout of the main
 // window, the dual window, the splash, the About box, the terms, the tool bar at each size and
-// docked at the left, and the status bar during an update. scripts/screenshots runs it.
+// docked at the left, the status bar during an update, and the tree pane's states.
+// scripts/screenshots runs it.
 //
 //   mirel_screenshots OUTPUT_FOLDER
 #include <chrono>
@@ -26,6 +27,8 @@
 #include "platform/Hive.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"
+#include "views/TreeButton.h"
+#include "views/TreePreview.h"
 
 namespace {
 
@@ -199,5 +202,16 @@ int main(int argc, char** argv) {
         frame.ShowUpdateProgress(3, 8, 40);
         Capture(&frame, "progress");
     });
+    for (const std::string& state : TreePreviewStates()) {
+        WithProgram(nullptr, [state](CVelmarApp&, CMainFrame& frame) {
+            auto* pane = dynamic_cast<CWinTreeButton*>(frame.PaneWindow(frame::Pane::kTreeTabs));
+            if (!pane || !ApplyTreePreview(pane, state)) {
+                std::fprintf(stderr, "screenshots: %s: no tree pane\n", state.c_str());
+                ++failures;
+                return;
+            }
+            Capture(pane, state);
+        });
+    }
     return failures == 0 ? 0 : 1;
 }

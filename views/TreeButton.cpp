@@ -47,7 +47,7 @@ int LeastTabRow(int step) {
 
 CWinFindPlaceholder::CWinFindPlaceholder(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-              wxTAB_TRAVERSAL | wxBORDER_THEME | wxWANTS_CHARS, "FindView") {
+              wxTAB_TRAVERSAL | wxBORDER_THEME | wxWANTS_CHARS, wxASCII_STR("FindView")) {
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     label_ = new wxStaticText(this, wxID_ANY, wxString::FromUTF8("銘柄検索"));
     auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -21,6 +21,7 @@
 class CQuoDoc;
 class CStock;
 class CWinTreeView;
+class wxStaticText;
 
 // The find view's place until the find pane exists: the reference stock and the focus.
 class CWinFindPlaceholder : public wxPanel {

@@ -14,24 +14,30 @@ const std::vector<std::string>& TreePreviewStates() {
     return states;
 }
 
-CWinTreeButton* BuildTreePreview(wxWindow* parent, CQuoDoc& doc, const std::string& state) {
+bool ApplyTreePreview(CWinTreeButton* pane, const std::string& state) {
     const auto& states = TreePreviewStates();
-    if (std::find(states.begin(), states.end(), state) == states.end()) return nullptr;
-    auto* pane = CreateTreePane(parent, doc);
+    if (std::find(states.begin(), states.end(), state) == states.end()) return false;
     CWinTreeView& tree = *pane->TreeView();
-    std::string folder;
-    doc.Data().DataFolder().Get(folder);
-    tree.BuildTree(folder, false);
     // A user's folders, as a watch list and a portfolio hold them.
     CFolderTree& model = tree.Model();
-    for (const char* name : {"自動車", "半導体", "高配当"}) {
-        if (model.FolderCount(FolderKind::kWatch) > 3) break;
-        model.RenameFolder(model.CreateFolder(model.Root(FolderKind::kWatch)), name);
-    }
+    if (model.FolderCount(FolderKind::kWatch) == 1)
+        for (const char* name : {"自動車", "半導体", "高配当"})
+            model.RenameFolder(model.CreateFolder(model.Root(FolderKind::kWatch)), name);
     if (model.FolderCount(FolderKind::kFolio) == 1)
         model.RenameFolder(model.CreateFolder(model.Root(FolderKind::kFolio)), "長期保有");
     tree.SelectFolder(FolderKind::kWatch, 1);
     if (state == "tree-find-tab") pane->ShowFind();
+    return true;
+}
+
+CWinTreeButton* BuildTreePreview(wxWindow* parent, CQuoDoc& doc, const std::string& state) {
+    const auto& states = TreePreviewStates();
+    if (std::find(states.begin(), states.end(), state) == states.end()) return nullptr;
+    auto* pane = CreateTreePane(parent, doc);
+    std::string folder;
+    doc.Data().DataFolder().Get(folder);
+    pane->TreeView()->BuildTree(folder, false);
+    ApplyTreePreview(pane, state);
     return pane;
 }
 

@@ -18,7 +18,13 @@ class wxWindow;
 
 const std::vector<std::string>& TreePreviewStates();
 
-// The pane on parent in the state; null for an unknown state.
+// Puts a built pane (the program's own too) into the state: a few user folders added when
+// there are none, the first watch folder selected, the find view shown for "tree-find-tab".
+// False for an unknown state.
+bool ApplyTreePreview(CWinTreeButton* pane, const std::string& state);
+
+// A pane on parent, built from the data folder's files, in the state; null for an unknown
+// state.
 CWinTreeButton* BuildTreePreview(wxWindow* parent, CQuoDoc& doc, const std::string& state);
 
 // The pane as the screen shows it (the pane is shown, laid out and on top).

@@ -54,8 +54,8 @@ protected:
 };
 
 // The steps around every fill that shows a folder.
-CallLog FolderFill(std::vector<std::string> between, int rows, bool tabs = false,
-                   const std::string& tabCall = "") {
+CallLog Filled(std::vector<std::string> between, int rows, bool tabs = false,
+               const std::string& tabCall = "") {
     CallLog out;
     if (tabs) out.push_back(tabCall);
     out.push_back("list.ResetListSort");
@@ -87,13 +87,13 @@ TEST_F(QuoDocFolderTest, EachKindFillsTheListItsWay) {
         CallLog calls;
         size_t stocks;
     } cases[] = {
-        {"watch folder 1", 0, 1, FolderFill({"list.AddItem 7203", "list.AddItem 6758"}, 2), 0},
-        {"alert root: empty", 1, 0, FolderFill({}, 0, true, "list.FillTabs 1 0"), 0},
-        {"market: every stock", 2, 0, FolderFill({}, 5), 5},
-        {"ranking tabs", 3, 5, FolderFill({}, 4, true, "list.FillTabs 3 5"), 4},
-        {"sticky green", 8, 2, FolderFill({}, 1), 1},
-        {"search results: none marked", 9, 0, FolderFill({}, 0), 0},
-        {"portfolio folder 1", 6, 1, FolderFill({"list.AddItem 9984"}, 1), 0},
+        {"watch folder 1", 0, 1, Filled({"list.AddItem 7203", "list.AddItem 6758"}, 2), 0},
+        {"alert root: empty", 1, 0, Filled({}, 0, true, "list.FillTabs 1 0"), 0},
+        {"market: every stock", 2, 0, Filled({}, 5), 5},
+        {"ranking tabs", 3, 5, Filled({}, 4, true, "list.FillTabs 3 5"), 4},
+        {"sticky green", 8, 2, Filled({}, 1), 1},
+        {"search results: none marked", 9, 0, Filled({}, 0), 0},
+        {"portfolio folder 1", 6, 1, Filled({"list.AddItem 9984"}, 1), 0},
         {"outside the kinds", 12, 0, {"list.ResetListSort", "list.ResetList 0"}, 0},
     };
     for (const Case& c : cases) {

@@ -86,7 +86,9 @@ TEST_F(TreeWindow, TheTenRootsStandInDisplayOrder) {
         EXPECT_EQ(Tree().GetItemText(item).utf8_string(), captions[i]);
         const bool expanded =
             f->kind == 0 || f->kind == 2 || f->kind == 3 || f->kind == 6 || f->kind == 4;
-        if (Tree().ItemHasChildren(item)) EXPECT_EQ(Tree().IsExpanded(item), expanded) << i;
+        if (Tree().ItemHasChildren(item)) {
+            EXPECT_EQ(Tree().IsExpanded(item), expanded) << i;
+        }
         item = Tree().GetNextSibling(item);
     }
     EXPECT_FALSE(item.IsOk());
@@ -122,7 +124,7 @@ TEST_F(TreeWindow, ANewFolderOpensInLabelEditingAndARootRefusesIt) {
     EXPECT_EQ(made->name, "自動車");
     EXPECT_EQ(Label(0, 1).utf8_string(), "自動車");
     wxTreeEvent empty(wxEVT_TREE_END_LABEL_EDIT, &Tree(), Tree().ItemOf(made));
-    empty.SetLabel("   ");
+    empty.SetLabel(wxASCII_STR("   "));
     Tree().GetEventHandler()->ProcessEvent(empty);
     wxYield();
     EXPECT_EQ(Label(0, 1).utf8_string(), "自動車");
