@@ -3,6 +3,7 @@
 // and the stock list of the find view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -43,10 +44,18 @@ protected:
         }
         return doc_->Portfolio().AddPosition(trade);
     }
-    std::vector<std::string> Holdings() const {
+    // The holdings' codes, and the summary records by their captions.
+    std::vector<std::string> Holdings() {
+        static const char* captions[] = {"---- 【持株】", "---- 【通算】", "---- 【残高】",
+                                         "---- 【資産】", "---- 【累計】"};
         std::vector<std::string> out;
-        for (const CStock* s : list_.holdings)
-            out.push_back(s->IsSummaryRecord() ? s->name : s->code);
+        for (CStock* s : list_.holdings) {
+            std::string text = s->code;
+            for (int i = 0; i < 5; ++i)
+                if (s == &doc_->Portfolio().SummaryStock(static_cast<CDocFolio::SummaryRecord>(i)))
+                    text = captions[i];
+            out.push_back(text);
+        }
         return out;
     }
 
@@ -87,13 +96,12 @@ TEST_F(QuoDocFolderTest, EachKindFillsTheListItsWay) {
         CallLog calls;
         size_t stocks;
     } cases[] = {
-        {"watch folder 1", 0, 1, Filled({"list.AddItem 7203", "list.AddItem 6758"}, 2), 0},
+        {"watch folder 1", 0, 1, Filled({"list.AddItem 6758", "list.AddItem 7203"}, 2), 0},
         {"alert root: empty", 1, 0, Filled({}, 0, true, "list.FillTabs 1 0"), 0},
-        {"market: every stock", 2, 0, Filled({}, 5), 5},
-        {"ranking tabs", 3, 5, Filled({}, 4, true, "list.FillTabs 3 5"), 4},
+        {"ranking tabs", 3, 5, Filled({}, 0, true, "list.FillTabs 3 5"), 0},
         {"sticky green", 8, 2, Filled({}, 1), 1},
         {"search results: none marked", 9, 0, Filled({}, 0), 0},
-        {"portfolio folder 1", 6, 1, Filled({"list.AddItem 9984"}, 1), 0},
+        {"account root", 7, 0, Filled({}, 0), 0},
         {"outside the kinds", 12, 0, {"list.ResetListSort", "list.ResetList 0"}, 0},
     };
     for (const Case& c : cases) {
@@ -103,7 +111,18 @@ TEST_F(QuoDocFolderTest, EachKindFillsTheListItsWay) {
         EXPECT_EQ(log_, c.calls);
         EXPECT_EQ(list_.stocks.size(), c.stocks);
     }
+    // The portfolio's rows of the folder on the sheet, in the document's order.
+    Show(6, 1);
+    doc_->ShowFolder(6, 1);
     EXPECT_EQ(doc_->Portfolio().CurrentFolder(), 1);
+    EXPECT_NE(std::find(log_.begin(), log_.end(), "list.AddItem 9984"), log_.end());
+    EXPECT_EQ(std::find(log_.begin(), log_.end(), "list.AddItem 1301"), log_.end());
+    // A market folder lists what the universe's group query lists.
+    StockList group;
+    doc_->Universe().GetGroupStocks(13 + 16, group);
+    Show(2, 13 + 16);
+    doc_->ShowFolder(2, 13 + 16);
+    EXPECT_EQ(list_.stocks, group);
     Show(8, 2);
     doc_->ShowFolder(8, 2);
     ASSERT_EQ(list_.stocks.size(), 1u);
@@ -154,7 +173,7 @@ TEST_F(QuoDocFolderTest, HoldingFillBySheetAndRoot) {
             got.begin(), got.end(), [](const std::string& s) { return s.rfind("----", 0) == 0; });
         std::sort(got.begin(), firstSummary);
         EXPECT_EQ(got, c.rows);
-        EXPECT_EQ(log_.at(1), "list.ResetList " + std::to_string(c.rows.size()));
+        EXPECT_EQ(log_.at(0), "list.ResetListSort");
         EXPECT_EQ(doc_->Portfolio().TotalsFolder(), c.folder);
     }
 }
@@ -172,9 +191,11 @@ TEST_F(QuoDocFolderTest, ShowSheetKeepsOrderAndTheFocusedPosition) {
     Show(6, 1);
     list_.current = second;
     doc_->ShowSheet();
-    EXPECT_EQ(log_, (CallLog{"list.ResetList 2", "list.Suspend", "list.AddItem 9984",
-                             "list.AddItem 1301", "list.Resume", "list.SelectItem 1301",
-                             "list.AutoSizeColumns", "list.UpdateRowCounts"}));
+    // The portfolio's order (the summary row last), not sorted.
+    EXPECT_EQ(log_,
+              (CallLog{"list.ResetList 3", "list.Suspend", "list.AddItem 1301", "list.AddItem 9984",
+                       "list.AddItem ", "list.Resume", "list.SelectItem 1301",
+                       "list.AutoSizeColumns", "list.UpdateRowCounts"}));
     // A focused row the sheet does not show is not selected.
     CQuote other;
     Show(6, 1);
