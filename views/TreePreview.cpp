@@ -25,6 +25,7 @@ bool ApplyTreePreview(CWinTreeButton* pane, const std::string& state) {
             model.RenameFolder(model.CreateFolder(model.Root(FolderKind::kWatch)), name);
     if (model.FolderCount(FolderKind::kFolio) == 1)
         model.RenameFolder(model.CreateFolder(model.Root(FolderKind::kFolio)), "長期保有");
+    tree.Expand(tree.ItemOf(model.Root(FolderKind::kFolio)));
     tree.SelectFolder(FolderKind::kWatch, 1);
     if (state == "tree-find-tab") pane->ShowFind();
     return true;

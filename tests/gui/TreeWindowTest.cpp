@@ -1,7 +1,7 @@
 // The folder tree's windows on a real display: the ten roots in their order, label editing of
 // new and root folders, a folder selection filling the real list, the find view taking turns
 // with the tree, and the tab row's height per size step. With MIREL_TREE_PNG_DIR set the
-// preview states are written there as PNG, for looking at them.
+// first preview state is written there as PNG, for looking at it.
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
@@ -232,7 +232,9 @@ TEST_F(TreeWindow, PreviewStatesBuildAndCapture) {
         EXPECT_EQ(pane->IsFindShown(), state == "tree-find-tab");
         const wxImage image = CaptureTreePane(pane);
         EXPECT_EQ(image.GetSize(), pane->GetSize()) << state;
-        if (out)
+        // A process reads the screen's pixels once: only its first capture is a true picture
+        // (scripts/screenshots takes each state in a process of its own).
+        if (out && state == TreePreviewStates().front())
             image.SaveFile(wxString::FromUTF8(std::string(out) + "/" + state + ".png"),
                            wxBITMAP_TYPE_PNG);
         frame->Destroy();
