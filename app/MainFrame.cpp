@@ -3,7 +3,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 
+#include <wx/dnd.h>
+
+#include "app/DragSlot.h"
 #include "app/DualFrame.h"
 #include "app/ImageCache.h"
 #include "app/Placeholders.h"
@@ -18,6 +22,7 @@
 #include "platform/Clock.h"
 #include "platform/Hive.h"
 #include "views/ListButton.h"
+#include "views/ListView.h"
 #include "views/TreeButton.h"
 
 using frame::Pane;
@@ -184,6 +189,17 @@ void CMainFrame::ConnectPanes() {
     n.focusForm = [form] { form->SetFocus(); };
     n.stepSheet = [button](int step) { step < 0 ? button->PrevSheet() : button->NextSheet(); };
     tree->SetNeighbours(n);
+    // Rows dragged out of the list: the drag carries the slot's token, the rows stay here.
+    CWinListView* view = list->ListView();
+    view->SetDragStarter([view](const std::vector<CQuote*>& rows) {
+        DragPayload payload;
+        payload.rows = rows;
+        const std::string token = TheDragSlot().Begin(DragKind::kQuote, payload);
+        std::unique_ptr<wxDataObject> data(MakeDragData(DragKind::kQuote, token));
+        wxDropSource source(*data, view);
+        source.DoDragDrop(wxDrag_AllowMove);
+        TheDragSlot().End(token);
+    });
 }
 
 wxWindow* CMainFrame::BuildChild(const frame::LayoutSpec& spec, const frame::Child& child,

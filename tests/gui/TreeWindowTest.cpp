@@ -171,6 +171,46 @@ TEST_F(TreeWindow, AFolderSelectionFillsTheRealList) {
     EXPECT_EQ(Tree().CurrentFolderNumber(), 6);
 }
 
+// A folder dragged over the tree: the item under the pointer is highlighted and the effect is
+// the model's; the drop moves the folder (3 onto 1 becomes 2) in the tree and the model.
+TEST_F(TreeWindow, AFolderDropMovesTheFolderUnderThePointer) {
+    for (const char* name : {"a", "b", "c"}) {
+        CFolderTree& model = Tree().Model();
+        model.RenameFolder(model.CreateFolder(model.Root(0)), name);
+    }
+    Tree().ExpandAll();
+    Tree().SelectFolder(0, 3);
+    wxYield();
+    LiveDrag live;
+    live.token = 1;
+    live.source = DragSource::kFolder;
+    live.folderKind = 0;
+    live.folderNumber = 3;
+    wxRect target, before;
+    ASSERT_TRUE(
+        Tree().GetBoundingRect(Tree().ItemOf(Tree().Model().FindFolder(0, 1)), target, true));
+    ASSERT_TRUE(
+        Tree().GetBoundingRect(Tree().ItemOf(Tree().Model().FindFolder(0, 2)), before, true));
+    // Onto the folder just before it: nothing to do.
+    EXPECT_EQ(Tree().DragOver(DragSource::kFolder, live,
+                              before.GetPosition() + wxPoint(2, before.height / 2), false),
+              kDropNone);
+    EXPECT_EQ(Tree().DragOver(DragSource::kFolder, live,
+                              target.GetPosition() + wxPoint(2, target.height / 2), false),
+              kDropMove);
+    EXPECT_EQ(Tree().DropAt(live, target.GetPosition() + wxPoint(2, target.height / 2), false),
+              kDropMove);
+    wxYield();
+    EXPECT_EQ(Tree().Model().FindFolder(0, 2)->name, "c");
+    EXPECT_EQ(Label(0, 2).utf8_string(), "c");
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId root = Tree().ItemOf(Tree().Model().Root(0));
+    wxTreeItemId second = Tree().GetNextChild(root, cookie);
+    second = Tree().GetNextChild(root, cookie);
+    EXPECT_EQ(Tree().GetItemText(second).utf8_string(), "c");
+    EXPECT_TRUE(Tree().Model().IsDirty(CFolderTree::kWatchFile));
+}
+
 // The find view takes the tree's place and gives it back; the search results' folder is
 // selected once; without a current row the focus goes into the find view.
 TEST_F(TreeWindow, TheFindViewTakesTurnsWithTheTree) {
