@@ -496,8 +496,12 @@ void CWinTreeView::OnKeyDown(wxKeyEvent& event) {
             return;
         case WXK_LEFT:
         case WXK_RIGHT:
-            if (ctrl && neighbours_.stepSheet)
-                neighbours_.stepSheet(event.GetKeyCode() == WXK_LEFT ? -1 : 1);
+            if (ctrl) {
+                // Not passed on: this control would move the selection to another folder.
+                if (neighbours_.stepSheet)
+                    neighbours_.stepSheet(event.GetKeyCode() == WXK_LEFT ? -1 : 1);
+                return;
+            }
             break;
         case WXK_DELETE:
             if (!ctrl && !shift) SendCommand(treecmd::kDelete);
