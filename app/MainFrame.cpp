@@ -3,7 +3,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 
+#include <wx/dnd.h>
+
+#include "app/DragSlot.h"
 #include "app/DualFrame.h"
 #include "app/ImageCache.h"
 #include "app/Placeholders.h"
@@ -18,6 +22,8 @@
 #include "platform/Clock.h"
 #include "platform/Hive.h"
 #include "views/ListButton.h"
+#include "views/ListView.h"
+#include "views/TreeButton.h"
 
 using frame::Pane;
 using frame::SplitterId;
@@ -97,6 +103,9 @@ CMainFrame::CMainFrame(CRegData& settings, CQuoDoc& doc, CUiBridge* bridge,
 }
 
 CMainFrame::~CMainFrame() {
+    // The list pane outlives this body (children go last): it must not reach the peers.
+    if (auto* list = dynamic_cast<CWinListBase*>(panes_[Index(Pane::kListContainer)]))
+        list->Button()->SetPeers(nullptr);
     StopTimers();
     Unregister();  // a frame destroyed without its close (start-up failed)
     aui_.UnInit();
@@ -138,6 +147,7 @@ bool CMainFrame::Build() {
 }
 
 bool CMainFrame::BuildPanes() {
+    listPeers_ = std::make_unique<CTreeListPeers>(*doc_);
     sizes_ = frame::StoredSizes{settings_.GetTreeViewWidth(185), settings_.GetHeight(190),
                                 settings_.GetFormViewWidth(185)};
     const frame::LayoutSpec& spec = frame::Layout(layout_);
@@ -162,7 +172,23 @@ bool CMainFrame::BuildPanes() {
     centre_->SetSizer(sizer);
     for (wxWindow* pane : panes_)
         if (!pane) return false;
+    ConnectPanes();
     return true;
+}
+
+void CMainFrame::ConnectPanes() {
+    auto* tree = dynamic_cast<CWinTreeButton*>(panes_[Index(Pane::kTreeTabs)]);
+    auto* list = dynamic_cast<CWinListBase*>(panes_[Index(Pane::kListContainer)]);
+    if (!tree || !list) return;
+    CWinListButton* button = list->Button();
+    wxWindow* form = panes_[Index(Pane::kFormTabs)];
+    CWinTreeButton::Neighbours n;
+    n.focusList = [this] {
+        if (IListView* view = doc_ ? doc_->ListView() : nullptr) view->TakeFocus();
+    };
+    n.focusForm = [form] { form->SetFocus(); };
+    n.stepSheet = [button](int step) { step < 0 ? button->PrevSheet() : button->NextSheet(); };
+    tree->SetNeighbours(n);
 }
 
 wxWindow* CMainFrame::BuildChild(const frame::LayoutSpec& spec, const frame::Child& child,
@@ -170,8 +196,13 @@ wxWindow* CMainFrame::BuildChild(const frame::LayoutSpec& spec, const frame::Chi
     if (child.isPane) {
         wxWindow* pane = nullptr;
         if (child.pane == Pane::kListContainer) {
-            pane = CreateListPane(parent, *doc_, nullptr, bridge_);
+            pane = CreateListPane(parent, *doc_, listPeers_.get(), bridge_);
             pane->SetName(wxString::FromUTF8(frame::PaneName(child.pane)));
+        } else if (child.pane == Pane::kTreeTabs) {
+            auto* tree = CreateTreePane(parent, *doc_);
+            tree->SetName(wxString::FromUTF8(frame::PaneName(child.pane)));
+            listPeers_->SetTreePane(tree);
+            pane = tree;
         } else
             pane = new CPlaceholderPane(parent, child.pane);
         panes_[Index(child.pane)] = pane;
@@ -203,6 +234,8 @@ void CMainFrame::BuildSplitter(const frame::LayoutSpec& spec, SplitterId id) {
 }
 
 void CMainFrame::InitialUpdate() {
+    if (auto* tree = dynamic_cast<CWinTreeButton*>(panes_[Index(Pane::kTreeTabs)]))
+        tree->InitialUpdate();
     for (wxWindow* pane : panes_)
         if (auto* placeholder = dynamic_cast<CPlaceholderPane*>(pane))
             placeholder->InitialUpdate(*doc_);

@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <wx/aui/aui.h>
@@ -26,6 +27,7 @@
 
 class CQuoDoc;
 class CRegData;
+class CTreeListPeers;
 class CWinDualFrame;
 class CWinSplitter;
 class CWinStatusBar;
@@ -112,6 +114,8 @@ private:
     };
 
     bool BuildPanes();
+    // The tree pane's neighbours (the list, the form, the list's sheets).
+    void ConnectPanes();
     wxWindow* BuildChild(const frame::LayoutSpec& spec, const frame::Child& child,
                          wxWindow* parent);
     void BuildSplitter(const frame::LayoutSpec& spec, frame::SplitterId id);
@@ -147,6 +151,8 @@ private:
     CWinDualFrame* dual_ = nullptr;
     std::array<CWinSplitter*, 4> splitters_{};
     std::array<wxWindow*, 4> panes_{};
+    // What the list pane reaches of the tree pane and the document.
+    std::unique_ptr<CTreeListPeers> listPeers_;
     wxWindow* savedParent_ = nullptr;
 
     std::array<wxTimer, 10> timers_;  // 1-9 used

@@ -1,7 +1,5 @@
 #include "app/Placeholders.h"
 
-#include "app/core/QuoDoc.h"
-
 CPlaceholderPane::CPlaceholderPane(wxWindow* parent, frame::Pane pane)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE,
               wxString::FromUTF8(frame::PaneName(pane))),
@@ -16,6 +14,4 @@ CPlaceholderPane::CPlaceholderPane(wxWindow* parent, frame::Pane pane)
     SetSizer(sizer);
 }
 
-void CPlaceholderPane::InitialUpdate(CQuoDoc& doc) {
-    if (pane_ == frame::Pane::kTreeTabs) doc.LoadHistoryAndPortfolio();
-}
+void CPlaceholderPane::InitialUpdate(CQuoDoc&) {}

@@ -12,8 +12,7 @@ class CPlaceholderPane : public wxPanel {
 public:
     CPlaceholderPane(wxWindow* parent, frame::Pane pane);
     frame::Pane Pane() const { return pane_; }
-    // The view's first update once the document has started: the folder tree's loads the
-    // history, then the portfolio.
+    // The view's first update once the document has started (nothing for a placeholder).
     void InitialUpdate(CQuoDoc& doc);
 
 private:

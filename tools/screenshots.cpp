@@ -1,9 +1,9 @@
 // Renders what a user sees to PNG files, under a display (xvfb-run): each layout of the main
 // window with a filled list, the dual window, the splash, the About box, the terms, the tool bar
 // at each size and docked at the left, the status bar during an update, the list pane in its
-// named states, every page of the options sheet, the first-start wizard's first and last pages
-// and the time-series import window. The program runs on a generated universe of 4,000 stocks.
-// scripts/screenshots runs it.
+// named states, every page of the options sheet, the first-start wizard's first and last pages,
+// the time-series import window and the tree pane's states. The program runs on a generated
+// universe of 4,000 stocks. scripts/screenshots runs it.
 //
 //   mirel_screenshots OUTPUT_FOLDER
 #include <algorithm>
@@ -40,6 +40,8 @@
 #include "support/UniverseFixture.h"
 #include "views/ListButton.h"
 #include "views/ListPreview.h"
+#include "views/TreeButton.h"
+#include "views/TreePreview.h"
 
 namespace {
 
@@ -325,5 +327,16 @@ int main(int argc, char** argv) {
         import->Destroy();
         Pump(100);
     });
+    for (const std::string& state : TreePreviewStates()) {
+        WithProgram(nullptr, [state](CVelmarApp&, CMainFrame& frame) {
+            auto* pane = dynamic_cast<CWinTreeButton*>(frame.PaneWindow(frame::Pane::kTreeTabs));
+            if (!pane || !ApplyTreePreview(pane, state)) {
+                std::fprintf(stderr, "screenshots: %s: no tree pane\n", state.c_str());
+                ++failures;
+                return;
+            }
+            Capture(pane, state);
+        });
+    }
     return failures == 0 ? 0 : 1;
 }

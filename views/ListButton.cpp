@@ -52,6 +52,7 @@ CWinListButton::CWinListButton(wxWindow* parent, CQuoDoc& doc, IListPeers* peers
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     list_ = new CWinListView(this, doc_, sheets_, peers);
     list_->SetSheetStepper([this](int delta) { delta < 0 ? PrevSheet() : NextSheet(); });
+    list_->SetTabFiller([this](int kind, int folder) { FillTabs(kind, folder); });
     tabs_ = new CWinTabCtrl(this, 1);
     tabs_->SetImageLoader([](int size) { return LoadListTabImages(size); });
     tabs_->SetKeyHook([this](wxKeyEvent& e) { return OnStripKey(e); });

@@ -162,6 +162,10 @@ CQuote* CWinListView::AddStock(CStock* stock) {
     return row;
 }
 
+uint32_t CWinListView::RememberedSheet(int kind) const {
+    return sheets_.RememberedSheet(kind);
+}
+
 CQuote* CWinListView::AddHolding(CStock* stock) {
     CQuote* row = model_.AddHolding(stock);
     if (row) SyncRows();

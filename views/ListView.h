@@ -90,10 +90,16 @@ public:
     CStock* FindStockByCode(const char* code) const override {
         return model_.FindStockByCode(code);
     }
-    CQuote* AddHolding(CStock* stock);
-    CQuote* GetCurrentItem() const { return model_.GetCurrentItem(); }
+    CQuote* AddHolding(CStock* stock) override;
+    CQuote* GetCurrentItem() const override { return model_.GetCurrentItem(); }
     void RefreshStock(CStock* stock);
-    void RebuildColumns(bool redraw);
+    void RebuildColumns(bool redraw) override;
+    uint32_t RememberedSheet(int kind) const override;
+    // The pane's tabs (the pane sets the filler; without one nothing).
+    void FillTabs(int kind, int folder) override {
+        if (tabFiller_) tabFiller_(kind, folder);
+    }
+    void SetTabFiller(std::function<void(int, int)> fill) { tabFiller_ = std::move(fill); }
     // The colour set changed (Window\ListView ColorSet read again).
     void RefreshColors();
     // A display-style or mask toggle changed: the painter's styles and the header follow.
@@ -169,6 +175,7 @@ private:
     int imageSize_ = 16;
     int shownKind_ = 0, shownFolder_ = 0;
     std::function<void(int)> sheetStep_;
+    std::function<void(int, int)> tabFiller_;
     std::function<void(const std::vector<CQuote*>&)> dragStart_;
     // Mouse state between down and up: the row pressed, where, and a plain click on a row of a
     // several-row selection, which selects that row alone only when no drag follows.

@@ -44,6 +44,12 @@ std::optional<DragPayload> CDragSlot::Accept(DragKind kind, std::string_view tok
     return payload_;
 }
 
+std::optional<DragPayload> CDragSlot::Peek(DragKind kind) const {
+    std::lock_guard lock(mutex_);
+    if (token_.empty() || kind != kind_) return std::nullopt;
+    return payload_;
+}
+
 void CDragSlot::End(std::string_view token) {
     std::lock_guard lock(mutex_);
     if (token_.empty() || token != token_) return;

@@ -36,6 +36,10 @@ public:
     std::string Begin(DragKind kind, DragPayload payload);
     // The live drag's payload when `token` is its token and `kind` its kind; else nothing.
     std::optional<DragPayload> Accept(DragKind kind, std::string_view token) const;
+    // The live drag's payload when it is of `kind`, without its token: what a target shows
+    // while the pointer moves over it (GTK gives the data only at the drop). The drop itself
+    // goes through Accept.
+    std::optional<DragPayload> Peek(DragKind kind) const;
     // Ends the drag of `token` (a stale token leaves a newer drag alone).
     void End(std::string_view token);
     bool Live() const;

@@ -1,5 +1,6 @@
 #include "app/core/QuoDoc.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "app/core/DataFolderSync.h"
@@ -13,6 +14,8 @@
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/RecordLock.h"
+#include "views/core/FolderQuery.h"
+#include "views/core/FolderTree.h"
 
 namespace {
 
@@ -35,6 +38,22 @@ public:
 
 private:
     IListView* list_;
+};
+
+// The busy cursor for its lifetime (no hook: nothing).
+class BusyScope {
+public:
+    explicit BusyScope(const CQuoDoc::BusyHook& hook) : hook_(hook) {
+        if (hook_) hook_(true);
+    }
+    ~BusyScope() {
+        if (hook_) hook_(false);
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    const CQuoDoc::BusyHook& hook_;
 };
 
 bool IsMarketKind(int kind) {
@@ -372,4 +391,116 @@ void CQuoDoc::SetTabButtonSize(int step) {
 
 void CQuoDoc::NotifyImportDialogStock(CStock* stock) {
     if (importDialog_ != nullptr) importDialog_->SetStock(stock);
+}
+
+// ---- Folder display ----
+
+void CQuoDoc::FillRows(const std::vector<CQuote*>& rows) {
+    list_->ResetList(static_cast<int>(rows.size()));
+    DrawingSuspended suspended(list_);
+    for (CQuote* r : rows) list_->AddItem(r);
+}
+
+void CQuoDoc::FillHoldings(int number, uint32_t sheet) {
+    CDocFolio& folio = Portfolio();
+    folio.SetTotalsFolder(number);
+    std::vector<CQuote*> positions;
+    folio.GetPositionStocks(positions);
+    const std::vector<CDocFolio::SummaryRecord> summaries = HoldingSummaries(sheet, number == 0);
+    list_->ResetList(static_cast<int>(positions.size() + summaries.size()));
+    DrawingSuspended suspended(list_);
+    for (CQuote* p : positions)
+        if (p->stock != nullptr && ShowsHolding(sheet, p->stock->HasOpenPosition() != 0))
+            list_->AddHolding(p->stock);
+    for (CDocFolio::SummaryRecord which : summaries) list_->AddHolding(&folio.SummaryStock(which));
+}
+
+void CQuoDoc::ShowFolder(int kind, int number) {
+    if (list_ == nullptr) return;
+    BusyScope busy(busy_);
+    if (kind == FolderKind::kSignal || kind == FolderKind::kRanking) list_->FillTabs(kind, number);
+    list_->ResetListSort();
+    const uint32_t sheet =
+        kind >= 0 && kind < FolderKind::kCount ? list_->RememberedSheet(kind) : 0;
+    std::vector<CQuote*> rows;
+    switch (FolderFillOf(kind, sheet)) {
+        case FolderFill::kNone:
+            list_->ResetList(0);
+            return;
+        case FolderFill::kStocks: {
+            StockList stocks;
+            CollectFolderStocks(Universe(), kind, number, stocks);
+            list_->ResetList(static_cast<int>(stocks.size()));
+            DrawingSuspended suspended(list_);
+            for (CStock* s : stocks) list_->AddStock(s);
+            break;
+        }
+        case FolderFill::kWatchRows:
+            WatchList().GetRows(number, rows);
+            FillRows(rows);
+            break;
+        case FolderFill::kHoldings:
+            FillHoldings(number, sheet);
+            break;
+        case FolderFill::kFolioRows:
+            Portfolio().SetCurrentFolder(number);
+            Portfolio().GetRows(rows, sheet);
+            FillRows(rows);
+            break;
+        case FolderFill::kHistoryRows:
+            History().SetCurrentFolder(number);
+            History().GetRows(rows, sheet);
+            FillRows(rows);
+            break;
+    }
+    list_->SortItems();
+    list_->AutoSizeColumns();  // the list sizes only when automatic widths are on
+    list_->UpdateRowCounts();
+}
+
+void CQuoDoc::ShowSheet() {
+    if (list_ == nullptr) return;
+    const int kind = ShownKind();
+    const int number = std::max(0, ShownFolder());
+    const uint32_t sheet =
+        kind >= 0 && kind < FolderKind::kCount ? list_->RememberedSheet(kind) : 0;
+    std::vector<CQuote*> rows;
+    switch (FolderFillOf(kind, sheet)) {
+        case FolderFill::kHoldings:
+            FillHoldings(number, sheet);
+            break;
+        case FolderFill::kFolioRows: {
+            // The focused position stays focused when the new sheet shows it.
+            CQuote* current = list_->GetCurrentItem();
+            Portfolio().SetCurrentFolder(number);
+            Portfolio().GetRows(rows, sheet);
+            FillRows(rows);
+            if (current != nullptr && std::find(rows.begin(), rows.end(), current) != rows.end())
+                list_->SelectItem(current);
+            break;
+        }
+        case FolderFill::kHistoryRows:
+            History().SetCurrentFolder(number);
+            History().GetRows(rows, sheet);
+            FillRows(rows);
+            break;
+        default:
+            list_->RebuildColumns(true);
+            break;
+    }
+    list_->AutoSizeColumns();
+    list_->UpdateRowCounts();
+}
+
+void CQuoDoc::ShowStockList(const std::vector<CStock*>& stocks) {
+    if (list_ == nullptr) return;
+    BusyScope busy(busy_);
+    list_->ResetListSort();
+    list_->ResetList(static_cast<int>(stocks.size()));
+    {
+        DrawingSuspended suspended(list_);
+        for (CStock* s : stocks) list_->AddStock(s);
+    }
+    list_->SortItems();
+    list_->UpdateRowCounts();
 }

@@ -127,6 +127,22 @@ public:
     // The stocks of the rows (summary rows skipped) join the watch folder; the list follows.
     void AddItemsToWatchFolder(int folder, const std::vector<CQuote*>& rows);
 
+    // ---- Folder display ----
+    // The list shows the folder (the tree's selection): tabs rebuilt for kinds 1 and 3, the
+    // sort state forgotten, the rows or stocks of the kind collected and added with drawing
+    // suspended, then sorted, sized (when automatic widths are on) and counted. A kind
+    // outside 0-9 empties the list. Under the busy cursor.
+    void ShowFolder(int kind, int number);
+    // The list again for the shown folder on the sheet just chosen: the rows of the asset,
+    // portfolio and account kinds (in the documents' order, the focused portfolio row kept),
+    // else only the header; then sized and counted.
+    void ShowSheet();
+    // The list holds these stocks (the find view and the stock form); the shown folder stays.
+    void ShowStockList(const std::vector<CStock*>& stocks);
+    // The busy cursor around the long fills (the windows pass wxBeginBusyCursor and its end).
+    using BusyHook = std::function<void(bool busy)>;
+    void SetBusyHook(BusyHook hook) { busy_ = std::move(hook); }
+
     void CloseProperties();
     bool IsPropertiesVisible() const;
     void SetTabButtonSize(int step);
@@ -162,6 +178,10 @@ private:
     // A new row of another folder: the tree selects its folder (which fills the list), then
     // the list the row.
     void SelectFolderAndRow(int kind, int folder, CQuote* row);
+    // The holding fill of portfolio folder `number` on the sheet.
+    void FillHoldings(int number, uint32_t sheet);
+    // Resets the list for the rows and adds them (row records), drawing suspended.
+    void FillRows(const std::vector<CQuote*>& rows);
     int ShownKind() const { return tree_ ? tree_->CurrentKind() : -1; }
     int ShownFolder() const { return tree_ ? tree_->CurrentFolderNumber() : -1; }
 
@@ -169,6 +189,7 @@ private:
     ShareTest shareTest_;
     bool resetRequested_ = false;
     KeyHeldTest ctrlHeld_;
+    BusyHook busy_;
     CDataDoc data_;
     CCalc calc_;
     ITreeView* tree_ = nullptr;

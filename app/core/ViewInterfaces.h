@@ -5,6 +5,7 @@
 // document then skips what it would have asked).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 class CQuote;
@@ -78,6 +79,18 @@ public:
     virtual CQuote* AddStock(CStock* stock) = 0;
     // Selects and focuses the first non-summary row of the stock; its row index, -1 when none.
     virtual int SelectStock(CStock* stock) = 0;
+
+    // The folder display (the document fills the list by folder and sheet).
+    // Appends a holding row for a stock with positions or a summary record; null when none.
+    virtual CQuote* AddHolding(CStock* stock) = 0;
+    // The focused row, null when none.
+    virtual CQuote* GetCurrentItem() const = 0;
+    // The header follows the sheet now chosen (redraw: repaint at once).
+    virtual void RebuildColumns(bool redraw) = 0;
+    // The sheet the pane remembers for folder kind 0-9.
+    virtual uint32_t RememberedSheet(int kind) const = 0;
+    // The pane's sheet tabs for the kind and the shown folder's number.
+    virtual void FillTabs(int kind, int folder) = 0;
 };
 
 // A pane's tab strip (tree, list, form and chart tabs), sized by the frame's tab commands.

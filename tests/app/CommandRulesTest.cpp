@@ -521,6 +521,11 @@ public:
     CStock* FindStockByCode(const char*) const override { return nullptr; }
     CQuote* AddStock(CStock*) override { return nullptr; }
     int SelectStock(CStock*) override { return -1; }
+    CQuote* AddHolding(CStock*) override { return nullptr; }
+    CQuote* GetCurrentItem() const override { return nullptr; }
+    void RebuildColumns(bool) override {}
+    uint32_t RememberedSheet(int) const override { return 0; }
+    void FillTabs(int, int) override {}
     void SuspendDrawing() override {}
     void ResumeDrawing() override {}
     void ResetList(int) override {}

@@ -24,8 +24,13 @@ TEST(DragSlot, OnlyTheLiveTokenOfTheRightKindIsAccepted) {
     std::string forged = token;
     forged[0] = forged[0] == 'a' ? 'b' : 'a';
     EXPECT_FALSE(slot.Accept(DragKind::kQuote, forged));
+    // A target over which the drag moves sees the live drag of its kind only.
+    ASSERT_TRUE(slot.Peek(DragKind::kQuote).has_value());
+    EXPECT_EQ(slot.Peek(DragKind::kQuote)->rows, std::vector<CQuote*>{row});
+    EXPECT_FALSE(slot.Peek(DragKind::kFolder));
 
     slot.End(token);
+    EXPECT_FALSE(slot.Peek(DragKind::kQuote));
     EXPECT_FALSE(slot.Live());
     EXPECT_FALSE(slot.Accept(DragKind::kQuote, token));  // a drop after the drag ended
 }

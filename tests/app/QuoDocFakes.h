@@ -66,9 +66,24 @@ private:
 class FakeList : public IListView {
 public:
     CStock* FindStockByCode(const char*) const override { return nullptr; }
-    CQuote* AddStock(CStock*) override { return nullptr; }
+    CQuote* AddStock(CStock* s) override {
+        stocks.push_back(s);
+        return nullptr;
+    }
     int SelectStock(CStock*) override { return -1; }
     explicit FakeList(CallLog& log) : log_(log) {}
+    CQuote* AddHolding(CStock* s) override {
+        holdings.push_back(s);
+        return nullptr;
+    }
+    CQuote* GetCurrentItem() const override { return current; }
+    void RebuildColumns(bool redraw) override {
+        Add(redraw ? "RebuildColumns redraw" : "RebuildColumns");
+    }
+    uint32_t RememberedSheet(int) const override { return sheet; }
+    void FillTabs(int kind, int folder) override {
+        Add("FillTabs " + std::to_string(kind) + " " + std::to_string(folder));
+    }
     void SuspendDrawing() override { Add("Suspend"); }
     void ResumeDrawing() override { Add("Resume"); }
     void ResetList(int rows) override { Add("ResetList " + std::to_string(rows)); }
@@ -98,6 +113,11 @@ public:
     bool HasFocus() const override { return false; }
 
     bool insertOk = true;
+    // The folder display: the stocks and holdings added, the focused row, the sheet.
+    std::vector<CStock*> stocks;
+    std::vector<CStock*> holdings;
+    CQuote* current = nullptr;
+    uint32_t sheet = 0;
 
 private:
     void Add(const std::string& call) { log_.push_back("list." + call); }

@@ -280,8 +280,66 @@ def sheet_tab_icons():
     return out
 
 
+def tree_icons():
+    """The folder tree's pictures: 740 + 2 x base a closed folder, + 1 the same folder open
+    (selected), with the emblem of the kind; and the tree pane's two tabs (764, 765)."""
+    # Folder colour and emblem per image base (8 and 9 are unused: plain folders).
+    emblems = {
+        0: ('#e0a526', '<polygon points="11,6.2 12,8.4 14.3,8.6 12.5,10.1 13.1,12.4 11,11.1 8.9,12.4 '
+                       '9.5,10.1 7.7,8.6 10,8.4" fill="#ffffff" stroke="#b06d00" stroke-width="0.7"/>'),
+        1: ('#d96a3b', '<path d="M 8.5 12 Q 8.5 7 11 7 Q 13.5 7 13.5 12 Z" fill="#ffffff" '
+                       'stroke="#9c3b12" stroke-width="0.7"/><circle cx="11" cy="12.8" r="0.9" fill="#9c3b12"/>'),
+        2: ('#4f86c6', '<rect x="8.5" y="9" width="1.6" height="4" fill="#ffffff"/>'
+                       '<rect x="10.6" y="7" width="1.6" height="6" fill="#ffffff"/>'
+                       '<rect x="12.7" y="8" width="1.6" height="5" fill="#ffffff"/>'),
+        3: ('#7a5cc2', '<rect x="8.3" y="10" width="1.8" height="3" fill="#ffffff"/>'
+                       '<rect x="10.5" y="7" width="1.8" height="6" fill="#ffe27a"/>'
+                       '<rect x="12.7" y="8.8" width="1.8" height="4.2" fill="#ffffff"/>'),
+        4: ('#5a9e6f', '<rect x="8.5" y="7" width="5.5" height="6" fill="#ffffff" stroke="#2f6b40" stroke-width="0.6"/>'
+                       '<rect x="9.5" y="8.7" width="3.5" height="0.8" fill="#2f6b40"/>'
+                       '<rect x="9.5" y="10.5" width="2.5" height="0.8" fill="#2f6b40"/>'),
+        5: ('#c7a02a', '<circle cx="11.2" cy="10" r="3" fill="#ffe08a" stroke="#8a6a00" stroke-width="0.8"/>'
+                       '<rect x="10.7" y="8.2" width="1" height="3.6" fill="#8a6a00"/>'),
+        6: ('#3b78d8', '<rect x="8.2" y="8.2" width="6" height="4.6" rx="0.8" fill="#ffffff" stroke="#1d4a9e" stroke-width="0.6"/>'
+                       '<rect x="10.2" y="7" width="2" height="1.4" fill="none" stroke="#ffffff" stroke-width="0.8"/>'),
+        7: ('#2f8f8a', '<rect x="8.5" y="7" width="5.5" height="6" fill="#ffffff" stroke="#175c58" stroke-width="0.6"/>'
+                       '<rect x="8.5" y="7" width="1.4" height="6" fill="#175c58"/>'),
+        8: ('#98a0aa', ''),
+        9: ('#98a0aa', ''),
+        10: ('#e05a8a', '<path d="M 8.5 7 L 14 7 L 14 11 L 12 13 L 8.5 13 Z" fill="#fff4c2" stroke="#b8891a" stroke-width="0.6"/>'
+                        '<path d="M 12 13 L 12 11 L 14 11" fill="none" stroke="#b8891a" stroke-width="0.6"/>'),
+        11: ('#6b7a8f', '<circle cx="10.5" cy="9.5" r="2.3" fill="#ffffff" stroke="#2b2f36" stroke-width="1"/>'
+                        '<rect x="12.2" y="11" width="1.2" height="3" fill="#2b2f36" transform="rotate(-45 12.8 12.5)"/>'),
+    }
+    out = {}
+    for base, (colour, emblem) in emblems.items():
+        deep = mix(colour, '#000000', 0.3)
+        light = mix(colour, '#ffffff', 0.45)
+        closed = (f'<path d="M 1 3.5 L 5.5 3.5 L 7 5 L 15 5 L 15 14 L 1 14 Z" fill="{colour}" '
+                  f'stroke="{deep}" stroke-width="1"/>'
+                  f'<rect x="1.5" y="6" width="13" height="1" fill="{light}"/>\n')
+        opened = (f'<path d="M 1 3.5 L 5.5 3.5 L 7 5 L 14 5 L 14 7 L 1 7 Z" fill="{deep}"/>'
+                  f'<path d="M 1 14 L 1 3.5 L 5.5 3.5 L 7 5 L 14 5 L 14 7" fill="none" '
+                  f'stroke="{deep}" stroke-width="1"/>'
+                  f'<path d="M 1 14 L 3.3 7.2 L 15.6 7.2 L 13.8 14 Z" fill="{light}" '
+                  f'stroke="{deep}" stroke-width="1"/>\n')
+        out[740 + 2 * base] = svg(16, closed + emblem + '\n')
+        out[741 + 2 * base] = svg(16, opened + emblem + '\n')
+    # 登録情報: a folder tree.
+    out[764] = svg(16, '<rect x="1.5" y="1.5" width="5" height="4" rx="0.8" fill="#e0a526"/>'
+                       '<rect x="8.5" y="6.5" width="6" height="3.5" rx="0.8" fill="#4f86c6"/>'
+                       '<rect x="8.5" y="11.5" width="6" height="3.5" rx="0.8" fill="#3b78d8"/>'
+                       '<path d="M 4 5.5 L 4 13.2 L 8.5 13.2 M 4 8.2 L 8.5 8.2" fill="none" '
+                       'stroke="#5a6270" stroke-width="1"/>\n')
+    # 銘柄検索: a magnifier.
+    out[765] = svg(16, '<circle cx="6.5" cy="6.5" r="4.5" fill="#ffffff" stroke="#2f5fa8" stroke-width="1.8"/>'
+                       '<rect x="9.6" y="10.2" width="2.4" height="5.6" rx="1" fill="#2f5fa8" '
+                       'transform="rotate(-45 10.8 13)"/>\n')
+    return out
+
+
 def main():
-    for number, text in {**icons(), **list_row_icons(), **sheet_tab_icons()}.items():
+    for number, text in {**icons(), **list_row_icons(), **sheet_tab_icons(), **tree_icons()}.items():
         (OUT / f'{number}.svg').write_text(text)
     renderer = shutil.which('rsvg-convert')
     if renderer is None:

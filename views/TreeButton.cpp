@@ -1,0 +1,243 @@
+#include "views/TreeButton.h"
+
+#include <algorithm>
+
+#include <wx/dcclient.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "app/ImageCache.h"
+#include "app/core/AppFlags.h"
+#include "app/core/QuoDoc.h"
+#include "data/settings/RegData.h"
+#include "data/stock/Stock.h"
+#include "views/TreeView.h"
+#include "views/core/TreePane.h"
+
+namespace {
+
+constexpr int kTreeTabImage = 764;
+constexpr int kFindTabImage = 765;
+
+// The least height of the tab row of a size step (step 1 by the DPI flags).
+int LeastTabRow(int step) {
+    switch (step) {
+        case 2:
+            return 21;
+        case 3:
+            return 27;
+        case 4:
+            return 31;
+        case 5:
+            return 42;
+        default: {
+            const unsigned flags = TheAppFlags().Get();
+            if (flags & appflag::kDpi192) return 42;
+            if (flags & appflag::kDpi144) return 31;
+            if (flags & appflag::kDpi120) return 27;
+            return 21;
+        }
+    }
+}
+
+}  // namespace
+
+// ---- The find view's placeholder ----
+
+CWinFindPlaceholder::CWinFindPlaceholder(wxWindow* parent)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+              wxTAB_TRAVERSAL | wxBORDER_THEME | wxWANTS_CHARS, wxASCII_STR("FindView")) {
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    label_ = new wxStaticText(this, wxID_ANY, wxString::FromUTF8("銘柄検索"));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(label_, 0, wxALL, 8);
+    SetSizer(sizer);
+}
+
+void CWinFindPlaceholder::SetStock(CStock* stock) {
+    stock_ = stock;
+    ++refreshes_;
+    wxString text = wxString::FromUTF8("銘柄検索");
+    if (stock) text += wxString::FromUTF8("\n" + stock->code + " " + stock->name);
+    label_->SetLabel(text);
+    Layout();
+}
+
+// ---- The pane ----
+
+CWinTreeButton::CWinTreeButton(wxWindow* parent, CQuoDoc& doc)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE),
+      doc_(doc) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    find_ = new CWinFindPlaceholder(this);
+    find_->Hide();
+    tree_ = new CWinTreeView(this, doc_);
+    tabs_ = new CWinTabCtrl(this, 1);
+    tabs_->SetImageLoader([](int size) {
+        return std::vector<wxBitmap>{LoadIconResource(kTreeTabImage, size),
+                                     LoadIconResource(kFindTabImage, size)};
+    });
+    tabs_->SetKeyHook([this](wxKeyEvent& e) { return OnStripKey(e); });
+    tabs_->Bind(EVT_WINTAB_CHANGED, &CWinTreeButton::OnTabChanged, this);
+    Bind(wxEVT_SIZE, &CWinTreeButton::OnSize, this);
+    Bind(wxEVT_PAINT, &CWinTreeButton::OnPaint, this);
+
+    tabSize_ = std::clamp(TheRegData().GetTabCtrlDisp(1), 1, 5);
+    tabs_->SetTabSize(tabSize_);
+    ListTab tree;
+    tree.image = 0;
+    tree.caption = "登録情報";
+    tree.toolTip = "登録情報";
+    ListTab find;
+    find.sheet = 1;
+    find.image = 1;
+    find.caption = "銘柄検索";
+    find.toolTip = "銘柄検索 (Ctrl+F)";
+    tabs_->InsertItem(tree);
+    tabs_->InsertItem(find);
+    tabs_->SetCurSel(0);
+    doc_.SetTabPane(CQuoDoc::TabPane::kTree, this);
+}
+
+CWinTreeButton::~CWinTreeButton() {
+    doc_.SetTabPane(CQuoDoc::TabPane::kTree, nullptr);
+}
+
+void CWinTreeButton::InitialUpdate() {
+    tree_->InitialUpdate();
+}
+
+bool CWinTreeButton::IsFindShown() const {
+    return tree_->Model().IsFindShown();
+}
+
+void CWinTreeButton::ShowFind() {
+    IListView* list = doc_.ListView();
+    const ShowFindSteps steps = ::ShowFind(tree_->Model(), list ? list->GetCurrentItem() : nullptr);
+    if (steps.switchToFind) {
+        find_->Show();
+        tree_->SelectFolder(FolderKind::kFound, 0);
+        tree_->Hide();
+        tabs_->SetCurSel(1);
+        tabs_->Refresh();
+    }
+    find_->SetStock(steps.stock);
+    if (steps.focusFind) find_->SetFocus();
+}
+
+void CWinTreeButton::ShowTree() {
+    if (!::ShowTree(tree_->Model())) return;
+    find_->Hide();
+    tree_->Show();
+    tabs_->SetCurSel(0);
+    tabs_->Refresh();
+    tree_->SetFocus();
+}
+
+void CWinTreeButton::FocusTreeOrFind() {
+    if (IsFindShown())
+        find_->SetFocus();
+    else
+        tree_->SetFocus();
+}
+
+void CWinTreeButton::SetNeighbours(const Neighbours& n) {
+    neighbours_ = n;
+    tree_->SetNeighbours({n.focusList, n.focusForm, n.stepSheet});
+}
+
+void CWinTreeButton::OnTabChanged(wxCommandEvent& event) {
+    if (event.GetInt() == 1)
+        ShowFind();
+    else
+        ShowTree();
+}
+
+bool CWinTreeButton::OnStripKey(wxKeyEvent& event) {
+    if (event.GetKeyCode() != WXK_TAB) return false;
+    if (event.ControlDown()) {
+        if (event.ShiftDown())
+            ShowTree();
+        else
+            ShowFind();
+    } else if (event.ShiftDown()) {
+        if (neighbours_.focusForm) neighbours_.focusForm();
+    } else if (neighbours_.focusList) {
+        neighbours_.focusList();
+    }
+    return true;
+}
+
+void CWinTreeButton::SetTabSize(int step) {
+    tabSize_ = std::clamp(step, 1, 5);
+    tabs_->SetTabSize(tabSize_);
+    wxSizeEvent size(GetClientSize());
+    size.SetEventObject(this);
+    OnSize(size);
+}
+
+int CWinTreeButton::TabRowHeight() const {
+    return std::max(tabs_->RowHeight() - 3, LeastTabRow(tabSize_));
+}
+
+void CWinTreeButton::OnSize(wxSizeEvent&) {
+    const wxSize client = GetClientSize();
+    const int height = TabRowHeight();
+    const int body = std::max(0, client.GetHeight() - height);
+    tree_->SetSize(0, 0, client.GetWidth(), body);
+    find_->SetSize(0, 0, client.GetWidth(), body);
+    tabs_->SetSize(0, client.GetHeight() - height + 1, client.GetWidth(), height);
+    Refresh(false);
+}
+
+void CWinTreeButton::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    const wxSize client = GetClientSize();
+    // The shadow line between the view and the strip, at the clamped strip height.
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+    const int y = client.GetHeight() - TabRowHeight();
+    dc.DrawLine(0, y, client.GetWidth(), y);
+}
+
+// ---- Peers of the list ----
+
+CWinTreeView* CTreeListPeers::Tree() const {
+    return pane_ ? pane_->TreeView() : nullptr;
+}
+
+bool CTreeListPeers::TreeShown() const {
+    return pane_ && !pane_->IsFindShown();
+}
+
+void CTreeListPeers::TreeSelectNextFolder() {
+    if (CWinTreeView* tree = Tree()) tree->SelectNextFolder();
+}
+
+void CTreeListPeers::TreeSelectPrevFolder() {
+    if (CWinTreeView* tree = Tree()) tree->SelectPrevFolder();
+}
+
+void CTreeListPeers::TreePageDown() {
+    if (CWinTreeView* tree = Tree()) tree->PageDown();
+}
+
+void CTreeListPeers::TreePageUp() {
+    if (CWinTreeView* tree = Tree()) tree->PageUp();
+}
+
+void CTreeListPeers::FocusTreeOrFind() {
+    if (pane_) pane_->FocusTreeOrFind();
+}
+
+void CTreeListPeers::ShowFindStock(CStock* stock) {
+    if (pane_ && pane_->IsFindShown()) pane_->FindView()->SetStock(stock);
+}
+
+void CTreeListPeers::ShowSheet() {
+    doc_.ShowSheet();
+}
+
+CWinTreeButton* CreateTreePane(wxWindow* parent, CQuoDoc& doc) {
+    return new CWinTreeButton(parent, doc);
+}

@@ -1,0 +1,114 @@
+// The tree pane of the main window: CWinTreeButton holds the folder tree (CWinTreeView) and the
+// find view in one place, taking turns, above a tab strip with "登録情報" (the tree) and
+// "銘柄検索" (the find view). The find view here is a placeholder panel that keeps the stock
+// handed to it and takes the focus; the find pane replaces it. What switching decides is in
+// views/core/TreePane.h.
+//
+// CTreeListPeers is what the list pane is given to reach the tree pane and the document:
+// the tree's folder steps, the focus moves to the tree or the find view, and the document's
+// sheet fill. UI thread only.
+#pragma once
+
+#include <functional>
+
+#include <wx/panel.h>
+#include <wx/weakref.h>
+
+#include "app/core/ViewInterfaces.h"
+#include "views/ListPeers.h"
+#include "views/TabCtrl.h"
+
+class CQuoDoc;
+class CStock;
+class CWinTreeView;
+class wxStaticText;
+
+// The find view's place until the find pane exists: the reference stock and the focus.
+class CWinFindPlaceholder : public wxPanel {
+public:
+    explicit CWinFindPlaceholder(wxWindow* parent);
+    // The stock to look up (none: an empty search); the view refreshes.
+    void SetStock(CStock* stock);
+    CStock* Stock() const { return stock_; }
+    int Refreshes() const { return refreshes_; }
+    bool AcceptsFocus() const override { return true; }
+
+private:
+    CStock* stock_ = nullptr;
+    int refreshes_ = 0;
+    wxStaticText* label_ = nullptr;
+};
+
+class CWinTreeButton : public wxPanel, public ITabPane {
+public:
+    CWinTreeButton(wxWindow* parent, CQuoDoc& doc);
+    ~CWinTreeButton() override;
+
+    CWinTreeView* TreeView() const { return tree_; }
+    CWinFindPlaceholder* FindView() const { return find_; }
+    CWinTabCtrl* TabStrip() const { return tabs_; }
+
+    // The first update once the document has started (the tree's).
+    void InitialUpdate();
+
+    // Ctrl+F, tab 1, Ctrl+Tab: the find view, the search results' folder selected, the list's
+    // current stock handed over (none: the focus goes into the find view).
+    void ShowFind();
+    // Esc, tab 0, Ctrl+Shift+Tab: back to the tree, which takes the focus.
+    void ShowTree();
+    bool IsFindShown() const;
+    // The tree or, while it shows, the find view takes the focus.
+    void FocusTreeOrFind();
+
+    // The windows next to the pane: Tab, Shift+Tab and Ctrl+Left/Right in the tree and strip.
+    struct Neighbours {
+        std::function<void()> focusList;
+        std::function<void()> focusForm;
+        std::function<void(int)> stepSheet;
+    };
+    void SetNeighbours(const Neighbours& n);
+
+    // ITabPane: the size step 1-5 of the tabs.
+    void SetTabSize(int step) override;
+    int TabSize() const { return tabSize_; }
+    // The height the tab row takes (at least the step's minimum).
+    int TabRowHeight() const;
+
+private:
+    void OnSize(wxSizeEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnTabChanged(wxCommandEvent& event);
+    bool OnStripKey(wxKeyEvent& event);
+
+    CQuoDoc& doc_;
+    CWinTreeView* tree_ = nullptr;
+    CWinFindPlaceholder* find_ = nullptr;
+    CWinTabCtrl* tabs_ = nullptr;
+    Neighbours neighbours_;
+    int tabSize_ = 1;
+};
+
+// The list pane's peers that reach the tree pane and the document.
+class CTreeListPeers : public IListPeers {
+public:
+    explicit CTreeListPeers(CQuoDoc& doc) : doc_(doc) {}
+    void SetTreePane(CWinTreeButton* pane) { pane_ = pane; }
+
+    bool TreeShown() const override;
+    void TreeSelectNextFolder() override;
+    void TreeSelectPrevFolder() override;
+    void TreePageDown() override;
+    void TreePageUp() override;
+    void FocusTreeOrFind() override;
+    void ShowFindStock(CStock* stock) override;
+    void ShowSheet() override;
+
+private:
+    CWinTreeView* Tree() const;
+
+    CQuoDoc& doc_;
+    wxWeakRef<CWinTreeButton> pane_;  // the pane may go first
+};
+
+// The tree pane on parent for the document, registered as its tree view and tree tab pane.
+CWinTreeButton* CreateTreePane(wxWindow* parent, CQuoDoc& doc);
