@@ -5,9 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include <wx/dnd.h>
-
-#include "app/DragSlot.h"
+#include "app/CommandHandlers.h"
 #include "app/DualFrame.h"
 #include "app/ImageCache.h"
 #include "app/Placeholders.h"
@@ -78,16 +76,9 @@ CMainFrame::CMainFrame(CRegData& settings, CQuoDoc& doc, CUiBridge* bridge,
     Bind(wxEVT_DPI_CHANGED, &CMainFrame::OnDpiChanged, this);
     Bind(wxEVT_MENU, &CMainFrame::OnToolBarSizeCommand, this, 33003, 33008);
     Bind(wxEVT_MENU, &CMainFrame::OnTabSizeCommand, this, 33009, 33013);
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnSizeUpdateUi, this, 33003, 33013);
-    for (int command : {32807, 32808, 32809, 32810, 32976}) {
+    // Their check marks come with every other command's (CCommandHandlers).
+    for (int command : {32807, 32808, 32809, 32810, 32976})
         Bind(wxEVT_MENU, &CMainFrame::OnLayoutCommand, this, command);
-        Bind(
-            wxEVT_UPDATE_UI,
-            [this](wxUpdateUIEvent& e) {
-                e.Check(frame::LayoutOfCommand(e.GetId()) == settings_.GetLayout());
-            },
-            command);
-    }
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, kCmdExit);
     Bind(
@@ -97,12 +88,10 @@ CMainFrame::CMainFrame(CRegData& settings, CQuoDoc& doc, CUiBridge* bridge,
             SendSizeEvent();
         },
         kCmdStatusBar);
-    Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(statusBar_->IsShown()); },
-        kCmdStatusBar);
 }
 
 CMainFrame::~CMainFrame() {
+    if (commands_) commands_->Detach();
     // The list pane outlives this body (children go last): it must not reach the peers.
     if (auto* list = dynamic_cast<CWinListBase*>(panes_[Index(Pane::kListContainer)]))
         list->Button()->SetPeers(nullptr);
@@ -136,6 +125,8 @@ bool CMainFrame::Build() {
     aui_.AddPane(centre_,
                  wxAuiPaneInfo().Name(wxString::FromUTF8("centre")).CenterPane().PaneBorder(false));
     aui_.Update();
+    commands_ = std::make_unique<CCommandHandlers>(*this, *doc_, settings_);
+    commands_->Install();
 
     doc_->SetFrame(this);
     if (bridge_) {
@@ -424,11 +415,10 @@ void CMainFrame::OnTabSizeCommand(wxCommandEvent& event) {
     Layout();
 }
 
-void CMainFrame::OnSizeUpdateUi(wxUpdateUIEvent& event) {
-    if (auto size = frame::ToolBarSizeOfCommand(event.GetId()))
-        event.Check(*size == toolBarSize_);
-    else if (auto tab = frame::TabSizeOfCommand(event.GetId()))
-        event.Check(*tab == tabSize_);
+bool CMainFrame::TryBefore(wxEvent& event) {
+    // Dropped: handled, so nothing else runs it.
+    if (commands_ && doc_ && !commands_->Admit(event)) return true;
+    return wxFrame::TryBefore(event);
 }
 
 void CMainFrame::OnLayoutCommand(wxCommandEvent& event) {
@@ -525,6 +515,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
 
 void CMainFrame::DetachDocument() {
     Unregister();
+    if (commands_) commands_->Detach();
     // The panes hold the document and the bridge, which go right after this: they go first.
     if (centre_) centre_->DestroyChildren();
     for (wxWindow*& pane : panes_) pane = nullptr;

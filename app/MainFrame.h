@@ -25,6 +25,7 @@
 #include "app/core/FrameTitles.h"
 #include "app/core/UiBridge.h"
 
+class CCommandHandlers;
 class CQuoDoc;
 class CRegData;
 class CTreeListPeers;
@@ -69,6 +70,10 @@ public:
     void SetFullChartMode(bool on);
     bool FullChartMode() const { return savedParent_ != nullptr; }
     void UpdateColorSet();
+    // The notified-stocks window: repainted in the new colours, its bold option. It comes with
+    // the trading dialogs; until then there is nothing to reach.
+    void RepaintExtract() {}
+    void SetExtractBold(bool) {}
     // The new-version notice; called by the first quote worker before its download.
     void NoticeNewVersion();
 
@@ -97,10 +102,15 @@ public:
     CWinToolBar* ToolBar() const { return toolBar_; }
     CWinStatusBar* StatusBarWindow() const { return statusBar_; }
     wxAuiManager& Aui() { return aui_; }
+    CCommandHandlers* Commands() const { return commands_.get(); }
     bool TimerRunning(int timerId) const { return timers_[timerId].IsRunning(); }
     int ToolBarSize() const { return toolBarSize_; }
     int TabSize() const { return tabSize_; }
     int RaiseCount() const { return raiseCount_; }
+
+protected:
+    // The command gate: a command its rule disables is dropped before any handler.
+    bool TryBefore(wxEvent& event) override;
 
 private:
     class TimerService : public ITimerService {
@@ -135,7 +145,6 @@ private:
     void OnToolBarSizeCommand(wxCommandEvent& event);
     void OnTabSizeCommand(wxCommandEvent& event);
     void OnLayoutCommand(wxCommandEvent& event);
-    void OnSizeUpdateUi(wxUpdateUIEvent& event);
 
     CRegData& settings_;
     CQuoDoc* doc_;
@@ -171,4 +180,5 @@ private:
     bool closed_ = false;
     int raiseCount_ = 0;
     std::function<void()> closingHook_;
+    std::unique_ptr<CCommandHandlers> commands_;
 };

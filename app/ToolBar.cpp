@@ -9,6 +9,7 @@
 #include "app/ToolBarPictures.h"
 #include "app/UiFont.h"
 #include "app/core/AppFlags.h"
+#include "app/core/CommandTable.h"
 #include "app/core/QuoDoc.h"
 #include "data/settings/RegData.h"
 
@@ -211,8 +212,12 @@ CWinToolBar::CWinToolBar(wxFrame* frame, wxAuiManager& manager, CRegData& settin
         if (b.command == toolbar::kSeparator) {
             AddSeparator();
         } else {
+            // The tip and the status-bar prompt are the command table's.
             const wxString text = wxString::FromUTF8(b.text);
-            AddTool(b.command, text, wxNullBitmap, text);
+            const cmd::Command* c = cmd::FindCommand(b.command);
+            const char* tip = c && c->toolTip ? c->toolTip : b.text;
+            AddTool(b.command, text, wxNullBitmap, wxString::FromUTF8(tip));
+            if (c && c->prompt) SetToolLongHelp(b.command, wxString::FromUTF8(c->prompt));
         }
     }
     ApplyRow(row_);

@@ -1,5 +1,7 @@
 #include "views/TreeView.h"
 
+#include "views/TreeButton.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -420,15 +422,33 @@ bool CWinTreeView::CreateFolder() {
     return true;
 }
 
-bool CWinTreeView::DeleteCurrentFolder() {
+bool CWinTreeView::AskAndDeleteFolder() {
     if (!CanEditFolder()) return false;
     const int kind = CurrentKind();
-    CTreeFolder* folder = model_.Remembered(kind);
     IListView* list = doc_.ListView();
     if (list && list->RowCounts().total > 0 &&
         MessageBoxYesNo(FolderDeleteQuestion(kind)) != plat::kIdYes)
         return false;
     if (list) list->ResetList(0);
+    return DeleteShownFolder();
+}
+
+void CWinTreeView::DeleteCurrentFolder() {
+    if (CanEditFolder()) DeleteShownFolder();
+}
+
+void CWinTreeView::ShowFolderTree() {
+    for (wxWindow* w = GetParent(); w != nullptr; w = w->GetParent()) {
+        if (auto* pane = dynamic_cast<CWinTreeButton*>(w)) {
+            pane->ShowTree();
+            return;
+        }
+    }
+}
+
+bool CWinTreeView::DeleteShownFolder() {
+    const int kind = CurrentKind();
+    CTreeFolder* folder = model_.Remembered(kind);
     bool deleted;
     {
         wxBusyCursor busy;

@@ -21,6 +21,7 @@
 #include <wx/timer.h>
 #include <wx/treectrl.h>
 
+#include "app/core/TreeFolderOps.h"
 #include "app/core/ViewInterfaces.h"
 #include "views/core/FolderTree.h"
 #include "views/core/TreeDrop.h"
@@ -42,7 +43,10 @@ const char* FolderDeleteQuestion(int kind);
 // The picture size of the tree's items for the DPI flags: 32, 20 or 16.
 int TreeImageSize(unsigned appFlags);
 
-class CWinTreeView : public wxTreeCtrl, public ITreeView, private IFolderTreeObserver {
+class CWinTreeView : public wxTreeCtrl,
+                     public ITreeView,
+                     public ITreeFolderOps,
+                     private IFolderTreeObserver {
 public:
     CWinTreeView(wxWindow* parent, CQuoDoc& doc);
     ~CWinTreeView() override;
@@ -85,7 +89,11 @@ public:
     bool CreateFolder();
     // 32803: asks (when the list shows rows), empties the list and deletes the current folder.
     // False when nothing was deleted.
-    bool DeleteCurrentFolder();
+    bool AskAndDeleteFolder();
+    // ---- ITreeFolderOps (the command handlers, which ask first) ----
+    CFolderTree& FolderModel() override { return model_; }
+    void DeleteCurrentFolder() override;
+    void ShowFolderTree() override;
     // 32804 and 32868 with the focus on the tree: editing of the current folder's name.
     bool EditFolderName();
 
@@ -108,6 +116,8 @@ public:
     CTreeAutoScroll& AutoScroll() { return autoScroll_; }
 
 private:
+    // Deletes the current user folder and shows the kind's root; false when none was deleted.
+    bool DeleteShownFolder();
     // IFolderTreeObserver
     void OnTreeCleared() override;
     void OnTreeRebuilt() override;

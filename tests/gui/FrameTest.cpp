@@ -60,7 +60,8 @@ public:
     void RefreshAllRows(bool) override {}
     void RefreshSummaryRows() override {}
     void UpdateRowCounts() override {}
-    ListRowCounts RowCounts() const override { return {}; }
+    // Rows to copy: the posted copy passes the command gate.
+    ListRowCounts RowCounts() const override { return {3, 0, 0, 0, 0, 0}; }
     int GetSelectedCount() const override { return 0; }
     CStock* GetCurrentStock() const override { return nullptr; }
     void AutoSizeColumns() override {}
