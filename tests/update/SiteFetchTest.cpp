@@ -1,6 +1,7 @@
 // The fetchers of the document (CFetchers) on the real HTTP client, against the local test site:
 // what a page read over the network leaves on the record, in the quote store and in the bars,
 // and how an abort and a time-out during a hung request end.
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -290,6 +291,45 @@ TEST_F(SiteFetchTest, FundamentalsVersionAndCompanyPage) {
     EXPECT_TRUE(url.empty());
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "ホームページに接続できませんでした");
+}
+
+// The adapter: a body replaces the caller's only on success; a time limit ends a hung request.
+TEST_F(SiteFetchTest, TheSocketFetchKeepsTheBodyOnFailureAndHonoursItsTimeLimit) {
+    CSocketFetch fetch;
+    std::string body;
+    ASSERT_TRUE(fetch.Fetch(site_.Base() + "/lib/new.txt", body));
+    EXPECT_EQ(body, "1010\r\n");
+    Fault empty;
+    empty.kind = Fault::Empty;
+    site_.SetFault("/lib/new.txt", empty);
+    EXPECT_FALSE(fetch.Fetch(site_.Base() + "/lib/new.txt", body));
+    EXPECT_EQ(body, "1010\r\n");
+
+    Fault hang;
+    hang.kind = Fault::Hang;
+    site_.SetFault("/riron/zaimu_all.csv", hang);
+    fetch.SetTimeLimit(1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(fetch.Fetch(site_.Base() + "/riron/zaimu_all.csv", body));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(fetch.Socket().GetLastError(), CURLE_OPERATION_TIMEDOUT);
+    EXPECT_EQ(body, "1010\r\n");
+}
+
+TEST(PageSites, EachHostFromItsOwnSetting) {
+    SiteConfig c;
+    c.quote = "http://q";
+    c.history = "http://h";
+    c.us = "http://u";
+    c.chartJson = "http://c";
+    c.maker = "http://m";
+    c.stockInfo = "http://s";
+    c.product = "http://p";
+    c.brand = "B";
+    const PageSites s = PageSitesFrom(c);
+    EXPECT_EQ(
+        s.quote + s.history + s.us + s.chartJson + s.maker + s.stockSite + s.product + s.brand,
+        "http://qhttp://hhttp://uhttp://chttp://mhttp://shttp://pB");
 }
 
 }  // namespace
