@@ -19,6 +19,7 @@
 #include "dialogs/DlgAccept.h"
 #include "dialogs/DlgWizard.h"
 #include "dialogs/core/OptionsEffects.h"
+#include "update/Socket.h"
 
 namespace {
 
@@ -76,6 +77,8 @@ bool CVelmarApp::OnCmdLineParsed(wxCmdLineParser& parser) {
 bool CVelmarApp::OnInit() {
     quietEnd = false;
     if (!wxApp::OnInit()) return false;
+    // libcurl's global set-up is not thread-safe: done here, before any worker exists.
+    InitHttpClient();
 
     // One instance per user: a second one asks the first to come to the front and ends.
     checker_ = std::make_unique<wxSingleInstanceChecker>();

@@ -302,7 +302,9 @@ std::string WorldIndexPage(const PageContext& ctx, std::string_view symbol, cons
 std::string UsStockPage(const PageContext& ctx, std::string_view ticker, const QuoteValues& v,
                         QuoteLayout layout, unsigned omit) {
     std::string self = (omit & kOmitOwnAddress) ? "" : ctx.quotePrefix + std::string(ticker);
-    std::string title = v.name + "：米国株・株価";
+    // The title carries the brand ahead of the page's own address, as on the stock pages.
+    std::string title = v.name + "【" + std::string(ticker) + "】：米国株・株価 - " + ctx.brand;
+    if (omit & (kOmitBrand | kOmitOwnAddress)) title = v.name + "：米国株・株価";
     std::string out = Head(ctx, title, self, true);
     out += BrandBar(ctx, omit);
     out += Filler(kQuoteHead, HashOf(ticker, 1));

@@ -3,6 +3,11 @@
 //
 //   testsite [--port N] [--host ADDR] [--tls] [--history-rows N] [--version TEXT]
 //            [--fault PATH=KIND[:ARG]]...
+//   testsite --fetch CODE --data DIR [--market N] [--history-rows N] [--fault ...]...
+//
+// With --fetch it serves on a free port (unless --port is given) only while the program's
+// fetchers read CODE's pages from it into DIR's quote and chart stores, prints what they
+// stored and ends.
 //
 // KIND is one of hang, hang-in-body:BYTES, drip:BYTES/MS, huge:BYTES, redirect:LOCATION,
 // status:CODE, garbage[:BYTES], cut:BYTES, empty, missing:BITS (the page-part bits of
@@ -12,6 +17,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "FetchRun.h"
 #include "support/TestSite.h"
 
 namespace {
@@ -20,6 +26,8 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: testsite [--port N] [--host ADDR] [--tls] [--history-rows N] "
                  "[--version TEXT] [--fault PATH=KIND[:ARG]]...\n"
+                 "       testsite --fetch CODE --data DIR [--market N] [--history-rows N] "
+                 "[--fault ...]...\n"
                  "kinds: hang, hang-in-body:BYTES, drip:BYTES/MS, huge:BYTES, "
                  "redirect:LOCATION, status:CODE, garbage[:BYTES], cut:BYTES, empty, "
                  "missing:BITS\n");
@@ -91,6 +99,9 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::string, testsite::Fault>> faults;
     int historyRows = -1;
     std::string version;
+    std::string fetchCode, dataFolder;
+    int market = 1;
+    bool portGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -103,6 +114,7 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.port = static_cast<int>(port);
+            portGiven = true;
         } else if (a == "--host") {
             const char* v = next();
             if (!v) {
@@ -136,6 +148,22 @@ int main(int argc, char** argv) {
                 return 2;
             }
             faults.emplace_back(path, f);
+        } else if (a == "--fetch" || a == "--data") {
+            const char* v = next();
+            if (!v || !*v) {
+                Usage();
+                return 2;
+            }
+            (a == "--fetch" ? fetchCode : dataFolder) = v;
+        } else if (a == "--market") {
+            const char* v = next();
+            char* end = nullptr;
+            long n = v ? std::strtol(v, &end, 10) : -1;
+            if (!v || *end || n < 0 || n > 17) {
+                Usage();
+                return 2;
+            }
+            market = static_cast<int>(n);
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
@@ -144,6 +172,22 @@ int main(int argc, char** argv) {
             Usage();
             return 2;
         }
+    }
+
+    if (!fetchCode.empty() || !dataFolder.empty()) {
+        if (fetchCode.empty() || dataFolder.empty()) {
+            Usage();
+            return 2;
+        }
+        if (!portGiven) options.port = 0;
+        if (!site.Start(options)) return 1;
+        for (auto& [path, f] : faults) site.SetFault(path, f);
+        if (historyRows >= 0) site.SetHistoryRows(historyRows);
+        if (!version.empty()) site.SetVersionText(version + "\r\n");
+        const int status = RunFetch(site, fetchCode, market, dataFolder);
+        site.ReleaseHangs();
+        site.Stop();
+        return status;
     }
 
     // Signals are taken by sigwait below, on this thread alone.
