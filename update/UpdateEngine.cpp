@@ -293,8 +293,7 @@ bool CUpdateEngine::StartQuotes(std::vector<CStock*> items, bool single, bool cl
     if (clearRetry) ClearRetryDone();
     quoteSingle_ = single;
     quoteHadShare_ = false;
-    sleepMs_ = std::max(0, settings.GetSleep(550));
-    developer_ = TheAppFlags().Has(appflag::kDeveloper);
+    quoteSleepMs_ = std::max(0, settings.GetSleep(550));
     versionCheck_ = settings.GetVersionCheck(1) != 0;
     const int workers = single ? 1 : 4;
     for (int k = 0; k < workers; ++k) {
@@ -316,7 +315,7 @@ bool CUpdateEngine::StartCharts(std::vector<CStock*> items, bool stockFilter, bo
     ClearChartCounters();
     chartRun_ = run;
     chartHadShare_ = false;
-    sleepMs_ = std::max(0, settings.GetSleep(550));
+    chartSleepMs_ = std::max(0, settings.GetSleep(550));
     developer_ = TheAppFlags().Has(appflag::kDeveloper);
     if (run == ChartRun::kFundamentals) {
         chartHadShare_ = !chartItems_.empty();
@@ -555,7 +554,7 @@ void CUpdateEngine::RunQuoteWorker(int slot, bool single) {
             fetcher.FetchQuote(stock);
             bridge.KillFetchTimer(QuoteTimer(slot));
             if (single) {
-                if (QuoteTotal() > 1) Pace(std::chrono::milliseconds(sleepMs_));
+                if (QuoteTotal() > 1) Pace(std::chrono::milliseconds(quoteSleepMs_));
             } else if (QuoteTotal() >= kFourWorkerPauseFrom) {
                 Pace(kFourWorkerPause);
             }
@@ -603,7 +602,7 @@ void CUpdateEngine::RunChartWorker(int slot, bool stockFilter, bool periodFilter
                 bridge.ArmFetchTimer(ChartTimer(slot));
                 fetcher.FetchHistory(period, stock, developer_);
                 bridge.KillFetchTimer(ChartTimer(slot));
-                if (ChartTotal() > 1) Pace(std::chrono::milliseconds(sleepMs_));
+                if (ChartTotal() > 1) Pace(std::chrono::milliseconds(chartSleepMs_));
                 if (!periodFilter || chartView_.kind == period || chartView_.kind == 4)
                     bridge.Post({UpdateMsg::kChartPeriod, period, stock});
             }

@@ -231,8 +231,10 @@ private:
     bool quoteHadShare_ = false, chartHadShare_ = false;
     ChartRun chartRun_ = ChartRun::kCharts;
     ChartViewSnapshot chartView_;
-    // Settings read by the starter for its run.
-    int sleepMs_ = 550;
+    // Settings read by the starter for its run (a kind's own: the other kind's workers may be
+    // reading theirs).
+    int quoteSleepMs_ = 550;
+    int chartSleepMs_ = 550;
     bool developer_ = false;
     bool versionCheck_ = true;
 

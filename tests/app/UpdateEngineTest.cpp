@@ -101,6 +101,29 @@ TEST(QuoteShareTest, DealsTheListOut) {
     }
 }
 
+// ---- The pacing sleeper ----
+
+TEST(UpdateSleeperTest, AStopOrAWakeEndsThePause) {
+    CUpdateSleeper sleeper;
+    std::atomic<bool> stop{true};
+    sleeper.Sleep(std::chrono::hours(1), stop);  // returns: the stop is already set
+
+    stop = false;
+    std::atomic<bool> woke{false};
+    std::thread sleeping([&] {
+        sleeper.Sleep(std::chrono::hours(1), stop);
+        woke = true;
+    });
+    // Woken until it returns: a wake that came before the sleep began is not lost on the
+    // next one.
+    while (!woke) {
+        sleeper.Wake();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    sleeping.join();
+    EXPECT_TRUE(woke);
+}
+
 // ---- Fakes ----
 
 // The site: quote pages generated for any code; codes can fail, or hang until their session
