@@ -254,7 +254,9 @@ public:
     void KillFetchTimer(int id) override { log.push_back("kill " + std::to_string(id)); }
     void ArmAutoUpdateTimer() override {}
     void ShowExtract(const std::vector<CStock*>& stocks, int mode) override {
-        log.push_back("extract " + std::to_string(stocks.size()) + " mode " + std::to_string(mode));
+        std::string line = "extract";
+        for (const CStock* s : stocks) line += " " + s->code;
+        log.push_back(line + " mode " + std::to_string(mode));
     }
     bool IsPropertiesVisible() const override { return false; }
     void HideProperties() override {}
@@ -379,6 +381,7 @@ int ChartFetcherId(int slot) {
 
 TEST_F(UpdateEngineTest, FolderUpdateFillsRowsOneByOneWithProgress) {
     list_stocks_ = Stocks(3);
+    Stocks(1, 50)[0]->alarm.SetSignal(1);  // a notified stock the update does not touch
     engine_->UpdateFolder();
     EXPECT_TRUE(engine_->IsQuoteUpdating());
     RunUntilIdle();
@@ -401,7 +404,7 @@ TEST_F(UpdateEngineTest, FolderUpdateFillsRowsOneByOneWithProgress) {
                                            "+2 2002",
                                            "+6",
                                            "finished 2",
-                                           "extract 0 mode 0",
+                                           "extract 2050 mode 0",
                                            "+8",
                                            "+10"};
     EXPECT_EQ(rec_.log, want);
