@@ -260,15 +260,16 @@ std::vector<CStock*> CUpdateEngine::Sourced(const std::function<std::vector<CSto
 }
 
 std::vector<CStock*> CUpdateEngine::WatchListStocks() {
+    // Open positions once each, then the watch folders below the tree's count, duplicates kept.
     std::vector<CStock*> stocks;
     std::vector<CQuote*> positions;
-    doc_.Portfolio().GetPositionStocks(positions);
-    for (CQuote* row : positions) {
-        if (row && row->stock) stocks.push_back(row->stock);
-    }
     const int folders = config_.sources.watchFolderCount ? config_.sources.watchFolderCount() : 0;
     {
-        plat::ExclusiveRecordLock lock(doc_.Universe().RecordLock());
+        plat::SharedRecordLock lock(doc_.Universe().RecordLock());
+        doc_.Portfolio().GetPositionStocks(positions);
+        for (CQuote* row : positions) {
+            if (row && row->stock) stocks.push_back(row->stock);
+        }
         doc_.WatchList().GetFolderStocks(stocks, folders);
     }
     RefreshAll(stocks);

@@ -334,6 +334,7 @@ protected:
         };
         c.sources.listStocks = [this] { return list_stocks_; };
         c.sources.selectedStocks = [this] { return list_stocks_; };
+        c.sources.watchFolderCount = [this] { return watchFolders_; };
         c.sleeper = &sleeper_;
         c.sound = &sound_;
         c.openProductHome = [this] { ++homeOpened_; };
@@ -368,6 +369,7 @@ protected:
     std::vector<int> commands_;
     std::vector<CStock*> list_stocks_;
     int homeOpened_ = 0;
+    int watchFolders_ = 0;
     int nextFetch_ = 0;  // in construction order: quote 1, chart 1, quote 2, chart 2, ...
     std::unique_ptr<CUpdateEngine> engine_;
 };
@@ -418,6 +420,21 @@ TEST_F(UpdateEngineTest, FolderUpdateFillsRowsOneByOneWithProgress) {
     EXPECT_TRUE(commands_.empty());
     EXPECT_EQ(engine_->QuoteTotal(), 0);
     EXPECT_TRUE(engine_->WaitForWorkers(1s));
+}
+
+TEST_F(UpdateEngineTest, WatchListUpdateListsTheWatchFoldersWithDuplicates) {
+    doc_->AddWatchEntry(0, "2003", 0, 0, "");
+    doc_->AddWatchEntry(1, "2001", 0, 0, "");
+    doc_->AddWatchEntry(1, "2003", 0, 0, "");
+    doc_->AddWatchEntry(2, "2005", 0, 0, "");  // beyond the tree's count
+    watchFolders_ = 2;
+    engine_->UpdateWatchList();
+    RunUntilIdle();
+    std::multiset<std::string> fetched;
+    for (const std::string& url : site_.Requests()) fetched.insert(FakeSite::CodeOf(url));
+    EXPECT_EQ(fetched, (std::multiset<std::string>{"2001", "2003", "2003"}));
+    EXPECT_EQ(rec_.Count("+2 2003"), 2);
+    EXPECT_EQ(sound_.played, 1);
 }
 
 TEST_F(UpdateEngineTest, PacingAndSound) {
