@@ -74,6 +74,11 @@ CMainFrame::CMainFrame(CRegData& settings, CQuoDoc& doc, CUiBridge* bridge,
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
     Bind(wxEVT_DPI_CHANGED, &CMainFrame::OnDpiChanged, this);
+    // The count panes follow the list at every idle (unchanged panes are not repainted).
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+        if (activated_) UpdateStatusBar();
+        e.Skip();
+    });
     Bind(wxEVT_MENU, &CMainFrame::OnToolBarSizeCommand, this, 33003, 33008);
     Bind(wxEVT_MENU, &CMainFrame::OnTabSizeCommand, this, 33009, 33013);
     // Their check marks come with every other command's (CCommandHandlers).
