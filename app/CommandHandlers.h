@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/core/CommandRules.h"
+#include "app/core/CommandTable.h"
 #include "app/core/Link.h"
 
 class CMainFrame;
@@ -37,8 +38,8 @@ public:
     // wx takes menu item ids below 0x7fff only, and the command numbers lie above: a menu item
     // carries its command number less this offset, and the frame turns a menu id back into its
     // command before anything else sees the event (Admit), so handlers see command numbers.
-    static constexpr int kMenuIdOffset = 30000;
-    static int MenuIdOf(int command) { return command - kMenuIdOffset; }
+    static constexpr int kMenuIdOffset = cmd::kMenuIdOffset;
+    static int MenuIdOf(int command) { return cmd::MenuItemId(command); }
     // The command of a menu item id (or of a command number itself); 0 for neither.
     static int CommandOfId(int id);
 

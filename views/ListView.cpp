@@ -10,6 +10,7 @@
 
 #include "app/UiFont.h"
 #include "app/core/AppFlags.h"
+#include "app/core/CommandTable.h"
 #include "app/core/QuoDoc.h"
 #include "data/lists/Quote.h"
 #include "data/settings/RegData.h"
@@ -597,22 +598,22 @@ void CWinListView::ShowContextMenu(const wxPoint& screen) {
     using namespace listcmd;
     const auto W = [](const char* s) { return wxString::FromUTF8(s); };
     wxMenu menu;
-    menu.Append(kUpdateSelected, W("選択銘柄の更新(&R)\tEnter"));
+    menu.Append(cmd::MenuItemId(kUpdateSelected), W("選択銘柄の更新(&R)\tEnter"));
     menu.AppendSeparator();
-    menu.Append(kWatchAdd, W("選択銘柄の注目追加(&A)"));
-    menu.Append(kWatchRemove, W("選択銘柄の注目削除(&D)"));
+    menu.Append(cmd::MenuItemId(kWatchAdd), W("選択銘柄の注目追加(&A)"));
+    menu.Append(cmd::MenuItemId(kWatchRemove), W("選択銘柄の注目削除(&D)"));
     menu.AppendSeparator();
-    menu.Append(kStickyRed, W("ふせん赤(&1)"));
-    menu.Append(kStickyGreen, W("ふせん緑(&2)"));
-    menu.Append(kStickyBlue, W("ふせん青(&3)"));
-    menu.Append(kStickyNone, W("ふせんなし(&0)"));
+    menu.Append(cmd::MenuItemId(kStickyRed), W("ふせん赤(&1)"));
+    menu.Append(cmd::MenuItemId(kStickyGreen), W("ふせん緑(&2)"));
+    menu.Append(cmd::MenuItemId(kStickyBlue), W("ふせん青(&3)"));
+    menu.Append(cmd::MenuItemId(kStickyNone), W("ふせんなし(&0)"));
     menu.AppendSeparator();
-    menu.Append(kCopyList, W("リストコピー(&C)\tCtrl+C"));
-    menu.Append(kCopyWholeKind, W("全リストコピー(&T)"));
-    menu.Append(kCopySelected, W("選択銘柄のコピー(&S)"));
-    menu.AppendCheckItem(kCopyHtmlToggle, W("HTML形式でコピー(&H)"));
+    menu.Append(cmd::MenuItemId(kCopyList), W("リストコピー(&C)\tCtrl+C"));
+    menu.Append(cmd::MenuItemId(kCopyWholeKind), W("全リストコピー(&T)"));
+    menu.Append(cmd::MenuItemId(kCopySelected), W("選択銘柄のコピー(&S)"));
+    menu.AppendCheckItem(cmd::MenuItemId(kCopyHtmlToggle), W("HTML形式でコピー(&H)"));
     menu.AppendSeparator();
-    menu.Append(kProperties, W("プロパティの設定(&P)\tAlt+Enter"));
+    menu.Append(cmd::MenuItemId(kProperties), W("プロパティの設定(&P)\tAlt+Enter"));
     // The menu's commands rise from the body to the main frame, which runs them.
     Body()->PopupMenu(&menu, Body()->ScreenToClient(screen));
 }

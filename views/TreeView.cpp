@@ -1,5 +1,7 @@
 #include "views/TreeView.h"
 
+#include "app/core/CommandTable.h"
+
 #include "views/TreeButton.h"
 
 #include <algorithm>
@@ -553,11 +555,13 @@ void CWinTreeView::OnContextMenu(wxContextMenuEvent& event) {
 
 void CWinTreeView::ShowContextMenu(const wxPoint& client) {
     wxMenu menu;
-    menu.Append(treecmd::kCreateFolder, wxString::FromUTF8("フォルダの作成(&M)"));
-    menu.Append(treecmd::kDeleteFolder, wxString::FromUTF8("フォルダの削除(&R)"));
-    menu.Append(treecmd::kRenameFolder, wxString::FromUTF8("フォルダ名の変更(&N)\tF2"));
-    const int id = GetPopupMenuSelectionFromUser(menu, client);
-    if (id == wxID_NONE) return;
+    menu.Append(cmd::MenuItemId(treecmd::kCreateFolder), wxString::FromUTF8("フォルダの作成(&M)"));
+    menu.Append(cmd::MenuItemId(treecmd::kDeleteFolder), wxString::FromUTF8("フォルダの削除(&R)"));
+    menu.Append(cmd::MenuItemId(treecmd::kRenameFolder),
+                wxString::FromUTF8("フォルダ名の変更(&N)\tF2"));
+    const int item = GetPopupMenuSelectionFromUser(menu, client);
+    if (item == wxID_NONE) return;
+    const int id = item + cmd::kMenuIdOffset;
     if (wxWindow* top = wxGetTopLevelParent(this)) {
         wxCommandEvent command(wxEVT_MENU, id);
         command.SetEventObject(top);

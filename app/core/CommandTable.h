@@ -17,6 +17,13 @@
 
 namespace cmd {
 
+// wx refuses menu item ids at or above 0x7fff, and every command number is above it: a menu
+// item carries its command less this offset, and the frame turns it back before any handler.
+constexpr int kMenuIdOffset = 30000;
+constexpr int MenuItemId(int command) {
+    return command - kMenuIdOffset;
+}
+
 // ---- Command numbers ----
 // The update family and the data folder (popup 0).
 constexpr int kUpdateSelected = 32785;
