@@ -146,7 +146,7 @@ bool CMainFrame::BuildPanes() {
     listPeers_ = std::make_unique<CTreeListPeers>(*doc_);
     sizes_ = frame::StoredSizes{settings_.GetTreeViewWidth(185), settings_.GetHeight(190),
                                 settings_.GetFormViewWidth(185)};
-    const frame::LayoutSpec& spec = frame::Layout(layout_);
+    const frame::LayoutPlan& plan = frame::Layout(layout_);
     if (layout_ == frame::kDualLayout) {
         dual_ = new CWinDualFrame(settings_);
         dual_->SetMainFrame(this);
@@ -157,12 +157,12 @@ bool CMainFrame::BuildPanes() {
             e.Skip();
         });
         splitters_[Index(SplitterId::kD)] = &dual_->Splitter();
-        BuildSplitter(spec, SplitterId::kD);
+        BuildSplitter(plan, SplitterId::kD);
     }
     auto* outer =
         new CWinSplitter(centre_, wxString::FromUTF8(frame::SplitterName(SplitterId::kA)), false);
     splitters_[Index(SplitterId::kA)] = outer;
-    BuildSplitter(spec, SplitterId::kA);
+    BuildSplitter(plan, SplitterId::kA);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(outer, 1, wxEXPAND);
     centre_->SetSizer(sizer);
@@ -187,7 +187,7 @@ void CMainFrame::ConnectPanes() {
     tree->SetNeighbours(n);
 }
 
-wxWindow* CMainFrame::BuildChild(const frame::LayoutSpec& spec, const frame::Child& child,
+wxWindow* CMainFrame::BuildChild(const frame::LayoutPlan& plan, const frame::Child& child,
                                  wxWindow* parent) {
     if (child.isPane) {
         wxWindow* pane = nullptr;
@@ -207,21 +207,21 @@ wxWindow* CMainFrame::BuildChild(const frame::LayoutSpec& spec, const frame::Chi
     auto* splitter =
         new CWinSplitter(parent, wxString::FromUTF8(frame::SplitterName(child.splitter)), true);
     splitters_[Index(child.splitter)] = splitter;
-    BuildSplitter(spec, child.splitter);
+    BuildSplitter(plan, child.splitter);
     return splitter;
 }
 
-void CMainFrame::BuildSplitter(const frame::LayoutSpec& spec, SplitterId id) {
-    const frame::SplitterSpec* s = nullptr;
-    for (int i = 0; i < spec.count; ++i)
-        if (spec.splitters[i].id == id) s = &spec.splitters[i];
+void CMainFrame::BuildSplitter(const frame::LayoutPlan& plan, SplitterId id) {
+    const frame::SplitterPlan* s = nullptr;
+    for (int i = 0; i < plan.count; ++i)
+        if (plan.splitters[i].id == id) s = &plan.splitters[i];
     CWinSplitter* window = splitters_[Index(id)];
     // A minimum of one pixel: with none, wx would let a drag or a double click unsplit the
     // panes, and an unsplit pane cannot be brought back.
     window->SetMinimumPaneSize(std::max(1, s->minimumPane));
     if (s->keepsLast) window->SetKeep(true, sizes_.formWidth);
-    wxWindow* first = BuildChild(spec, s->first, window);
-    wxWindow* second = BuildChild(spec, s->second, window);
+    wxWindow* first = BuildChild(plan, s->first, window);
+    wxWindow* second = BuildChild(plan, s->second, window);
     const int position = frame::InitialSize(s->size, sizes_);
     if (s->sideBySide)
         window->SplitVertically(first, second, position);

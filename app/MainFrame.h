@@ -126,9 +126,9 @@ private:
     bool BuildPanes();
     // The tree pane's neighbours (the list, the form, the list's sheets).
     void ConnectPanes();
-    wxWindow* BuildChild(const frame::LayoutSpec& spec, const frame::Child& child,
+    wxWindow* BuildChild(const frame::LayoutPlan& plan, const frame::Child& child,
                          wxWindow* parent);
-    void BuildSplitter(const frame::LayoutSpec& spec, frame::SplitterId id);
+    void BuildSplitter(const frame::LayoutPlan& plan, frame::SplitterId id);
     IUpdateEngine* Engine() const;
     void PostCommand(int id);
     void ApplyTitles(const ProgressView& view);

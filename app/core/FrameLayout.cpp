@@ -11,9 +11,9 @@ Child S(SplitterId id) {
     return Child{false, Pane::kTreeTabs, id};
 }
 
-SplitterSpec Split(SplitterId id, bool sideBySide, Child first, Child second, SizeSource size,
+SplitterPlan Split(SplitterId id, bool sideBySide, Child first, Child second, SizeSource size,
                    int minimum, bool keepsLast = false) {
-    SplitterSpec s;
+    SplitterPlan s;
     s.id = id;
     s.sideBySide = sideBySide;
     s.first = first;
@@ -31,7 +31,7 @@ using enum Pane;
 using enum SplitterId;
 using enum SizeSource;
 
-const LayoutSpec kTable[kLayouts] = {
+const LayoutPlan kTable[kLayouts] = {
     // 0 wide: tree | (list / chart) | form
     {3,
      {Split(kA, kColumns, P(kTreeTabs), S(kB), kTreeWidth, 0),
@@ -92,7 +92,7 @@ int NormaliseLayout(int layout) {
     return layout >= 0 && layout < kLayouts ? layout : 0;
 }
 
-const LayoutSpec& Layout(int layout) {
+const LayoutPlan& Layout(int layout) {
     return kTable[NormaliseLayout(layout)];
 }
 

@@ -38,7 +38,7 @@ struct Child {
     SplitterId splitter = SplitterId::kA;
 };
 
-struct SplitterSpec {
+struct SplitterPlan {
     SplitterId id = SplitterId::kA;
     bool sideBySide = true;  // 1x2 (columns); false: 2x1 (rows)
     Child first, second;
@@ -48,14 +48,14 @@ struct SplitterSpec {
     bool inDualWindow = false;
 };
 
-struct LayoutSpec {
+struct LayoutPlan {
     int count = 0;  // splitters used, in creation order (outer first)
-    std::array<SplitterSpec, 3> splitters;
+    std::array<SplitterPlan, 3> splitters;
 };
 
 // A layout value outside 0-4 (written by hand) builds layout 0; the value itself stays.
 int NormaliseLayout(int layout);
-const LayoutSpec& Layout(int layout);
+const LayoutPlan& Layout(int layout);
 
 struct StoredSizes {
     int treeWidth = 185;   // T

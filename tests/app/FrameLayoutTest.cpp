@@ -12,20 +12,20 @@ namespace {
 
 // The layout's tree as text, outer splitter first: "A|(tree tabs,B)" style, which reads like
 // the arrangement it builds ('|' columns, '/' rows, '*' marks the splitter keeping F).
-std::string Describe(const LayoutSpec& spec, const Child& child);
+std::string Describe(const LayoutPlan& plan, const Child& child);
 
-std::string DescribeSplitter(const LayoutSpec& spec, SplitterId id) {
-    for (int i = 0; i < spec.count; ++i) {
-        const SplitterSpec& s = spec.splitters[i];
+std::string DescribeSplitter(const LayoutPlan& plan, SplitterId id) {
+    for (int i = 0; i < plan.count; ++i) {
+        const SplitterPlan& s = plan.splitters[i];
         if (s.id != id) continue;
-        return std::string("(") + Describe(spec, s.first) + (s.sideBySide ? " | " : " / ") +
-               Describe(spec, s.second) + ")" + (s.keepsLast ? "*" : "");
+        return std::string("(") + Describe(plan, s.first) + (s.sideBySide ? " | " : " / ") +
+               Describe(plan, s.second) + ")" + (s.keepsLast ? "*" : "");
     }
     return "?";
 }
 
-std::string Describe(const LayoutSpec& spec, const Child& child) {
-    return child.isPane ? PaneName(child.pane) : DescribeSplitter(spec, child.splitter);
+std::string Describe(const LayoutPlan& plan, const Child& child) {
+    return child.isPane ? PaneName(child.pane) : DescribeSplitter(plan, child.splitter);
 }
 
 }  // namespace
@@ -44,11 +44,11 @@ TEST(FrameLayout, EachLayoutArrangesTheFourPanesOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);
-        const LayoutSpec& spec = Layout(c.layout);
-        EXPECT_EQ(DescribeSplitter(spec, SplitterId::kA), c.main);
-        EXPECT_EQ(c.dual.empty() ? "" : DescribeSplitter(spec, SplitterId::kD), c.dual);
+        const LayoutPlan& plan = Layout(c.layout);
+        EXPECT_EQ(DescribeSplitter(plan, SplitterId::kA), c.main);
+        EXPECT_EQ(c.dual.empty() ? "" : DescribeSplitter(plan, SplitterId::kD), c.dual);
         int keeping = 0;
-        for (int i = 0; i < spec.count; ++i) keeping += spec.splitters[i].keepsLast;
+        for (int i = 0; i < plan.count; ++i) keeping += plan.splitters[i].keepsLast;
         EXPECT_EQ(keeping, c.layout == 2 ? 0 : 1);
     }
 }
@@ -68,11 +68,11 @@ TEST(FrameLayout, SizesAndMinimaFollowTheStoredWidths) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);
-        const LayoutSpec& spec = Layout(c.layout);
-        ASSERT_EQ(spec.count, static_cast<int>(c.sizeAndMinimum.size()));
-        for (int i = 0; i < spec.count; ++i) {
-            EXPECT_EQ(InitialSize(spec.splitters[i].size, sizes), c.sizeAndMinimum[i].first);
-            EXPECT_EQ(spec.splitters[i].minimumPane, c.sizeAndMinimum[i].second);
+        const LayoutPlan& plan = Layout(c.layout);
+        ASSERT_EQ(plan.count, static_cast<int>(c.sizeAndMinimum.size()));
+        for (int i = 0; i < plan.count; ++i) {
+            EXPECT_EQ(InitialSize(plan.splitters[i].size, sizes), c.sizeAndMinimum[i].first);
+            EXPECT_EQ(plan.splitters[i].minimumPane, c.sizeAndMinimum[i].second);
         }
     }
 }

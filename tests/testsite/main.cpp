@@ -33,11 +33,11 @@ void Usage() {
                  "missing:BITS\n");
 }
 
-bool ParseFault(const std::string& spec, std::string& path, testsite::Fault& f) {
-    size_t eq = spec.find('=');
-    if (eq == std::string::npos || eq == 0 || spec[0] != '/') return false;
-    path = spec.substr(0, eq);
-    std::string kind = spec.substr(eq + 1);
+bool ParseFault(const std::string& text, std::string& path, testsite::Fault& f) {
+    size_t eq = text.find('=');
+    if (eq == std::string::npos || eq == 0 || text[0] != '/') return false;
+    path = text.substr(0, eq);
+    std::string kind = text.substr(eq + 1);
     std::string arg;
     if (size_t colon = kind.find(':'); colon != std::string::npos) {
         arg = kind.substr(colon + 1);
