@@ -14,6 +14,7 @@
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"
+#include "support/NullListView.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"
 #include "views/core/ListModel.h"
@@ -23,35 +24,12 @@ namespace {
 constexpr size_t kStocks = 4000;
 
 // The list interface over the real list model, as far as the gatherer asks it.
-class ModelList : public IListView {
+class ModelList : public NullListView {
 public:
-    CStock* FindStockByCode(const char*) const override { return nullptr; }
-    CQuote* AddStock(CStock*) override { return nullptr; }
-    int SelectStock(CStock*) override { return -1; }
-    CQuote* AddHolding(CStock*) override { return nullptr; }
-    CQuote* GetCurrentItem() const override { return nullptr; }
-    void RebuildColumns(bool) override {}
-    uint32_t RememberedSheet(int) const override { return 0; }
-    void FillTabs(int, int) override {}
     explicit ModelList(CListModel& m) : m_(m) {}
-    void SuspendDrawing() override {}
-    void ResumeDrawing() override {}
-    void ResetList(int) override {}
-    void ResetListSort() override {}
-    bool AddItem(CQuote*) override { return true; }
-    bool InsertItem(CQuote*) override { return true; }
-    void DeleteItem(CQuote*) override {}
-    void SortItems() override {}
-    void SelectItem(CQuote*) override {}
-    void RefreshItem(CQuote*) override {}
-    void RefreshAllRows(bool) override {}
-    void RefreshSummaryRows() override {}
-    void UpdateRowCounts() override {}
     ListRowCounts RowCounts() const override { return m_.RowCounts(); }
     int GetSelectedCount() const override { return m_.GetSelectedCount(); }
     CStock* GetCurrentStock() const override { return m_.GetCurrentStock(); }
-    void AutoSizeColumns() override {}
-    void TakeFocus() override {}
     bool HasFocus() const override { return true; }
 
 private:

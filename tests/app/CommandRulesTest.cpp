@@ -11,6 +11,7 @@
 #include "data/lists/Quote.h"
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
+#include "support/NullListView.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -516,34 +517,11 @@ public:
     bool focus = false;
 };
 
-class List : public IListView {
+class List : public NullListView {
 public:
-    CStock* FindStockByCode(const char*) const override { return nullptr; }
-    CQuote* AddStock(CStock*) override { return nullptr; }
-    int SelectStock(CStock*) override { return -1; }
-    CQuote* AddHolding(CStock*) override { return nullptr; }
-    CQuote* GetCurrentItem() const override { return nullptr; }
-    void RebuildColumns(bool) override {}
-    uint32_t RememberedSheet(int) const override { return 0; }
-    void FillTabs(int, int) override {}
-    void SuspendDrawing() override {}
-    void ResumeDrawing() override {}
-    void ResetList(int) override {}
-    void ResetListSort() override {}
-    bool AddItem(CQuote*) override { return true; }
-    bool InsertItem(CQuote*) override { return true; }
-    void DeleteItem(CQuote*) override {}
-    void SortItems() override {}
-    void SelectItem(CQuote*) override {}
-    void RefreshItem(CQuote*) override {}
-    void RefreshAllRows(bool) override {}
-    void RefreshSummaryRows() override {}
-    void UpdateRowCounts() override {}
     ListRowCounts RowCounts() const override { return counts; }
     int GetSelectedCount() const override { return counts.selected; }
     CStock* GetCurrentStock() const override { return stock; }
-    void AutoSizeColumns() override {}
-    void TakeFocus() override {}
     bool HasFocus() const override { return focus; }
     ListRowCounts counts;
     CStock* stock = nullptr;

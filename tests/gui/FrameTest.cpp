@@ -11,6 +11,7 @@
 #include "app/Splitter.h"
 #include "app/core/QuoDoc.h"
 #include "app/core/ViewInterfaces.h"
+#include "support/NullListView.h"
 
 using frame::Pane;
 using guitest::AppHarness;
@@ -36,36 +37,11 @@ public:
     int FetchLatestVersion() override { return 0; }
 };
 
-class FocusedList : public IListView {
+class FocusedList : public NullListView {
 public:
-    CStock* FindStockByCode(const char*) const override { return nullptr; }
-    CQuote* AddStock(CStock*) override { return nullptr; }
-    int SelectStock(CStock*) override { return -1; }
-    CQuote* AddHolding(CStock*) override { return nullptr; }
-    CQuote* GetCurrentItem() const override { return nullptr; }
-    void RebuildColumns(bool) override {}
-    uint32_t RememberedSheet(int) const override { return 0; }
-    void FillTabs(int, int) override {}
     bool focus = true;
-    void SuspendDrawing() override {}
-    void ResumeDrawing() override {}
-    void ResetList(int) override {}
-    void ResetListSort() override {}
-    bool AddItem(CQuote*) override { return true; }
-    bool InsertItem(CQuote*) override { return true; }
-    void DeleteItem(CQuote*) override {}
-    void SortItems() override {}
-    void SelectItem(CQuote*) override {}
-    void RefreshItem(CQuote*) override {}
-    void RefreshAllRows(bool) override {}
-    void RefreshSummaryRows() override {}
-    void UpdateRowCounts() override {}
     // Rows to copy: the posted copy passes the command gate.
     ListRowCounts RowCounts() const override { return {3, 0, 0, 0, 0, 0}; }
-    int GetSelectedCount() const override { return 0; }
-    CStock* GetCurrentStock() const override { return nullptr; }
-    void AutoSizeColumns() override {}
-    void TakeFocus() override {}
     bool HasFocus() const override { return focus; }
 };
 
