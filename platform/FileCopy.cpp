@@ -10,6 +10,8 @@
 #include <cstring>
 #include <random>
 
+#include "platform/FileHandle.h"
+
 namespace plat {
 namespace {
 
@@ -26,28 +28,6 @@ bool Fail(std::string* error, const char* step, const std::string& path, int err
     if (error) *error = std::string(step) + " " + path + ": " + std::strerror(err ? err : EIO);
     return false;
 }
-
-// A file descriptor closed when it goes out of scope.
-class FileHandle {
-public:
-    explicit FileHandle(int fd = -1) : fd_(fd) {}
-    ~FileHandle() {
-        if (fd_ >= 0) close(fd_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-    // Closes it now, reporting the result.
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd < 0 || close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 // A temporary file that is removed unless it was renamed into place.
 class TempFile {

@@ -21,6 +21,7 @@
 #endif
 
 #include "platform/Cp932.h"
+#include "platform/FileHandle.h"
 
 namespace fs = std::filesystem;
 
@@ -57,35 +58,6 @@ bool Exists(const std::string& path) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(path, ec));
 }
-
-// A file descriptor closed when it goes out of scope.
-class FileHandle {
-public:
-    explicit FileHandle(int fd = -1) : fd_(fd) {}
-    ~FileHandle() {
-        if (fd_ >= 0) CloseFd(fd_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-    // Closes it now, reporting the result.
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd < 0 || CloseFd(fd) == 0;
-    }
-
-private:
-    static int CloseFd(int fd) {
-#ifdef _WIN32
-        return _close(fd);
-#else
-        return close(fd);
-#endif
-    }
-    int fd_;
-};
 
 // Creates path as a new, empty file for writing without ever following a link: a stale file
 // (or link) of that name is removed first, and the creation is exclusive, so that a link
