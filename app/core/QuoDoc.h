@@ -93,6 +93,7 @@ public:
     void SetTreeView(ITreeView* view) { tree_ = view; }
     void SetListView(IListView* view) { list_ = view; }
     void SetChartView(IChartView* view) { chart_ = view; }
+    void SetFormView(IFormView* view) { form_ = view; }
     void SetTabPane(TabPane pane, ITabPane* view);
     void SetFrame(IMainFrame* frame) { frame_ = frame; }
     void SetImportDialog(IImportDialog* dialog) { importDialog_ = dialog; }
@@ -102,6 +103,7 @@ public:
     ITreeView* TreeView() const { return tree_; }
     IListView* ListView() const { return list_; }
     IChartView* ChartView() const { return chart_; }
+    IFormView* FormView() const { return form_; }
     IMainFrame* Frame() const { return frame_; }
     IImportDialog* ImportDialog() const { return importDialog_; }
     IUpdateEngine& UpdateEngine() const { return *engine_; }
@@ -195,6 +197,7 @@ private:
     ITreeView* tree_ = nullptr;
     IListView* list_ = nullptr;
     IChartView* chart_ = nullptr;
+    IFormView* form_ = nullptr;
     ITabPane* tabs_[4] = {};
     IMainFrame* frame_ = nullptr;
     IImportDialog* importDialog_ = nullptr;

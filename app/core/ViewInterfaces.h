@@ -114,6 +114,23 @@ public:
     virtual void ReloadPanes() { RedrawAll(); }
 };
 
+// The stock form beside the list (its information page and its event page).
+class IFormView {
+public:
+    virtual ~IFormView() = default;
+    // The stock shown; null shows the empty form.
+    virtual void SetStock(CStock* stock) = 0;
+    virtual bool IsCalendarShown() const = 0;
+    virtual void ShowCalendar(bool show) = 0;
+    // Focuses the code entry and selects its whole text.
+    virtual void FocusCodeEntry() = 0;
+    // Focuses the memo box and selects its whole text.
+    virtual void FocusMemo() = 0;
+    // Repaints with the colour set now stored.
+    virtual void RefreshColors() = 0;
+    virtual bool HasFocus() const = 0;
+};
+
 // The open time-series import window.
 class IImportDialog {
 public:
