@@ -122,6 +122,8 @@ CWinFormView::CWinFormView(wxWindow* parent, CQuoDoc& doc, CUiBridge* bridge)
     });
     text_->Bind(wxEVT_TEXT, &CWinFormView::OnTextChanged, this);
     calendar_->Bind(wxEVT_CALENDAR_SEL_CHANGED, &CWinFormView::OnCalendarChanged, this);
+    // Paging moves the selected day to the other month too.
+    calendar_->Bind(wxEVT_CALENDAR_PAGE_CHANGED, &CWinFormView::OnCalendarChanged, this);
     list_->Bind(EVT_LISTCTRL_FOCUSED, [this](wxCommandEvent& e) { EventRowChosen(e.GetInt()); });
     list_->Body()->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
         EventRowChosen(list_->RowAtY(e.GetPosition().y));

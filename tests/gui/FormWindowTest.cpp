@@ -14,6 +14,7 @@
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"
+#include "platform/Cp932.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"
 #include "views/FormButton.h"
@@ -30,6 +31,17 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kFocusCodeEntry = 32805;
+
+// A chart view that counts what the form asks of it.
+class CountingChart : public IChartView {
+public:
+    int CurrentKind() const override { return 1; }
+    void ReloadPeriod(int, CStock*) override {}
+    void RedrawAll() override {}
+    void ReloadPanes() override { ++reloads; }
+    void RelayoutMultiStock() override { ++relayouts; }
+    int reloads = 0, relayouts = 0;
+};
 
 class FormWindow : public picturestest::WxSuite {
 protected:
@@ -200,4 +212,42 @@ TEST_F(FormWindow, ClearingAMemoAndMovingToAnotherRowDeletesTheFile) {
     EXPECT_EQ(Form().Stock(), second);
     EXPECT_FALSE(fs::exists(path));
     EXPECT_FALSE(first->HasFlag(StockFlag::kHasMemo));
+}
+
+// An event row dated in another month moves the calendar and the day snapshot there and tells
+// the charts once; a row of the same month moves the day only. Leaving the event page after an
+// edit makes the charts reload.
+TEST_F(FormWindow, AnEventRowMovesTheCalendarAndTellsTheCharts) {
+    testenv::WriteFileBytes(folder_ + "/EVENT.CSV",
+                            plat::Utf8ToCp932("日付,ランク,出来事\r\n2019/05/01,0,令和改元\r\n"
+                                              "2019/05/20,1,second\r\n"));
+    ASSERT_EQ(doc_.Universe().LoadEventFile("EVENT.CSV"), 1);
+    CountingChart chart;
+    doc_.SetChartView(&chart);
+    form_->SetPage(1);
+    CWinListCtrl& list = *Form().List();
+    ASSERT_EQ(list.GetItemCount(), 3);  // today, then newest first
+    EXPECT_EQ(list.GetRow(1).texts[1], "2019/05/20");
+    const auto choose = [&](int row) {
+        wxCommandEvent e(EVT_LISTCTRL_FOCUSED, list.GetId());
+        e.SetEventObject(&list);
+        e.SetInt(row);
+        list.ProcessWindowEvent(e);
+    };
+    choose(2);
+    EXPECT_EQ(Form().Calendar()->Selected(), (CalendarDate{2019, 5, 1}));
+    EXPECT_EQ(doc_.CalendarDay().Get(), (CalendarDate{2019, 5, 1}));
+    EXPECT_EQ(chart.relayouts, 1);
+    choose(1);
+    EXPECT_EQ(doc_.CalendarDay().Get(), (CalendarDate{2019, 5, 20}));
+    EXPECT_EQ(chart.relayouts, 1);
+
+    // An event edit, then the other page: the charts read the file again.
+    CStock* stock = doc_.Universe().FindStock("1300", kNoRefresh);
+    Form().SetStock(stock);
+    Form().TextField()->AppendText(wxASCII_STR("2019/05/07,1,x\n"));
+    form_->SetPage(0);
+    EXPECT_EQ(chart.reloads, 1);
+    EXPECT_TRUE(fs::exists(stockfile::EventFilePath("1300")));
+    doc_.SetChartView(nullptr);
 }
