@@ -356,9 +356,12 @@ void CWinFormView::OnEntryChanged(wxCommandEvent&) {
     const std::string typed = Utf8(entry_->GetValue());
     const std::string text = form::EntryText(typed);
     if (text != typed) {
-        // At most 31 CP932 bytes: what goes beyond is not taken.
-        entry_->ChangeValue(Ui(text));
-        entry_->SetInsertionPointEnd();
+        // At most 31 CP932 bytes: what goes beyond is not taken. The toolkit is still inside
+        // its change when this runs, so the cut follows once it is done.
+        CallAfter([this, text] {
+            entry_->ChangeValue(Ui(text));
+            entry_->SetInsertionPointEnd();
+        });
     }
     if (!form::Searches(text)) return;
     wxBusyCursor busy;
@@ -378,11 +381,18 @@ void CWinFormView::OnTextChanged(wxCommandEvent&) {
     const std::string now = Utf8(text_->GetValue());
     const size_t bytes = stockfile::FieldToFile(now).size();
     if (!stockfile::EditAllowed(bytes, fieldBytes_, edit_.Limit())) {
-        // The field holds no more than the file may: the typing is undone.
-        const long at = text_->GetInsertionPoint();
-        text_->ChangeValue(Ui(fieldText_));
-        text_->SetInsertionPoint(std::min<long>(at, text_->GetLastPosition()));
-        wxBell();
+        // The field holds no more than the file may: the typing is undone, once the toolkit
+        // has finished the change it is inside now.
+        if (!revertPending_) {
+            revertPending_ = true;
+            CallAfter([this] {
+                revertPending_ = false;
+                const long at = text_->GetInsertionPoint();
+                text_->ChangeValue(Ui(fieldText_));
+                text_->SetInsertionPoint(std::min<long>(at, text_->GetLastPosition()));
+                wxBell();
+            });
+        }
         return;
     }
     fieldText_ = now;

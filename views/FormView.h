@@ -129,6 +129,7 @@ private:
     CStockTextEdit edit_;
     std::string fieldText_;  // the field as last accepted, and its file form's size
     size_t fieldBytes_ = 0;
+    bool revertPending_ = false;  // a refused change is being undone
 
     CStock* stock_ = nullptr;
     int shownYear_ = 0, shownMonth_ = 0;

@@ -105,6 +105,7 @@ protected:
         Form().ProcessWindowEvent(e);
     }
 
+    testenv::TempHome home_;  // the data folder and the settings of this test alone
     std::string folder_;
     CQuoDoc doc_;
     wxFrame* frame_ = nullptr;
@@ -145,6 +146,12 @@ TEST_F(FormWindow, AOneHitSearchSelectsItsRowKeepsTheTextAndSends32805) {
     EXPECT_EQ(from, 0);
     EXPECT_EQ(to, 3);
     EXPECT_EQ(Form().NameLabel()->GetLabel().utf8_string().find(" 銘柄0工業 ("), 0u);
+
+    // The entry keeps 31 bytes of what is typed.
+    entry->ChangeValue(wxString());
+    entry->WriteText(wxString::FromUTF8(std::string(40, 'x')));
+    Pump();
+    EXPECT_EQ(entry->GetValue(), wxString::FromUTF8(std::string(31, 'x')));
 }
 
 // Hidden, the calendar gives its place to the code entry; shown again, it pushes the controls
@@ -224,7 +231,8 @@ TEST_F(FormWindow, AnEventRowMovesTheCalendarAndTellsTheCharts) {
     ASSERT_EQ(doc_.Universe().LoadEventFile("EVENT.CSV"), 1);
     CountingChart chart;
     doc_.SetChartView(&chart);
-    form_->SetPage(1);
+    form_->SetPage(0);
+    form_->SetPage(1);  // filled again with the events
     CWinListCtrl& list = *Form().List();
     ASSERT_EQ(list.GetItemCount(), 3);  // today, then newest first
     EXPECT_EQ(list.GetRow(1).texts[1], "2019/05/20");
@@ -250,4 +258,27 @@ TEST_F(FormWindow, AnEventRowMovesTheCalendarAndTellsTheCharts) {
     EXPECT_EQ(chart.reloads, 1);
     EXPECT_TRUE(fs::exists(stockfile::EventFilePath("1300")));
     doc_.SetChartView(nullptr);
+}
+
+// The field takes no more than the larger of 32,749 bytes and the loaded file: a character
+// typed at the limit is undone, a deletion stands.
+TEST_F(FormWindow, TypingStopsAtTheLimitButDeletingDoesNot) {
+    CStock* stock = doc_.Universe().FindStock("1300", kNoRefresh);
+    const std::string path = stockfile::MemoFilePath(stock->code);
+    const std::string full(stockfile::kEditLimit, 'a');
+    fs::create_directories(fs::path(path).parent_path());
+    testenv::WriteFileBytes(path, full);
+    form_->SetPage(0);
+    Form().SetStock(stock);
+    wxTextCtrl* field = Form().TextField();
+    ASSERT_EQ(field->GetValue().length(), full.size());
+    field->SetInsertionPointEnd();
+    field->WriteText(wxASCII_STR("b"));
+    Pump();
+    EXPECT_EQ(field->GetValue().utf8_string(), full);
+    field->Remove(0, 2);
+    Pump();
+    EXPECT_EQ(field->GetValue().length(), full.size() - 2);
+    Form().SetStock(nullptr);
+    EXPECT_EQ(testenv::ReadFileBytes(path), full.substr(2));
 }
