@@ -19,6 +19,7 @@
 #include "data/settings/RegData.h"
 #include "platform/Clock.h"
 #include "platform/Hive.h"
+#include "views/FormButton.h"
 #include "views/ListButton.h"
 #include "views/ListView.h"
 #include "views/TreeButton.h"
@@ -185,6 +186,25 @@ void CMainFrame::ConnectPanes() {
     n.focusForm = [form] { form->SetFocus(); };
     n.stepSheet = [button](int step) { step < 0 ? button->PrevSheet() : button->NextSheet(); };
     tree->SetNeighbours(n);
+    ConnectForm();
+}
+
+void CMainFrame::ConnectForm() {
+    auto* form = dynamic_cast<CWinFormButton*>(panes_[Index(Pane::kFormTabs)]);
+    auto* tree = dynamic_cast<CWinTreeButton*>(panes_[Index(Pane::kTreeTabs)]);
+    auto* list = dynamic_cast<CWinListBase*>(panes_[Index(Pane::kListContainer)]);
+    if (!form || !tree || !list) return;
+    CWinListButton* button = list->Button();
+    wxWindow* chart = panes_[Index(Pane::kChartContainer)];
+    CWinFormView::Neighbours n;
+    n.focusTreeOrFind = [tree] { tree->FocusTreeOrFind(); };
+    n.focusPropertiesOrChart = [chart] { chart->SetFocus(); };
+    n.focusList = [this] {
+        if (IListView* view = doc_ ? doc_->ListView() : nullptr) view->TakeFocus();
+    };
+    n.stepSheet = [button](int step) { step < 0 ? button->PrevSheet() : button->NextSheet(); };
+    n.sendCommand = [this](int id) { PostCommand(id); };
+    form->SetNeighbours(n);
 }
 
 wxWindow* CMainFrame::BuildChild(const frame::LayoutPlan& plan, const frame::Child& child,
@@ -199,6 +219,9 @@ wxWindow* CMainFrame::BuildChild(const frame::LayoutPlan& plan, const frame::Chi
             tree->SetName(wxString::FromUTF8(frame::PaneName(child.pane)));
             listPeers_->SetTreePane(tree);
             pane = tree;
+        } else if (child.pane == Pane::kFormTabs) {
+            pane = CreateFormPane(parent, *doc_, bridge_);
+            pane->SetName(wxString::FromUTF8(frame::PaneName(child.pane)));
         } else
             pane = new CPlaceholderPane(parent, child.pane);
         panes_[Index(child.pane)] = pane;
@@ -501,6 +524,9 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     if (activated_) toolBar_->SaveState(settings_);
     StopTimers();
     engine_ = nullptr;
+    // The form's memo or event text first: a memo's flag belongs in the MEMO.TXT saved next.
+    if (auto* form = dynamic_cast<CWinFormButton*>(panes_[Index(Pane::kFormTabs)]))
+        form->FormView()->SaveEditText();
     if (doc_->OnCloseDocument() == CQuoDoc::CloseResult::kWorkersStuck) {
         // A worker still holds the document: keep everything as it is, store what the window
         // keeps and end here.

@@ -126,6 +126,8 @@ private:
     bool BuildPanes();
     // The tree pane's neighbours (the list, the form, the list's sheets).
     void ConnectPanes();
+    // The form pane's neighbours (the tree, the chart, the list and its sheets, the commands).
+    void ConnectForm();
     wxWindow* BuildChild(const frame::LayoutPlan& plan, const frame::Child& child,
                          wxWindow* parent);
     void BuildSplitter(const frame::LayoutPlan& plan, frame::SplitterId id);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -27,6 +28,7 @@
 #include "app/ToolBar.h"
 #include "app/VelmarApp.h"
 #include "app/core/QuoDoc.h"
+#include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"
 #include "dialogs/DlgAccept.h"
 #include "dialogs/DlgLoadChartCSV.h"
@@ -34,14 +36,17 @@
 #include "dialogs/DlgWizard.h"
 #include "dialogs/OptionsPreview.h"
 #include "dialogs/core/OptionsEffects.h"
+#include "platform/Cp932.h"
 #include "platform/Hive.h"
 #include "platform/RecordLock.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"
+#include "views/FormButton.h"
 #include "views/ListButton.h"
 #include "views/ListPreview.h"
 #include "views/TreeButton.h"
 #include "views/TreePreview.h"
+#include "views/core/StockFiles.h"
 
 namespace {
 
@@ -206,6 +211,37 @@ void WithProgramHere(const std::function<void(plat::Hive&, const std::string&)>&
     wxEntryCleanup();
 }
 
+// The stock form on its page for a stock of the filled list that has a memo and events.
+void ShootForm(CVelmarApp& app, CMainFrame& frame, int page, const std::string& name) {
+    FillMainList(app, frame);
+    CQuoDoc& doc = *app.Document();
+    CStock* stock = nullptr;
+    for (CStock* s : doc.Universe().Stocks())
+        if (s->IsEquity() && s->change > 0) {
+            stock = s;
+            break;
+        }
+    auto* pane = dynamic_cast<CWinFormButton*>(frame.PaneWindow(frame::Pane::kFormTabs));
+    if (!stock || !pane || !doc.ListView()) {
+        std::fprintf(stderr, "screenshots: %s: no form or stock\n", name.c_str());
+        ++failures;
+        return;
+    }
+    const std::pair<std::string, std::string> files[] = {
+        {stockfile::MemoFilePath(stock->code), "決算発表後に買い増し検討\r\n目標 +15%\r\n"},
+        {stockfile::EventFilePath(stock->code),
+         "日付,ランク,出来事\r\n2026/02/06,2,決算発表\r\n2026/03/27,1,権利確定\r\n"}};
+    for (const auto& [path, text] : files) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        testenv::WriteFileBytes(path, plat::Utf8ToCp932(text));
+    }
+    stock->SetHasMemo(true, false);
+    pane->SetPage(page);
+    doc.ListView()->SelectStock(stock);
+    Pump(300);
+    Capture(pane, name);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -337,6 +373,16 @@ int main(int argc, char** argv) {
             }
             Capture(pane, state);
         });
+    }
+    for (int page : {0, 1}) {
+        WithProgram(
+            [](plat::Hive& hive, const std::string& root) {
+                hive.SetDword(root + "\\Window", "Bottom", 860);
+                hive.SetDword(root + "\\Window\\FormView", "Width", 260);
+            },
+            [page](CVelmarApp& app, CMainFrame& frame) {
+                ShootForm(app, frame, page, page == 0 ? "form-info" : "form-events");
+            });
     }
     return failures == 0 ? 0 : 1;
 }

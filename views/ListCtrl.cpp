@@ -68,6 +68,11 @@ void CWinListCtrl::Select(int row, bool only) {
     Body()->Refresh(false);
 }
 
+void CWinListCtrl::SelectNone() {
+    for (ListCtrlRow& r : rows_) r.selected = false;
+    Body()->Refresh(false);
+}
+
 ListRowPlan CWinListCtrl::PlanRow(int index, int clientWidth) const {
     ListRowPlan plan;
     if (index < 0 || index >= GetItemCount()) return plan;

@@ -40,6 +40,8 @@ public:
     int FocusedRow() const { return focus_; }
     std::vector<int> SelectedRows() const;
     void Select(int row, bool only = true);
+    // Deselects every row (the focus stays).
+    void SelectNone();
 
     // The paint plan of a row (what PaintRow executes).
     ListRowPlan PlanRow(int row, int clientWidth) const;

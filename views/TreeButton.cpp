@@ -234,6 +234,10 @@ void CTreeListPeers::ShowFindStock(CStock* stock) {
     if (pane_ && pane_->IsFindShown()) pane_->FindView()->SetStock(stock);
 }
 
+void CTreeListPeers::ShowFormStock(CStock* stock) {
+    if (IFormView* form = doc_.FormView()) form->SetStock(stock);
+}
+
 void CTreeListPeers::ShowSheet() {
     doc_.ShowSheet();
 }

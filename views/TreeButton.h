@@ -101,6 +101,7 @@ public:
     void TreePageUp() override;
     void FocusTreeOrFind() override;
     void ShowFindStock(CStock* stock) override;
+    void ShowFormStock(CStock* stock) override;
     void ShowSheet() override;
 
 private:

@@ -98,6 +98,12 @@ int CopyFolder(const std::string& from, const std::string& to, std::string_view 
     const std::string source = plat::JoinPath(from, subfolder);
     if (!IsRealFolder(source)) return 1;
     const std::string target = plat::JoinPath(to, subfolder);
+    // One folder under two names ("/x/data/" and "/x/data", or a link to it): nothing to copy,
+    // and a copy onto itself must not run.
+    std::error_code same;
+    if (std::filesystem::equivalent(from, to, same) ||
+        std::filesystem::equivalent(source, target, same))
+        return 1;
     if (!IsRealFolder(target)) {
         // mkdir makes no link's target; a name that is anything but a folder stays as it is.
         if (mkdir(target.c_str(), 0777) != 0 || !IsRealFolder(target)) {

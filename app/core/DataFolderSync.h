@@ -8,7 +8,7 @@
 // time, so a file copied in and then out is not copied again. A subfolder that is a link or not
 // a folder counts as missing on the source side and as one that cannot be created on the target
 // side. Named files are found by their exact names; the "*.csv" and "*.txt" patterns of the
-// folder copies ignore case.
+// folder copies ignore case. A folder copy between two names of one folder copies nothing.
 //
 // The quote store (stock_price/stockquote.db) is never copied as a live file: it is read
 // through SQLite's online backup into the temp file, so a copy taken while a writer holds the

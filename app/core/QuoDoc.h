@@ -24,6 +24,7 @@
 #include "app/core/ViewInterfaces.h"
 #include "data/DataDoc.h"
 #include "data/money/Calc.h"
+#include "update/CalendarDateHolder.h"
 
 class CQuote;
 class CStock;
@@ -87,6 +88,9 @@ public:
     CDocHist& History() { return data_.History(); }
     CDocSec& FeePlans() { return data_.FeePlans(); }
     CCalc& Calc() { return calc_; }
+    // The day selected in the stock form's calendar (the form writes it on the UI thread; the
+    // update engine's chart fetchers and the charts read it on theirs). Empty without a form.
+    CalendarDateHolder& CalendarDay() { return calendarDay_; }
 
     // ---- Registration (UI thread; null unregisters) ----
     enum class TabPane { kTree, kList, kForm, kChart };
@@ -194,6 +198,7 @@ private:
     BusyHook busy_;
     CDataDoc data_;
     CCalc calc_;
+    CalendarDateHolder calendarDay_;
     ITreeView* tree_ = nullptr;
     IListView* list_ = nullptr;
     IChartView* chart_ = nullptr;

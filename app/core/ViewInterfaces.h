@@ -112,6 +112,12 @@ public:
     // Every pane of the multi-chart screen (kind 4) reads its data again. The chart view
     // overrides it; until then the view is redrawn.
     virtual void ReloadPanes() { RedrawAll(); }
+    // The form's calendar moved to another month: with a stock shown the panes reload and
+    // start the chart updates they need.
+    virtual void RelayoutMultiStock() {}
+    // The chart tabs' next and previous tab (the form's and the list's Right and Left keys).
+    virtual void NextTab() {}
+    virtual void PrevTab() {}
 };
 
 // The stock form beside the list (its information page and its event page).

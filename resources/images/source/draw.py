@@ -338,8 +338,28 @@ def tree_icons():
     return out
 
 
+def form_icons():
+    """The stock form's two tabs: 銘柄情報 (766) and イベント (767)."""
+    out = {}
+    # 銘柄情報: a card with a title bar and lines of items.
+    out[766] = svg(16, '<rect x="1.5" y="1.5" width="13" height="13" rx="1.2" fill="#ffffff" '
+                       'stroke="#4f6f9f" stroke-width="1"/>'
+                       '<rect x="2" y="2" width="12" height="3" fill="#4f86c6"/>'
+                       '<path d="M 4 7.5 L 12 7.5 M 4 10 L 12 10 M 4 12.5 L 9 12.5" fill="none" '
+                       'stroke="#5a6270" stroke-width="1"/>\n')
+    # イベント: a calendar page with a marked day.
+    out[767] = svg(16, '<rect x="1.5" y="2.5" width="13" height="12" rx="1.2" fill="#ffffff" '
+                       'stroke="#a04040" stroke-width="1"/>'
+                       '<rect x="2" y="3" width="12" height="3" fill="#d9534f"/>'
+                       '<path d="M 4.5 1 L 4.5 4 M 11.5 1 L 11.5 4" stroke="#5a6270" stroke-width="1.2"/>'
+                       '<rect x="8.5" y="9" width="3.5" height="3.5" fill="#e0a526"/>'
+                       '<path d="M 4 8.5 L 6.5 8.5 M 4 11 L 6.5 11" stroke="#8a8f98" stroke-width="1"/>\n')
+    return out
+
+
 def main():
-    for number, text in {**icons(), **list_row_icons(), **sheet_tab_icons(), **tree_icons()}.items():
+    for number, text in {**icons(), **list_row_icons(), **sheet_tab_icons(), **tree_icons(),
+                         **form_icons()}.items():
         (OUT / f'{number}.svg').write_text(text)
     renderer = shutil.which('rsvg-convert')
     if renderer is None:

@@ -1,0 +1,392 @@
+// The stock form's per-stock files: what the text field loads, what a save writes, deletes and
+// keeps, the memo flag and MEMO.TXT's mark, and the folder copies of the two folders.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/DataFolderSync.h"
+#include "data/settings/RegData.h"
+#include "data/stock/Stock.h"
+#include "data/universe/UserMarks.h"
+#include "platform/Cp932.h"
+#include "platform/FileCopy.h"
+#include "platform/TextFile.h"
+#include "support/TestEnv.h"
+#include "views/core/StockFiles.h"
+
+namespace fs = std::filesystem;
+using testenv::ReadFileBytes;
+using testenv::WriteFileBytes;
+
+namespace {
+
+const std::string kHeader = stockfile::kEventHeader;
+
+std::string Sjis(const std::string& utf8) {
+    return plat::Utf8ToCp932(utf8);
+}
+
+class StockFilesTest : public testenv::TempHomeTest {
+protected:
+    void SetUp() override {
+        ASSERT_NE(reg_.Open(kProductKey), 0);
+        RegisterRegData(&reg_);
+        ASSERT_GT(reg_.GetSaveFolder(data_, 260), 0);
+        ResetUserMarksDirtyForTest();
+        stock_.code = "7203";
+    }
+    void TearDown() override {
+        plat::SetSafeWriteFaultForTest(plat::SafeWriteFault::None);
+        RegisterRegData(nullptr);
+    }
+    std::string Path(const std::string& rel) const { return data_ + "/" + rel; }
+    void Put(const std::string& rel, const std::string& bytes) {
+        fs::create_directories(fs::path(Path(rel)).parent_path());
+        WriteFileBytes(Path(rel), bytes);
+    }
+    // The file's bytes, or nullopt when it is missing.
+    std::optional<std::string> Get(const std::string& rel) const {
+        if (!fs::exists(Path(rel))) return std::nullopt;
+        return ReadFileBytes(Path(rel));
+    }
+
+    CRegData reg_;
+    std::string data_;
+    CStock stock_;
+    testenv::CaptureMessages messages_;
+};
+
+}  // namespace
+
+TEST_F(StockFilesTest, PathsTakeOnlyCheckedCodes) {
+    EXPECT_EQ(stockfile::EventFilePath("7203"), Path("event/e7203.csv"));
+    EXPECT_EQ(stockfile::MemoFilePath("7203"), stock_.MemoFilePath());
+    for (const char* bad : {"", "72", "../x", "72/3", "7203x", "abcd"}) {
+        EXPECT_EQ(stockfile::EventFilePath(bad), "") << bad;
+        EXPECT_EQ(stockfile::MemoFilePath(bad), "") << bad;
+        std::string out = "stale";
+        EXPECT_EQ(stockfile::ReadEventFile(bad, &out, 100), 0u) << bad;
+        EXPECT_EQ(out, "");
+    }
+    EXPECT_EQ(stockfile::GetEventFileSize("7203"), 0u);
+    Put("event/e7203.csv", "0123456789");
+    EXPECT_EQ(stockfile::GetEventFileSize("7203"), 10u);
+    std::string out;
+    EXPECT_EQ(stockfile::ReadEventFile("7203", &out, 4), 4u);
+    EXPECT_EQ(out, "0123");
+    Put("memo/m7203.txt", "memo");
+    EXPECT_EQ(stockfile::GetMemoFileSize("7203"), 4u);
+    EXPECT_EQ(stockfile::ReadMemoFile("7203", &out, 100), 4u);
+    EXPECT_EQ(out, "memo");
+}
+
+// One table of the load and save rules: files before, the field's text as loaded, the user's
+// edit (none: not typed), then files, memo flag and MEMO.TXT's mark after, and the messages.
+TEST_F(StockFilesTest, LoadAndSaveRules) {
+    const std::string big(40000, 'a');
+    struct Case {
+        const char* name;
+        int page;
+        std::map<std::string, std::string> before;
+        bool flagBefore;
+        std::string shown;
+        std::function<std::string(const std::string&)> edit;  // null: the user did not type
+        std::map<std::string, std::optional<std::string>> after;
+        bool flagAfter;
+        bool marked;
+        std::vector<std::string> messages;
+    };
+    const std::vector<Case> cases = {
+        {"no event file shows the header and a new line",
+         1,
+         {},
+         false,
+         kHeader + "\n",
+         nullptr,
+         {{"event/e7203.csv", std::nullopt}},
+         false,
+         false,
+         {}},
+        {"leaving without typing writes nothing",
+         1,
+         {{"event/e7203.csv", Sjis(kHeader + "\r\n2024/01/05,1,決算\r\n")}},
+         false,
+         kHeader + "\n2024/01/05,1,決算\n",
+         nullptr,
+         {{"event/e7203.csv", Sjis(kHeader + "\r\n2024/01/05,1,決算\r\n")}},
+         false,
+         false,
+         {}},
+        {"an event line is written in CP932 with CRLF",
+         1,
+         {},
+         false,
+         kHeader + "\n",
+         [](const std::string& t) { return t + "2024/02/01,2,増配\n"; },
+         {{"event/e7203.csv", Sjis(kHeader + "\r\n2024/02/01,2,増配")}},
+         false,
+         false,
+         {}},
+        {"a header-only text deletes the file",
+         1,
+         {{"event/e7203.csv", Sjis(kHeader) + "\r\n2024/01/05,1,x\r\n"}},
+         false,
+         kHeader + "\n2024/01/05,1,x\n",
+         [](const std::string&) { return kHeader + "\n\n\r\n"; },
+         {{"event/e7203.csv", std::nullopt}},
+         false,
+         false,
+         {}},
+        {"clearing a memo deletes it, clears the flag and marks MEMO.TXT",
+         0,
+         {{"memo/m7203.txt", "old memo"}},
+         true,
+         "old memo",
+         [](const std::string&) { return std::string(); },
+         {{"memo/m7203.txt", std::nullopt}},
+         false,
+         true,
+         {}},
+        {"clearing with no file leaves the flag",
+         0,
+         {},
+         true,
+         "",
+         [](const std::string&) { return std::string(); },
+         {{"memo/m7203.txt", std::nullopt}},
+         true,
+         false,
+         {}},
+        {"a memo line is written and sets the flag",
+         0,
+         {},
+         false,
+         "",
+         [](const std::string&) { return "買い\n候補"; },
+         {{"memo/m7203.txt", Sjis("買い\r\n候補")}},
+         true,
+         true,
+         {}},
+        {"characters CP932 lacks are written as ?",
+         0,
+         {},
+         false,
+         "",
+         [](const std::string&) { return "\xF0\x9F\x98\x80"; },
+         {{"memo/m7203.txt", "?"}},
+         true,
+         true,
+         {}},
+        {"a 40,000-byte memo survives an edit whole",
+         0,
+         {{"memo/m7203.txt", big}},
+         true,
+         big,
+         [](const std::string& t) { return t + "b"; },
+         {{"memo/m7203.txt", big + "b"}},
+         true,
+         true,
+         {}},
+        {"an undecodable memo shows ? and is kept as .ERR",
+         0,
+         {{"memo/m7203.txt",
+           "abc\x81\x20"
+           "def"}},
+         true,
+         "abc? def",
+         [](const std::string& t) { return t + "!"; },
+         {{"memo/m7203.txt", "abc? def!"},
+          {"memo/m7203.ERR",
+           "abc\x81\x20"
+           "def"}},
+         true,
+         true,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Path("event"));
+        fs::remove_all(Path("memo"));
+        ResetUserMarksDirtyForTest();
+        messages_.shown.clear();
+        for (const auto& [rel, bytes] : c.before) Put(rel, bytes);
+        stock_.SetHasMemo(c.flagBefore, false);
+
+        CStockTextEdit edit;
+        const std::string shown = edit.Load(&stock_, c.page);
+        EXPECT_EQ(shown, c.shown);
+        std::string text = shown;
+        if (c.edit) {
+            text = c.edit(shown);
+            edit.MarkChanged();
+        }
+        edit.Save(text);
+        for (const auto& [rel, bytes] : c.after) EXPECT_EQ(Get(rel), bytes) << rel;
+        EXPECT_EQ(stock_.HasFlag(StockFlag::kHasMemo), c.flagAfter);
+        EXPECT_EQ(IsUserMarksDirty(UserMarkFile::Memo), c.marked);
+        std::vector<std::string> shownMessages;
+        for (const auto& m : messages_.shown) shownMessages.push_back(m.text);
+        EXPECT_EQ(shownMessages, c.messages);
+        EXPECT_FALSE(edit.Changed());
+    }
+}
+
+// Typing may not grow the text past the larger of the limit and the loaded size; deleting is
+// always allowed.
+TEST_F(StockFilesTest, TheLimitIsTheLargerOfTheFieldAndTheLoadedFile) {
+    CStockTextEdit edit;
+    edit.Load(&stock_, stockfile::kMemoPage);
+    EXPECT_EQ(edit.Limit(), stockfile::kEditLimit);
+    Put("memo/m7203.txt", std::string(40000, 'a'));
+    edit.Load(&stock_, stockfile::kMemoPage);
+    EXPECT_EQ(edit.Limit(), 40000u);
+    EXPECT_TRUE(stockfile::EditAllowed(40000, 39999, edit.Limit()));
+    EXPECT_FALSE(stockfile::EditAllowed(40001, 40000, edit.Limit()));
+    EXPECT_TRUE(stockfile::EditAllowed(40001, 40002, edit.Limit()));  // a deletion
+    // The file form counts: a line end is two bytes, a kanji two.
+    EXPECT_EQ(stockfile::FieldToFile("a\n漢").size(), 5u);
+}
+
+// A failed write is reported and leaves the old file; an undecodable file is kept as .ERR
+// before the first write, and a .ERR that cannot be made stops the write.
+TEST_F(StockFilesTest, AFailedWriteIsShownAndLeavesTheOldFile) {
+    Put("memo/m7203.txt", "old");
+    stock_.SetHasMemo(true, false);
+    CStockTextEdit edit;
+    edit.Load(&stock_, stockfile::kMemoPage);
+    edit.MarkChanged();
+    plat::SetSafeWriteFaultForTest(plat::SafeWriteFault::Write);
+    EXPECT_EQ(edit.Save("new"), CStockTextEdit::Saved::kFailed);
+    plat::SetSafeWriteFaultForTest(plat::SafeWriteFault::None);
+    EXPECT_EQ(Get("memo/m7203.txt"), "old");
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].text, stockfile::kWriteFailed);
+
+    // The .ERR name taken by a folder: the copy fails, the bad file stays as it was.
+    Put("memo/m7203.txt", "x\x82");
+    fs::create_directories(Path("memo/m7203.ERR/in"));
+    edit.Load(&stock_, stockfile::kMemoPage);
+    EXPECT_TRUE(edit.LoadedUndecodable());
+    edit.MarkChanged();
+    EXPECT_EQ(edit.Save(""), CStockTextEdit::Saved::kFailed);
+    EXPECT_EQ(Get("memo/m7203.txt"), "x\x82");
+    EXPECT_TRUE(stock_.HasFlag(StockFlag::kHasMemo));
+}
+
+TEST_F(StockFilesTest, NothingIsBoundWithoutAStockOfAFourCharacterCode) {
+    CStockTextEdit edit;
+    EXPECT_EQ(edit.Load(nullptr, stockfile::kEventPage), "");
+    edit.MarkChanged();
+    EXPECT_FALSE(edit.Changed());
+    CStock summary;
+    summary.code = "---";
+    EXPECT_EQ(edit.Load(&summary, stockfile::kEventPage), "");
+    EXPECT_EQ(edit.Stock(), nullptr);
+    EXPECT_EQ(edit.Save("anything"), CStockTextEdit::Saved::kNothing);
+    EXPECT_FALSE(fs::exists(Path("event")));
+}
+
+// ---- Folder copies ----
+
+namespace {
+
+class FormFolderCopyTest : public testenv::TempHomeTest {
+protected:
+    void SetUp() override {
+        from_ = home_.Path("from");
+        to_ = home_.Path("to");
+        fs::create_directories(from_);
+        fs::create_directories(to_);
+    }
+    void Put(const std::string& path, const std::string& bytes, time_t when) {
+        fs::create_directories(fs::path(path).parent_path());
+        WriteFileBytes(path, bytes);
+        const timespec times[2] = {{when, 0}, {when, 0}};
+        utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+    }
+    static time_t MTime(const std::string& path) {
+        struct stat st {};
+        return lstat(path.c_str(), &st) == 0 ? st.st_mtime : 0;
+    }
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> out;
+        for (const auto& m : messages_.shown) out.push_back(m.text);
+        return out;
+    }
+
+    std::string from_, to_;
+    testenv::CaptureMessages messages_;
+};
+
+}  // namespace
+
+TEST_F(FormFolderCopyTest, ExportCopiesEveryMatchingRegularFileWithItsTime) {
+    Put(from_ + "/event/e7203.csv", "events", 1000000);
+    Put(from_ + "/event/E6758.CSV", "upper case", 1000000);
+    Put(from_ + "/event/notes.doc", "other", 1000000);
+    Put(from_ + "/memo/m7203.txt", "memo", 1000000);
+    Put(from_ + "/memo/m6758.csv", "memo csv", 1000000);
+    Put(home_.Path("secret"), "secret", 1000000);
+    fs::create_symlink(home_.Path("secret"), from_ + "/event/e9999.csv");
+    Put(to_ + "/event/e7203.csv", "newer but replaced", 2000000);
+
+    EXPECT_EQ(stockfile::ExportEventFiles(from_, to_), 1);
+    EXPECT_EQ(stockfile::ExportMemoFiles(from_, to_), 1);
+    EXPECT_EQ(ReadFileBytes(to_ + "/event/e7203.csv"), "events");
+    EXPECT_EQ(MTime(to_ + "/event/e7203.csv"), 1000000);
+    EXPECT_EQ(ReadFileBytes(to_ + "/event/E6758.CSV"), "upper case");
+    EXPECT_FALSE(fs::exists(to_ + "/event/notes.doc"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(to_ + "/event/e9999.csv")));
+    EXPECT_EQ(ReadFileBytes(to_ + "/memo/m7203.txt"), "memo");
+    EXPECT_EQ(ReadFileBytes(to_ + "/memo/m6758.csv"), "memo csv");
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(stockfile::ImportEventFiles("", to_), 0);
+}
+
+TEST_F(FormFolderCopyTest, MissingSourceCopiesNothingAndAnUnmadeTargetIsShown) {
+    EXPECT_EQ(stockfile::ImportEventFiles(from_, to_), 1);
+    EXPECT_FALSE(fs::exists(to_ + "/event"));
+    EXPECT_TRUE(Messages().empty());
+
+    Put(from_ + "/memo/m7203.txt", "memo", 1000000);
+    Put(to_ + "/memo", "a file where the folder goes", 1000000);
+    EXPECT_EQ(stockfile::ImportMemoFiles(from_, to_), 1);
+    EXPECT_EQ(Messages(), std::vector<std::string>{kCreateFolderFailed});
+}
+
+TEST_F(FormFolderCopyTest, SyncCopiesNewerFilesOnlyAndKeepsTheirTimes) {
+    Put(from_ + "/event/e1.csv", "newer here", 2000000);
+    Put(to_ + "/event/e1.csv", "older there", 1000000);
+    Put(from_ + "/event/e2.csv", "older here", 1000000);
+    Put(to_ + "/event/e2.csv", "newer there", 2000000);
+    Put(from_ + "/event/e3.csv", "only here", 1500000);
+    EXPECT_EQ(stockfile::SyncEventFiles(from_, to_), 1);
+    EXPECT_EQ(ReadFileBytes(to_ + "/event/e1.csv"), "newer here");
+    EXPECT_EQ(MTime(to_ + "/event/e1.csv"), 2000000);
+    EXPECT_EQ(ReadFileBytes(to_ + "/event/e2.csv"), "newer there");
+    EXPECT_EQ(ReadFileBytes(to_ + "/event/e3.csv"), "only here");
+    // Back the other way nothing is newer: nothing moves.
+    EXPECT_EQ(stockfile::SyncEventFiles(to_, from_), 1);
+    EXPECT_EQ(ReadFileBytes(from_ + "/event/e1.csv"), "newer here");
+    EXPECT_EQ(ReadFileBytes(from_ + "/event/e2.csv"), "newer there");
+}
+
+// The same folder under another name (a trailing slash, a link) is refused: nothing is copied
+// onto itself.
+TEST_F(FormFolderCopyTest, AFolderEquivalentToTheOtherIsRefused) {
+    Put(from_ + "/memo/m7203.txt", "memo", 1000000);
+    fs::create_symlink(from_, home_.Path("alias"));
+    plat::SetCopyFaultForTest(plat::CopyFault::CreateTemp);  // any copy would be shown
+    EXPECT_EQ(stockfile::ExportMemoFiles(from_, from_ + "/"), 1);
+    EXPECT_EQ(stockfile::ImportMemoFiles(home_.Path("alias"), from_), 1);
+    plat::SetCopyFaultForTest(plat::CopyFault::None);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(ReadFileBytes(from_ + "/memo/m7203.txt"), "memo");
+}
