@@ -30,6 +30,8 @@ class CQuote;
 class CQuoDoc;
 class CRegData;
 class CWinListView;
+class CWinTreeButton;
+class CWinTreeView;
 class ITreeFolderOps;
 
 class CCommandHandlers {
@@ -77,6 +79,8 @@ public:
 private:
     CWinListView* List() const;
     ITreeFolderOps* TreeOps() const;
+    CWinTreeView* TreeWindow() const;
+    CWinTreeButton* TreePane() const;
     int ShownKind() const;
     void Refresh(bool statusBar);
     void OnUpdateUi(wxUpdateUIEvent& event);
@@ -105,6 +109,12 @@ private:
     void OnOptions(int id);
     void OnDataFolder(int id);
     void OnChartCsvImport(int id);
+    // The form's commands (through IFormView) and the tree pane's.
+    void OnFocusCodeEntry(int id);
+    void OnCalendar(int id);
+    void OnRename(int id);
+    void OnFind(int id);
+    void OnFolderCommand(int id);
 
     // Deletes rows from the list with drawing suspended, then from their document.
     void DeleteRows(int kind, const std::vector<CQuote*>& rows);
