@@ -169,7 +169,8 @@ CCommandHandlers::CCommandHandlers(CMainFrame& frame, CQuoDoc& doc, CRegData& se
         const wxWindow* focus = wxWindow::FindFocus();
         if (IsWithin(focus, frame_.PaneWindow(frame::Pane::kListContainer)))
             return CommandFocus::kList;
-        if (IsWithin(focus, frame_.PaneWindow(frame::Pane::kTreeTabs))) return CommandFocus::kTree;
+        // The folder tree itself (and its label editor), not the find view beside it in the pane.
+        if (IsWithin(focus, TreeWindow())) return CommandFocus::kTree;
         if (IsWithin(focus, frame_.PaneWindow(frame::Pane::kChartContainer)))
             return CommandFocus::kChart;
         // Views that are not windows of the panes (tests put such views) answer themselves.

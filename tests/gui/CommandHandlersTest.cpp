@@ -460,6 +460,13 @@ TEST_F(CommandHandlers, FormCommandsGoThroughTheFormView) {
     EXPECT_EQ(form.memoFocus, 1);
     EXPECT_NE(tree_->GetEditControl(), nullptr);
     tree_->EndEditLabel(tree_->GetSelection(), true);
+    // The find view shares the tree's pane but is not the tree: F2 there goes to the memo box.
+    Show(0, 0);
+    EXPECT_TRUE(Send(cmd::kFind));
+    ASSERT_EQ(frame_->Commands()->Gather(false).focus, CommandFocus::kOther);
+    EXPECT_TRUE(Send(cmd::kRename));
+    EXPECT_EQ(form.memoFocus, 2);
+    EXPECT_TRUE(Send(cmd::kLeaveMode));
 
     EXPECT_TRUE(Send(cmd::kColorRedBlue));
     EXPECT_EQ(form.colors, 1);
