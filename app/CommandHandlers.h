@@ -2,8 +2,8 @@
 // prompts and the tool tips, all built from the command table (app/core/CommandTable.h); the one
 // update-UI path of the menus and the tool bar, which runs the enable rules (CommandRules.h) over
 // a gathered state; the gate, which drops a command whose rule disables it before anything
-// handles it; and the handlers of the commands that act on the list, the tree, the settings,
-// the outside links and the dialogs already built.
+// handles it; and the handlers of the commands that act on the list, the tree, the stock form
+// (through its interface), the settings, the outside links and the dialogs already built.
 //
 // The gate: wx runs no update-UI before a command that comes from an accelerator or from code,
 // so the frame asks Admit for every wxEVT_MENU before its handlers (CMainFrame::TryBefore).
@@ -64,8 +64,8 @@ public:
     CommandStatus Status(int command, bool withSettings) const;
 
     CLink& Link() { return link_; }
-    // The company-page look-up of the home-page link (the document's fetcher, once it has one);
-    // without it 32864 opens nothing.
+    // The company-page look-up of the home-page link: by default the stock-information site's
+    // company page (CDocParseLink::FetchHomePageUrl); tests put their own.
     void SetHomePageFetcher(CLink::HomePageFetcher fetcher) { homePage_ = std::move(fetcher); }
 
     // What tests look at: commands the gate dropped.
