@@ -27,8 +27,12 @@
 #include "platform/Messages.h"
 #include "platform/RecordLock.h"
 #include "platform/gui/FileChoosers.h"
+#include "update/DocParse.h"
+#include "update/SocketFetch.h"
 #include "views/ListButton.h"
 #include "views/ListView.h"
+#include "views/TreeButton.h"
+#include "views/TreeView.h"
 #include "views/core/FolderTree.h"
 
 using namespace cmd;
@@ -110,6 +114,17 @@ bool AskYes(const char* question) {
     return MessageBoxYesNo(question) == plat::kIdYes;
 }
 
+// The company's home page looked up on the stock-information site, under the busy cursor. A
+// fetcher of its own per look-up, so each one opens a session with the connection settings of
+// the moment.
+CLink::HomePageFetcher SiteHomePageFetcher(CQuoDoc& doc) {
+    return [&doc](const CStock& stock, std::string& url) {
+        wxBusyCursor busy;
+        CDocParseLink fetcher(std::make_unique<CSocketFetch>(), DocumentFetchContext(doc.Data()));
+        return fetcher.FetchHomePageUrl(&stock, url);
+    };
+}
+
 }  // namespace
 
 // ---- Building ----
@@ -148,12 +163,14 @@ CCommandHandlers::CCommandHandlers(CMainFrame& frame, CQuoDoc& doc, CRegData& se
       doc_(doc),
       settings_(settings),
       link_(settings),
+      homePage_(SiteHomePageFetcher(doc)),
       fontInUse_(ReadUiFontChoice(TheAppFlags().Get(), settings)) {
     probes_.focus = [this] {
         const wxWindow* focus = wxWindow::FindFocus();
         if (IsWithin(focus, frame_.PaneWindow(frame::Pane::kListContainer)))
             return CommandFocus::kList;
-        if (IsWithin(focus, frame_.PaneWindow(frame::Pane::kTreeTabs))) return CommandFocus::kTree;
+        // The folder tree itself (and its label editor), not the find view beside it in the pane.
+        if (IsWithin(focus, TreeWindow())) return CommandFocus::kTree;
         if (IsWithin(focus, frame_.PaneWindow(frame::Pane::kChartContainer)))
             return CommandFocus::kChart;
         // Views that are not windows of the panes (tests put such views) answer themselves.
@@ -181,6 +198,10 @@ CCommandHandlers::CCommandHandlers(CMainFrame& frame, CQuoDoc& doc, CRegData& se
     probes_.listMasks = [this]() -> const ListMasks* {
         CWinListView* list = List();
         return list ? &list->Model().Masks() : nullptr;
+    };
+    probes_.calendarShown = [this] {
+        IFormView* form = doc_.FormView();
+        return form != nullptr && form->IsCalendarShown();
     };
     probes_.fullChart = [this] { return frame_.FullChartMode(); };
     probes_.findShown = [this] {
@@ -257,6 +278,12 @@ void CCommandHandlers::Install() {
         BindCommand(id, &CCommandHandlers::OnOptions);
     for (int id : {kSave, kImport, kExport}) BindCommand(id, &CCommandHandlers::OnDataFolder);
     BindCommand(kImportChartCsv, &CCommandHandlers::OnChartCsvImport);
+    BindCommand(kFocusCode, &CCommandHandlers::OnFocusCodeEntry);
+    BindCommand(kCalendar, &CCommandHandlers::OnCalendar);
+    BindCommand(kRename, &CCommandHandlers::OnRename);
+    BindCommand(kFind, &CCommandHandlers::OnFind);
+    for (int id : {kFolderCreate, kFolderDelete, kFolderRename})
+        BindCommand(id, &CCommandHandlers::OnFolderCommand);
 }
 
 // ---- State, update-UI and the gate ----
@@ -321,6 +348,14 @@ CWinListView* CCommandHandlers::List() const {
 
 ITreeFolderOps* CCommandHandlers::TreeOps() const {
     return dynamic_cast<ITreeFolderOps*>(doc_.TreeView());
+}
+
+CWinTreeView* CCommandHandlers::TreeWindow() const {
+    return dynamic_cast<CWinTreeView*>(doc_.TreeView());
+}
+
+CWinTreeButton* CCommandHandlers::TreePane() const {
+    return dynamic_cast<CWinTreeButton*>(frame_.PaneWindow(frame::Pane::kTreeTabs));
 }
 
 int CCommandHandlers::ShownKind() const {
@@ -498,8 +533,8 @@ void CCommandHandlers::OnCopyWholeKind(int) {
     list->SortItems();
     list->UpdateRowCounts();
     list->CopyList(false);
-    // The folder shows its own rows again.
-    tree->SelectFolder(kind, folder);
+    // The folder shows its own rows again (the tree's selection has not changed).
+    doc_.ShowFolder(kind, folder);
 }
 
 void CCommandHandlers::OnCopyType(int) {
@@ -512,6 +547,7 @@ void CCommandHandlers::OnColorSet(int id) {
     settings_.SetColorSet(id == kColorRedBlue ? 1 : 0);
     if (IChartView* chart = doc_.ChartView()) chart->ReloadPanes();
     if (CWinListView* list = List()) list->RefreshColors();
+    if (IFormView* form = doc_.FormView()) form->RefreshColors();
     frame_.UpdateColorSet();
     frame_.RepaintExtract();
 }
@@ -521,6 +557,10 @@ void CCommandHandlers::OnFont(int id) {
     if (font < 0 || font == fontInUse_) return;
     settings_.SetDefaultFont(font);
     MessageBoxOk(cmdact::kRestartMessage);
+}
+
+void CCommandHandlers::OnCalendar(int) {
+    if (IFormView* form = doc_.FormView()) form->ShowCalendar(!form->IsCalendarShown());
 }
 
 void CCommandHandlers::OnSplash(int) {
@@ -709,4 +749,40 @@ void CCommandHandlers::OnDataFolder(int id) {
 
 void CCommandHandlers::OnChartCsvImport(int) {
     OpenChartCsvImport(&frame_, doc_);
+}
+
+// ---- The form and the tree pane ----
+
+void CCommandHandlers::OnFocusCodeEntry(int) {
+    if (IFormView* form = doc_.FormView()) form->FocusCodeEntry();
+}
+
+void CCommandHandlers::OnRename(int) {
+    if (probes_.focus() == CommandFocus::kTree) {
+        if (CWinTreeView* tree = TreeWindow()) tree->EditFolderName();
+        return;
+    }
+    if (IFormView* form = doc_.FormView()) form->FocusMemo();
+}
+
+void CCommandHandlers::OnFind(int) {
+    if (CWinTreeButton* pane = TreePane()) pane->ShowFind();
+}
+
+void CCommandHandlers::OnFolderCommand(int id) {
+    CWinTreeView* tree = TreeWindow();
+    if (tree == nullptr) return;
+    switch (id) {
+        case kFolderCreate:
+            tree->CreateFolder();
+            break;
+        case kFolderDelete:
+            if (tree->AskAndDeleteFolder()) Refresh(true);
+            break;
+        case kFolderRename:
+            tree->EditFolderName();
+            break;
+        default:
+            break;
+    }
 }

@@ -2,8 +2,8 @@
 // prompts and the tool tips, all built from the command table (app/core/CommandTable.h); the one
 // update-UI path of the menus and the tool bar, which runs the enable rules (CommandRules.h) over
 // a gathered state; the gate, which drops a command whose rule disables it before anything
-// handles it; and the handlers of the commands that act on the list, the tree, the settings,
-// the outside links and the dialogs already built.
+// handles it; and the handlers of the commands that act on the list, the tree, the stock form
+// (through its interface), the settings, the outside links and the dialogs already built.
 //
 // The gate: wx runs no update-UI before a command that comes from an accelerator or from code,
 // so the frame asks Admit for every wxEVT_MENU before its handlers (CMainFrame::TryBefore).
@@ -30,6 +30,8 @@ class CQuote;
 class CQuoDoc;
 class CRegData;
 class CWinListView;
+class CWinTreeButton;
+class CWinTreeView;
 class ITreeFolderOps;
 
 class CCommandHandlers {
@@ -62,8 +64,8 @@ public:
     CommandStatus Status(int command, bool withSettings) const;
 
     CLink& Link() { return link_; }
-    // The company-page look-up of the home-page link (the document's fetcher, once it has one);
-    // without it 32864 opens nothing.
+    // The company-page look-up of the home-page link: by default the stock-information site's
+    // company page (CDocParseLink::FetchHomePageUrl); tests put their own.
     void SetHomePageFetcher(CLink::HomePageFetcher fetcher) { homePage_ = std::move(fetcher); }
 
     // What tests look at: commands the gate dropped.
@@ -77,6 +79,8 @@ public:
 private:
     CWinListView* List() const;
     ITreeFolderOps* TreeOps() const;
+    CWinTreeView* TreeWindow() const;
+    CWinTreeButton* TreePane() const;
     int ShownKind() const;
     void Refresh(bool statusBar);
     void OnUpdateUi(wxUpdateUIEvent& event);
@@ -105,6 +109,12 @@ private:
     void OnOptions(int id);
     void OnDataFolder(int id);
     void OnChartCsvImport(int id);
+    // The form's commands (through IFormView) and the tree pane's.
+    void OnFocusCodeEntry(int id);
+    void OnCalendar(int id);
+    void OnRename(int id);
+    void OnFind(int id);
+    void OnFolderCommand(int id);
 
     // Deletes rows from the list with drawing suspended, then from their document.
     void DeleteRows(int kind, const std::vector<CQuote*>& rows);

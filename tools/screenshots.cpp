@@ -2,8 +2,8 @@
 // window with a filled list, the dual window, the splash, the About box, the terms, the tool bar
 // at each size and docked at the left, the status bar during an update, the list pane in its
 // named states, every page of the options sheet, the first-start wizard's first and last pages,
-// the time-series import window and the tree pane's states. The program runs on a generated
-// universe of 4,000 stocks. scripts/screenshots runs it.
+// the time-series import window, the tree pane's states and each popup of the menu bar opened. The
+// program runs on a generated universe of 4,000 stocks. scripts/screenshots runs it.
 //
 //   mirel_screenshots OUTPUT_FOLDER
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -242,6 +243,100 @@ void ShootForm(CVelmarApp& app, CMainFrame& frame, int page, const std::string& 
     Capture(pane, name);
 }
 
+// ---- The menu bar's popups ----
+
+// GTK reached through the symbols wx has loaded already (the build has no GTK headers).
+template <class F>
+F GtkSymbol(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+}
+
+// Opens popup `index` of the frame's menu bar as a click on its title does (the title item's
+// activation, which runs the menu-open update, so the items grey and check by their rules);
+// its screen rectangle in `rect`. False when the toolkit did not open it.
+bool OpenMenuBarPopup(CMainFrame& frame, int index, wxRect& rect) {
+    using Activate = int (*)(GtkWidget*, int);
+    using Widget = GtkWidget* (*)(GtkWidget*);
+    using Window = void* (*)(GtkWidget*);
+    using Origin = int (*)(void*, int*, int*);
+    using Extent = int (*)(void*);
+    using Visible = int (*)(GtkWidget*);
+    auto activate = GtkSymbol<Activate>("gtk_widget_mnemonic_activate");
+    auto toplevel = GtkSymbol<Widget>("gtk_widget_get_toplevel");
+    auto window = GtkSymbol<Window>("gtk_widget_get_window");
+    auto visible = GtkSymbol<Visible>("gtk_widget_get_visible");
+    auto origin = GtkSymbol<Origin>("gdk_window_get_origin");
+    auto width = GtkSymbol<Extent>("gdk_window_get_width");
+    auto height = GtkSymbol<Extent>("gdk_window_get_height");
+    wxMenuBar* bar = frame.GetMenuBar();
+    if (!activate || !toplevel || !window || !visible || !origin || !width || !height || !bar ||
+        index >= static_cast<int>(bar->GetMenuCount()))
+        return false;
+    wxMenu* menu = bar->GetMenu(static_cast<size_t>(index));
+    if (!menu || !menu->m_owner || !menu->m_menu) return false;
+    activate(menu->m_owner, 0);
+    Pump(500);
+    GtkWidget* popup = toplevel(menu->m_menu);
+    void* gdk = popup && visible(popup) ? window(popup) : nullptr;
+    if (!gdk) return false;
+    int x = 0, y = 0;
+    origin(gdk, &x, &y);
+    rect = wxRect(x, y, width(gdk), height(gdk));
+    return rect.width > 0 && rect.height > 0;
+}
+
+void CloseMenuBarPopup(CMainFrame& frame) {
+    using Widget = GtkWidget* (*)(GtkWidget*);
+    using Deactivate = void (*)(GtkWidget*);
+    auto parent = GtkSymbol<Widget>("gtk_widget_get_parent");
+    auto deactivate = GtkSymbol<Deactivate>("gtk_menu_shell_deactivate");
+    wxMenuBar* bar = frame.GetMenuBar();
+    if (!parent || !deactivate || !bar || bar->GetMenuCount() == 0) return;
+    if (GtkWidget* shell = parent(bar->GetMenu(0)->m_owner)) deactivate(shell);
+    Pump(100);
+}
+
+// Copies a rectangle of the screen.
+void CaptureRect(const wxRect& rect, const std::string& name) {
+    wxBitmap bitmap(rect.width, rect.height, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxScreenDC screen;
+        memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    }
+    const std::string path = outFolder + "/" + name + ".png";
+    if (!bitmap.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG)) {
+        std::fprintf(stderr, "screenshots: cannot write %s\n", path.c_str());
+        ++failures;
+        return;
+    }
+    std::printf("%s\n", path.c_str());
+}
+
+// Each of the ten popups opened over the main window with a filled list, the window's top left
+// part and the whole popup in one picture.
+void ShootMenuPopups() {
+    for (int index = 0; index < 10; ++index) {
+        WithProgram(nullptr, [index](CVelmarApp& app, CMainFrame& frame) {
+            FillMainList(app, frame);
+            frame.Raise();
+            Pump(300);
+            wxRect popup;
+            if (!OpenMenuBarPopup(frame, index, popup)) {
+                std::fprintf(stderr, "screenshots: popup %d did not open\n", index);
+                ++failures;
+                return;
+            }
+            const wxRect window = frame.GetScreenRect();
+            wxRect shot = popup.Union(wxRect(window.x, window.y, 1, 1));
+            shot.width = std::max(shot.width, std::min(window.width, 760));
+            shot.height = std::max(shot.height, 200);
+            CaptureRect(shot, "menu-" + std::to_string(index));
+            CloseMenuBarPopup(frame);
+        });
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -384,5 +479,6 @@ int main(int argc, char** argv) {
                 ShootForm(app, frame, page, page == 0 ? "form-info" : "form-events");
             });
     }
+    ShootMenuPopups();
     return failures == 0 ? 0 : 1;
 }
