@@ -29,6 +29,7 @@
 #include "platform/gui/FileChoosers.h"
 #include "views/ListButton.h"
 #include "views/ListView.h"
+#include "views/TreeButton.h"
 #include "views/core/FolderTree.h"
 
 using namespace cmd;
@@ -244,6 +245,7 @@ void CCommandHandlers::Install() {
     BindCommand(kAutoColumnWidth, &CCommandHandlers::OnAutoColumnWidth);
     BindCommand(kFullChart, &CCommandHandlers::OnFullChart);
     BindCommand(kLeaveMode, &CCommandHandlers::OnLeaveMode);
+    BindCommand(kFind, &CCommandHandlers::OnFind);
     for (int id : {kSetBasePrices, kResetBasePrices, kSetTargets, kResetTargets})
         BindCommand(id, &CCommandHandlers::OnWatchAlarms);
     for (int id :
@@ -624,6 +626,12 @@ void CCommandHandlers::OnLeaveMode(int) {
         case cmdact::LeaveStep::kNone:
             break;
     }
+}
+
+// Ctrl+F: the tree pane shows the find view with the list's current stock.
+void CCommandHandlers::OnFind(int) {
+    if (auto* pane = dynamic_cast<CWinTreeButton*>(frame_.PaneWindow(frame::Pane::kTreeTabs)))
+        pane->ShowFind();
 }
 
 // ---- Notifications ----

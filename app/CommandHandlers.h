@@ -99,6 +99,7 @@ private:
     void OnAutoColumnWidth(int id);
     void OnFullChart(int id);
     void OnLeaveMode(int id);
+    void OnFind(int id);
     void OnWatchAlarms(int id);
     void OnLink(int id);
     void OnHelp(int id);
