@@ -23,13 +23,18 @@ namespace {
 char arg0[] = "mirel-bench";
 char* argv[] = {arg0, nullptr};
 
-// The toolkit, a 4,000-stock document and the list pane in a shown frame, for one benchmark.
+// The toolkit, a 4,000-stock document and the list pane in a shown frame, kept for the
+// process (a frame torn down while the toolkit still paints its header crashes GTK).
 class ListScreen {
 public:
     ListScreen() {
-        wxApp::SetInstance(new wxApp);
-        int argc = 1;
-        started_ = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
+        if (wxTheApp == nullptr) {
+            wxApp::SetInstance(new wxApp);
+            int argc = 1;
+            started_ = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
+        } else {
+            started_ = true;
+        }
         if (!started_) return;
         std::string folder;
         TheRegData().GetSaveFolder(folder, 260);
@@ -43,14 +48,6 @@ public:
         frame_->Show();
         frame_->SendSizeEvent();
         wxYield();
-    }
-    ~ListScreen() {
-        if (!started_) return;
-        frame_->Destroy();
-        wxYield();
-        doc_.reset();
-        wxTheApp->OnExit();
-        wxEntryCleanup();
     }
     bool Started() const { return started_; }
     CQuoDoc& Doc() { return *doc_; }
@@ -74,8 +71,13 @@ private:
     wxFrame* frame_ = nullptr;
 };
 
+ListScreen& Shared() {
+    static ListScreen* screen = new ListScreen;
+    return *screen;
+}
+
 void BM_ShowLargestFolder(benchmark::State& state) {
-    ListScreen screen;
+    ListScreen& screen = Shared();
     if (!screen.Started()) {
         state.SkipWithError("no display");
         return;
@@ -100,7 +102,7 @@ private:
 // The filter button with no condition: every stock a candidate, filtered, ordered by market
 // value, marked and shown.
 void BM_ShowFilterOfEveryStock(benchmark::State& state) {
-    ListScreen screen;
+    ListScreen& screen = Shared();
     if (!screen.Started()) {
         state.SkipWithError("no display");
         return;
