@@ -71,6 +71,9 @@ CWinFindView::~CWinFindView() {
 }
 
 void CWinFindView::BuildControls() {
+    // The controls take the UI font from the view as they are made, so that their sizes are
+    // measured in it.
+    if (TheUiFont().IsOk()) SetFont(TheUiFont());
     const int margin = FromDIP(kMargin), gap = FromDIP(kGap);
     auto* top = new wxBoxSizer(wxVERTICAL);
     const auto addButton = [&](int id, const char* label) {
@@ -165,9 +168,6 @@ void CWinFindView::BuildControls() {
 
     text_->Bind(wxEVT_TEXT, &CWinFindView::OnText, this);
 
-    const wxFont& font = TheUiFont();
-    if (font.IsOk())
-        for (wxWindow* child : GetChildren()) child->SetFont(font);
     SetSizer(top);
     SetScrollRate(0, FromDIP(12));
     FitInside();

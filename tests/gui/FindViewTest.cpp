@@ -12,6 +12,7 @@
 
 #include "AppHarness.h"
 #include "app/CommandHandlers.h"
+#include "app/UiFont.h"
 #include "app/core/CommandTable.h"
 #include "app/core/QuoDoc.h"
 #include "data/lists/Quote.h"
@@ -147,6 +148,8 @@ TEST(FindViewWindow, PresetsAndBoundsOnTheForm) {
     EXPECT_EQ(find->LowerBound(kScreenPrice)->GetValue().utf8_string(), "250");
     EXPECT_EQ(find->FilterList(kFindVolume)->GetCount(), 17u);
     EXPECT_EQ(find->FilterList(kFindVolume)->GetSelection(), 0);
+    EXPECT_EQ(find->Switch(kScreenRoe)->GetFont(), TheUiFont());
+    EXPECT_EQ(find->FilterList(kFindMarket)->GetFont(), TheUiFont());
 
     find->PresetList()->SetSelection(3);
     wxCommandEvent chosen(wxEVT_CHOICE, CWinFindView::kIdPreset);
