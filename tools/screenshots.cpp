@@ -328,17 +328,6 @@ int main(int argc, char** argv) {
         import->Destroy();
         Pump(100);
     });
-    for (const std::string& state : TreePreviewStates()) {
-        WithProgram(nullptr, [state](CVelmarApp&, CMainFrame& frame) {
-            auto* pane = dynamic_cast<CWinTreeButton*>(frame.PaneWindow(frame::Pane::kTreeTabs));
-            if (!pane || !ApplyTreePreview(pane, state)) {
-                std::fprintf(stderr, "screenshots: %s: no tree pane\n", state.c_str());
-                ++failures;
-                return;
-            }
-            Capture(pane, state);
-        });
-    }
     // The find pane beside the list its text search filled.
     WithProgram(nullptr, [](CVelmarApp& app, CMainFrame& frame) {
         FillQuotes(app);
@@ -361,5 +350,16 @@ int main(int argc, char** argv) {
         holder->Destroy();
         Pump(100);
     });
+    for (const std::string& state : TreePreviewStates()) {
+        WithProgram(nullptr, [state](CVelmarApp&, CMainFrame& frame) {
+            auto* pane = dynamic_cast<CWinTreeButton*>(frame.PaneWindow(frame::Pane::kTreeTabs));
+            if (!pane || !ApplyTreePreview(pane, state)) {
+                std::fprintf(stderr, "screenshots: %s: no tree pane\n", state.c_str());
+                ++failures;
+                return;
+            }
+            Capture(pane, state);
+        });
+    }
     return failures == 0 ? 0 : 1;
 }
