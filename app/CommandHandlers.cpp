@@ -765,6 +765,7 @@ void CCommandHandlers::OnRename(int) {
     if (IFormView* form = doc_.FormView()) form->FocusMemo();
 }
 
+// Ctrl+F: the tree pane shows the find view with the list's current stock.
 void CCommandHandlers::OnFind(int) {
     if (CWinTreeButton* pane = TreePane()) pane->ShowFind();
 }

@@ -43,6 +43,7 @@
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"
 #include "views/FormButton.h"
+#include "views/FindView.h"
 #include "views/ListButton.h"
 #include "views/ListPreview.h"
 #include "views/TreeButton.h"
@@ -456,6 +457,28 @@ int main(int argc, char** argv) {
         CDlgLoadChartCSV* import = OpenChartCsvImport(&frame, *app.Document());
         Render(import, "import-csv");
         import->Destroy();
+        Pump(100);
+    });
+    // The find pane beside the list its text search filled.
+    WithProgram(nullptr, [](CVelmarApp& app, CMainFrame& frame) {
+        FillQuotes(app);
+        auto* pane = dynamic_cast<CWinTreeButton*>(frame.PaneWindow(frame::Pane::kTreeTabs));
+        if (!pane) {
+            std::fprintf(stderr, "screenshots: find: no tree pane\n");
+            ++failures;
+            return;
+        }
+        pane->ShowFind();
+        pane->FindView()->TextField()->SetValue(wxString::FromUTF8("銘柄1"));
+        frame.UpdateStatusBar();
+        Capture(&frame, "find");
+        // The whole form in a window of its own, tall enough for the preset and the ranges.
+        auto* holder = new wxFrame(&frame, wxID_ANY, wxString::FromUTF8("銘柄検索"),
+                                   wxDefaultPosition, wxSize(240, 1300));
+        new CWinFindView(holder, *app.Document());
+        holder->Show();
+        Render(holder, "find-screening");
+        holder->Destroy();
         Pump(100);
     });
     for (const std::string& state : TreePreviewStates()) {

@@ -42,7 +42,7 @@ public:
     // ---- The focused row's stock, shown elsewhere ----
     virtual void SetPropertiesItem(CQuote* /*row*/) {}
     virtual void ShowFormStock(CStock* /*stock*/) {}
-    // Only while the find pane is shown.
+    // The find view's reference stock for its similar search (never a search by itself).
     virtual void ShowFindStock(CStock* /*stock*/) {}
 
     // ---- Main frame ----

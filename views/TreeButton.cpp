@@ -5,13 +5,13 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 
 #include "app/ImageCache.h"
 #include "app/core/AppFlags.h"
 #include "app/core/QuoDoc.h"
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
+#include "views/FindView.h"
 #include "views/TreeView.h"
 #include "views/core/TreePane.h"
 
@@ -43,35 +43,15 @@ int LeastTabRow(int step) {
 
 }  // namespace
 
-// ---- The find view's placeholder ----
-
-CWinFindPlaceholder::CWinFindPlaceholder(wxWindow* parent)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-              wxTAB_TRAVERSAL | wxBORDER_THEME | wxWANTS_CHARS, wxASCII_STR("FindView")) {
-    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
-    label_ = new wxStaticText(this, wxID_ANY, wxString::FromUTF8("銘柄検索"));
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(label_, 0, wxALL, 8);
-    SetSizer(sizer);
-}
-
-void CWinFindPlaceholder::SetStock(CStock* stock) {
-    stock_ = stock;
-    ++refreshes_;
-    wxString text = wxString::FromUTF8("銘柄検索");
-    if (stock) text += wxString::FromUTF8("\n" + stock->code + " " + stock->name);
-    label_->SetLabel(text);
-    Layout();
-}
-
 // ---- The pane ----
 
 CWinTreeButton::CWinTreeButton(wxWindow* parent, CQuoDoc& doc)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE),
       doc_(doc) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    find_ = new CWinFindPlaceholder(this);
+    find_ = new CWinFindView(this, doc_);
     find_->Hide();
+    find_->SetCloseHandler([this] { ShowTree(); });
     tree_ = new CWinTreeView(this, doc_);
     tabs_ = new CWinTabCtrl(this, 1);
     tabs_->SetImageLoader([](int size) {
@@ -122,7 +102,10 @@ void CWinTreeButton::ShowFind() {
         tabs_->SetCurSel(1);
         tabs_->Refresh();
     }
-    find_->SetStock(steps.stock);
+    // Only here does a handed stock start the similar search; the list's row changes only set
+    // the reference.
+    find_->SetReferenceStock(steps.stock);
+    find_->RefreshSimilar();
     if (steps.focusFind) find_->SetFocus();
 }
 
@@ -231,7 +214,7 @@ void CTreeListPeers::FocusTreeOrFind() {
 }
 
 void CTreeListPeers::ShowFindStock(CStock* stock) {
-    if (pane_ && pane_->IsFindShown()) pane_->FindView()->SetStock(stock);
+    if (pane_) pane_->FindView()->SetReferenceStock(stock);
 }
 
 void CTreeListPeers::ShowFormStock(CStock* stock) {

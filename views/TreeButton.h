@@ -1,8 +1,6 @@
 // The tree pane of the main window: CWinTreeButton holds the folder tree (CWinTreeView) and the
-// find view in one place, taking turns, above a tab strip with "登録情報" (the tree) and
-// "銘柄検索" (the find view). The find view here is a placeholder panel that keeps the stock
-// handed to it and takes the focus; the find pane replaces it. What switching decides is in
-// views/core/TreePane.h.
+// find view (CWinFindView) in one place, taking turns, above a tab strip with "登録情報" (the
+// tree) and "銘柄検索" (the find view). What switching decides is in views/core/TreePane.h.
 //
 // CTreeListPeers is what the list pane is given to reach the tree pane and the document:
 // the tree's folder steps, the focus moves to the tree or the find view, and the document's
@@ -20,24 +18,8 @@
 
 class CQuoDoc;
 class CStock;
+class CWinFindView;
 class CWinTreeView;
-class wxStaticText;
-
-// The find view's place until the find pane exists: the reference stock and the focus.
-class CWinFindPlaceholder : public wxPanel {
-public:
-    explicit CWinFindPlaceholder(wxWindow* parent);
-    // The stock to look up (none: an empty search); the view refreshes.
-    void SetStock(CStock* stock);
-    CStock* Stock() const { return stock_; }
-    int Refreshes() const { return refreshes_; }
-    bool AcceptsFocus() const override { return true; }
-
-private:
-    CStock* stock_ = nullptr;
-    int refreshes_ = 0;
-    wxStaticText* label_ = nullptr;
-};
 
 class CWinTreeButton : public wxPanel, public ITabPane {
 public:
@@ -45,7 +27,7 @@ public:
     ~CWinTreeButton() override;
 
     CWinTreeView* TreeView() const { return tree_; }
-    CWinFindPlaceholder* FindView() const { return find_; }
+    CWinFindView* FindView() const { return find_; }
     CWinTabCtrl* TabStrip() const { return tabs_; }
 
     // The first update once the document has started (the tree's).
@@ -82,7 +64,7 @@ private:
 
     CQuoDoc& doc_;
     CWinTreeView* tree_ = nullptr;
-    CWinFindPlaceholder* find_ = nullptr;
+    CWinFindView* find_ = nullptr;
     CWinTabCtrl* tabs_ = nullptr;
     Neighbours neighbours_;
     int tabSize_ = 1;

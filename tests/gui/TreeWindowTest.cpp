@@ -15,6 +15,7 @@
 #include "data/universe/DocCom.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"
+#include "views/FindView.h"
 #include "views/ListButton.h"
 #include "views/ListView.h"
 #include "views/TreeButton.h"
@@ -221,11 +222,8 @@ TEST_F(TreeWindow, TheFindViewTakesTurnsWithTheTree) {
     EXPECT_FALSE(Tree().IsShown());
     EXPECT_EQ(tree_->TabStrip()->GetCurSel(), 1);
     EXPECT_EQ(Tree().CurrentKind(), 9);
-    EXPECT_EQ(tree_->FindView()->Stock(), nullptr);
+    EXPECT_EQ(tree_->FindView()->ReferenceStock(), nullptr);
     EXPECT_FALSE(peers_->TreeShown());
-    const int refreshes = tree_->FindView()->Refreshes();
-    tree_->ShowFind();
-    EXPECT_EQ(tree_->FindView()->Refreshes(), refreshes + 1);
 
     tree_->ShowTree();
     wxYield();
