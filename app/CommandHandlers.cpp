@@ -21,6 +21,7 @@
 #include "data/lists/Quote.h"
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
+#include "dialogs/DlgAddSelect.h"
 #include "dialogs/DlgLoadChartCSV.h"
 #include "dialogs/DlgOption.h"
 #include "dialogs/core/OptionsEffects.h"
@@ -257,6 +258,8 @@ void CCommandHandlers::Install() {
         BindCommand(id, &CCommandHandlers::OnOptions);
     for (int id : {kSave, kImport, kExport}) BindCommand(id, &CCommandHandlers::OnDataFolder);
     BindCommand(kImportChartCsv, &CCommandHandlers::OnChartCsvImport);
+    BindCommand(kWatchAdd, &CCommandHandlers::OnWatchAdd);
+    BindCommand(kProperties, &CCommandHandlers::OnProperties);
 }
 
 // ---- State, update-UI and the gate ----
@@ -709,4 +712,14 @@ void CCommandHandlers::OnDataFolder(int id) {
 
 void CCommandHandlers::OnChartCsvImport(int) {
     OpenChartCsvImport(&frame_, doc_);
+}
+
+// ---- Watch-list entries and the properties window ----
+
+void CCommandHandlers::OnWatchAdd(int) {
+    RunAddSelectDialog(&frame_, doc_);
+}
+
+void CCommandHandlers::OnProperties(int) {
+    frame_.ShowProperties();
 }
