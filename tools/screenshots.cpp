@@ -31,6 +31,7 @@
 #include "dialogs/DlgAccept.h"
 #include "dialogs/DlgLoadChartCSV.h"
 #include "dialogs/DlgOption.h"
+#include "dialogs/DlgTaxFee.h"
 #include "dialogs/DlgWizard.h"
 #include "dialogs/OptionsPreview.h"
 #include "dialogs/core/OptionsEffects.h"
@@ -206,6 +207,22 @@ void WithProgramHere(const std::function<void(plat::Hive&, const std::string&)>&
     wxEntryCleanup();
 }
 
+// The trading dialogs of part A (positions, history, settlement, taxes and fees).
+void TradeDialogShots() {
+    WithProgram(nullptr, [](CVelmarApp&, CMainFrame& frame) {
+        auto* taxFee = new CDlgTaxFee(&frame);
+        taxFee->Model().buySection = true;
+        taxFee->Model().sellSection = false;  // a buy without a sell price: sell rates grey
+        taxFee->Model().sell.fixedFeeFlag = 1;
+        taxFee->Model().sell.fixedFee = 525;
+        taxFee->Prepare();
+        taxFee->Show();
+        Render(taxFee, "trade-taxfee");
+        taxFee->Destroy();
+        Pump(100);
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -338,5 +355,6 @@ int main(int argc, char** argv) {
             Capture(pane, state);
         });
     }
+    TradeDialogShots();
     return failures == 0 ? 0 : 1;
 }
