@@ -36,6 +36,7 @@
 #include "dialogs/DlgLoadChartCSV.h"
 #include "dialogs/DlgOption.h"
 #include "dialogs/DlgProp.h"
+#include "dialogs/DlgTaxFee.h"
 #include "dialogs/DlgWizard.h"
 #include "dialogs/OptionsPreview.h"
 #include "dialogs/core/OptionsEffects.h"
@@ -276,6 +277,22 @@ void ShootPropertiesAndWatchAdd() {
     });
 }
 
+// The trading dialogs of part A (positions, history, settlement, taxes and fees).
+void TradeDialogShots() {
+    WithProgram(nullptr, [](CVelmarApp&, CMainFrame& frame) {
+        auto* taxFee = new CDlgTaxFee(&frame);
+        taxFee->Model().buySection = true;
+        taxFee->Model().sellSection = false;  // a buy without a sell price: sell rates grey
+        taxFee->Model().sell.fixedFeeFlag = 1;
+        taxFee->Model().sell.fixedFee = 525;
+        taxFee->Prepare();
+        taxFee->Show();
+        Render(taxFee, "trade-taxfee");
+        taxFee->Destroy();
+        Pump(100);
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -409,5 +426,6 @@ int main(int argc, char** argv) {
         });
     }
     ShootPropertiesAndWatchAdd();
+    TradeDialogShots();
     return failures == 0 ? 0 : 1;
 }
