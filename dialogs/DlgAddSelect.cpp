@@ -84,7 +84,7 @@ CDlgAddSelect::CDlgAddSelect(CQuoDoc* document, wxWindow* parent)
     left->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8("銘柄(&C):")));
     left->Add(new wxTextCtrl(this, kCode, wxString(), wxDefaultPosition, wxSize(Dip96(200), -1)), 0,
               wxEXPAND | wxTOP, Dip96(2));
-    results_ = new wxListBox(this, kResults, wxDefaultPosition, wxSize(Dip96(200), Dip96(120)));
+    results_ = tradekit::ResultList(this, kResults, wxSize(200, 120));
     left->Add(results_, 1, wxEXPAND | wxTOP, Dip96(4));
 
     auto* grid = new wxFlexGridSizer(2, Dip96(4), Dip96(6));
@@ -166,26 +166,13 @@ CDlgAddSelect::CDlgAddSelect(CQuoDoc* document, wxWindow* parent)
 CDlgAddSelect::~CDlgAddSelect() = default;
 
 void CDlgAddSelect::CopyFromControls() {
-    for (int id : {kCode, kUpperTarget, kLowerTarget, kMemo})
-        if (auto* edit = wxDynamicCast(FindWindow(id), wxTextCtrl))
-            model_->SetText(id, edit->GetValue().utf8_string());
+    windows_.FromControls(model_->Fields());
     model_->SelectFolderItem(ChosenItem(tree_));
 }
 
 void CDlgAddSelect::CopyToControls() {
     copying_ = true;
-    for (int id : {kCode, kBasePrice, kUpperTarget, kLowerTarget, kMemo})
-        if (auto* edit = wxDynamicCast(FindWindow(id), wxTextCtrl))
-            if (edit->GetValue().utf8_string() != model_->Text(id))
-                edit->ChangeValue(U8(model_->Text(id)));
-    if (auto* status = wxDynamicCast(FindWindow(kStatus), wxStaticText))
-        status->SetLabel(U8(model_->Text(kStatus)));
-    const CDialogFields& fields = model_->Fields();
-    if (fields.Revision(kResults) != resultsRevision_) {
-        resultsRevision_ = fields.Revision(kResults);
-        results_->Clear();
-        for (const std::string& row : fields.Entries(kResults)) results_->Append(U8(row));
-    }
+    windows_.ToControls(model_->Fields());
     copying_ = false;
 }
 
@@ -226,7 +213,7 @@ CDlgAddSelect2::CDlgAddSelect2(CQuoDoc* document, wxWindow* parent)
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     auto* left = new wxBoxSizer(wxVERTICAL);
     left->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8("追加銘柄(&S):")));
-    auto* list = new wxListBox(this, kResults, wxDefaultPosition, wxSize(Dip96(200), Dip96(200)));
+    wxListBox* list = tradekit::ResultList(this, kResults, wxSize(200, 200));
     for (const std::string& text : model_->RowTexts()) list->Append(U8(text));
     left->Add(list, 1, wxEXPAND | wxTOP, Dip96(2));
     auto* right = new wxBoxSizer(wxVERTICAL);

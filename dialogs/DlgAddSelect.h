@@ -11,6 +11,7 @@
 #include <wx/treectrl.h>
 
 #include "dialogs/DlgBase.h"
+#include "dialogs/DlgTradeKit.h"
 #include "dialogs/core/AddSelectModel.h"
 
 class CFolderTree;
@@ -36,7 +37,7 @@ private:
     wxTreeCtrl* tree_ = nullptr;
     std::vector<wxTreeItemId> items_;
     wxListBox* results_ = nullptr;
-    int resultsRevision_ = -1;
+    CFieldWindows windows_{this};
     bool copying_ = false;
 };
 

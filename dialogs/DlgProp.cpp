@@ -2,10 +2,11 @@
 
 #include <wx/statline.h>
 
-#include <algorithm>
+#include <optional>
 
 #include "app/core/QuoDoc.h"
 #include "data/settings/RegData.h"
+#include "dialogs/DlgTaxFee.h"
 #include "platform/gui/FileChoosers.h"
 #include "views/ListView.h"
 
@@ -19,10 +20,6 @@ constexpr int kStockSpins[] = {1245, 1244, 1243};
 constexpr int kBuySpins[] = {1272, 1271, 1270};
 constexpr int kSellSpins[] = {1278, 1277, 1276};
 constexpr int kHistSpins[] = {1257, 1256, 1255};
-
-wxString U8(const std::string& text) {
-    return wxString::FromUTF8(text);
-}
 
 }  // namespace
 
@@ -95,7 +92,6 @@ CDlgProp::CDlgProp(CQuoDoc& doc, CRegData& settings, wxWindow* parent)
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { Run(&CPropModel::OnSettle); }, kSettle);
     Bind(wxEVT_CHOICE, &CDlgProp::OnChoice, this);
-    Bind(wxEVT_SPIN, &CDlgProp::OnSpin, this);
     Bind(wxEVT_CHAR_HOOK, &CDlgProp::OnCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
         if (!event.CanVeto()) {
@@ -115,38 +111,28 @@ CDlgProp::~CDlgProp() = default;
 
 // ---- Building ----
 
+// The kit's builders, with the dialog's own argument order.
 wxTextCtrl* CDlgProp::Edit(wxWindow* parent, int id, int width96, long style) {
-    auto* edit = new wxTextCtrl(parent, id, wxString(), wxDefaultPosition,
-                                wxSize(Dip96(width96), -1), style);
-    edits_[id] = edit;
-    return edit;
+    return tradekit::Edit(parent, id, width96, style);
 }
 
 wxStaticText* CDlgProp::Label(wxWindow* parent, const char* text, int id) {
-    return new wxStaticText(parent, id, wxString::FromUTF8(text));
+    return tradekit::Label(parent, id, text);
 }
 
 wxChoice* CDlgProp::Choice(wxWindow* parent, int id, int width96) {
-    auto* choice = new wxChoice(parent, id, wxDefaultPosition, wxSize(Dip96(width96), -1));
-    choices_[id] = choice;
-    return choice;
+    return tradekit::Choice(parent, id, width96);
 }
 
 wxButton* CDlgProp::Button(wxWindow* parent, int id, const char* text) {
-    return new wxButton(parent, id, wxString::FromUTF8(text));
+    return tradekit::Button(parent, id, text);
 }
 
 wxSizer* CDlgProp::DateField(wxWindow* parent, int editId, int spinId, int min, int max,
                              int width96, const char* unit) {
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(Edit(parent, editId, width96), 0, wxALIGN_CENTER_VERTICAL);
-    auto* spin = new wxSpinButton(parent, spinId, wxDefaultPosition, wxDefaultSize,
-                                  wxSP_VERTICAL | wxSP_ARROW_KEYS);
-    spin->SetRange(min, max);
+    wxBoxSizer* row = tradekit::SpinEdit(parent, editId, spinId, min, max, width96);
     spinEdits_[spinId] = editId;
-    row->Add(spin, 0, wxALIGN_CENTER_VERTICAL);
-    if (unit != nullptr)
-        row->Add(Label(parent, unit), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, Dip96(3));
+    row->Add(Label(parent, unit), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, Dip96(3));
     return row;
 }
 
@@ -307,40 +293,20 @@ void CDlgProp::BuildHistoryPanel(wxWindow* panel) {
 // ---- Model and controls ----
 
 void CDlgProp::CopyFromControls() {
-    for (auto& [id, edit] : edits_) model_->SetText(id, edit->GetValue().utf8_string());
+    windows_.FromControls(model_->Fields());
 }
 
 void CDlgProp::CopyToControls() {
-    CDialogFields& fields = model_->Fields();
-    for (auto& [id, choice] : choices_) {
-        if (revisions_[id] != fields.Revision(id) || choice->GetCount() == 0) {
-            revisions_[id] = fields.Revision(id);
-            choice->Clear();
-            for (const std::string& entry : fields.Entries(id)) choice->Append(U8(entry));
-        }
-        const int index = fields.State(id);
-        choice->SetSelection(
-            index >= 0 && index < static_cast<int>(choice->GetCount()) ? index : wxNOT_FOUND);
-    }
-    for (int id : fields.TextIds()) {
-        if (auto it = edits_.find(id); it != edits_.end()) {
-            if (it->second->GetValue().utf8_string() != fields.Text(id))
-                it->second->ChangeValue(U8(fields.Text(id)));
-        } else if (auto* label = wxDynamicCast(FindWindow(id), wxStaticText)) {
-            label->SetLabel(U8(fields.Text(id)));
-        }
-    }
+    const CDialogFields& fields = model_->Fields();
+    windows_.ToControls(fields);
+    // A date part's spin steps from what its field now shows, and follows its enable state.
     for (auto& [spinId, editId] : spinEdits_) {
         auto* spin = wxDynamicCast(FindWindow(spinId), wxSpinButton);
+        if (spin == nullptr) continue;
         const std::optional<int> value = FieldInteger(fields.Text(editId));
-        if (spin != nullptr && value && *value >= spin->GetMin() && *value <= spin->GetMax())
-            spin->SetValue(*value);
+        if (value && *value >= spin->GetMin() && *value <= spin->GetMax()) spin->SetValue(*value);
+        spin->Enable(fields.IsEnabled(editId));
     }
-    for (int id : fields.EnableIds())
-        if (wxWindow* window = FindWindow(id)) window->Enable(fields.IsEnabled(id));
-    // A date part's spin follows its field.
-    for (auto& [spinId, editId] : spinEdits_)
-        if (wxWindow* spin = FindWindow(spinId)) spin->Enable(fields.IsEnabled(editId));
 }
 
 void CDlgProp::ShowGroups() {
@@ -383,12 +349,6 @@ void CDlgProp::RefreshItem() {
     model_->Refresh();
     ShowGroups();
     CopyToControls();
-}
-
-void CDlgProp::OnSpin(wxSpinEvent& event) {
-    auto it = spinEdits_.find(event.GetId());
-    if (it == spinEdits_.end()) return;
-    if (auto* edit = edits_[it->second]) edit->ChangeValue(U8(std::to_string(event.GetPosition())));
 }
 
 void CDlgProp::OnChoice(wxCommandEvent& event) {
@@ -458,9 +418,18 @@ void CDlgProp::SetBusy(bool busy) {
 }
 
 void CDlgProp::RunTaxFee(CTax& buy, CTax& sell, bool buyEnabled, bool sellEnabled) {
-    if (taxFee_) taxFee_(this, buy, sell, buyEnabled, sellEnabled);
+    CDlgTaxFee dialog(this);
+    CTaxFeeModel& model = dialog.Model();
+    model.buySection = buyEnabled;
+    model.sellSection = sellEnabled;
+    model.buy = buy;
+    model.sell = sell;
+    // OK has written the nine values into the model's copies; Cancel leaves the working ones.
+    if (dialog.ShowModal() != wxID_OK) return;
+    buy = model.buy;
+    sell = model.sell;
 }
 
 void CDlgProp::SettlePosition(CQuote* row) {
-    if (settle_) settle_(row);
+    doc_.SettlePosition(row);
 }

@@ -8,13 +8,13 @@
 // hands it the focused row (SetItem) and null wherever rows go. UI thread only.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 
 #include <wx/spinbutt.h>
 
 #include "dialogs/DlgBase.h"
+#include "dialogs/DlgTradeKit.h"
 #include "dialogs/core/PropModel.h"
 
 class CQuoDoc;
@@ -22,12 +22,6 @@ class CRegData;
 
 class CDlgProp : public CDlgMeiryo, private IPropHost {
 public:
-    // The settlement of an open position (the settle dialog, then the document's settlement).
-    using SettleRunner = std::function<void(CQuote* row)>;
-    // The tax-and-fee dialog on the working copies; OK writes into them.
-    using TaxFeeRunner =
-        std::function<void(wxWindow* parent, CTax& buy, CTax& sell, bool buyOn, bool sellOn)>;
-
     // Created hidden.
     CDlgProp(CQuoDoc& doc, CRegData& settings, wxWindow* parent);
     ~CDlgProp() override;
@@ -41,8 +35,6 @@ public:
     void SavePosition();
 
     CPropModel& Model() { return *model_; }
-    void SetSettleRunner(SettleRunner runner) { settle_ = std::move(runner); }
-    void SetTaxFeeRunner(TaxFeeRunner runner) { taxFee_ = std::move(runner); }
 
     // The panel of a group (tests and the screenshots look at what is shown).
     wxWindow* GroupPanel(prop::Group group) const;
@@ -73,7 +65,6 @@ private:
     void ShowGroups();
     // Runs a handler of the model between the copies.
     void Run(void (CPropModel::*handler)());
-    void OnSpin(wxSpinEvent& event);
     void OnChoice(wxCommandEvent& event);
     void OnCharHook(wxKeyEvent& event);
     // Esc and the close box.
@@ -82,12 +73,8 @@ private:
     CQuoDoc& doc_;
     CRegData& settings_;
     std::unique_ptr<CPropModel> model_;
-    SettleRunner settle_;
-    TaxFeeRunner taxFee_;
     std::map<prop::Group, wxWindow*> groups_;
     wxWindow* commonButtons_ = nullptr;  // the common group's buttons, beside "キャンセル"
-    std::map<int, wxTextCtrl*> edits_;
-    std::map<int, wxChoice*> choices_;
+    CFieldWindows windows_{this};
     std::map<int, int> spinEdits_;  // spin id -> its field
-    std::map<int, int> revisions_;  // list id -> the entries' revision the choice shows
 };
