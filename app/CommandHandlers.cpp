@@ -21,6 +21,7 @@
 #include "data/lists/Quote.h"
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
+#include "dialogs/DlgAddSelect.h"
 #include "dialogs/DlgLoadChartCSV.h"
 #include "dialogs/DlgOption.h"
 #include "dialogs/core/OptionsEffects.h"
@@ -284,6 +285,8 @@ void CCommandHandlers::Install() {
     BindCommand(kFind, &CCommandHandlers::OnFind);
     for (int id : {kFolderCreate, kFolderDelete, kFolderRename})
         BindCommand(id, &CCommandHandlers::OnFolderCommand);
+    BindCommand(kWatchAdd, &CCommandHandlers::OnWatchAdd);
+    BindCommand(kProperties, &CCommandHandlers::OnProperties);
 }
 
 // ---- State, update-UI and the gate ----
@@ -786,4 +789,14 @@ void CCommandHandlers::OnFolderCommand(int id) {
         default:
             break;
     }
+}
+
+// ---- Watch-list entries and the properties window ----
+
+void CCommandHandlers::OnWatchAdd(int) {
+    RunAddSelectDialog(&frame_, doc_);
+}
+
+void CCommandHandlers::OnProperties(int) {
+    frame_.ShowProperties();
 }

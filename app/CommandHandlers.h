@@ -115,6 +115,8 @@ private:
     void OnRename(int id);
     void OnFind(int id);
     void OnFolderCommand(int id);
+    void OnWatchAdd(int id);
+    void OnProperties(int id);
 
     // Deletes rows from the list with drawing suspended, then from their document.
     void DeleteRows(int kind, const std::vector<CQuote*>& rows);

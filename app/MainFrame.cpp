@@ -17,6 +17,7 @@
 #include "app/core/VersionNotice.h"
 #include "data/common/MessageBox.h"
 #include "data/settings/RegData.h"
+#include "dialogs/DlgProp.h"
 #include "platform/Clock.h"
 #include "platform/Hive.h"
 #include "views/FormButton.h"
@@ -42,6 +43,26 @@ int Index(Pane pane) {
 int Index(SplitterId id) {
     return static_cast<int>(id);
 }
+
+// The list's peers with the properties window: it follows the focused row, and Tab reaches it
+// while it shows.
+class CFrameListPeers : public CTreeListPeers {
+public:
+    CFrameListPeers(CQuoDoc& doc, CMainFrame& frame) : CTreeListPeers(doc), frame_(frame) {}
+    void SetPropertiesItem(CQuote* row) override {
+        if (CDlgProp* prop = frame_.Properties()) prop->SetItem(row);
+    }
+    void FocusPropertiesOrChart() override {
+        CDlgProp* prop = frame_.Properties();
+        if (prop != nullptr && prop->IsShown()) {
+            prop->Raise();
+            prop->SetFocus();
+        }
+    }
+
+private:
+    CMainFrame& frame_;
+};
 
 }  // namespace
 
@@ -133,6 +154,7 @@ bool CMainFrame::Build() {
     aui_.Update();
     commands_ = std::make_unique<CCommandHandlers>(*this, *doc_, settings_);
     commands_->Install();
+    prop_ = new CDlgProp(*doc_, settings_, this);
 
     doc_->SetFrame(this);
     if (bridge_) {
@@ -144,7 +166,7 @@ bool CMainFrame::Build() {
 }
 
 bool CMainFrame::BuildPanes() {
-    listPeers_ = std::make_unique<CTreeListPeers>(*doc_);
+    listPeers_ = std::make_unique<CFrameListPeers>(*doc_, *this);
     sizes_ = frame::StoredSizes{settings_.GetTreeViewWidth(185), settings_.GetHeight(190),
                                 settings_.GetFormViewWidth(185)};
     const frame::LayoutPlan& plan = frame::Layout(layout_);
@@ -546,11 +568,42 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
 
 void CMainFrame::DetachDocument() {
     Unregister();
+    if (prop_) {
+        prop_->Destroy();
+        prop_ = nullptr;
+    }
     if (commands_) commands_->Detach();
     // The panes hold the document and the bridge, which go right after this: they go first.
     if (centre_) centre_->DestroyChildren();
     for (wxWindow*& pane : panes_) pane = nullptr;
     doc_ = nullptr;
+}
+
+// ---- The properties window ----
+
+bool CMainFrame::IsPropertiesVisible() const {
+    return prop_ != nullptr && prop_->IsShown();
+}
+
+void CMainFrame::HideProperties() {
+    if (prop_ == nullptr) return;
+    prop_->SavePosition();
+    prop_->Hide();
+}
+
+void CMainFrame::ShowProperties() {
+    if (prop_ == nullptr) return;
+    if (dual_ != nullptr) {
+        if (dual_->IsIconized())
+            dual_->Iconize(false);
+        else
+            dual_->Raise();
+    }
+    // The window shows the list's current row, also one focused before the window existed.
+    if (IListView* list = doc_ ? doc_->ListView() : nullptr) prop_->SetItem(list->GetCurrentItem());
+    prop_->RestorePosition();
+    prop_->Show();
+    prop_->Raise();
 }
 
 void CMainFrame::Unregister() {

@@ -26,6 +26,7 @@
 #include "app/core/UiBridge.h"
 
 class CCommandHandlers;
+class CDlgProp;
 class CQuoDoc;
 class CRegData;
 class CTreeListPeers;
@@ -74,6 +75,10 @@ public:
     // the trading dialogs; until then there is nothing to reach.
     void RepaintExtract() {}
     void SetExtractBold(bool) {}
+    // The properties window (made hidden with the frame): shown at its stored position, in the
+    // dual layout after the chart window is restored or raised.
+    void ShowProperties();
+    CDlgProp* Properties() const { return prop_; }
     // The new-version notice; called by the first quote worker before its download.
     void NoticeNewVersion();
 
@@ -85,8 +90,8 @@ public:
     void KillFetchTimer(int timerId) override;
     void ArmAutoUpdateTimer() override;
     void ShowExtract(const std::vector<CStock*>& stocks, int mode) override;
-    bool IsPropertiesVisible() const override { return false; }
-    void HideProperties() override {}
+    bool IsPropertiesVisible() const override;
+    void HideProperties() override;
     void UpdateStatusBar() override;
 
     // ---- IUpdateReceiver (the frame's update messages) ----
@@ -183,4 +188,5 @@ private:
     int raiseCount_ = 0;
     std::function<void()> closingHook_;
     std::unique_ptr<CCommandHandlers> commands_;
+    CDlgProp* prop_ = nullptr;  // a child window: wx destroys it with the frame
 };

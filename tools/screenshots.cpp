@@ -29,11 +29,16 @@
 #include "app/ToolBar.h"
 #include "app/VelmarApp.h"
 #include "app/core/QuoDoc.h"
+#include "data/lists/DocFolio.h"
+#include "data/lists/DocHist.h"
 #include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"
 #include "dialogs/DlgAccept.h"
+#include "dialogs/DlgAddSelect.h"
 #include "dialogs/DlgLoadChartCSV.h"
 #include "dialogs/DlgOption.h"
+#include "dialogs/DlgProp.h"
+#include "dialogs/DlgTaxFee.h"
 #include "dialogs/DlgWizard.h"
 #include "dialogs/OptionsPreview.h"
 #include "dialogs/core/OptionsEffects.h"
@@ -338,6 +343,87 @@ void ShootMenuPopups() {
     }
 }
 
+// The properties window on a watched stock, a position and a history entry, and the two
+// watch-list entry dialogs.
+void ShootPropertiesAndWatchAdd() {
+    auto firstEquity = [](CQuoDoc& doc, int skip) -> CStock* {
+        for (CStock* stock : doc.Universe().Stocks())
+            if (stock->IsEquity() && skip-- == 0) return stock;
+        return nullptr;
+    };
+    for (const char* page : {"stock", "portfolio", "history"}) {
+        WithProgram(nullptr, [&, page](CVelmarApp& app, CMainFrame& frame) {
+            FillMainList(app, frame);
+            CQuoDoc& doc = *app.Document();
+            CStock* stock = firstEquity(doc, 0);
+            if (stock == nullptr) {
+                ++failures;
+                return;
+            }
+            static CQuote stockRow;
+            CQuote* row = nullptr;
+            if (std::string(page) == "stock") {
+                doc.AddWatchEntry(0, stock->code.c_str(), 900, 1200, "決算発表を確認");
+                stockRow.stock = stock;
+                stockRow.code = stock->code;
+                stockRow.flags = RowFlag::kListOwned | RowFlag::kStockRow;
+                row = &stockRow;
+            } else if (std::string(page) == "portfolio") {
+                CQuote trade;
+                trade.code = stock->code;
+                trade.kind = FolioKind::kCashBuy;
+                trade.buyPrice = stock->price - 500;
+                trade.shares = 300;
+                trade.buyYear = 2026, trade.buyMonth = 3, trade.buyDay = 2;
+                trade.SetMemo("長期保有");
+                row = doc.Portfolio().AddPosition(trade);
+            } else {
+                row = doc.History().AddEntry(0, stock->code, 2026, 4, 1, HistKind::kDividend, 12000,
+                                             0, "期末配当");
+            }
+            CDlgProp* prop = frame.Properties();
+            frame.ShowProperties();
+            prop->SetItem(row);
+            Render(prop, std::string("prop-") + page);
+            prop->SetItem(nullptr);
+        });
+    }
+    WithProgram(nullptr, [&](CVelmarApp& app, CMainFrame& frame) {
+        FillMainList(app, frame);
+        auto* dialog = new CDlgAddSelect(app.Document(), &frame);
+        dialog->Model().OnCodeChange(firstEquity(*app.Document(), 0)->code);
+        dialog->CopyToControls();
+        dialog->Show();
+        Render(dialog, "addselect");
+        dialog->Destroy();
+        Pump(100);
+    });
+    WithProgram(nullptr, [&](CVelmarApp& app, CMainFrame& frame) {
+        FillMainList(app, frame);
+        auto* dialog = new CDlgAddSelect2(app.Document(), &frame);
+        dialog->Show();
+        Render(dialog, "addselect2");
+        dialog->Destroy();
+        Pump(100);
+    });
+}
+
+// The trading dialogs of part A (positions, history, settlement, taxes and fees).
+void TradeDialogShots() {
+    WithProgram(nullptr, [](CVelmarApp&, CMainFrame& frame) {
+        auto* taxFee = new CDlgTaxFee(&frame);
+        taxFee->Model().buySection = true;
+        taxFee->Model().sellSection = false;  // a buy without a sell price: sell rates grey
+        taxFee->Model().sell.fixedFeeFlag = 1;
+        taxFee->Model().sell.fixedFee = 525;
+        taxFee->Prepare();
+        taxFee->Show();
+        Render(taxFee, "trade-taxfee");
+        taxFee->Destroy();
+        Pump(100);
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -503,5 +589,7 @@ int main(int argc, char** argv) {
             });
     }
     ShootMenuPopups();
+    ShootPropertiesAndWatchAdd();
+    TradeDialogShots();
     return failures == 0 ? 0 : 1;
 }

@@ -1,9 +1,12 @@
 #include "app/core/QuoDoc.h"
 
+#include "app/core/TradeDialogs.h"
+
 #include <algorithm>
 #include <atomic>
 
 #include "app/core/DataFolderSync.h"
+#include "app/core/TradeDialogs.h"
 #include "data/common/Helpers.h"
 #include "data/common/MessageBox.h"
 #include "data/lists/Quote.h"
@@ -293,17 +296,11 @@ void CQuoDoc::AddHistoryEntry(int folder, const char* code, int year, int month,
 }
 
 void CQuoDoc::DoAddFolioDialog(int folder, CQuote* row) {
-    // The portfolio-add dialog comes with the trading dialogs: it opens for `folder` with
-    // FolioDialogPreselection(row).
-    (void)folder;
-    (void)FolioDialogPreselection(row);
+    if (tradeDialogs_ != nullptr) tradeDialogs_->RunAddFolio(folder, FolioDialogPreselection(row));
 }
 
 void CQuoDoc::DoAddHistDialog(int folder, CQuote* row) {
-    // The trade-add dialog comes with the trading dialogs: it opens for `folder` with
-    // HistDialogPreselection(row).
-    (void)folder;
-    (void)HistDialogPreselection(row);
+    if (tradeDialogs_ != nullptr) tradeDialogs_->RunAddHist(folder, HistDialogPreselection(row));
 }
 
 void CQuoDoc::MoveWatchRows(int folder, const std::vector<CQuote*>& rows) {

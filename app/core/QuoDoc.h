@@ -29,6 +29,7 @@
 class CQuote;
 class CStock;
 class CTax;
+class ITradeDialogs;
 
 // How long a close waits for the update workers before it gives up on them.
 constexpr std::chrono::milliseconds kWorkerJoinBound{10000};
@@ -122,9 +123,19 @@ public:
     void AddFolioEntry(int folder, const char* code, const CQuote& position);
     void AddHistoryEntry(int folder, const char* code, int year, int month, int day, int kind,
                          int amount, int shares, const char* memo);
-    // The dialogs come with the trading dialogs; until then these do nothing.
+    // The position and history dialogs for a folder, the row preselected unless it is a
+    // summary row (FolioDialogPreselection, HistDialogPreselection); nothing without dialogs.
     void DoAddFolioDialog(int folder, CQuote* row);
     void DoAddHistDialog(int folder, CQuote* row);
+    // Settles an open position (app/core/Settlement.cpp) through the settle dialog: in full,
+    // or in part with the rest split off into a new position, the opening commission divided
+    // between the two as fixed fees; one account-history entry for the trade. Nothing for a
+    // null or summary row, a row that is no position or is settled, a cancelled dialog, 0
+    // shares, or a date with a 0 part.
+    void SettlePosition(CQuote* row);
+    // The window layer's trading dialogs (not owned; null: none).
+    void SetTradeDialogs(ITradeDialogs* dialogs) { tradeDialogs_ = dialogs; }
+    ITradeDialogs* TradeDialogs() const { return tradeDialogs_; }
     // A drop of list rows on a folder of their kind: only rows of that list move (summary
     // rows never), and the moved rows leave the list shown (the accounts' root keeps them).
     void MoveWatchRows(int folder, const std::vector<CQuote*>& rows);
@@ -206,6 +217,7 @@ private:
     ITabPane* tabs_[4] = {};
     IMainFrame* frame_ = nullptr;
     IImportDialog* importDialog_ = nullptr;
+    ITradeDialogs* tradeDialogs_ = nullptr;
     CNullUpdateEngine nullEngine_;
     IUpdateEngine* engine_ = &nullEngine_;
 };

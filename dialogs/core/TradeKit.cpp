@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "app/core/QuoDoc.h"
+#include "app/core/TreeFolderOps.h"
 #include "data/common/Helpers.h"
 #include "data/common/NumberTexts.h"
 #include "data/money/DocSec.h"
@@ -10,6 +12,7 @@
 #include "dialogs/core/FieldCheck.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
+#include "views/core/FolderTree.h"
 
 // ---- CDialogFields ----
 
@@ -221,4 +224,62 @@ std::optional<std::string> CStockFinder::CodeOfRow(int row) const {
         while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
     }
     return text.substr(0, end);
+}
+
+// ---- CQuoDocTrade ----
+
+namespace {
+
+CFolderTree* TreeModel(CQuoDoc& doc) {
+    auto* ops = dynamic_cast<ITreeFolderOps*>(doc.TreeView());
+    return ops != nullptr ? &ops->FolderModel() : nullptr;
+}
+
+}  // namespace
+
+CDocCom& CQuoDocTrade::Universe() {
+    return doc_.Universe();
+}
+
+CDocSec& CQuoDocTrade::FeePlans() {
+    return doc_.FeePlans();
+}
+
+CRegData& CQuoDocTrade::Settings() {
+    return doc_.Settings();
+}
+
+std::vector<std::string> CQuoDocTrade::FolderNames(int kind) const {
+    std::vector<std::string> names;
+    if (!IsUserFolderKind(kind)) return names;
+    const CFolderTree* tree = TreeModel(doc_);
+    const FolderList* folders = tree != nullptr ? tree->GetFolderList(kind) : nullptr;
+    if (folders == nullptr) return names;
+    for (const auto& folder : *folders) names.push_back(folder->name);
+    return names;
+}
+
+int CQuoDocTrade::CurrentFolder(int kind) const {
+    const CFolderTree* tree = TreeModel(doc_);
+    const CTreeFolder* folder = tree != nullptr ? tree->Remembered(kind) : nullptr;
+    return folder != nullptr ? folder->number : 0;
+}
+
+CQuote* CQuoDocTrade::CurrentRow() const {
+    return doc_.ListView() != nullptr ? doc_.ListView()->GetCurrentItem() : nullptr;
+}
+
+void CQuoDocTrade::AddFolioEntry(int folder, const std::string& code, const CQuote& position) {
+    doc_.AddFolioEntry(folder, code.c_str(), position);
+}
+
+void CQuoDocTrade::AddHistoryEntry(int folder, const std::string& code, const DateParts& date,
+                                   int kind, int amount, int shares, const std::string& memo) {
+    doc_.AddHistoryEntry(folder, code.c_str(), date.year, date.month, date.day, kind, amount,
+                         shares, memo.c_str());
+}
+
+void CQuoDocTrade::AddWatchEntry(int folder, const std::string& code, int lower, int upper,
+                                 const std::string& memo) {
+    doc_.AddWatchEntry(folder, code.c_str(), lower, upper, memo.c_str());
 }

@@ -20,6 +20,9 @@
 class CDocCom;
 class CDocSec;
 class CFees;
+class CQuoDoc;
+class CQuote;
+class CRegData;
 class CStock;
 
 // ---- Fields by control id ----
@@ -127,4 +130,48 @@ public:
 private:
     CDocCom& universe_;
     std::vector<CStock*> results_;
+};
+
+// ---- The document, as the trading dialogs use it ----
+class ITradeDoc {
+public:
+    virtual ~ITradeDoc() = default;
+    virtual CDocCom& Universe() = 0;
+    virtual CDocSec& FeePlans() = 0;
+    virtual CRegData& Settings() = 0;
+    // The folder names of a user kind (0 watch list, 6 portfolio, 7 accounts) in tree order,
+    // the root first; empty for another kind.
+    virtual std::vector<std::string> FolderNames(int kind) const = 0;
+    // The tree's current folder of the kind (its root when the kind has none remembered).
+    virtual int CurrentFolder(int kind) const = 0;
+    // The stock list's current row; null when none.
+    virtual CQuote* CurrentRow() const = 0;
+    // The document's adds (app/core/QuoDoc.h): each adds the row and shows it.
+    virtual void AddFolioEntry(int folder, const std::string& code, const CQuote& position) = 0;
+    virtual void AddHistoryEntry(int folder, const std::string& code, const DateParts& date,
+                                 int kind, int amount, int shares, const std::string& memo) = 0;
+    virtual void AddWatchEntry(int folder, const std::string& code, int lower, int upper,
+                               const std::string& memo) = 0;
+};
+
+// ITradeDoc on the running document; the folder names come from the tree's model when the
+// registered tree offers it (ITreeFolderOps), else only the roots are known.
+class CQuoDocTrade : public ITradeDoc {
+public:
+    explicit CQuoDocTrade(CQuoDoc& doc) : doc_(doc) {}
+    CDocCom& Universe() override;
+    CDocSec& FeePlans() override;
+    CRegData& Settings() override;
+    std::vector<std::string> FolderNames(int kind) const override;
+    int CurrentFolder(int kind) const override;
+    CQuote* CurrentRow() const override;
+    void AddFolioEntry(int folder, const std::string& code, const CQuote& position) override;
+    void AddHistoryEntry(int folder, const std::string& code, const DateParts& date, int kind,
+                         int amount, int shares, const std::string& memo) override;
+    void AddWatchEntry(int folder, const std::string& code, int lower, int upper,
+                       const std::string& memo) override;
+    CQuoDoc& Document() { return doc_; }
+
+private:
+    CQuoDoc& doc_;
 };

@@ -1,0 +1,160 @@
+// The properties window and the watch-list entry dialogs in the running program: opened by
+// their commands on a fixture document, driven by button events, compared on the documents.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AppHarness.h"
+#include "PicturesTestApp.h"
+#include "app/core/CommandTable.h"
+#include "app/core/QuoDoc.h"
+#include "data/lists/DocSelect.h"
+#include "data/lists/Quote.h"
+#include "data/stock/Stock.h"
+#include "data/universe/DocCom.h"
+#include "dialogs/DlgProp.h"
+#include "dialogs/core/AddSelectModel.h"
+#include "views/ListView.h"
+
+using guitest::AppHarness;
+using guitest::Pump;
+using picturestest::OnNextModal;
+using picturestest::Press;
+
+namespace {
+
+void SendCommand(CMainFrame* frame, int id) {
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(event);
+}
+
+void Click(wxWindow* window, int id) {
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(window->FindWindow(id));
+    window->ProcessWindowEvent(click);
+}
+
+void Type(wxWindow* window, int id, const char* text) {
+    auto* edit = wxDynamicCast(window->FindWindow(id), wxTextCtrl);
+    ASSERT_NE(edit, nullptr) << id;
+    edit->ChangeValue(wxString::FromUTF8(text));
+}
+
+// The started program with a watched stock focused in the list.
+class Properties : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(harness_.Start());
+        doc_ = harness_.App().Document();
+        for (CStock* s : doc_->Universe().Stocks())
+            if (s->IsEquity()) {
+                stock_ = s;
+                break;
+            }
+        ASSERT_NE(stock_, nullptr);
+        doc_->AddWatchEntry(0, stock_->code.c_str(), 0, 0, "");
+        Pump();
+        list_ = dynamic_cast<CWinListView*>(doc_->ListView());
+        ASSERT_NE(list_, nullptr);
+        std::vector<CQuote*> rows;
+        doc_->WatchList().GetRows(0, rows);
+        ASSERT_EQ(rows.size(), 1u);
+        list_->SelectItem(rows[0]);
+        prop_ = harness_.Frame()->Properties();
+        ASSERT_NE(prop_, nullptr);
+    }
+
+    AppHarness harness_;
+    CQuoDoc* doc_ = nullptr;
+    CStock* stock_ = nullptr;
+    CWinListView* list_ = nullptr;
+    CDlgProp* prop_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Properties, AltEnterShowsTheRowApplyAndOkWriteCancelAndEscWriteNothing) {
+    EXPECT_FALSE(prop_->IsShown());
+    SendCommand(harness_.Frame(), cmd::kProperties);
+    Pump();
+    ASSERT_TRUE(prop_->IsShown());
+    EXPECT_EQ(prop_->Model().Page(), prop::Page::kStock);
+    EXPECT_TRUE(prop_->GroupPanel(prop::Group::kStock)->IsShown());
+    EXPECT_FALSE(prop_->GroupPanel(prop::Group::kPortfolio)->IsShown());
+    auto* name = wxDynamicCast(prop_->FindWindow(prop::kName), wxStaticText);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->GetLabel().utf8_string().rfind(stock_->displayName, 0), 0u);
+
+    Type(prop_, prop::kPrice, "12345");
+    Type(prop_, prop::kLowerTarget, "900");
+    Click(prop_, prop::kApply);
+    EXPECT_EQ(stock_->price, 12345);
+    EXPECT_EQ(stock_->alarm.LowerTarget(), 900);
+    EXPECT_TRUE(prop_->IsShown());
+
+    Type(prop_, prop::kPrice, "13000");
+    Click(prop_, prop::kOk);
+    EXPECT_EQ(stock_->price, 13000);
+    EXPECT_FALSE(prop_->IsShown());
+    EXPECT_TRUE(harness_.Dword("Window\\Prop", "Left").has_value());
+
+    SendCommand(harness_.Frame(), cmd::kProperties);
+    Pump();
+    ASSERT_TRUE(prop_->IsShown());
+    Type(prop_, prop::kPrice, "14000");
+    Click(prop_, prop::kCancel);
+    EXPECT_EQ(stock_->price, 13000);
+    EXPECT_FALSE(prop_->IsShown());
+
+    SendCommand(harness_.Frame(), cmd::kProperties);
+    Pump();
+    Type(prop_, prop::kPrice, "15000");
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    prop_->ProcessWindowEvent(escape);
+    EXPECT_FALSE(prop_->IsShown());
+    EXPECT_EQ(stock_->price, 13000);
+}
+
+TEST_F(Properties, ClearingTheListHandsTheWindowNoRow) {
+    SendCommand(harness_.Frame(), cmd::kProperties);
+    Pump();
+    ASSERT_EQ(prop_->Model().Page(), prop::Page::kStock);
+    std::vector<CQuote*> rows;
+    doc_->WatchList().GetRows(0, rows);
+    list_->DeleteItem(rows[0]);
+    EXPECT_EQ(prop_->Model().Item(), nullptr);
+    EXPECT_EQ(prop_->Model().Page(), prop::Page::kNone);
+    EXPECT_FALSE(prop_->GroupPanel(prop::Group::kStock)->IsShown());
+}
+
+TEST_F(Properties, WatchAddCommandAddsAnEntryWithItsTargets) {
+    CStock* other = nullptr;
+    for (CStock* s : doc_->Universe().Stocks())
+        if (s->IsEquity() && s != stock_) {
+            other = s;
+            break;
+        }
+    ASSERT_NE(other, nullptr);
+    const std::string code = other->code;
+    OnNextModal([&](wxDialog* dialog) {
+        Type(dialog, addselect::kCode, code.c_str());
+        wxCommandEvent changed(wxEVT_TEXT, addselect::kCode);
+        changed.SetEventObject(dialog->FindWindow(addselect::kCode));
+        dialog->FindWindow(addselect::kCode)->ProcessWindowEvent(changed);
+        Type(dialog, addselect::kLowerTarget, "800");
+        Type(dialog, addselect::kUpperTarget, "1500");
+        Type(dialog, addselect::kMemo, "メモ");
+        Press(dialog, addselect::kAdd);
+        auto* status = wxDynamicCast(dialog->FindWindow(addselect::kStatus), wxStaticText);
+        EXPECT_EQ(status->GetLabel().utf8_string(), addselect::kAdded);
+        Press(dialog, addselect::kEnd);
+    });
+    SendCommand(harness_.Frame(), cmd::kWatchAdd);
+    EXPECT_TRUE(other->Flags() & StockFlag::kWatch);
+    EXPECT_EQ(other->alarm.LowerTarget(), 800);
+    EXPECT_EQ(other->alarm.UpperTarget(), 1500);
+    EXPECT_EQ(other->memo, "メモ");
+}
