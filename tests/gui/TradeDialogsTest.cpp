@@ -25,6 +25,8 @@ using guitest::AppHarness;
 using guitest::Pump;
 using picturestest::OnNextModal;
 using picturestest::Press;
+using cmd::kFolioAdd;
+using cmd::kHistAdd;
 
 namespace {
 
@@ -165,8 +167,7 @@ TEST(TradeDialogs, ThePositionDialogAddsAPositionAndItsPurchase) {
         caption = dialog->GetTitle().utf8_string();
         SetText(dialog, 1001, stock->code.c_str());
         price = wxDynamicCast(dialog->FindWindow(1005), wxTextCtrl)->GetValue().utf8_string();
-        takeProfit =
-            wxDynamicCast(dialog->FindWindow(1181), wxTextCtrl)->GetValue().utf8_string();
+        takeProfit = wxDynamicCast(dialog->FindWindow(1181), wxTextCtrl)->GetValue().utf8_string();
         SetText(dialog, 1058, "100");
         Press(dialog, 1002);
         if (dialog->IsModal()) Press(dialog, 1003);  // the entry loop stays open
