@@ -21,12 +21,12 @@
 #include "platform/RecordLock.h"
 #include "support/TestEnv.h"
 
+using cmd::kFolioAdd;
+using cmd::kHistAdd;
 using guitest::AppHarness;
 using guitest::Pump;
 using picturestest::OnNextModal;
 using picturestest::Press;
-using cmd::kFolioAdd;
-using cmd::kHistAdd;
 
 namespace {
 
