@@ -41,9 +41,10 @@ void CAddFolioModel::Init() {
     CRegData& settings = doc_.Settings();
     fields_.SetEntries(kFolder, doc_.FolderNames(6));
     if (folder == -1) folder = doc_.CurrentFolder(6);
-    fields_.SetState(kFolder, folder);
+    fields_.SetState(kFolder, EntryIndexWithin(folder, fields_.Entries(kFolder).size()));
     fields_.SetEntries(kAccount, doc_.FolderNames(7));
-    fields_.SetState(kAccount, settings.GetFolder());
+    fields_.SetState(kAccount,
+                     EntryIndexWithin(settings.GetFolder(), fields_.Entries(kAccount).size()));
 
     fields_.SetEntries(kKind, {std::begin(kKinds), std::end(kKinds)});
     kindIndex_ = 0;

@@ -45,7 +45,7 @@ void CAddHistModel::Init() {
     int account = doc_.Settings().GetFolder();
     if (folder >= 0) account = folder;
     if (row != nullptr && row->HasFlag(RowFlag::kHistory)) account = row->folder;
-    fields_.SetState(kTree, account);
+    fields_.SetState(kTree, EntryIndexWithin(account, fields_.Entries(kTree).size()));
 
     if (row != nullptr) {
         if (row->HasMemo()) {

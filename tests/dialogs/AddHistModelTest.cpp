@@ -41,6 +41,12 @@ TEST_F(AddHistModelTest, OpensOnAPurchaseTodayInTheLastAccount) {
     dropped.folder = 1;
     dropped.Init();
     EXPECT_EQ(dropped.Fields().State(H::kTree), 1);
+
+    // An account deleted since it was last used: the root.
+    doc_->Settings().SetFolder(9);
+    CAddHistModel stale(*trade_);
+    stale.Init();
+    EXPECT_EQ(stale.Fields().State(H::kTree), 0);
 }
 
 // The checks in order: the stock of a sale or purchase, the amount, its sign, the date.
