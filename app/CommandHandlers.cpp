@@ -24,6 +24,7 @@
 #include "dialogs/DlgAddSelect.h"
 #include "dialogs/DlgLoadChartCSV.h"
 #include "dialogs/DlgOption.h"
+#include "dialogs/DlgTradeRunner.h"
 #include "dialogs/core/OptionsEffects.h"
 #include "platform/Messages.h"
 #include "platform/RecordLock.h"
@@ -219,6 +220,12 @@ CCommandHandlers::CCommandHandlers(CMainFrame& frame, CQuoDoc& doc, CRegData& se
 
 CCommandHandlers::~CCommandHandlers() = default;
 
+void CCommandHandlers::Detach() {
+    if (!detached_ && tradeDialogs_ && doc_.TradeDialogs() == tradeDialogs_.get())
+        doc_.SetTradeDialogs(nullptr);
+    detached_ = true;
+}
+
 void CCommandHandlers::BindCommand(int id, void (CCommandHandlers::*handler)(int)) {
     frame_.Bind(
         wxEVT_MENU,
@@ -287,6 +294,24 @@ void CCommandHandlers::Install() {
         BindCommand(id, &CCommandHandlers::OnFolderCommand);
     BindCommand(kWatchAdd, &CCommandHandlers::OnWatchAdd);
     BindCommand(kProperties, &CCommandHandlers::OnProperties);
+    InstallTradeCommands();
+}
+
+void CCommandHandlers::InstallTradeCommands() {
+    tradeDialogs_ = std::make_unique<CDlgTradeRunner>(&frame_, doc_);
+    doc_.SetTradeDialogs(tradeDialogs_.get());
+    frame_.Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            if (!detached_) doc_.OnFolioAddCommand();
+        },
+        kFolioAdd);
+    frame_.Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            if (!detached_) doc_.OnHistAddCommand();
+        },
+        kHistAdd);
 }
 
 // ---- State, update-UI and the gate ----

@@ -25,6 +25,7 @@
 #include "app/core/CommandTable.h"
 #include "app/core/Link.h"
 
+class CDlgTradeRunner;
 class CMainFrame;
 class CQuote;
 class CQuoDoc;
@@ -54,7 +55,7 @@ public:
     void Install();
 
     // The document is going away before the frame: every command and update does nothing.
-    void Detach() { detached_ = true; }
+    void Detach();
 
     // The gate: false when the event is a command its rule disables now (it must not run). A
     // menu item's id is turned into its command number first.
@@ -117,6 +118,8 @@ private:
     void OnFolderCommand(int id);
     void OnWatchAdd(int id);
     void OnProperties(int id);
+    // Commands 32792 and 32794, and the trading dialogs the document runs.
+    void InstallTradeCommands();
 
     // Deletes rows from the list with drawing suspended, then from their document.
     void DeleteRows(int kind, const std::vector<CQuote*>& rows);
@@ -133,5 +136,7 @@ private:
     mutable CommandState idleState_, menuState_;
     bool detached_ = false;
     int dropped_ = 0;
+    // The trading dialogs the document runs, registered from Install until Detach.
+    std::unique_ptr<CDlgTradeRunner> tradeDialogs_;
     int lastDropped_ = 0;
 };

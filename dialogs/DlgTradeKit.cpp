@@ -22,7 +22,14 @@ void CFieldWindows::ToControls(const CDialogFields& fields) {
         if (auto* edit = dynamic_cast<wxTextCtrl*>(window)) {
             if (edit->GetValue() != text) edit->ChangeValue(text);
         } else if (window != nullptr && !dynamic_cast<wxItemContainer*>(window)) {
-            if (window->GetLabel() != text) window->SetLabel(text);
+            // A label's "(&Y)" is its mnemonic; any other text (a name, an amount) is shown
+            // as it is, '&' included.
+            auto* control = dynamic_cast<wxControl*>(window);
+            if (control == nullptr || fields.Text(id).find("(&") != std::string::npos) {
+                if (window->GetLabel() != text) window->SetLabel(text);
+            } else if (control->GetLabelText() != text) {
+                control->SetLabelText(text);
+            }
         }
     }
     for (int id : fields.StateIds()) {

@@ -34,10 +34,13 @@
 #include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"
 #include "dialogs/DlgAccept.h"
+#include "dialogs/DlgAddFolio.h"
+#include "dialogs/DlgAddHist.h"
 #include "dialogs/DlgAddSelect.h"
 #include "dialogs/DlgLoadChartCSV.h"
 #include "dialogs/DlgOption.h"
 #include "dialogs/DlgProp.h"
+#include "dialogs/DlgSettle.h"
 #include "dialogs/DlgTaxFee.h"
 #include "dialogs/DlgWizard.h"
 #include "dialogs/OptionsPreview.h"
@@ -420,6 +423,50 @@ void TradeDialogShots() {
         taxFee->Show();
         Render(taxFee, "trade-taxfee");
         taxFee->Destroy();
+        Pump(100);
+    });
+    WithProgram(nullptr, [](CVelmarApp& app, CMainFrame& frame) {
+        FillQuotes(app);
+        CQuoDocTrade access(*app.Document());
+        CSettleModel model(access);
+        CStock* stock = app.Document()->Universe().Stocks().at(10);
+        model.name = stock->displayName;
+        model.kind = 1;
+        model.positionPrice = 25000;
+        model.planIndex = 0;
+        model.taxTypeIndex = 10;
+        model.settlePrice = 26000;
+        model.sharesHeld = 300;
+        model.settleShares = 100;
+        model.date = {2026, 12, 17};
+        model.comment = "決算前に一部利確";
+        auto* settle = new CDlgSettle(app.Document(), &frame, model);
+        settle->Prepare();
+        settle->Show();
+        Render(settle, "trade-settle");
+        settle->Destroy();
+        Pump(100);
+    });
+    WithProgram(nullptr, [](CVelmarApp& app, CMainFrame& frame) {
+        FillQuotes(app);
+        CQuoDocTrade access(*app.Document());
+        auto* folio = new CDlgAddFolio(app.Document(), &frame, access);
+        folio->Prepare();
+        folio->Show();
+        // A stock typed in: its price, shares, targets and amount follow.
+        auto* code = wxDynamicCast(folio->FindWindow(CAddFolioModel::kCode), wxTextCtrl);
+        code->SetValue(wxString::FromUTF8(app.Document()->Universe().Stocks().at(10)->code));
+        Render(folio, "trade-addfolio");
+        folio->Destroy();
+        Pump(100);
+    });
+    WithProgram(nullptr, [](CVelmarApp& app, CMainFrame& frame) {
+        CQuoDocTrade access(*app.Document());
+        auto* hist = new CDlgAddHist(app.Document(), &frame, access);
+        hist->Prepare();
+        hist->Show();
+        Render(hist, "trade-addhist");
+        hist->Destroy();
         Pump(100);
     });
 }

@@ -132,3 +132,21 @@ void CQuoDoc::SettlePosition(CQuote* row) {
                         ClampToInt(net), row->shares, m.comment.c_str());
     }
 }
+
+void CQuoDoc::OnFolioAddCommand() {
+    const int kind = ShownKind();
+    if (kind == 7) return;
+    if (kind == 6 && list_ != nullptr) {
+        CQuote* row = list_->GetCurrentItem();
+        if (row != nullptr && !row->IsSummary() && row->HasFlag(RowFlag::kPosition) &&
+            row->kind != FolioKind::kSettled) {
+            SettlePosition(row);
+            return;
+        }
+    }
+    if (tradeDialogs_ != nullptr) tradeDialogs_->RunAddFolio(-1, nullptr);
+}
+
+void CQuoDoc::OnHistAddCommand() {
+    if (tradeDialogs_ != nullptr) tradeDialogs_->RunAddHist(-1, nullptr);
+}

@@ -17,7 +17,7 @@ std::string Unsigned(int value) {
 
 void CSettleModel::Init() {
     fields_.SetEntries(kAccount, doc_.FolderNames(7));
-    accountIndex = doc_.Settings().GetFolder();
+    accountIndex = EntryIndexWithin(doc_.Settings().GetFolder(), fields_.Entries(kAccount).size());
     fields_.SetState(kAccount, accountIndex);
 
     fields_.SetEntries(kPlan, PlanNames(doc_.FeePlans()));

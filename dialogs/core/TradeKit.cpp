@@ -191,6 +191,13 @@ int PlanIndexOf(const CDocSec& plans, const CFees* plan) {
     return 0;
 }
 
+// ---- Lists ----
+
+int EntryIndexWithin(int index, size_t count) {
+    if (count == 0) return index;
+    return index >= 0 && static_cast<size_t>(index) < count ? index : 0;
+}
+
 // ---- Comments ----
 
 std::string CutComment(std::string_view text) {

@@ -101,6 +101,11 @@ std::vector<std::string> PlanNames(const CDocSec& plans);
 // The list index of a plan (0, the built-in plan, for an unknown or null plan).
 int PlanIndexOf(const CDocSec& plans, const CFees* plan);
 
+// ---- Lists ----
+// A stored list index (an account or folder remembered by number), or 0, the root, when it
+// names no entry of a non-empty list (the folder was deleted since).
+int EntryIndexWithin(int index, size_t count);
+
 // ---- Comments ----
 constexpr size_t kCommentBytes = 127;  // CP932 bytes of a row's memo buffer
 // The text cut on a character to kCommentBytes CP932 bytes.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/core/QuoDoc.h"
 #include "app/core/TradeDialogs.h"
@@ -33,8 +34,13 @@ public:
         m.OnOK();
         return true;
     }
-    void RunAddFolio(int, CQuote*) override {}
-    void RunAddHist(int, CQuote*) override {}
+    void RunAddFolio(int folder, CQuote* row) override {
+        calls.push_back("folio " + std::to_string(folder) + (row ? " row" : ""));
+    }
+    void RunAddHist(int folder, CQuote* row) override {
+        calls.push_back("hist " + std::to_string(folder) + (row ? " row" : ""));
+    }
+    std::vector<std::string> calls;
 
     std::function<void(CSettleModel&)> edit;
     bool ok = true;
@@ -241,4 +247,51 @@ TEST_F(SettlementTest, RefusedSettlementsChangeNothing) {
         row->flags = RowFlag::kPosition;
         row->kind = FolioKind::kSettled;  // out of the way of the next case
     }
+}
+
+// Command 32792 settles the open position shown in the portfolio, does nothing in the
+// accounts, and otherwise opens the position dialog; 32794 the history dialog. Drops hand the
+// dialogs their folder and row, summary rows left out.
+TEST_F(SettlementTest, TheAddCommandsChooseTheirDialog) {
+    CQuote* open = Open(FolioKind::kCashBuy, 300, 900);
+    CQuote* settled = Open(FolioKind::kCashBuy, 100, 0);
+    settled->kind = FolioKind::kSettled;
+    CQuote stockRow;
+    stockRow.flags = RowFlag::kStockRow;
+    stockRow.kind = FolioKind::kCashBuy;
+    CQuote summary;
+    summary.flags = RowFlag::kSumOpen;
+    struct Case {
+        const char* name;
+        int kind;
+        CQuote* current;
+        int settleRuns;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"an open position", 6, open, 1, {}},
+        {"a settled position", 6, settled, 0, {"folio -1"}},
+        {"a row without the position flag", 6, &stockRow, 0, {"folio -1"}},
+        {"a summary row", 6, &summary, 0, {"folio -1"}},
+        {"no row", 6, nullptr, 0, {"folio -1"}},
+        {"the accounts", 7, open, 0, {}},
+        {"a market folder", 2, open, 0, {"folio -1"}},
+    };
+    dialogs_.ok = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree_.kind = c.kind;
+        list_.current = c.current;
+        dialogs_.calls.clear();
+        const int runs = dialogs_.settleRuns;
+        doc_->OnFolioAddCommand();
+        EXPECT_EQ(dialogs_.settleRuns - runs, c.settleRuns);
+        EXPECT_EQ(dialogs_.calls, c.calls);
+    }
+    dialogs_.calls.clear();
+    doc_->OnHistAddCommand();
+    doc_->DoAddFolioDialog(2, open);
+    doc_->DoAddFolioDialog(2, &summary);
+    doc_->DoAddHistDialog(1, open);
+    EXPECT_EQ(dialogs_.calls,
+              (std::vector<std::string>{"hist -1", "folio 2 row", "folio 2", "hist 1 row"}));
 }

@@ -85,6 +85,13 @@ TEST(TradeKit, TodayAndLaterDaysComeFromTheClock) {
     EXPECT_EQ(later.year * 10000 + later.month * 100 + later.day, 20270327);
 }
 
+TEST(TradeKit, AStoredIndexPastTheListFallsToTheRoot) {
+    EXPECT_EQ(EntryIndexWithin(2, 3), 2);
+    EXPECT_EQ(EntryIndexWithin(3, 3), 0);
+    EXPECT_EQ(EntryIndexWithin(-1, 3), 0);
+    EXPECT_EQ(EntryIndexWithin(5, 0), 5) << "no list known: kept";
+}
+
 TEST(TradeKit, CommentsAreCutOnACharacterAt127Bytes) {
     const std::string ascii(200, 'a');
     EXPECT_EQ(CutComment(ascii).size(), 127u);

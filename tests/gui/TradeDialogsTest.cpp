@@ -1,0 +1,215 @@
+// The trading dialogs on a real display, opened by their commands on the running program:
+// the settle dialog on an open position (a partial settlement on OK, nothing on Cancel), the
+// position dialog and the history dialog with a refused and an accepted entry; the save
+// writes what they added.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <wx/choice.h>
+
+#include "AppHarness.h"
+#include "PicturesTestApp.h"
+#include "app/core/CommandTable.h"
+#include "app/core/QuoDoc.h"
+#include "data/lists/DocFolio.h"
+#include "data/lists/DocHist.h"
+#include "data/lists/Quote.h"
+#include "data/stock/Stock.h"
+#include "data/universe/DocCom.h"
+#include "platform/RecordLock.h"
+#include "support/TestEnv.h"
+
+using cmd::kFolioAdd;
+using cmd::kHistAdd;
+using guitest::AppHarness;
+using guitest::Pump;
+using picturestest::OnNextModal;
+using picturestest::Press;
+
+namespace {
+
+void SendCommand(CMainFrame* frame, int id) {
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(event);
+}
+
+// An ordinary stock of the generated master, priced at 2600.0 yen.
+CStock* PricedStock(CQuoDoc& doc) {
+    for (CStock* stock : doc.Universe().Stocks()) {
+        if (stock->IsEquity() && stock->market < 16) {
+            plat::ExclusiveRecordLock lock(doc.Universe().RecordLock());
+            stock->price = 26000;
+            return stock;
+        }
+    }
+    return nullptr;
+}
+
+// A cash buy of 300 shares at 2500.0 yen with a buy commission of 900, shown and current in
+// the portfolio's root folder.
+CQuote* ShownPosition(CQuoDoc& doc, CStock& stock) {
+    CQuote trade;
+    trade.code = stock.code;
+    trade.kind = FolioKind::kCashBuy;
+    trade.buyPrice = 25000;
+    trade.shares = 300;
+    trade.buyYear = 2026, trade.buyMonth = 3, trade.buyDay = 2;
+    trade.buyTax.fixedFeeFlag = 1;
+    trade.buyTax.fixedFee = 900;
+    CQuote* row = doc.Portfolio().AddPosition(trade);
+    doc.TreeView()->SelectFolder(6, 0);
+    Pump(100);
+    doc.ListView()->SelectItem(row);
+    Pump(50);
+    return row;
+}
+
+void SetText(wxDialog* dialog, int id, const char* text) {
+    auto* edit = wxDynamicCast(dialog->FindWindow(id), wxTextCtrl);
+    ASSERT_NE(edit, nullptr) << id;
+    edit->SetValue(wxString::FromUTF8(text));  // with its change event, as typing
+}
+
+void Choose(wxDialog* dialog, int id, int index) {
+    auto* choice = wxDynamicCast(dialog->FindWindow(id), wxChoice);
+    ASSERT_NE(choice, nullptr) << id;
+    choice->SetSelection(index);
+    wxCommandEvent event(wxEVT_CHOICE, id);
+    event.SetEventObject(choice);
+    event.SetInt(index);
+    choice->ProcessWindowEvent(event);
+}
+
+std::string Label(wxDialog* dialog, int id) {
+    wxWindow* window = dialog->FindWindow(id);
+    return window != nullptr ? window->GetLabel().utf8_string() : "<missing>";
+}
+
+}  // namespace
+
+TEST(TradeDialogs, SettlingPartOfAPositionSplitsItAndTheSaveWritesIt) {
+    AppHarness harness;
+    ASSERT_TRUE(harness.Start());
+    CQuoDoc& doc = *harness.App().Document();
+    CStock* stock = PricedStock(doc);
+    ASSERT_NE(stock, nullptr);
+    CQuote* row = ShownPosition(doc, *stock);
+    ASSERT_EQ(doc.ListView()->GetCurrentItem(), row);
+
+    std::string caption, held, amount;
+    OnNextModal([&](wxDialog* dialog) {
+        caption = dialog->GetTitle().utf8_string();
+        held = Label(dialog, 1217);
+        SetText(dialog, 1058, "100");
+        amount = Label(dialog, 1010);
+        Press(dialog, wxID_OK);
+    });
+    SendCommand(harness.Frame(), kFolioAdd);
+    Pump(50);
+    EXPECT_EQ(caption, "ポートフォリオの反対売買");
+    EXPECT_EQ(held, "300");
+    EXPECT_NE(amount, "---");
+
+    ASSERT_EQ(doc.Portfolio().Rows().size(), 2u);
+    EXPECT_EQ(row->kind, FolioKind::kSettled);
+    EXPECT_EQ(row->shares, 100);
+    EXPECT_EQ(row->buyTax.fixedFee, 300);
+    EXPECT_EQ(doc.Portfolio().Rows().back()->shares, 200);
+    EXPECT_EQ(doc.Portfolio().Rows().back()->buyTax.fixedFee, 600);
+    ASSERT_EQ(doc.History().Rows().size(), 1u);
+    EXPECT_EQ(doc.History().Rows().front()->kind, HistKind::kSale);
+
+    ASSERT_TRUE(doc.SaveDataFiles());
+    std::string folder;
+    doc.Data().DataFolder().Get(folder);
+    const std::string plist = testenv::ReadFileBytes(folder + "/PLIST.DAT");
+    EXPECT_NE(plist.find(stock->code), std::string::npos);
+    EXPECT_FALSE(testenv::ReadFileBytes(folder + "/HLIST.DAT").empty());
+}
+
+TEST(TradeDialogs, CancellingTheSettlementChangesNothing) {
+    AppHarness harness;
+    ASSERT_TRUE(harness.Start());
+    CQuoDoc& doc = *harness.App().Document();
+    CStock* stock = PricedStock(doc);
+    ASSERT_NE(stock, nullptr);
+    CQuote* row = ShownPosition(doc, *stock);
+    bool opened = false;
+    OnNextModal([&](wxDialog* dialog) {
+        opened = true;
+        SetText(dialog, 1058, "100");
+        Press(dialog, wxID_CANCEL);
+    });
+    SendCommand(harness.Frame(), kFolioAdd);
+    Pump(50);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(doc.Portfolio().Rows().size(), 1u);
+    EXPECT_EQ(row->kind, FolioKind::kCashBuy);
+    EXPECT_EQ(row->shares, 300);
+    EXPECT_TRUE(doc.History().Rows().empty());
+}
+
+TEST(TradeDialogs, ThePositionDialogAddsAPositionAndItsPurchase) {
+    AppHarness harness;
+    ASSERT_TRUE(harness.Start());
+    CQuoDoc& doc = *harness.App().Document();
+    CStock* stock = PricedStock(doc);
+    ASSERT_NE(stock, nullptr);
+    doc.TreeView()->SelectFolder(6, 0);  // an empty portfolio: no row to settle
+    Pump(100);
+
+    std::string caption, price, takeProfit;
+    bool closed = false;
+    OnNextModal([&](wxDialog* dialog) {
+        caption = dialog->GetTitle().utf8_string();
+        SetText(dialog, 1001, stock->code.c_str());
+        price = wxDynamicCast(dialog->FindWindow(1005), wxTextCtrl)->GetValue().utf8_string();
+        takeProfit = wxDynamicCast(dialog->FindWindow(1181), wxTextCtrl)->GetValue().utf8_string();
+        SetText(dialog, 1058, "100");
+        Press(dialog, 1002);
+        if (dialog->IsModal()) Press(dialog, 1003);  // the entry loop stays open
+        closed = !dialog->IsModal();
+    });
+    SendCommand(harness.Frame(), kFolioAdd);
+    Pump(50);
+    EXPECT_EQ(caption, "ポートフォリオの追加");
+    EXPECT_EQ(price, "26000");
+    EXPECT_EQ(takeProfit, "29900");
+    EXPECT_TRUE(closed);
+    ASSERT_EQ(doc.Portfolio().Rows().size(), 1u);
+    const CQuote& p = *doc.Portfolio().Rows().front();
+    EXPECT_EQ(p.code, stock->code);
+    EXPECT_EQ(p.shares, 100);
+    EXPECT_EQ(p.buyPrice, 26000);
+    ASSERT_EQ(doc.History().Rows().size(), 1u);
+    EXPECT_EQ(doc.History().Rows().front()->kind, HistKind::kPurchase);
+    EXPECT_LT(doc.History().Rows().front()->amount, -260000);
+    EXPECT_TRUE(harness.messages.shown.empty());
+}
+
+TEST(TradeDialogs, TheHistoryDialogRefusesADepositBelowZeroThenAddsIt) {
+    AppHarness harness;
+    ASSERT_TRUE(harness.Start());
+    CQuoDoc& doc = *harness.App().Document();
+    std::string status;
+    OnNextModal([&](wxDialog* dialog) {
+        Choose(dialog, 1143, 2);  // 入金
+        SetText(dialog, 1138, "-5000");
+        Press(dialog, 1002);
+        SetText(dialog, 1138, "5000");
+        Press(dialog, 1002);
+        status = Label(dialog, 1108);
+        Press(dialog, 1003);
+    });
+    SendCommand(harness.Frame(), kHistAdd);
+    Pump(50);
+    ASSERT_EQ(harness.messages.shown.size(), 1u);
+    EXPECT_EQ(harness.messages.shown[0].text, "取引額をプラス値で入力してください");
+    EXPECT_EQ(status, "取引履歴を追加しました。");
+    ASSERT_EQ(doc.History().Rows().size(), 1u);
+    EXPECT_EQ(doc.History().Rows().front()->kind, HistKind::kDeposit);
+    EXPECT_EQ(doc.History().Rows().front()->amount, 5000);
+}
