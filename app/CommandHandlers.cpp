@@ -22,7 +22,9 @@
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "dialogs/DlgLoadChartCSV.h"
+#include "dialogs/DlgCalc.h"
 #include "dialogs/DlgOption.h"
+#include "dialogs/core/ExtractCommands.h"
 #include "dialogs/core/OptionsEffects.h"
 #include "platform/Messages.h"
 #include "platform/RecordLock.h"
@@ -257,6 +259,12 @@ void CCommandHandlers::Install() {
         BindCommand(id, &CCommandHandlers::OnOptions);
     for (int id : {kSave, kImport, kExport}) BindCommand(id, &CCommandHandlers::OnDataFolder);
     BindCommand(kImportChartCsv, &CCommandHandlers::OnChartCsvImport);
+    BindCommand(kShowExtract, &CCommandHandlers::OnShowExtract);
+    BindCommand(kCheckWatch, &CCommandHandlers::OnCheckSignals);
+    BindCommand(kCheckAll, &CCommandHandlers::OnCheckSignals);
+    BindCommand(kResetSignals, &CCommandHandlers::OnResetSignals);
+    for (int id : {kCalcProfit, kCalcRatios, kCalcStop})
+        BindCommand(id, &CCommandHandlers::OnCalculator);
 }
 
 // ---- State, update-UI and the gate ----
@@ -512,8 +520,7 @@ void CCommandHandlers::OnColorSet(int id) {
     settings_.SetColorSet(id == kColorRedBlue ? 1 : 0);
     if (IChartView* chart = doc_.ChartView()) chart->ReloadPanes();
     if (CWinListView* list = List()) list->RefreshColors();
-    frame_.UpdateColorSet();
-    frame_.RepaintExtract();
+    frame_.UpdateColorSet();  // the notified-stocks window too
 }
 
 void CCommandHandlers::OnFont(int id) {
@@ -682,7 +689,7 @@ void CCommandHandlers::OnOptions(int id) {
         effects.SetListSheetQuery([base](int kind) {
             return base->Button() ? base->Button()->RememberedSheet(kind) : 0u;
         });
-    effects.SetExtractRefresher([this] { frame_.RepaintExtract(); });
+    effects.SetExtractRefresher([this] { frame_.RefreshExtractOptions(); });
     RunOptionsSheet(&frame_, id - kOptionFirst, effects, settings_);
 }
 
@@ -709,4 +716,34 @@ void CCommandHandlers::OnDataFolder(int id) {
 
 void CCommandHandlers::OnChartCsvImport(int) {
     OpenChartCsvImport(&frame_, doc_);
+}
+
+// ---- Notifications and calculators ----
+
+void CCommandHandlers::OnShowExtract(int) {
+    frame_.ShowExtract(extract::SignalStocks(doc_), 1);
+}
+
+void CCommandHandlers::OnCheckSignals(int id) {
+    std::vector<CStock*> stocks;
+    {
+        wxBusyCursor busy;
+        stocks = extract::CheckSignals(doc_, id == kCheckAll);
+    }
+    frame_.ShowExtract(stocks, 0);
+    if (IListView* list = doc_.ListView()) list->RefreshAllRows(true);
+}
+
+void CCommandHandlers::OnResetSignals(int) {
+    extract::ResetSignals(doc_);
+    if (IListView* list = doc_.ListView()) list->RefreshAllRows(true);
+}
+
+void CCommandHandlers::OnCalculator(int id) {
+    calc::Start start;
+    if (CWinListView* list = List()) start.row = list->GetCurrentItem();
+    // The profit-and-loss calculator reads the asset folder's sheet the list remembers.
+    if (auto* base = dynamic_cast<CWinListBase*>(frame_.PaneWindow(frame::Pane::kListContainer)))
+        if (base->Button()) start.assetSheet = base->Button()->RememberedSheet(5);
+    RunCalculator(&frame_, doc_, id, start);
 }

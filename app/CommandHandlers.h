@@ -105,6 +105,11 @@ private:
     void OnOptions(int id);
     void OnDataFolder(int id);
     void OnChartCsvImport(int id);
+    // The notified-stocks window's commands and the calculators.
+    void OnShowExtract(int id);
+    void OnCheckSignals(int id);
+    void OnResetSignals(int id);
+    void OnCalculator(int id);
 
     // Deletes rows from the list with drawing suspended, then from their document.
     void DeleteRows(int kind, const std::vector<CQuote*>& rows);

@@ -15,6 +15,7 @@
 #include "app/core/AppFlags.h"
 #include "app/core/QuoDoc.h"
 #include "app/core/VersionNotice.h"
+#include "dialogs/DlgExtract.h"
 #include "data/common/MessageBox.h"
 #include "data/settings/RegData.h"
 #include "platform/Clock.h"
@@ -97,6 +98,7 @@ CMainFrame::CMainFrame(CRegData& settings, CQuoDoc& doc, CUiBridge* bridge,
 
 CMainFrame::~CMainFrame() {
     if (commands_) commands_->Detach();
+    DestroyExtract();
     // The list pane outlives this body (children go last): it must not reach the peers.
     if (auto* list = dynamic_cast<CWinListBase*>(panes_[Index(Pane::kListContainer)]))
         list->Button()->SetPeers(nullptr);
@@ -132,6 +134,7 @@ bool CMainFrame::Build() {
     aui_.Update();
     commands_ = std::make_unique<CCommandHandlers>(*this, *doc_, settings_);
     commands_->Install();
+    extract_ = new CDlgExtract(this, *doc_, settings_);
 
     doc_->SetFrame(this);
     if (bridge_) {
@@ -305,8 +308,26 @@ void CMainFrame::NoticeNewVersion() {
                        [this] { PostCommand(kCmdProductHome); });
 }
 
-void CMainFrame::ShowExtract(const std::vector<CStock*>&, int) {
-    // The notified-stocks window comes with the trading dialogs.
+void CMainFrame::ShowExtract(const std::vector<CStock*>& stocks, int mode) {
+    if (extract_) extract_->Update(stocks, mode);
+}
+
+void CMainFrame::RepaintExtract() {
+    if (extract_) extract_->Redraw();
+}
+
+void CMainFrame::SetExtractBold(bool bold) {
+    if (extract_) extract_->SetBold(bold);
+}
+
+void CMainFrame::RefreshExtractOptions() {
+    if (extract_) extract_->LoadSettings();
+}
+
+void CMainFrame::DestroyExtract() {
+    if (extract_ == nullptr) return;
+    extract_->Destroy();
+    extract_ = nullptr;
 }
 
 void CMainFrame::OnUpdateMessage(const UpdateMessage& message) {
@@ -327,6 +348,7 @@ void CMainFrame::UpdateStatusBar() {
 
 void CMainFrame::UpdateColorSet() {
     statusBar_->UpdateColorIcons();
+    RepaintExtract();
 }
 
 // ---- Timers ----
@@ -510,6 +532,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
         _exit(0);
     }
     WriteExitSettings();
+    DestroyExtract();
     Unregister();
     if (dual_) {
         dual_->StoreAndDestroy();
@@ -521,6 +544,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
 void CMainFrame::DetachDocument() {
     Unregister();
     if (commands_) commands_->Detach();
+    DestroyExtract();
     // The panes hold the document and the bridge, which go right after this: they go first.
     if (centre_) centre_->DestroyChildren();
     for (wxWindow*& pane : panes_) pane = nullptr;

@@ -26,6 +26,7 @@
 #include "app/core/UiBridge.h"
 
 class CCommandHandlers;
+class CDlgExtract;
 class CQuoDoc;
 class CRegData;
 class CTreeListPeers;
@@ -69,11 +70,14 @@ public:
     void SetTitleSuffix(const std::string& suffix);
     void SetFullChartMode(bool on);
     bool FullChartMode() const { return savedParent_ != nullptr; }
+    // The lists' colour set changed: the status bar's icons and the notified-stocks window.
     void UpdateColorSet();
-    // The notified-stocks window: repainted in the new colours, its bold option. It comes with
-    // the trading dialogs; until then there is nothing to reach.
-    void RepaintExtract() {}
-    void SetExtractBold(bool) {}
+    // The notified-stocks window: repainted in the current colours, its bold option, its
+    // options of Option\Alarm read again (after the options page saved them).
+    void RepaintExtract();
+    void SetExtractBold(bool bold);
+    void RefreshExtractOptions();
+    CDlgExtract* Extract() const { return extract_; }
     // The new-version notice; called by the first quote worker before its download.
     void NoticeNewVersion();
 
@@ -181,4 +185,7 @@ private:
     int raiseCount_ = 0;
     std::function<void()> closingHook_;
     std::unique_ptr<CCommandHandlers> commands_;
+    // Hidden from the frame's creation; a child window, destroyed before the document goes.
+    CDlgExtract* extract_ = nullptr;
+    void DestroyExtract();
 };
