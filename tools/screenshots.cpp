@@ -227,7 +227,9 @@ void ShootTradingWindows() {
             notified.push_back(s);
         }
         frame.ShowExtract(notified, 1);
-        Render(frame.Extract(), "extract");
+        // Copied off the screen: the toolkit's own render leaves the owner-drawn list blank.
+        Pump(300);
+        Capture(frame.Extract(), "extract");
         frame.Extract()->Hide();
     });
     for (int command : {32817, 32818, 32819}) {

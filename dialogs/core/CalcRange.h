@@ -7,8 +7,9 @@
 namespace calcid {
 constexpr int kPrevClose = 1025;  // "前日終値(&P):"
 constexpr int kPrice = 1017;      // "現在値(&T):"
-constexpr int kFourfoldToday = 32963;
-constexpr int kFourfoldNext = 32964;
+// The two "値幅４倍(２連続時)" boxes.
+constexpr int kFourfoldToday = 2963;
+constexpr int kFourfoldNext = 2964;
 // Today: width, its percents, high with its tick, low with its tick.
 constexpr int kWidth = 1023, kWidthUp = 1341, kWidthDown = 1342;
 constexpr int kHigh = 1020, kHighTick = 1024, kLow = 1022, kLowTick = 1026;
