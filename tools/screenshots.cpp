@@ -37,6 +37,7 @@
 #include "dialogs/DlgExtract.h"
 #include "dialogs/DlgLoadChartCSV.h"
 #include "dialogs/DlgOption.h"
+#include "dialogs/DlgTaxFee.h"
 #include "dialogs/DlgWizard.h"
 #include "dialogs/OptionsPreview.h"
 #include "dialogs/core/OptionsEffects.h"
@@ -210,6 +211,22 @@ void WithProgramHere(const std::function<void(plat::Hive&, const std::string&)>&
     Pump(200);
     app->OnExit();
     wxEntryCleanup();
+}
+
+// The trading dialogs of part A (positions, history, settlement, taxes and fees).
+void TradeDialogShots() {
+    WithProgram(nullptr, [](CVelmarApp&, CMainFrame& frame) {
+        auto* taxFee = new CDlgTaxFee(&frame);
+        taxFee->Model().buySection = true;
+        taxFee->Model().sellSection = false;  // a buy without a sell price: sell rates grey
+        taxFee->Model().sell.fixedFeeFlag = 1;
+        taxFee->Model().sell.fixedFee = 525;
+        taxFee->Prepare();
+        taxFee->Show();
+        Render(taxFee, "trade-taxfee");
+        taxFee->Destroy();
+        Pump(100);
+    });
 }
 
 }  // namespace
@@ -386,6 +403,7 @@ int main(int argc, char** argv) {
             Capture(pane, state);
         });
     }
+    TradeDialogShots();
     ShootTradingWindows();
     return failures == 0 ? 0 : 1;
 }
