@@ -5,6 +5,7 @@
 #include "app/core/CommandTable.h"
 #include "app/core/QuoDoc.h"
 #include "data/universe/DocCom.h"
+#include "dialogs/DlgTaxFee.h"
 #include "dialogs/core/CalcRange.h"
 #include "dialogs/core/CalcSoneki.h"
 #include "dialogs/core/CalcZaimu.h"
@@ -27,9 +28,8 @@ CDlgCalcBase::CDlgCalcBase(CQuoDoc* doc, wxWindow* parent, const char* caption)
 }
 
 wxTextCtrl* CDlgCalcBase::Field(int id, int width96) {
-    auto* edit = new wxTextCtrl(this, id, wxString(), wxDefaultPosition,
-                                wxSize(Dip96(width96), -1), wxTE_RIGHT);
-    fields_[id] = edit;
+    auto* edit = new wxTextCtrl(this, id, wxString(), wxDefaultPosition, wxSize(Dip96(width96), -1),
+                                wxTE_RIGHT);
     edit->Bind(wxEVT_TEXT, &CDlgCalcBase::OnField, this);
     return edit;
 }
@@ -38,7 +38,6 @@ wxStaticText* CDlgCalcBase::Result(int id, int width96, bool right) {
     auto* text = new wxStaticText(this, id, wxString::FromUTF8("---"), wxDefaultPosition,
                                   wxSize(Dip96(width96), -1),
                                   (right ? wxALIGN_RIGHT : wxALIGN_LEFT) | wxST_NO_AUTORESIZE);
-    results_[id] = text;
     return text;
 }
 
@@ -48,8 +47,6 @@ wxStaticText* CDlgCalcBase::Label(const char* text) {
 
 wxChoice* CDlgCalcBase::Choice(int id, int width96) {
     auto* choice = new wxChoice(this, id, wxDefaultPosition, wxSize(Dip96(width96), -1));
-    choices_[id] = choice;
-    entryRevisions_[id] = -1;
     choice->Bind(wxEVT_CHOICE, [this, id](wxCommandEvent& event) {
         Model().ChangeState(id, event.GetSelection());
         CopyToControls();
@@ -59,7 +56,6 @@ wxChoice* CDlgCalcBase::Choice(int id, int width96) {
 
 wxCheckBox* CDlgCalcBase::Check(int id, const char* text) {
     auto* box = new wxCheckBox(this, id, wxString::FromUTF8(text));
-    checks_[id] = box;
     box->Bind(wxEVT_CHECKBOX, [this, id](wxCommandEvent& event) {
         Model().ChangeState(id, event.IsChecked() ? 1 : 0);
         CopyToControls();
@@ -85,31 +81,6 @@ void CDlgCalcBase::OnField(wxCommandEvent& event) {
     if (edit == nullptr) return;
     Model().Change(event.GetId(), edit->GetValue().utf8_string());
     CopyToControls();
-}
-
-void CDlgCalcBase::CopyToControls() {
-    const CDialogFields& fields = Model().Fields();
-    for (int id : fields.TextIds()) {
-        const wxString value = wxString::FromUTF8(fields.Text(id));
-        if (auto it = fields_.find(id); it != fields_.end()) {
-            if (it->second->GetValue() != value) it->second->ChangeValue(value);
-        } else if (auto r = results_.find(id); r != results_.end()) {
-            if (r->second->GetLabel() != value) r->second->SetLabel(value);
-        }
-    }
-    for (auto& [id, choice] : choices_) {
-        if (entryRevisions_[id] != fields.Revision(id)) {
-            entryRevisions_[id] = fields.Revision(id);
-            choice->Clear();
-            for (const std::string& entry : fields.Entries(id))
-                choice->Append(wxString::FromUTF8(entry));
-        }
-        const int index = fields.State(id);
-        choice->SetSelection(index >= 0 && index < static_cast<int>(choice->GetCount())
-                                 ? index
-                                 : wxNOT_FOUND);
-    }
-    for (auto& [id, box] : checks_) box->SetValue(fields.State(id) != 0);
 }
 
 // ---- Stop prices (510) ----
@@ -218,8 +189,7 @@ CDlgCalcSoneki::CDlgCalcSoneki(CQuoDoc* doc, wxWindow* parent, const calc::Start
     });
     details->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDetails(); });
 
-    auto column = [&](const char* title,
-                      std::initializer_list<std::pair<const char*, int>> lines) {
+    auto column = [&](const char* title, std::initializer_list<std::pair<const char*, int>> lines) {
         auto* box = new wxStaticBoxSizer(wxVERTICAL, this, wxString::FromUTF8(title));
         auto* grid = new wxFlexGridSizer(3, gap, gap * 2);
         for (const auto& [label, id] : lines) {
@@ -317,5 +287,13 @@ int RunCalculator(wxWindow* parent, CQuoDoc& doc, int command, const calc::Start
 }
 
 void CDlgCalcSoneki::OnDetails() {
-    // KIT: the fee-and-tax dialog
+    // Both sections on copies of the snapshots; OK gives them back.
+    CDlgTaxFee dialog(this);
+    CTaxFeeModel& taxes = dialog.Model();
+    taxes.buySection = taxes.sellSection = true;
+    taxes.buy = model_->BuySnapshot();
+    taxes.sell = model_->SellSnapshot();
+    if (dialog.ShowModal() != wxID_OK) return;
+    model_->ApplyDetails(taxes.buy, taxes.sell);
+    CopyToControls();
 }

@@ -6,13 +6,13 @@
 // UI thread only.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <vector>
 
 #include <wx/wx.h>
 
 #include "dialogs/DlgBase.h"
+#include "dialogs/DlgTradeKit.h"
 #include "dialogs/core/CalcBase.h"
 
 class CCalcRange;
@@ -24,8 +24,8 @@ class CDlgCalcBase : public CDlgBase {
 public:
     CDlgCalcBase(CQuoDoc* doc, wxWindow* parent, const char* caption);
     virtual CCalcBase& Model() = 0;
-    // The model's texts on the controls (an edit only when its text differs).
-    void CopyToControls();
+    // The model's fields on the controls (the trading dialogs' field copier).
+    void CopyToControls() { windows_.ToControls(Model().Fields()); }
 
 protected:
     // Controls keyed by their ids, which the copies and the handlers use.
@@ -41,11 +41,7 @@ protected:
 private:
     void OnField(wxCommandEvent& event);
 
-    std::map<int, wxTextCtrl*> fields_;
-    std::map<int, wxStaticText*> results_;
-    std::map<int, wxChoice*> choices_;
-    std::map<int, int> entryRevisions_;  // of the entries each box shows
-    std::map<int, wxCheckBox*> checks_;
+    CFieldWindows windows_{this};
 };
 
 class CDlgCalcRange : public CDlgCalcBase {

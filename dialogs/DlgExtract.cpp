@@ -42,10 +42,9 @@ CDlgExtract::CDlgExtract(wxWindow* parent, CQuoDoc& doc, CRegData& settings)
     list_ = new CWinListCtrl(this, extract::kList);
     once_ = new wxCheckBox(this, extract::kDisplayOnce,
                            wxString::FromUTF8("同じ銘柄を２回表示しない(&N)"));
-    status_ = new wxStaticText(this, extract::kStatus, wxString(), wxDefaultPosition,
-                               wxDefaultSize, wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
-    auto* options =
-        new wxButton(this, extract::kAlarmOptions, wxString::FromUTF8("通知の設定..."));
+    status_ = new wxStaticText(this, extract::kStatus, wxString(), wxDefaultPosition, wxDefaultSize,
+                               wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
+    auto* options = new wxButton(this, extract::kAlarmOptions, wxString::FromUTF8("通知の設定..."));
     auto* checkWatch = new wxButton(this, extract::kCheckWatch, wxString::FromUTF8("注目チェック"));
     auto* checkAll = new wxButton(this, extract::kCheckAll, wxString::FromUTF8("全銘柄チェック"));
     auto* reset = new wxButton(this, extract::kReset, wxString::FromUTF8("リセット"));
@@ -70,15 +69,18 @@ CDlgExtract::CDlgExtract(wxWindow* parent, CQuoDoc& doc, CRegData& settings)
     SetSize96(wxSize(620, 380));
 
     once_->Bind(wxEVT_CHECKBOX, &CDlgExtract::OnDisplayOnce, this);
-    options->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SendToFrame(extract::kCmdAlarmOptions); });
+    options->Bind(wxEVT_BUTTON,
+                  [this](wxCommandEvent&) { SendToFrame(extract::kCmdAlarmOptions); });
     checkWatch->Bind(wxEVT_BUTTON,
                      [this](wxCommandEvent&) { OnStoredCommand(extract::kCmdCheckWatch); });
-    checkAll->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnStoredCommand(extract::kCmdCheckAll); });
+    checkAll->Bind(wxEVT_BUTTON,
+                   [this](wxCommandEvent&) { OnStoredCommand(extract::kCmdCheckAll); });
     reset->Bind(wxEVT_BUTTON,
                 [this](wxCommandEvent&) { OnStoredCommand(extract::kCmdResetSignals); });
     close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(true); });
     // Esc and the close box: hidden and marked, the position not stored.
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(false); }, wxID_CANCEL);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Close(false); }, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
         if (event.CanVeto()) {
             event.Veto();

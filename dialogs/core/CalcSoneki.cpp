@@ -44,8 +44,7 @@ void CCalcSoneki::Init(const calc::Start& start, plat::RecordLock& lock) {
             if ((row->flags & kStockOrHistory) == 0) {
                 taxType_ = row->taxType;
                 shares_ = row->shares;
-            } else if (stock != nullptr &&
-                       row->HasFlag(RowFlag::kHoldOpen | RowFlag::kHoldAll)) {
+            } else if (stock != nullptr && row->HasFlag(RowFlag::kHoldOpen | RowFlag::kHoldAll)) {
                 if (start.assetSheet == kHoldingSheet && stock->HasOpenPosition())
                     totals = &stock->openTotals;
                 else if (start.assetSheet == kTotalSheet && stock->HasPositionTotal())

@@ -9,8 +9,7 @@
 namespace calcid {
 // kPrice (1017) is the price field here too.
 constexpr int kBps = 1366, kEquityRatio = 1364, kEps = 1368, kDividend = 1370;
-constexpr int kLeverage = 1411, kPbr = 1098, kPer = 1097, kRoa = 1311, kRoe = 1310,
-              kYield = 1064;
+constexpr int kLeverage = 1411, kPbr = 1098, kPer = 1097, kRoa = 1311, kRoe = 1310, kYield = 1064;
 }  // namespace calcid
 
 class CCalcZaimu : public CCalcBase {

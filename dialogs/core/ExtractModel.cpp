@@ -71,13 +71,19 @@ int ColumnWidth(CRegData& settings, int position, const ITextMeasurer& measurer)
 int RowIcon(int change, int r, int volume, bool equity, int colorSet) {
     int icon = 0;
     if (change > 0) {
-        icon = r < 100 ? 7 : r < 200 ? 8 : r < 300 ? 9 : r < 400 ? 10 : r < 500 ? 11 : r < 1000 ? 12 : 13;
+        icon = r < 100    ? 7
+               : r < 200  ? 8
+               : r < 300  ? 9
+               : r < 400  ? 10
+               : r < 500  ? 11
+               : r < 1000 ? 12
+                          : 13;
     } else if (change < 0) {
-        icon = r > -100   ? 14
-               : r > -200 ? 15
-               : r > -300 ? 16
-               : r > -400 ? 17
-               : r > -500 ? 18
+        icon = r > -100    ? 14
+               : r > -200  ? 15
+               : r > -300  ? 16
+               : r > -400  ? 17
+               : r > -500  ? 18
                : r > -1000 ? 19
                            : 20;
     } else {

@@ -139,15 +139,15 @@ TEST(ExtractIcons, ByChangeRatio) {
         bool equity;
         int colorSet, icon;
     } cases[] = {
-        {1, 0, 1, true, 0, 7},         {1, 99, 1, true, 0, 7},        {1, 100, 1, true, 0, 8},
-        {1, 199, 1, true, 0, 8},       {1, 200, 1, true, 0, 9},       {1, 399, 1, true, 0, 10},
-        {1, 400, 1, true, 0, 11},      {1, 500, 1, true, 0, 12},      {1, 999, 1, true, 0, 12},
-        {1, 1000, 1, true, 0, 13},     {-1, 0, 1, true, 0, 14},       {-1, -99, 1, true, 0, 14},
-        {-1, -100, 1, true, 0, 15},    {-1, -250, 1, true, 0, 16},    {-1, -300, 1, true, 0, 17},
-        {-1, -499, 1, true, 0, 18},    {-1, -500, 1, true, 0, 19},    {-1, -999, 1, true, 0, 19},
-        {-1, -1000, 1, true, 0, 20},   {0, 0, 0, true, 0, 3},         {0, 0, -5, true, 0, 3},
-        {0, 0, 0, false, 0, 2},        {0, 0, 100, true, 0, 2},       {1, 0, 1, true, 1, 25},
-        {1, 1000, 1, true, 1, 31},     {-1, -1000, 1, true, 1, 38},   {0, 0, 0, true, 1, 3},
+        {1, 0, 1, true, 0, 7},       {1, 99, 1, true, 0, 7},      {1, 100, 1, true, 0, 8},
+        {1, 199, 1, true, 0, 8},     {1, 200, 1, true, 0, 9},     {1, 399, 1, true, 0, 10},
+        {1, 400, 1, true, 0, 11},    {1, 500, 1, true, 0, 12},    {1, 999, 1, true, 0, 12},
+        {1, 1000, 1, true, 0, 13},   {-1, 0, 1, true, 0, 14},     {-1, -99, 1, true, 0, 14},
+        {-1, -100, 1, true, 0, 15},  {-1, -250, 1, true, 0, 16},  {-1, -300, 1, true, 0, 17},
+        {-1, -499, 1, true, 0, 18},  {-1, -500, 1, true, 0, 19},  {-1, -999, 1, true, 0, 19},
+        {-1, -1000, 1, true, 0, 20}, {0, 0, 0, true, 0, 3},       {0, 0, -5, true, 0, 3},
+        {0, 0, 0, false, 0, 2},      {0, 0, 100, true, 0, 2},     {1, 0, 1, true, 1, 25},
+        {1, 1000, 1, true, 1, 31},   {-1, -1000, 1, true, 1, 38}, {0, 0, 0, true, 1, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.change << " " << c.ratio << " set " << c.colorSet);
@@ -226,7 +226,7 @@ TEST_F(ExtractModel, TradeAndChangeOrderForeignCodesLast) {
                 for (int dir : {1, -1}) {
                     const int xy = extract::CompareRows(*x, *y, pos, dir);
                     const int yx = extract::CompareRows(*y, *x, pos, dir);
-                    EXPECT_EQ(xy < 0, yx > 0) << x->code << " " << y->code << " " << pos;
+                    EXPECT_EQ(xy<0, yx> 0) << x->code << " " << y->code << " " << pos;
                     if (x == y) {
                         EXPECT_EQ(xy, 0);
                     }

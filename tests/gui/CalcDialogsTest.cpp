@@ -10,9 +10,11 @@
 #include "app/core/QuoDoc.h"
 #include "data/lists/DocFolio.h"
 #include "dialogs/DlgCalc.h"
+#include "dialogs/DlgTaxFee.h"
 #include "dialogs/core/CalcRange.h"
 #include "dialogs/core/CalcSoneki.h"
 #include "dialogs/core/CalcZaimu.h"
+#include "dialogs/core/TaxFeeModel.h"
 
 using guitest::AppHarness;
 using picturestest::OnNextModal;
@@ -39,6 +41,21 @@ void Choose(wxWindow* dialog, int id, int index) {
 std::string Label(wxWindow* dialog, int id) {
     wxWindow* w = dialog->FindWindow(id);
     return w ? w->GetLabel().utf8_string() : "<missing>";
+}
+
+// Acts on the fee-and-tax dialog once it runs modally over a calculator.
+void OnTaxFeeDialog(std::function<void(wxDialog*)> act, int tries = 200) {
+    wxTheApp->CallAfter([act = std::move(act), tries]() mutable {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<CDlgTaxFee*>(window); dialog && dialog->IsModal()) {
+                act(dialog);
+                return;
+            }
+        if (tries > 0) {
+            wxMilliSleep(5);
+            OnTaxFeeDialog(std::move(act), tries - 1);
+        }
+    });
 }
 
 // Runs the command; `act` drives the calculator while it is modal. The dialog's result.
@@ -92,7 +109,7 @@ TEST(CalcDialogs, ProfitAndLossWithBreakEven) {
     ASSERT_TRUE(harness.Start());
     CQuoDoc& doc = *GetActiveQuoDoc();
     const size_t positions = doc.Portfolio().Rows().size();
-    std::string caption, amount, tax, sell, profit;
+    std::string caption, amount, tax, detailsTax, sell, profit;
     RunCommand(
         harness, cmd::kCalcProfit,
         [&](wxDialog* d) {
@@ -102,6 +119,13 @@ TEST(CalcDialogs, ProfitAndLossWithBreakEven) {
             Type(d, calcid::kSellPrice, "12000");
             Choose(d, calcid::kTaxClass, 3);
             tax = Label(d, calcid::kGainsTax);
+            // "詳細(&D)...": the fee-and-tax dialog on copies; OK gives the new rate back.
+            OnTaxFeeDialog([](wxDialog* taxes) {
+                Type(taxes, CTaxFeeModel::kJotoZei2, "30000");
+                Press(taxes, wxID_OK);
+            });
+            Press(d, calcid::kDetails);
+            detailsTax = Label(d, calcid::kGainsTax);
             Type(d, calcid::kSellPrice, "");
             Type(d, calcid::kShares, "1000");
             Press(d, calcid::kBreakEven);
@@ -114,6 +138,7 @@ TEST(CalcDialogs, ProfitAndLossWithBreakEven) {
     EXPECT_EQ(caption, "損益計算");
     EXPECT_EQ(amount, "100,000");
     EXPECT_EQ(tax, "-2,900");
+    EXPECT_EQ(detailsTax, "-4,350");
     EXPECT_FALSE(sell.empty());
     EXPECT_NE(profit, "---");
     EXPECT_EQ(profit.front() == '-', false);
