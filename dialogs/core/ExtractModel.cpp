@@ -93,33 +93,42 @@ int RowIcon(int change, int r, int volume, bool equity, int colorSet) {
     return icon;
 }
 
-int CompareRows(const CStock& a, const CStock& b, int position, int direction) {
+SortKey MakeSortKey(const CStock& s, int position) {
+    SortKey key;
+    key.code = s.code;
+    key.value = SortValue(s, position);
+    key.outside = (position == 5 || position == 6) && key.code > kLastEquityCode;
+    return key;
+}
+
+int CompareSortKeys(const SortKey& a, const SortKey& b, int position, int direction) {
     const int dir = direction < 0 ? -1 : 1;
     switch (position) {
         case 0:
             return dir * a.code.compare(b.code);
         case 3:
         case 4:
-            return dir * Sign(SortValue(a, position) - SortValue(b, position));
+            return dir * Sign(a.value - b.value);
         case 5:
-        case 6: {
-            const bool aOut = std::string_view(a.code) > kLastEquityCode;
-            const bool bOut = std::string_view(b.code) > kLastEquityCode;
-            if (aOut || bOut) {
-                if (aOut != bOut) return aOut ? 1 : -1;
+        case 6:
+            if (a.outside || b.outside) {
+                if (a.outside != b.outside) return a.outside ? 1 : -1;
                 return a.code.compare(b.code);
             }
-            return dir * Sign(SortValue(b, position) - SortValue(a, position));
-        }
+            return dir * Sign(b.value - a.value);
         case 1:
         case 2:
         case 7:
         case 8:
         case 9:
-            return dir * Sign(SortValue(b, position) - SortValue(a, position));
+            return dir * Sign(b.value - a.value);
         default:
             return 0;
     }
+}
+
+int CompareRows(const CStock& a, const CStock& b, int position, int direction) {
+    return CompareSortKeys(MakeSortKey(a, position), MakeSortKey(b, position), position, direction);
 }
 
 }  // namespace extract
@@ -171,32 +180,31 @@ CExtractModel::UpdateResult CExtractModel::Update(const std::vector<CStock*>& st
 
 int CExtractModel::Refill(bool skipSeen) {
     SetSortState(-1, 1);
-    rows_.clear();
     const int colorSet = settings_.GetColorSet();
+    size_t n = 0;
     {
         plat::SharedRecordLock lock(lock_);
         for (CStock* stock : hits_) {
             const int signal = stock->alarm.Signal();
             if ((signal & AlarmBit::kNotifyMask) == 0) continue;
             if (skipSeen && (signal & AlarmBit::kSeen) != 0) continue;
-            AddRow(stock, colorSet);
+            // Rows are reused from one refill to the next: their texts keep their buffers.
+            if (n == rows_.size()) rows_.push_back(std::make_unique<ExtractRow>());
+            FillRow(*rows_[n++], stock, colorSet);
         }
     }
-    status_ = std::to_string(rows_.size()) + " 銘柄ヒットしました";
+    rows_.resize(n);
+    status_ = std::to_string(n) + " 銘柄ヒットしました";
     return RowCount();
 }
 
-void CExtractModel::AddRow(CStock* stock, int colorSet) {
-    auto row = std::make_unique<ExtractRow>();
-    row->quote.stock = stock;
-    row->quote.code = stock->code;
-    row->quote.flags |= RowFlag::kListOwned | RowFlag::kStockRow;
-    row->icon = extract::RowIcon(stock->change, stock->changeRatio, stock->volume,
-                                 stock->IsEquity(), colorSet);
-    row->bold = stock->HasOpenPosition() || stock->HasFlag(StockFlag::kWatch);
-    for (size_t i = 0; i < row->texts.size(); ++i)
-        row->texts[i] = stock->GetColumnText(extract::Columns()[i]);
-    rows_.push_back(std::move(row));
+void CExtractModel::FillRow(ExtractRow& row, CStock* stock, int colorSet) {
+    row.stock = stock;
+    row.icon = extract::RowIcon(stock->change, stock->changeRatio, stock->volume, stock->IsEquity(),
+                                colorSet);
+    row.bold = stock->HasOpenPosition() || stock->HasFlag(StockFlag::kWatch);
+    for (size_t i = 0; i < row.texts.size(); ++i)
+        row.texts[i].assign(stock->GetColumnText(extract::Columns()[i]));
 }
 
 void CExtractModel::SetDisplayOnce(bool on) {
@@ -216,10 +224,21 @@ void CExtractModel::ColumnClick(int position) {
 void CExtractModel::Sort() {
     if (gSortColumn < 0) return;
     const int position = gSortColumn, direction = gSortDirection;
-    plat::SharedRecordLock lock(lock_);
-    std::stable_sort(rows_.begin(), rows_.end(), [&](const auto& a, const auto& b) {
-        return extract::CompareRows(*a->quote.stock, *b->quote.stock, position, direction) < 0;
+    // Each row's key read once, then sorted side by side: the records are not visited again.
+    std::vector<std::pair<extract::SortKey, size_t>> keys;
+    keys.reserve(rows_.size());
+    {
+        plat::SharedRecordLock lock(lock_);
+        for (size_t i = 0; i < rows_.size(); ++i)
+            keys.emplace_back(extract::MakeSortKey(*rows_[i]->stock, position), i);
+    }
+    std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+        return extract::CompareSortKeys(a.first, b.first, position, direction) < 0;
     });
+    std::vector<std::unique_ptr<ExtractRow>> sorted;
+    sorted.reserve(rows_.size());
+    for (const auto& key : keys) sorted.push_back(std::move(rows_[key.second]));
+    rows_ = std::move(sorted);
 }
 
 void CExtractModel::MarkShown() {
@@ -227,5 +246,5 @@ void CExtractModel::MarkShown() {
 }
 
 CStock* CExtractModel::StockOf(int row) const {
-    return row >= 0 && row < RowCount() ? rows_[static_cast<size_t>(row)]->quote.stock : nullptr;
+    return row >= 0 && row < RowCount() ? rows_[static_cast<size_t>(row)]->stock : nullptr;
 }

@@ -15,11 +15,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include "data/lists/Quote.h"
 
 class CRegData;
 class CStock;
@@ -54,14 +54,26 @@ int ColumnWidth(CRegData& settings, int position, const ITextMeasurer& measurer)
 // second set of the arrow icons.
 int RowIcon(int change, int changeRatio, int volume, bool equity, int colorSet);
 
+// What a row sorts by at a column position: its code, the column's value, and for Trade and
+// Change whether its code lies above "9Y9Y". The code views the record's text: use the key
+// while the record lives.
+struct SortKey {
+    std::string_view code;
+    int64_t value = 0;
+    bool outside = false;
+};
+SortKey MakeSortKey(const CStock& stock, int position);
 // <0 when a lists before b at the position's column and direction, 0 for equal keys. Codes
 // above "9Y9Y" have no comparable price or change: by Trade and Change they go after the others
 // in both directions, among themselves by code.
+int CompareSortKeys(const SortKey& a, const SortKey& b, int position, int direction);
 int CompareRows(const CStock& a, const CStock& b, int position, int direction);
 }  // namespace extract
 
+// One listed stock. The row stands for its stock alone (what a drag or a focus change hands on),
+// so it holds the stock itself rather than a row record of its own.
 struct ExtractRow {
-    CQuote quote;  // flags 0x3, the stock; no trade data
+    CStock* stock = nullptr;  // not owned
     int icon = 2;
     bool bold = false;  // held or watched: bold when the painter's bold style is on
     std::array<std::string, extract::kColumnCount> texts;
@@ -113,7 +125,7 @@ public:
     const std::string& StatusText() const { return status_; }
 
 private:
-    void AddRow(CStock* stock, int colorSet);
+    void FillRow(ExtractRow& row, CStock* stock, int colorSet);
 
     CRegData& settings_;
     plat::RecordLock& lock_;

@@ -166,8 +166,7 @@ TEST_F(ExtractModel, RowsCarryIconTextsAndStock) {
     model_.Refill(false);  // list order
     EXPECT_EQ(model_.Row(0).icon, 11 + 18);
     EXPECT_EQ(model_.Row(1).icon, 2);
-    EXPECT_EQ(model_.Row(0).quote.flags & 0x3u, 0x3u);
-    EXPECT_EQ(model_.Row(0).quote.stock, up);
+    EXPECT_EQ(model_.Row(0).stock, up);
     EXPECT_EQ(model_.Row(0).texts[0], up->GetColumnText(ListCol::Name));
     EXPECT_EQ(model_.Row(0).texts[5], up->GetColumnText(ListCol::Trade));
     EXPECT_EQ(model_.Row(0).texts[9], up->GetColumnText(ListCol::VRatio));
