@@ -241,8 +241,10 @@ void CWinListCtrl::OnBodyMouse(wxMouseEvent& event) {
                 pressRow_ = -1;
                 if (Body()->HasCapture()) Body()->ReleaseMouse();
                 Send(EVT_LISTCTRL_BEGIN_DRAG, from);
+                return;
             }
         }
+        event.Skip();
         return;
     }
     if (type == wxEVT_LEFT_UP) pressRow_ = -1;
