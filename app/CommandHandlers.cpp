@@ -22,9 +22,11 @@
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "dialogs/DlgAddSelect.h"
+#include "dialogs/DlgCalc.h"
 #include "dialogs/DlgLoadChartCSV.h"
 #include "dialogs/DlgOption.h"
 #include "dialogs/DlgTradeRunner.h"
+#include "dialogs/core/ExtractCommands.h"
 #include "dialogs/core/OptionsEffects.h"
 #include "platform/Messages.h"
 #include "platform/RecordLock.h"
@@ -294,6 +296,12 @@ void CCommandHandlers::Install() {
         BindCommand(id, &CCommandHandlers::OnFolderCommand);
     BindCommand(kWatchAdd, &CCommandHandlers::OnWatchAdd);
     BindCommand(kProperties, &CCommandHandlers::OnProperties);
+    BindCommand(kShowExtract, &CCommandHandlers::OnShowExtract);
+    BindCommand(kCheckWatch, &CCommandHandlers::OnCheckSignals);
+    BindCommand(kCheckAll, &CCommandHandlers::OnCheckSignals);
+    BindCommand(kResetSignals, &CCommandHandlers::OnResetSignals);
+    for (int id : {kCalcProfit, kCalcRatios, kCalcStop})
+        BindCommand(id, &CCommandHandlers::OnCalculator);
     InstallTradeCommands();
 }
 
@@ -576,8 +584,7 @@ void CCommandHandlers::OnColorSet(int id) {
     if (IChartView* chart = doc_.ChartView()) chart->ReloadPanes();
     if (CWinListView* list = List()) list->RefreshColors();
     if (IFormView* form = doc_.FormView()) form->RefreshColors();
-    frame_.UpdateColorSet();
-    frame_.RepaintExtract();
+    frame_.UpdateColorSet();  // the notified-stocks window too
 }
 
 void CCommandHandlers::OnFont(int id) {
@@ -750,7 +757,7 @@ void CCommandHandlers::OnOptions(int id) {
         effects.SetListSheetQuery([base](int kind) {
             return base->Button() ? base->Button()->RememberedSheet(kind) : 0u;
         });
-    effects.SetExtractRefresher([this] { frame_.RepaintExtract(); });
+    effects.SetExtractRefresher([this] { frame_.RefreshExtractOptions(); });
     RunOptionsSheet(&frame_, id - kOptionFirst, effects, settings_);
 }
 
@@ -824,4 +831,34 @@ void CCommandHandlers::OnWatchAdd(int) {
 
 void CCommandHandlers::OnProperties(int) {
     frame_.ShowProperties();
+}
+
+// ---- Notifications and calculators ----
+
+void CCommandHandlers::OnShowExtract(int) {
+    frame_.ShowExtract(extract::SignalStocks(doc_), 1);
+}
+
+void CCommandHandlers::OnCheckSignals(int id) {
+    std::vector<CStock*> stocks;
+    {
+        wxBusyCursor busy;
+        stocks = extract::CheckSignals(doc_, id == kCheckAll);
+    }
+    frame_.ShowExtract(stocks, 0);
+    if (IListView* list = doc_.ListView()) list->RefreshAllRows(true);
+}
+
+void CCommandHandlers::OnResetSignals(int) {
+    extract::ResetSignals(doc_);
+    if (IListView* list = doc_.ListView()) list->RefreshAllRows(true);
+}
+
+void CCommandHandlers::OnCalculator(int id) {
+    calc::Start start;
+    if (CWinListView* list = List()) start.row = list->GetCurrentItem();
+    // The profit-and-loss calculator reads the asset folder's sheet the list remembers.
+    if (auto* base = dynamic_cast<CWinListBase*>(frame_.PaneWindow(frame::Pane::kListContainer)))
+        if (base->Button()) start.assetSheet = base->Button()->RememberedSheet(5);
+    RunCalculator(&frame_, doc_, id, start);
 }

@@ -120,6 +120,11 @@ private:
     void OnProperties(int id);
     // Commands 32792 and 32794, and the trading dialogs the document runs.
     void InstallTradeCommands();
+    // The notified-stocks window's commands and the calculators.
+    void OnShowExtract(int id);
+    void OnCheckSignals(int id);
+    void OnResetSignals(int id);
+    void OnCalculator(int id);
 
     // Deletes rows from the list with drawing suspended, then from their document.
     void DeleteRows(int kind, const std::vector<CQuote*>& rows);

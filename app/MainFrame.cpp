@@ -18,6 +18,7 @@
 #include "data/common/MessageBox.h"
 #include "data/settings/RegData.h"
 #include "dialogs/DlgProp.h"
+#include "dialogs/DlgExtract.h"
 #include "platform/Clock.h"
 #include "platform/Hive.h"
 #include "views/FormButton.h"
@@ -119,6 +120,7 @@ CMainFrame::CMainFrame(CRegData& settings, CQuoDoc& doc, CUiBridge* bridge,
 
 CMainFrame::~CMainFrame() {
     if (commands_) commands_->Detach();
+    DestroyExtract();
     // The list pane outlives this body (children go last): it must not reach the peers.
     if (auto* list = dynamic_cast<CWinListBase*>(panes_[Index(Pane::kListContainer)]))
         list->Button()->SetPeers(nullptr);
@@ -155,6 +157,7 @@ bool CMainFrame::Build() {
     commands_ = std::make_unique<CCommandHandlers>(*this, *doc_, settings_);
     commands_->Install();
     prop_ = new CDlgProp(*doc_, settings_, this);
+    extract_ = new CDlgExtract(this, *doc_, settings_);
 
     doc_->SetFrame(this);
     if (bridge_) {
@@ -350,8 +353,26 @@ void CMainFrame::NoticeNewVersion() {
                        [this] { PostCommand(kCmdProductHome); });
 }
 
-void CMainFrame::ShowExtract(const std::vector<CStock*>&, int) {
-    // The notified-stocks window comes with the trading dialogs.
+void CMainFrame::ShowExtract(const std::vector<CStock*>& stocks, int mode) {
+    if (extract_) extract_->Update(stocks, mode);
+}
+
+void CMainFrame::RepaintExtract() {
+    if (extract_) extract_->Redraw();
+}
+
+void CMainFrame::SetExtractBold(bool bold) {
+    if (extract_) extract_->SetBold(bold);
+}
+
+void CMainFrame::RefreshExtractOptions() {
+    if (extract_) extract_->LoadSettings();
+}
+
+void CMainFrame::DestroyExtract() {
+    if (extract_ == nullptr) return;
+    extract_->Destroy();
+    extract_ = nullptr;
 }
 
 void CMainFrame::OnUpdateMessage(const UpdateMessage& message) {
@@ -372,6 +393,7 @@ void CMainFrame::UpdateStatusBar() {
 
 void CMainFrame::UpdateColorSet() {
     statusBar_->UpdateColorIcons();
+    RepaintExtract();
 }
 
 // ---- Timers ----
@@ -558,6 +580,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
         _exit(0);
     }
     WriteExitSettings();
+    DestroyExtract();
     Unregister();
     if (dual_) {
         dual_->StoreAndDestroy();
@@ -573,6 +596,7 @@ void CMainFrame::DetachDocument() {
         prop_ = nullptr;
     }
     if (commands_) commands_->Detach();
+    DestroyExtract();
     // The panes hold the document and the bridge, which go right after this: they go first.
     if (centre_) centre_->DestroyChildren();
     for (wxWindow*& pane : panes_) pane = nullptr;

@@ -27,6 +27,7 @@
 
 class CCommandHandlers;
 class CDlgProp;
+class CDlgExtract;
 class CQuoDoc;
 class CRegData;
 class CTreeListPeers;
@@ -70,15 +71,18 @@ public:
     void SetTitleSuffix(const std::string& suffix);
     void SetFullChartMode(bool on);
     bool FullChartMode() const { return savedParent_ != nullptr; }
+    // The lists' colour set changed: the status bar's icons and the notified-stocks window.
     void UpdateColorSet();
-    // The notified-stocks window: repainted in the new colours, its bold option. It comes with
-    // the trading dialogs; until then there is nothing to reach.
-    void RepaintExtract() {}
-    void SetExtractBold(bool) {}
     // The properties window (made hidden with the frame): shown at its stored position, in the
     // dual layout after the chart window is restored or raised.
     void ShowProperties();
     CDlgProp* Properties() const { return prop_; }
+    // The notified-stocks window: repainted in the current colours, its bold option, its
+    // options of Option\Alarm read again (after the options page saved them).
+    void RepaintExtract();
+    void SetExtractBold(bool bold);
+    void RefreshExtractOptions();
+    CDlgExtract* Extract() const { return extract_; }
     // The new-version notice; called by the first quote worker before its download.
     void NoticeNewVersion();
 
@@ -189,4 +193,7 @@ private:
     std::function<void()> closingHook_;
     std::unique_ptr<CCommandHandlers> commands_;
     CDlgProp* prop_ = nullptr;  // a child window: wx destroys it with the frame
+    // Hidden from the frame's creation; a child window, destroyed before the document goes.
+    CDlgExtract* extract_ = nullptr;
+    void DestroyExtract();
 };

@@ -2,8 +2,10 @@
 // window with a filled list, the dual window, the splash, the About box, the terms, the tool bar
 // at each size and docked at the left, the status bar during an update, the list pane in its
 // named states, every page of the options sheet, the first-start wizard's first and last pages,
-// the time-series import window, the tree pane's states and each popup of the menu bar opened. The
-// program runs on a generated universe of 4,000 stocks. scripts/screenshots runs it.
+// the time-series import window, the tree pane's states, the stock form and the find pane, each
+// popup of the menu bar opened, the trading dialogs, the properties window, the notified-stocks
+// window and the calculators. The program runs on a generated universe of 4,000 stocks.
+// scripts/screenshots runs it.
 //
 //   mirel_screenshots OUTPUT_FOLDER
 #include <algorithm>
@@ -31,12 +33,16 @@
 #include "app/core/QuoDoc.h"
 #include "data/lists/DocFolio.h"
 #include "data/lists/DocHist.h"
+#include "data/lists/Quote.h"
+#include "data/stock/Alarm.h"
 #include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"
 #include "dialogs/DlgAccept.h"
 #include "dialogs/DlgAddFolio.h"
 #include "dialogs/DlgAddHist.h"
 #include "dialogs/DlgAddSelect.h"
+#include "dialogs/DlgCalc.h"
+#include "dialogs/DlgExtract.h"
 #include "dialogs/DlgLoadChartCSV.h"
 #include "dialogs/DlgOption.h"
 #include "dialogs/DlgProp.h"
@@ -473,6 +479,48 @@ void TradeDialogShots() {
 
 }  // namespace
 
+// The notified-stocks window with a dozen notified stocks, and the three calculators on the
+// list's first ordinary stock.
+void ShootTradingWindows() {
+    WithProgram(nullptr, [](CVelmarApp& app, CMainFrame& frame) {
+        FillQuotes(app);
+        std::vector<CStock*> notified;
+        for (CStock* s : app.Document()->Universe().Stocks()) {
+            if (notified.size() == 12) break;
+            if (!s->IsEquity()) continue;
+            s->alarm.SetSignal(AlarmBit::kHighRatio);
+            notified.push_back(s);
+        }
+        frame.ShowExtract(notified, 1);
+        // Copied off the screen: the toolkit's own render leaves the owner-drawn list blank.
+        Pump(300);
+        Capture(frame.Extract(), "extract");
+        frame.Extract()->Hide();
+    });
+    for (int command : {32817, 32818, 32819}) {
+        WithProgram(nullptr, [command](CVelmarApp& app, CMainFrame& frame) {
+            FillQuotes(app);
+            CQuote row;
+            for (CStock* s : app.Document()->Universe().Stocks())
+                if (s->IsEquity() && s->price != 0) {
+                    row.stock = s;
+                    row.code = s->code;
+                    break;
+                }
+            row.flags = 0x3;
+            const calc::Start start{row.stock ? &row : nullptr, 0};
+            CDlgCalcBase* dialog = nullptr;
+            if (command == 32817) dialog = new CDlgCalcSoneki(app.Document(), &frame, start);
+            if (command == 32818) dialog = new CDlgCalcZaimu(app.Document(), &frame, start);
+            if (command == 32819) dialog = new CDlgCalcRange(app.Document(), &frame, start);
+            dialog->Show();
+            Render(dialog, "calc-" + std::to_string(command));
+            dialog->Destroy();
+            Pump(100);
+        });
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: mirel_screenshots OUTPUT_FOLDER\n");
@@ -638,5 +686,6 @@ int main(int argc, char** argv) {
     ShootMenuPopups();
     ShootPropertiesAndWatchAdd();
     TradeDialogShots();
+    ShootTradingWindows();
     return failures == 0 ? 0 : 1;
 }

@@ -1,6 +1,9 @@
 #include "views/ListCtrl.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+#include <wx/settings.h>
 
 #include "app/UiFont.h"
 #include "app/core/AppFlags.h"
@@ -8,6 +11,8 @@
 
 wxDEFINE_EVENT(EVT_LISTCTRL_FOCUSED, wxCommandEvent);
 wxDEFINE_EVENT(EVT_LISTCTRL_ACTIVATED, wxCommandEvent);
+wxDEFINE_EVENT(EVT_LISTCTRL_COLUMN_CLICK, wxCommandEvent);
+wxDEFINE_EVENT(EVT_LISTCTRL_BEGIN_DRAG, wxCommandEvent);
 
 namespace {
 
@@ -42,6 +47,13 @@ int CWinListCtrl::AddRow(ListCtrlRow row) {
     rows_.push_back(std::move(row));
     SetRowCount(GetItemCount());
     return GetItemCount() - 1;
+}
+
+void CWinListCtrl::SetRows(std::vector<ListCtrlRow> rows) {
+    rows_ = std::move(rows);
+    focus_ = anchor_ = -1;
+    SetRowCount(GetItemCount());
+    Body()->Refresh(false);
 }
 
 void CWinListCtrl::SetRow(int index, ListCtrlRow row) {
@@ -114,6 +126,7 @@ ListRowPlan CWinListCtrl::PlanRow(int index, int clientWidth) const {
             cell.textX =
                 cell.alignRight ? cell.textRight - measurer_.TextWidth(cell.text) : cell.textLeft;
             cell.textColor = ListTextColor(ClassifyListText(text), style.colorSet);
+            if (style.bold && row.bold) cell.boldOffset = cell.alignRight ? -1 : 1;
         }
         plan.cells.push_back(std::move(cell));
     }
@@ -218,14 +231,37 @@ void CWinListCtrl::OnBodyMouse(wxMouseEvent& event) {
         } else {
             MoveTo(row, event.ShiftDown(), event.ControlDown() && event.ShiftDown());
         }
+        pressRow_ = type == wxEVT_LEFT_DOWN ? row : -1;
+        pressAt_ = event.GetPosition();
         event.Skip(type == wxEVT_RIGHT_DOWN);  // the context menu follows a right click
         return;
     }
+    if (type == wxEVT_MOTION) {
+        if (pressRow_ >= 0 && event.LeftIsDown()) {
+            const int dx = wxSystemSettings::GetMetric(wxSYS_DRAG_X, Body());
+            const int dy = wxSystemSettings::GetMetric(wxSYS_DRAG_Y, Body());
+            const wxPoint d = event.GetPosition() - pressAt_;
+            if (std::abs(d.x) > std::max(dx, 3) || std::abs(d.y) > std::max(dy, 3)) {
+                const int from = pressRow_;
+                pressRow_ = -1;
+                if (Body()->HasCapture()) Body()->ReleaseMouse();
+                Send(EVT_LISTCTRL_BEGIN_DRAG, from);
+                return;
+            }
+        }
+        event.Skip();
+        return;
+    }
+    if (type == wxEVT_LEFT_UP) pressRow_ = -1;
     if (type == wxEVT_LEFT_DCLICK && row >= 0) {
         Send(EVT_LISTCTRL_ACTIVATED, row);
         return;
     }
     event.Skip();
+}
+
+void CWinListCtrl::OnColumnClick(int position) {
+    Send(EVT_LISTCTRL_COLUMN_CLICK, position);
 }
 
 void CWinListCtrl::OnBodyFocus(bool) {

@@ -5,7 +5,9 @@
 //
 // Selection: a click selects one row (Ctrl toggles, Shift extends), the arrows, Page and
 // Home/End move it; EVT_LISTCTRL_FOCUSED tells the owner the focused row, and
-// EVT_LISTCTRL_ACTIVATED a double click or Enter on a row.
+// EVT_LISTCTRL_ACTIVATED a double click or Enter on a row. EVT_LISTCTRL_COLUMN_CLICK gives the
+// header position clicked, EVT_LISTCTRL_BEGIN_DRAG the row a drag of the selection starts on
+// (the owner runs the drag; the mouse is released first).
 #pragma once
 
 #include <string>
@@ -16,11 +18,14 @@
 
 wxDECLARE_EVENT(EVT_LISTCTRL_FOCUSED, wxCommandEvent);
 wxDECLARE_EVENT(EVT_LISTCTRL_ACTIVATED, wxCommandEvent);
+wxDECLARE_EVENT(EVT_LISTCTRL_COLUMN_CLICK, wxCommandEvent);
+wxDECLARE_EVENT(EVT_LISTCTRL_BEGIN_DRAG, wxCommandEvent);
 
 struct ListCtrlRow {
     std::vector<std::string> texts;  // one per column, UTF-8
     int image = -1;
     bool selected = false;
+    bool bold = false;  // drawn bold while the painter's bold style is on
 };
 
 class CWinListCtrl : public CListPanel {
@@ -34,6 +39,8 @@ public:
     void SetColumnsOf(const std::vector<ListPanelColumn>& columns);
     void DeleteAllItems();
     int AddRow(ListCtrlRow row);
+    // Every row at once (focus and selection start over).
+    void SetRows(std::vector<ListCtrlRow> rows);
     void SetRow(int index, ListCtrlRow row);
     int GetItemCount() const { return static_cast<int>(rows_.size()); }
     const ListCtrlRow& GetRow(int index) const { return rows_[static_cast<size_t>(index)]; }
@@ -51,6 +58,7 @@ protected:
     void OnBodyKey(wxKeyEvent& event) override;
     void OnBodyMouse(wxMouseEvent& event) override;
     void OnBodyFocus(bool gained) override;
+    void OnColumnClick(int position) override;
 
 private:
     void MoveTo(int row, bool shift, bool ctrl);
@@ -59,6 +67,8 @@ private:
     std::vector<ListCtrlRow> rows_;
     int focus_ = -1;
     int anchor_ = -1;
+    int pressRow_ = -1;  // a left press on a row that may start a drag
+    wxPoint pressAt_;
     CWinListDraw draw_;
     CListTextMeasurer measurer_;
     std::vector<wxBitmap> images_;
