@@ -24,6 +24,7 @@
 #include "update/DocParse.h"
 #include "update/HistoryPage.h"
 #include "update/MakerFiles.h"
+#include "update/PageScan.h"
 #include "update/QuotePage.h"
 
 namespace {
@@ -66,6 +67,20 @@ void BM_MemchrOverAPage(benchmark::State& state) {
     Rate(state, page.size());
 }
 BENCHMARK(BM_MemchrOverAPage);
+
+// The readers' search over the same bytes, for a marker the page does not hold: what a reader
+// pays for the markup it passes over.
+void BM_FindTextOverAPage(benchmark::State& state) {
+    const std::string page = Realistic("stock_current.htm");
+    static constexpr pagescan::Needle kAbsent("<span class=\"_StyledNumber__absent_");
+    for (auto _ : state) {
+        const char* data = page.data();
+        benchmark::DoNotOptimize(data);
+        benchmark::DoNotOptimize(pagescan::FindText(page, 0, kAbsent));
+    }
+    Rate(state, page.size());
+}
+BENCHMARK(BM_FindTextOverAPage);
 
 pageparse::QuoteSubject Subject(const char* code, int market, int sector, const char* web) {
     pageparse::QuoteSubject s;

@@ -10,13 +10,25 @@ namespace pageparse {
 
 using pagescan::FindText;
 using pagescan::kNoPos;
+using pagescan::Needle;
 
 namespace {
 
 enum class Table { Stock, Index, Us };
 
-constexpr std::string_view kValueMarker = "<span class=\"_StyledNumber__value_";
-constexpr std::string_view kAdjustedClose = "調整後終値";
+constexpr Needle kValueMarker("<span class=\"_StyledNumber__value_");
+constexpr Needle kTitle("<title>");
+constexpr Needle kTbody("<tbody>");
+constexpr Needle kAdjustedClose("調整後終値");
+constexpr Needle kStockDate("HistoryContainer__tableHeader--small\">");
+constexpr Needle kIndexDate("DomesticIndexHistoryContainer__cell\">");
+constexpr Needle kUsDate("UsStocksHistoryContainer__cell\">");
+constexpr Needle kTimestampKey("\"timestamp\":[");
+constexpr Needle kOpenKey("\"open\":[");
+constexpr Needle kHighKey("\"high\":[");
+constexpr Needle kLowKey("\"low\":[");
+constexpr Needle kCloseKey("\"close\":[");
+constexpr Needle kVolumeKey("\"volume\":[");
 constexpr std::string_view kSplit = "分割";
 constexpr std::string_view kPerShare = "1株";
 
@@ -26,6 +38,13 @@ bool IsDigit(char c) {
 
 char At(std::string_view s, size_t i) {
     return i < s.size() ? s[i] : '\0';
+}
+
+// "/" and a number below 100 in two digits.
+void AppendPart(std::string& date, int n) {
+    date.push_back('/');
+    date.push_back(static_cast<char>('0' + n / 10));
+    date.push_back(static_cast<char>('0' + n % 10));
 }
 
 // The date cell at p: four digits of year, a separator, a month of one or two digits, and on
@@ -44,16 +63,14 @@ std::string ReadDateCell(std::string_view page, size_t p, int period) {
         ++p;
     }
     ++p;
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "/%02d", month);
-    date += buf;
+    AppendPart(date, month);
     if (period == 3) return date;
     ++p;  // separator
     if (!IsDigit(At(page, p))) return {};
     int day = At(page, p) - '0';
     if (IsDigit(At(page, p + 1))) day = day * 10 + (At(page, p + 1) - '0');
-    std::snprintf(buf, sizeof buf, "/%02d", day);
-    return date + buf;
+    AppendPart(date, day);
+    return date;
 }
 
 // The start of the next value cell from pos: the marker, five characters, then "_9\">".
@@ -86,9 +103,9 @@ int ParsePrice(Table table, std::string_view text) {
 }
 
 int ParseTable(std::string_view page, int period, HistoryRows& rows, Table table,
-               std::string_view dateMarker) {
-    size_t pos = FindText(page, 0, "<title>");
-    if (pos != kNoPos) pos = FindText(page, pos, "<tbody>");
+               const Needle& dateMarker) {
+    size_t pos = FindText(page, 0, kTitle);
+    if (pos != kNoPos) pos = FindText(page, pos, kTbody);
     if (pos == kNoPos) return rows.Count();
     const bool adjusted = table != Table::Index && FindText(page, 0, kAdjustedClose) != kNoPos;
     while (!rows.Full()) {
@@ -155,7 +172,7 @@ bool ReadNumber(std::string_view s, size_t from, size_t digits, int& out) {
 
 // The values of the array after key ("\"open\":["), at most limit of them; a value is its
 // text between the separators, blanks trimmed.
-std::vector<std::string_view> JsonArray(std::string_view body, std::string_view key, size_t limit) {
+std::vector<std::string_view> JsonArray(std::string_view body, const Needle& key, size_t limit) {
     std::vector<std::string_view> values;
     size_t p = FindText(body, 0, key);
     if (p == kNoPos) return values;
@@ -234,15 +251,15 @@ bool Repeats(const ChartJsonBar& prev, const ChartJsonBar& last, int period) {
 }  // namespace
 
 int ParseStockHistoryTable(std::string_view page, int period, HistoryRows& rows) {
-    return ParseTable(page, period, rows, Table::Stock, "HistoryContainer__tableHeader--small\">");
+    return ParseTable(page, period, rows, Table::Stock, kStockDate);
 }
 
 int ParseIndexHistoryTable(std::string_view page, int period, HistoryRows& rows) {
-    return ParseTable(page, period, rows, Table::Index, "DomesticIndexHistoryContainer__cell\">");
+    return ParseTable(page, period, rows, Table::Index, kIndexDate);
 }
 
 int ParseUsHistoryTable(std::string_view page, int period, HistoryRows& rows) {
-    return ParseTable(page, period, rows, Table::Us, "UsStocksHistoryContainer__cell\">");
+    return ParseTable(page, period, rows, Table::Us, kUsDate);
 }
 
 bool IsHistoryDateKey(std::string_view date, int period) {
@@ -257,13 +274,13 @@ bool IsHistoryDateKey(std::string_view date, int period) {
 }
 
 std::vector<ChartJsonBar> ParseChartJson(std::string_view body, int period, bool hundredths) {
-    const auto stamps = JsonArray(body, "\"timestamp\":[", body.size());
+    const auto stamps = JsonArray(body, kTimestampKey, body.size());
     const size_t n = stamps.size();
-    const auto opens = JsonArray(body, "\"open\":[", n);
-    const auto highs = JsonArray(body, "\"high\":[", n);
-    const auto lows = JsonArray(body, "\"low\":[", n);
-    const auto closes = JsonArray(body, "\"close\":[", n);
-    const auto volumes = JsonArray(body, "\"volume\":[", n);
+    const auto opens = JsonArray(body, kOpenKey, n);
+    const auto highs = JsonArray(body, kHighKey, n);
+    const auto lows = JsonArray(body, kLowKey, n);
+    const auto closes = JsonArray(body, kCloseKey, n);
+    const auto volumes = JsonArray(body, kVolumeKey, n);
     auto at = [](const std::vector<std::string_view>& v, size_t i) {
         return i < v.size() ? v[i] : std::string_view{};
     };

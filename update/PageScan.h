@@ -1,6 +1,10 @@
 // The scanning steps every page reader shares. All of them are bounded by the body's length,
 // whatever the body holds: a NUL byte is an ordinary byte, and nothing reads past the end.
 // Positions are byte offsets into the body; kNoPos stands for "not found".
+//
+// A search runs over the whole of a page of some 200 KB for a marker that sits in a few
+// hundred bytes of it, so it looks at two bytes of the marker at a time across a vector of
+// positions, and compares the whole marker only where both match.
 #pragma once
 
 #include <cstddef>
@@ -14,10 +18,89 @@ constexpr size_t kNoPos = static_cast<size_t>(-1);
 // The longest value a page cell may hold: it must end at a '<' within this many bytes.
 constexpr size_t kMaxValueBytes = 16;
 
+namespace detail {
+
+constexpr unsigned char FoldAscii(unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+}
+
+// A rough rank of how often a (folded) byte turns up in the markup of a page; lower is rarer.
+constexpr int ByteRank(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return c == 'j' || c == 'q' || c == 'x' || c == 'z' ? 5 : 7;
+    if (c >= '0' && c <= '9') return 2;
+    switch (c) {
+        case '<':
+        case '>':
+        case '"':
+        case '=':
+        case ' ':
+        case '/':
+        case '\n':
+        case '\r':
+        case '\t':
+            return 8;
+        case '-':
+        case ':':
+        case '.':
+        case ',':
+            return 3;
+        case '_':  // class names are full of them
+            return 4;
+    }
+    if (c == 0xE3) return 6;  // the lead byte of kana
+    if (c >= 0x80 && c <= 0xBF) return 5;
+    if (c >= 0xC0) return 4;
+    return 0;  // other punctuation and control bytes
+}
+
+}  // namespace detail
+
+// A search text prepared once: the text and the two of its bytes a scan looks for first (the
+// rarest by the rank above, a byte differing from the first where the text has one). The text
+// is viewed, not copied: it must outlive the needle.
+class Needle {
+public:
+    constexpr explicit Needle(std::string_view text) : text_(text) {
+        using detail::ByteRank;
+        using detail::FoldAscii;
+        if (text.empty()) return;
+        auto rank = [&](size_t i) { return ByteRank(FoldAscii(Byte(i))); };
+        for (size_t j = 1; j < text.size(); ++j) {
+            if (rank(j) < rank(first_)) first_ = j;
+        }
+        // The second anchor: a byte equal to the first filters little, so it ranks lower.
+        auto rank2 = [&](size_t i) {
+            return rank(i) + (FoldAscii(Byte(i)) == FoldAscii(Byte(first_)) ? 3 : 0);
+        };
+        second_ = first_;
+        for (size_t j = 0; j < text.size(); ++j) {
+            if (j != first_ && (second_ == first_ || rank2(j) < rank2(second_))) second_ = j;
+        }
+    }
+
+    std::string_view Text() const { return text_; }
+    // Offsets of the two anchor bytes in the text (equal for a text of one byte).
+    size_t First() const { return first_; }
+    size_t Second() const { return second_; }
+
+private:
+    constexpr unsigned char Byte(size_t i) const { return static_cast<unsigned char>(text_[i]); }
+
+    std::string_view text_;
+    size_t first_ = 0;
+    size_t second_ = 0;
+};
+
 // The position just after the first match of text in body at or after start, or kNoPos.
 // ASCII letters match either case; every other byte (also the bytes of UTF-8 characters)
 // only itself. An empty text matches at start.
+size_t FindText(std::string_view body, size_t start, const Needle& text);
 size_t FindText(std::string_view body, size_t start, std::string_view text);
+
+// The ways FindText may scan: a test runs each one this machine has against the others.
+enum class ScanKernel { Portable, Sse2, Avx2, Avx512 };
+bool HasScanKernel(ScanKernel kernel);
+size_t FindTextWith(ScanKernel kernel, std::string_view body, size_t start, const Needle& text);
 
 // The position after the next '>' from pos; kNoPos when a '<' or the end comes first, or pos
 // is kNoPos or past the end.
