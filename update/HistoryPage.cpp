@@ -1,5 +1,6 @@
 #include "update/HistoryPage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 
@@ -90,16 +91,90 @@ bool NextValue(std::string_view page, size_t& pos, std::string_view& value) {
     return true;
 }
 
+// ---- Numbers ----
+// A page's numbers are mostly plain: digits with thousands commas and a point. These read
+// such a text as data/common's number readers do, without the buffer those collect the digits
+// in; any other text (a sign, a blank first, too many digits to be sure of) goes to them.
+
+// As ScanNumber of Helpers.cpp for a text whose first byte is a digit: the digits (at most
+// 16, so nothing saturates) and how many follow the point, commas skipped, the scan ended by
+// any other byte or by a digit past maxDecimals decimals (-1: no limit).
+bool ScanPlain(std::string_view text, int maxDecimals, int64_t& digits, int& decimals) {
+    if (text.empty() || !IsDigit(text[0])) return false;
+    int64_t v = 0;
+    int count = 0;
+    bool point = false;
+    decimals = 0;
+    for (const char c : text) {
+        if (IsDigit(c)) {
+            if (point && maxDecimals >= 0 && decimals >= maxDecimals) break;
+            if (++count > 16) return false;
+            v = v * 10 + (c - '0');
+            if (point) ++decimals;
+        } else if (c == '.') {
+            point = true;
+        } else if (c != ',') {
+            break;
+        }
+    }
+    digits = v;
+    return true;
+}
+
+int Rounded(std::string_view text) {
+    int64_t v = 0;
+    int decimals = 0;
+    if (!ScanPlain(text, -1, v, decimals)) return ParseRounded(text);
+    for (int i = 0; i < decimals; ++i) v = DivRound64(v, 10, true);
+    return ClampToInt(v);
+}
+
+int HundredthsCut(std::string_view text) {
+    int64_t v = 0;
+    int decimals = 0;
+    if (!ScanPlain(text, 2, v, decimals)) return ParseHundredthsCut(text);
+    return ClampToInt(decimals == 2 ? v : decimals == 1 ? v * 10 : v * 100);
+}
+
+// ParseIntegerPart64 for a text whose first byte is a digit: the digits before the point
+// (at most 18, so nothing wraps), commas skipped, up to any other byte.
+int64_t IntegerPart(std::string_view text) {
+    if (text.empty() || !IsDigit(text[0])) return ParseIntegerPart64(text);
+    int64_t v = 0;
+    int count = 0;
+    for (const char c : text) {
+        if (IsDigit(c)) {
+            if (++count > 18) return ParseIntegerPart64(text);
+            v = v * 10 + (c - '0');
+        } else if (c != ',') {
+            break;  // the point too
+        }
+    }
+    return v;
+}
+
 int ParsePrice(Table table, std::string_view text) {
     switch (table) {
         case Table::Stock:
-            return ParseRounded(text);
+            return Rounded(text);
         case Table::Index:
-            return ParseHundredths(text);
+            return HundredthsCut(text);  // ParseHundredths is the same reading
         case Table::Us:
-            return ParseHundredthsCut(text);
+            return HundredthsCut(text);
     }
     return 0;
+}
+
+// Whether the page holds text anywhere. A table's header sits just before its body (near),
+// so the search starts a little before that and covers the rest of the page after.
+bool HoldsText(std::string_view page, const Needle& text, size_t near) {
+    constexpr size_t kHeaderBytes = 4096;
+    const size_t from = near > kHeaderBytes ? near - kHeaderBytes : 0;
+    if (FindText(page, from, text) != kNoPos) return true;
+    if (from == 0) return false;
+    // The matches that start before from.
+    const size_t end = std::min(page.size(), from + text.Text().size() - 1);
+    return FindText(page.substr(0, end), 0, text) != kNoPos;
 }
 
 int ParseTable(std::string_view page, int period, HistoryRows& rows, Table table,
@@ -107,7 +182,7 @@ int ParseTable(std::string_view page, int period, HistoryRows& rows, Table table
     size_t pos = FindText(page, 0, kTitle);
     if (pos != kNoPos) pos = FindText(page, pos, kTbody);
     if (pos == kNoPos) return rows.Count();
-    const bool adjusted = table != Table::Index && FindText(page, 0, kAdjustedClose) != kNoPos;
+    const bool adjusted = table != Table::Index && HoldsText(page, kAdjustedClose, pos);
     while (!rows.Full()) {
         const size_t at = FindText(page, pos, dateMarker);
         if (at == kNoPos) break;
@@ -138,7 +213,7 @@ int ParseTable(std::string_view page, int period, HistoryRows& rows, Table table
         }
         if (complete && table != Table::Index) {
             if (NextValue(page, pos, value)) {
-                row.volume = ParseIntegerPart64(value);
+                row.volume = IntegerPart(value);
             } else {
                 complete = false;
             }
@@ -224,8 +299,8 @@ std::string TimestampDate(std::string_view text) {
 
 int JsonPrice(std::string_view text, bool hundredths) {
     if (text.empty() || text == "null") return 0;
-    if (hundredths) return ParseHundredthsCut(text);
-    return ClampToInt(ParseIntegerPart64(text));
+    if (hundredths) return HundredthsCut(text);
+    return ClampToInt(IntegerPart(text));
 }
 
 bool Repeats(const ChartJsonBar& prev, const ChartJsonBar& last, int period) {
@@ -293,7 +368,7 @@ std::vector<ChartJsonBar> ParseChartJson(std::string_view body, int period, bool
         b.low = JsonPrice(at(lows, i), hundredths);
         b.close = JsonPrice(at(closes, i), hundredths);
         const std::string_view v = at(volumes, i);
-        b.volume = v == "null" ? 0 : ParseIntegerPart64(v);
+        b.volume = v == "null" ? 0 : IntegerPart(v);
     }
     if (n >= 2 && Repeats(bars[n - 2], bars[n - 1], period)) {
         ChartJsonBar& prev = bars[n - 2];

@@ -205,74 +205,73 @@ size_t Avx512(const char* data, size_t i, size_t last, const Needle& n) {
     return Avx2<FoldA, FoldB>(data, i, last, n);
 }
 
-// The kernel instantiated for the needle's anchors.
-template <template <bool, bool> class K>
-size_t ByCase(const char* data, size_t i, size_t last, const Needle& n) {
-    const bool foldA = AnchorOf(n, n.First()).caseBit != 0;
-    const bool foldB = AnchorOf(n, n.Second()).caseBit != 0;
-    if (foldA) {
-        return foldB ? K<true, true>::Run(data, i, last, n) : K<true, false>::Run(data, i, last, n);
-    }
-    return foldB ? K<false, true>::Run(data, i, last, n) : K<false, false>::Run(data, i, last, n);
-}
-
-template <bool A, bool B>
-struct Sse2Kernel {
-    static size_t Run(const char* d, size_t i, size_t l, const Needle& n) {
-        return Sse2<A, B>(d, i, l, n);
-    }
-};
-template <bool A, bool B>
-struct Avx2Kernel {
-    static size_t Run(const char* d, size_t i, size_t l, const Needle& n) {
-        return Avx2<A, B>(d, i, l, n);
-    }
-};
-template <bool A, bool B>
-struct Avx512Kernel {
-    static size_t Run(const char* d, size_t i, size_t l, const Needle& n) {
-        return Avx512<A, B>(d, i, l, n);
-    }
-};
 #endif
 
 using ScanFn = size_t (*)(const char*, size_t, size_t, const Needle&);
 
-ScanFn KernelFn(ScanKernel kernel) {
+// A kernel for each pair of anchor kinds, by Needle::FoldMask.
+struct KernelSet {
+    ScanFn byFold[4];
+};
+
+#ifdef MIREL_SCAN_X86
+template <template <bool, bool> class K>
+constexpr KernelSet SetOf() {
+    return {{K<false, false>::Run, K<false, true>::Run, K<true, false>::Run, K<true, true>::Run}};
+}
+#define MIREL_KERNEL(Name, Fn)                                                  \
+    template <bool A, bool B>                                                   \
+    struct Name {                                                               \
+        static size_t Run(const char* d, size_t i, size_t l, const Needle& n) { \
+            return Fn<A, B>(d, i, l, n);                                        \
+        }                                                                       \
+    };
+MIREL_KERNEL(Sse2Kernel, Sse2)
+MIREL_KERNEL(Avx2Kernel, Avx2)
+MIREL_KERNEL(Avx512Kernel, Avx512)
+#undef MIREL_KERNEL
+constexpr KernelSet kSse2 = SetOf<Sse2Kernel>();
+constexpr KernelSet kAvx2 = SetOf<Avx2Kernel>();
+constexpr KernelSet kAvx512 = SetOf<Avx512Kernel>();
+#endif
+constexpr KernelSet kPortable = {{ScanPortable, ScanPortable, ScanPortable, ScanPortable}};
+
+const KernelSet& KernelsOf(ScanKernel kernel) {
     switch (kernel) {
         case ScanKernel::Portable:
-            return ScanPortable;
+            return kPortable;
 #ifdef MIREL_SCAN_X86
         case ScanKernel::Sse2:
-            return ByCase<Sse2Kernel>;
+            return kSse2;
         case ScanKernel::Avx2:
-            return ByCase<Avx2Kernel>;
+            return kAvx2;
         case ScanKernel::Avx512:
-            return ByCase<Avx512Kernel>;
+            return kAvx512;
 #else
         default:
             break;
 #endif
     }
-    return ScanPortable;
+    return kPortable;
 }
 
-ScanFn BestKernel() {
-    static const ScanFn best = [] {
+const KernelSet& BestKernels() {
+    static const KernelSet& best = [&]() -> const KernelSet& {
         for (ScanKernel k : {ScanKernel::Avx512, ScanKernel::Avx2, ScanKernel::Sse2}) {
-            if (HasScanKernel(k)) return KernelFn(k);
+            if (HasScanKernel(k)) return KernelsOf(k);
         }
-        return KernelFn(ScanKernel::Portable);
+        return kPortable;
     }();
     return best;
 }
 
-size_t Find(ScanFn scan, std::string_view body, size_t start, const Needle& needle) {
+size_t Find(const KernelSet& kernels, std::string_view body, size_t start, const Needle& needle) {
     const std::string_view text = needle.Text();
     if (start > body.size()) return kNoPos;
     if (text.empty()) return start;
     if (text.size() > body.size() - start) return kNoPos;
-    const size_t at = scan(body.data(), start, body.size() - text.size(), needle);
+    const size_t at =
+        kernels.byFold[needle.FoldMask()](body.data(), start, body.size() - text.size(), needle);
     return at == kNoPos ? kNoPos : at + text.size();
 }
 
@@ -300,15 +299,15 @@ bool HasScanKernel(ScanKernel kernel) {
 }
 
 size_t FindTextWith(ScanKernel kernel, std::string_view body, size_t start, const Needle& text) {
-    return Find(HasScanKernel(kernel) ? KernelFn(kernel) : ScanPortable, body, start, text);
+    return Find(HasScanKernel(kernel) ? KernelsOf(kernel) : kPortable, body, start, text);
 }
 
 size_t FindText(std::string_view body, size_t start, const Needle& text) {
-    return Find(BestKernel(), body, start, text);
+    return Find(BestKernels(), body, start, text);
 }
 
 size_t FindText(std::string_view body, size_t start, std::string_view text) {
-    return Find(BestKernel(), body, start, Needle(text));
+    return Find(BestKernels(), body, start, Needle(text));
 }
 
 size_t SkipTagEnd(std::string_view body, size_t pos) {

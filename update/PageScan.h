@@ -76,12 +76,19 @@ public:
         for (size_t j = 0; j < text.size(); ++j) {
             if (j != first_ && (second_ == first_ || rank2(j) < rank2(second_))) second_ = j;
         }
+        auto letter = [&](size_t i) {
+            const unsigned char c = FoldAscii(Byte(i));
+            return c >= 'a' && c <= 'z';
+        };
+        foldMask_ = (letter(first_) ? 2 : 0) | (letter(second_) ? 1 : 0);
     }
 
     std::string_view Text() const { return text_; }
     // Offsets of the two anchor bytes in the text (equal for a text of one byte).
     size_t First() const { return first_; }
     size_t Second() const { return second_; }
+    // Which anchors are letters, matched in either case: 2 the first, 1 the second.
+    int FoldMask() const { return foldMask_; }
 
 private:
     constexpr unsigned char Byte(size_t i) const { return static_cast<unsigned char>(text_[i]); }
@@ -89,6 +96,7 @@ private:
     std::string_view text_;
     size_t first_ = 0;
     size_t second_ = 0;
+    int foldMask_ = 0;
 };
 
 // The position just after the first match of text in body at or after start, or kNoPos.
