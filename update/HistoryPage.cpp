@@ -41,21 +41,22 @@ char At(std::string_view s, size_t i) {
     return i < s.size() ? s[i] : '\0';
 }
 
-// "/" and a number below 100 in two digits.
-void AppendPart(std::string& date, int n) {
-    date.push_back('/');
-    date.push_back(static_cast<char>('0' + n / 10));
-    date.push_back(static_cast<char>('0' + n % 10));
+// "/" and a number below 100 in two digits, at out.
+void PutPart(char* out, int n) {
+    out[0] = '/';
+    out[1] = static_cast<char>('0' + n / 10);
+    out[2] = static_cast<char>('0' + n % 10);
 }
 
 // The date cell at p: four digits of year, a separator, a month of one or two digits, and on
 // daily and weekly pages a separator and a day of one or two digits. Empty when it does not
 // read; the store's key check refuses that.
 std::string ReadDateCell(std::string_view page, size_t p, int period) {
+    char date[10];
     for (size_t i = 0; i < 4; ++i) {
-        if (!IsDigit(At(page, p + i))) return {};
+        date[i] = At(page, p + i);
+        if (!IsDigit(date[i])) return {};
     }
-    std::string date(page.substr(p, 4));
     p += 5;  // year and separator
     if (!IsDigit(At(page, p))) return {};
     int month = At(page, p) - '0';
@@ -64,14 +65,14 @@ std::string ReadDateCell(std::string_view page, size_t p, int period) {
         ++p;
     }
     ++p;
-    AppendPart(date, month);
-    if (period == 3) return date;
+    PutPart(date + 4, month);
+    if (period == 3) return std::string(date, 7);
     ++p;  // separator
     if (!IsDigit(At(page, p))) return {};
     int day = At(page, p) - '0';
     if (IsDigit(At(page, p + 1))) day = day * 10 + (At(page, p + 1) - '0');
-    AppendPart(date, day);
-    return date;
+    PutPart(date + 7, day);
+    return std::string(date, 10);
 }
 
 // The start of the next value cell from pos: the marker, five characters, then "_9\">".

@@ -18,9 +18,29 @@ bool IsHex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-bool MatchesAt(const char* p, std::string_view text) {
+// Whether n bytes at a and b are equal, eight at a time: a marker is too short for a call to
+// memcmp to pay.
+inline bool SameBytes(const char* a, const char* b, size_t n) {
+    uint64_t x, y;
+    if (n < 8) {
+        for (size_t i = 0; i < n; ++i) {
+            if (a[i] != b[i]) return false;
+        }
+        return true;
+    }
+    for (size_t i = 0; i + 8 < n; i += 8) {
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) return false;
+    }
+    std::memcpy(&x, a + n - 8, 8);  // the last eight, overlapping the step before
+    std::memcpy(&y, b + n - 8, 8);
+    return x == y;
+}
+
+inline bool MatchesAt(const char* p, std::string_view text) {
     // Pages spell their markers as the readers do: the exact compare settles most candidates.
-    if (std::memcmp(p, text.data(), text.size()) == 0) return true;
+    if (SameBytes(p, text.data(), text.size())) return true;
     for (size_t m = 0; m < text.size(); ++m) {
         if (FoldAscii(static_cast<unsigned char>(p[m])) !=
             FoldAscii(static_cast<unsigned char>(text[m]))) {
@@ -38,12 +58,12 @@ struct Anchor {
     unsigned char caseBit;  // 0x20 for a letter, else 0
 };
 
-Anchor AnchorOf(const Needle& n, size_t offset) {
+inline Anchor AnchorOf(const Needle& n, size_t offset) {
     const unsigned char c = FoldAscii(static_cast<unsigned char>(n.Text()[offset]));
     return {offset, c, static_cast<unsigned char>(c >= 'a' && c <= 'z' ? 0x20 : 0)};
 }
 
-bool AnchorAt(const char* p, const Anchor& a) {
+inline bool AnchorAt(const char* p, const Anchor& a) {
     return (static_cast<unsigned char>(p[a.offset]) | a.caseBit) == a.value;
 }
 
@@ -90,7 +110,17 @@ size_t ScanPortable(const char* data, size_t i, size_t last, const Needle& n) {
 // the whole text only where both match. A load at i + offset stays inside the body: the
 // candidates end at last, and an offset is below the text's length. Fold says whether an
 // anchor is a letter, whose case bit is set before the compare; a kernel is instantiated for
-// each pair, so a byte that is no letter costs one compare.
+// each pair, so a byte that is no letter costs one compare. Each ends with the next narrower
+// one for the candidates too few for its vectors.
+
+// The first candidate in mask (bit j: start i + j) where the text matches, or kNoPos.
+inline size_t FirstMatch(const char* data, size_t i, uint64_t mask, std::string_view text) {
+    for (; mask; mask &= mask - 1) {
+        const size_t at = i + static_cast<size_t>(__builtin_ctzll(mask));
+        if (MatchesAt(data + at, text)) return at;
+    }
+    return kNoPos;
+}
 
 template <bool FoldA, bool FoldB>
 size_t Sse2(const char* data, size_t i, size_t last, const Needle& n) {
@@ -104,107 +134,54 @@ size_t Sse2(const char* data, size_t i, size_t last, const Needle& n) {
         if constexpr (FoldA) x = _mm_or_si128(x, caseBit);
         if constexpr (FoldB) y = _mm_or_si128(y, caseBit);
         const __m128i eq = _mm_and_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(y, vb));
-        for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(eq)); mask; mask &= mask - 1) {
-            const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
-            if (MatchesAt(data + at, n.Text())) return at;
-        }
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(eq));
+        if (mask == 0) continue;
+        const size_t at = FirstMatch(data, i, mask, n.Text());
+        if (at != kNoPos) return at;
     }
     return ScanEach(data, i, last, n);
 }
 
 template <bool FoldA, bool FoldB>
-__attribute__((target("avx2"))) inline __m256i Avx2Hits(const char* p, const Anchor& a,
-                                                        const Anchor& b) {
-    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + a.offset));
-    __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + b.offset));
-    if constexpr (FoldA) x = _mm256_or_si256(x, _mm256_set1_epi8(0x20));
-    if constexpr (FoldB) y = _mm256_or_si256(y, _mm256_set1_epi8(0x20));
-    return _mm256_and_si256(_mm256_cmpeq_epi8(x, _mm256_set1_epi8(static_cast<char>(a.value))),
-                            _mm256_cmpeq_epi8(y, _mm256_set1_epi8(static_cast<char>(b.value))));
-}
-
-// The first step from i whose vector holds a candidate, or the first step past the vectors.
-// Verifying a candidate calls out; kept out of this loop, the anchors stay in registers.
-template <bool FoldA, bool FoldB>
-__attribute__((target("avx2"))) size_t Avx2Step(const char* data, size_t i, size_t last,
-                                                const Anchor& a, const Anchor& b, uint64_t& mask) {
-    const Anchor x = a, y = b;  // copies: the writes to mask may not alias them
-    for (; i <= last && last - i >= 63; i += 64) {
-        const __m256i lo = Avx2Hits<FoldA, FoldB>(data + i, x, y);
-        const __m256i hi = Avx2Hits<FoldA, FoldB>(data + i + 32, x, y);
-        const __m256i any = _mm256_or_si256(lo, hi);
-        if (_mm256_testz_si256(any, any)) continue;
-        mask = static_cast<uint32_t>(_mm256_movemask_epi8(lo)) |
-               uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(hi))} << 32;
-        return i;
-    }
-    mask = 0;
-    return i;
-}
-
-template <bool FoldA, bool FoldB>
-size_t Avx2(const char* data, size_t i, size_t last, const Needle& n) {
+__attribute__((target("avx2"))) size_t Avx2(const char* data, size_t i, size_t last,
+                                            const Needle& n) {
     const Anchor a = AnchorOf(n, n.First()), b = AnchorOf(n, n.Second());
-    for (uint64_t mask;; i += 64) {
-        i = Avx2Step<FoldA, FoldB>(data, i, last, a, b, mask);
-        if (!mask) break;
-        for (; mask; mask &= mask - 1) {
-            const size_t at = i + static_cast<size_t>(__builtin_ctzll(mask));
-            if (MatchesAt(data + at, n.Text())) return at;
-        }
+    const __m256i va = _mm256_set1_epi8(static_cast<char>(a.value));
+    const __m256i vb = _mm256_set1_epi8(static_cast<char>(b.value));
+    const __m256i caseBit = _mm256_set1_epi8(0x20);
+    for (; i <= last && last - i >= 31; i += 32) {
+        __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + a.offset));
+        __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + b.offset));
+        if constexpr (FoldA) x = _mm256_or_si256(x, caseBit);
+        if constexpr (FoldB) y = _mm256_or_si256(y, caseBit);
+        const __m256i eq = _mm256_and_si256(_mm256_cmpeq_epi8(x, va), _mm256_cmpeq_epi8(y, vb));
+        const uint32_t mask = static_cast<uint32_t>(_mm256_movemask_epi8(eq));
+        if (mask == 0) continue;
+        const size_t at = FirstMatch(data, i, mask, n.Text());
+        if (at != kNoPos) return at;
     }
     return Sse2<FoldA, FoldB>(data, i, last, n);
 }
 
 template <bool FoldA, bool FoldB>
-__attribute__((target("avx512bw"))) inline uint64_t Avx512Hits(const char* p, const Anchor& a,
-                                                               const Anchor& b) {
-    __m512i x = _mm512_loadu_si512(p + a.offset);
-    __m512i y = _mm512_loadu_si512(p + b.offset);
-    if constexpr (FoldA) x = _mm512_or_si512(x, _mm512_set1_epi8(0x20));
-    if constexpr (FoldB) y = _mm512_or_si512(y, _mm512_set1_epi8(0x20));
-    return _mm512_mask_cmpeq_epi8_mask(
-        _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8(static_cast<char>(a.value))), y,
-        _mm512_set1_epi8(static_cast<char>(b.value)));
-}
-
-// As Avx2Step, 128 candidates a step; the hits of its two halves in lo and hi.
-template <bool FoldA, bool FoldB>
-__attribute__((target("avx512bw"))) size_t Avx512Step(const char* data, size_t i, size_t last,
-                                                      const Anchor& a, const Anchor& b,
-                                                      uint64_t& lo, uint64_t& hi) {
-    const Anchor x = a, y = b;  // copies: the writes to lo and hi may not alias them
-    for (; i <= last && last - i >= 127; i += 128) {
-        const uint64_t l = Avx512Hits<FoldA, FoldB>(data + i, x, y);
-        const uint64_t h = Avx512Hits<FoldA, FoldB>(data + i + 64, x, y);
-        if (l | h) {
-            lo = l;
-            hi = h;
-            return i;
-        }
-    }
-    lo = hi = 0;
-    return i;
-}
-
-template <bool FoldA, bool FoldB>
-size_t Avx512(const char* data, size_t i, size_t last, const Needle& n) {
+__attribute__((target("avx512bw"))) size_t Avx512(const char* data, size_t i, size_t last,
+                                                  const Needle& n) {
     const Anchor a = AnchorOf(n, n.First()), b = AnchorOf(n, n.Second());
-    for (uint64_t lo, hi;; i += 128) {
-        i = Avx512Step<FoldA, FoldB>(data, i, last, a, b, lo, hi);
-        if (!(lo | hi)) break;
-        for (; lo; lo &= lo - 1) {
-            const size_t at = i + static_cast<size_t>(__builtin_ctzll(lo));
-            if (MatchesAt(data + at, n.Text())) return at;
-        }
-        for (; hi; hi &= hi - 1) {
-            const size_t at = i + 64 + static_cast<size_t>(__builtin_ctzll(hi));
-            if (MatchesAt(data + at, n.Text())) return at;
-        }
+    const __m512i va = _mm512_set1_epi8(static_cast<char>(a.value));
+    const __m512i vb = _mm512_set1_epi8(static_cast<char>(b.value));
+    const __m512i caseBit = _mm512_set1_epi8(0x20);
+    for (; i <= last && last - i >= 63; i += 64) {
+        __m512i x = _mm512_loadu_si512(data + i + a.offset);
+        __m512i y = _mm512_loadu_si512(data + i + b.offset);
+        if constexpr (FoldA) x = _mm512_or_si512(x, caseBit);
+        if constexpr (FoldB) y = _mm512_or_si512(y, caseBit);
+        const uint64_t mask = _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(x, va), y, vb);
+        if (mask == 0) continue;
+        const size_t at = FirstMatch(data, i, mask, n.Text());
+        if (at != kNoPos) return at;
     }
     return Avx2<FoldA, FoldB>(data, i, last, n);
 }
-
 #endif
 
 using ScanFn = size_t (*)(const char*, size_t, size_t, const Needle&);
@@ -215,24 +192,12 @@ struct KernelSet {
 };
 
 #ifdef MIREL_SCAN_X86
-template <template <bool, bool> class K>
-constexpr KernelSet SetOf() {
-    return {{K<false, false>::Run, K<false, true>::Run, K<true, false>::Run, K<true, true>::Run}};
-}
-#define MIREL_KERNEL(Name, Fn)                                                  \
-    template <bool A, bool B>                                                   \
-    struct Name {                                                               \
-        static size_t Run(const char* d, size_t i, size_t l, const Needle& n) { \
-            return Fn<A, B>(d, i, l, n);                                        \
-        }                                                                       \
-    };
-MIREL_KERNEL(Sse2Kernel, Sse2)
-MIREL_KERNEL(Avx2Kernel, Avx2)
-MIREL_KERNEL(Avx512Kernel, Avx512)
-#undef MIREL_KERNEL
-constexpr KernelSet kSse2 = SetOf<Sse2Kernel>();
-constexpr KernelSet kAvx2 = SetOf<Avx2Kernel>();
-constexpr KernelSet kAvx512 = SetOf<Avx512Kernel>();
+constexpr KernelSet kSse2 = {
+    {Sse2<false, false>, Sse2<false, true>, Sse2<true, false>, Sse2<true, true>}};
+constexpr KernelSet kAvx2 = {
+    {Avx2<false, false>, Avx2<false, true>, Avx2<true, false>, Avx2<true, true>}};
+constexpr KernelSet kAvx512 = {
+    {Avx512<false, false>, Avx512<false, true>, Avx512<true, false>, Avx512<true, true>}};
 #endif
 constexpr KernelSet kPortable = {{ScanPortable, ScanPortable, ScanPortable, ScanPortable}};
 
