@@ -295,3 +295,27 @@ void BM_FetchAndStoreFundamentalsOf4000(benchmark::State& state) {
 BENCHMARK(BM_FetchAndStoreFundamentalsOf4000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+namespace {
+void BM_TmpRowsOnly(benchmark::State& state) {
+    std::string page = testenv::ReadFileBytes(testenv::FixturePath("pages/history_stock.htm"));
+    const size_t tbody = page.find("<tbody>") + 7;
+    const size_t end = page.find("</tbody>");
+    const std::string rows = page.substr(tbody, end - tbody);
+    std::string many;
+    for (int i = 0; i < 10; ++i) many += rows;
+    page.replace(tbody, end - tbody, many);
+    for (auto _ : state) {
+        auto r = std::make_unique<pageparse::HistoryRows>();
+        pageparse::ParseStockHistoryTable(page, 1, *r);
+    }
+    state.counters["bytes"] = page.size();
+}
+BENCHMARK(BM_TmpRowsOnly);
+void BM_TmpAlloc(benchmark::State& state) {
+    for (auto _ : state) {
+        auto r = std::make_unique<pageparse::HistoryRows>();
+        benchmark::DoNotOptimize(r.get());
+    }
+}
+BENCHMARK(BM_TmpAlloc);
+}

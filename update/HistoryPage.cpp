@@ -49,30 +49,31 @@ void PutPart(char* out, int n) {
 }
 
 // The date cell at p: four digits of year, a separator, a month of one or two digits, and on
-// daily and weekly pages a separator and a day of one or two digits. Empty when it does not
-// read; the store's key check refuses that.
-std::string ReadDateCell(std::string_view page, size_t p, int period) {
-    char date[10];
+// daily and weekly pages a separator and a day of one or two digits. Written straight into
+// date (byte by byte: a copy of a buffer just written stalls); empty when it does not read,
+// which the store's key check refuses.
+void ReadDateCell(std::string_view page, size_t p, int period, std::string& date) {
+    date.resize(10);
+    char* out = date.data();
     for (size_t i = 0; i < 4; ++i) {
-        date[i] = At(page, p + i);
-        if (!IsDigit(date[i])) return {};
+        out[i] = At(page, p + i);
+        if (!IsDigit(out[i])) return date.clear();
     }
     p += 5;  // year and separator
-    if (!IsDigit(At(page, p))) return {};
+    if (!IsDigit(At(page, p))) return date.clear();
     int month = At(page, p) - '0';
     if (month == 1 && At(page, p + 1) >= '0' && At(page, p + 1) <= '2') {
         month = 10 + (At(page, p + 1) - '0');
         ++p;
     }
     ++p;
-    PutPart(date + 4, month);
-    if (period == 3) return std::string(date, 7);
+    PutPart(out + 4, month);
+    if (period == 3) return date.resize(7);
     ++p;  // separator
-    if (!IsDigit(At(page, p))) return {};
+    if (!IsDigit(At(page, p))) return date.clear();
     int day = At(page, p) - '0';
     if (IsDigit(At(page, p + 1))) day = day * 10 + (At(page, p + 1) - '0');
-    PutPart(date + 7, day);
-    return std::string(date, 10);
+    PutPart(out + 7, day);
 }
 
 // The start of the next value cell from pos: the marker, five characters, then "_9\">".
@@ -190,7 +191,7 @@ int ParseTable(std::string_view page, int period, HistoryRows& rows, Table table
         pos = at;
         HistoryRow& row = rows.Next();
         row = HistoryRow{};
-        row.date = ReadDateCell(page, at, period);
+        ReadDateCell(page, at, period, row.date);
 
         const size_t first = NextValueStart(page, pos);
         if (first == kNoPos) break;

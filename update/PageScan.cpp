@@ -164,20 +164,29 @@ __attribute__((target("avx2"))) size_t Avx2(const char* data, size_t i, size_t l
 }
 
 template <bool FoldA, bool FoldB>
+__attribute__((target("avx512bw"))) inline uint64_t Avx512Hits(const char* p, size_t offsetA,
+                                                               __m512i va, size_t offsetB,
+                                                               __m512i vb) {
+    __m512i x = _mm512_loadu_si512(p + offsetA);
+    __m512i y = _mm512_loadu_si512(p + offsetB);
+    if constexpr (FoldA) x = _mm512_or_si512(x, _mm512_set1_epi8(0x20));
+    if constexpr (FoldB) y = _mm512_or_si512(y, _mm512_set1_epi8(0x20));
+    return _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(x, va), y, vb);
+}
+
+// Two vectors a step, one branch for both.
+template <bool FoldA, bool FoldB>
 __attribute__((target("avx512bw"))) size_t Avx512(const char* data, size_t i, size_t last,
                                                   const Needle& n) {
     const Anchor a = AnchorOf(n, n.First()), b = AnchorOf(n, n.Second());
     const __m512i va = _mm512_set1_epi8(static_cast<char>(a.value));
     const __m512i vb = _mm512_set1_epi8(static_cast<char>(b.value));
-    const __m512i caseBit = _mm512_set1_epi8(0x20);
-    for (; i <= last && last - i >= 63; i += 64) {
-        __m512i x = _mm512_loadu_si512(data + i + a.offset);
-        __m512i y = _mm512_loadu_si512(data + i + b.offset);
-        if constexpr (FoldA) x = _mm512_or_si512(x, caseBit);
-        if constexpr (FoldB) y = _mm512_or_si512(y, caseBit);
-        const uint64_t mask = _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(x, va), y, vb);
-        if (mask == 0) continue;
-        const size_t at = FirstMatch(data, i, mask, n.Text());
+    for (; i <= last && last - i >= 127; i += 128) {
+        const uint64_t lo = Avx512Hits<FoldA, FoldB>(data + i, a.offset, va, b.offset, vb);
+        const uint64_t hi = Avx512Hits<FoldA, FoldB>(data + i + 64, a.offset, va, b.offset, vb);
+        if ((lo | hi) == 0) continue;
+        size_t at = FirstMatch(data, i, lo, n.Text());
+        if (at == kNoPos) at = FirstMatch(data, i + 64, hi, n.Text());
         if (at != kNoPos) return at;
     }
     return Avx2<FoldA, FoldB>(data, i, last, n);
@@ -282,15 +291,6 @@ size_t SkipTagEnd(std::string_view body, size_t pos) {
         if (body[i] == '<') return kNoPos;
     }
     return kNoPos;
-}
-
-bool ReadValue(std::string_view body, size_t pos, std::string_view& value) {
-    if (pos >= body.size()) return false;
-    const size_t room = std::min(body.size() - pos, kMaxValueBytes + 1);
-    const void* lt = std::memchr(body.data() + pos, '<', room);
-    if (!lt) return false;
-    value = body.substr(pos, static_cast<const char*>(lt) - (body.data() + pos));
-    return true;
 }
 
 std::string_view MarketSuffix(int market, std::string_view code) {

@@ -116,7 +116,18 @@ size_t SkipTagEnd(std::string_view body, size_t pos);
 
 // The value starting at pos: the bytes up to the next '<', which must come within
 // kMaxValueBytes + 1 bytes and before the end. False when it does not (a missing value).
-bool ReadValue(std::string_view body, size_t pos, std::string_view& value);
+inline bool ReadValue(std::string_view body, size_t pos, std::string_view& value) {
+    if (pos >= body.size()) return false;
+    const size_t room =
+        body.size() - pos < kMaxValueBytes + 1 ? body.size() - pos : kMaxValueBytes + 1;
+    for (size_t i = 0; i < room; ++i) {
+        if (body[pos + i] == '<') {
+            value = body.substr(pos, i);
+            return true;
+        }
+    }
+    return false;
+}
 
 // The suffix of the stock's market that follows its web code in a page path (".t", ".o", ...);
 // empty for markets without one. The code "1001" always takes ".o".
