@@ -1,6 +1,7 @@
 #include "update/HistoryPage.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <ctime>
 
@@ -127,15 +128,18 @@ int Rounded(std::string_view text) {
     int64_t v = 0;
     int decimals = 0;
     if (!ScanPlain(text, -1, v, decimals)) return ParseRounded(text);
-    for (int i = 0; i < decimals; ++i) v = DivRound64(v, 10, true);
-    return ClampToInt(v);
+    for (int i = 0; i < decimals; ++i) v = (v + 5) / 10;  // half up: v is not negative
+    return static_cast<int>(std::min<int64_t>(v, INT_MAX));
 }
 
 int HundredthsCut(std::string_view text) {
     int64_t v = 0;
     int decimals = 0;
     if (!ScanPlain(text, 2, v, decimals)) return ParseHundredthsCut(text);
-    return ClampToInt(decimals == 2 ? v : decimals == 1 ? v * 10 : v * 100);
+    return static_cast<int>(std::min<int64_t>(decimals == 2   ? v
+                                              : decimals == 1 ? v * 10
+                                                              : v * 100,
+                                              INT_MAX));
 }
 
 // ParseIntegerPart64 for a text whose first byte is a digit: the digits before the point

@@ -163,18 +163,15 @@ __attribute__((target("avx2"))) size_t Avx2(const char* data, size_t i, size_t l
     return Sse2<FoldA, FoldB>(data, i, last, n);
 }
 
-template <bool FoldA, bool FoldB>
-__attribute__((target("avx512bw"))) inline uint64_t Avx512Hits(const char* p, size_t offsetA,
-                                                               __m512i va, size_t offsetB,
-                                                               __m512i vb) {
-    __m512i x = _mm512_loadu_si512(p + offsetA);
-    __m512i y = _mm512_loadu_si512(p + offsetB);
-    if constexpr (FoldA) x = _mm512_or_si512(x, _mm512_set1_epi8(0x20));
-    if constexpr (FoldB) y = _mm512_or_si512(y, _mm512_set1_epi8(0x20));
-    return _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(x, va), y, vb);
+template <bool Fold>
+__attribute__((target("avx512bw"))) inline uint64_t Avx512Eq(const char* p, __m512i v) {
+    __m512i x = _mm512_loadu_si512(p);
+    if constexpr (Fold) x = _mm512_or_si512(x, _mm512_set1_epi8(0x20));
+    return _mm512_cmpeq_epi8_mask(x, v);
 }
 
-// Two vectors a step, one branch for both.
+// Two vectors a step. The first anchor, the rarer, is looked at alone first: where it is
+// missing from both vectors (most of a page), the second is not loaded.
 template <bool FoldA, bool FoldB>
 __attribute__((target("avx512bw"))) size_t Avx512(const char* data, size_t i, size_t last,
                                                   const Needle& n) {
@@ -182,8 +179,11 @@ __attribute__((target("avx512bw"))) size_t Avx512(const char* data, size_t i, si
     const __m512i va = _mm512_set1_epi8(static_cast<char>(a.value));
     const __m512i vb = _mm512_set1_epi8(static_cast<char>(b.value));
     for (; i <= last && last - i >= 127; i += 128) {
-        const uint64_t lo = Avx512Hits<FoldA, FoldB>(data + i, a.offset, va, b.offset, vb);
-        const uint64_t hi = Avx512Hits<FoldA, FoldB>(data + i + 64, a.offset, va, b.offset, vb);
+        uint64_t lo = Avx512Eq<FoldA>(data + i + a.offset, va);
+        uint64_t hi = Avx512Eq<FoldA>(data + i + 64 + a.offset, va);
+        if ((lo | hi) == 0) continue;
+        lo &= Avx512Eq<FoldB>(data + i + b.offset, vb);
+        hi &= Avx512Eq<FoldB>(data + i + 64 + b.offset, vb);
         if ((lo | hi) == 0) continue;
         size_t at = FirstMatch(data, i, lo, n.Text());
         if (at == kNoPos) at = FirstMatch(data, i + 64, hi, n.Text());
@@ -193,7 +193,7 @@ __attribute__((target("avx512bw"))) size_t Avx512(const char* data, size_t i, si
 }
 #endif
 
-using ScanFn = size_t (*)(const char*, size_t, size_t, const Needle&);
+using detail::ScanFn;
 
 // A kernel for each pair of anchor kinds, by Needle::FoldMask.
 struct KernelSet {
@@ -229,24 +229,12 @@ const KernelSet& KernelsOf(ScanKernel kernel) {
     return kPortable;
 }
 
-const KernelSet& BestKernels() {
-    static const KernelSet& best = [&]() -> const KernelSet& {
-        for (ScanKernel k : {ScanKernel::Avx512, ScanKernel::Avx2, ScanKernel::Sse2}) {
-            if (HasScanKernel(k)) return KernelsOf(k);
-        }
-        return kPortable;
-    }();
-    return best;
-}
-
 size_t Find(const KernelSet& kernels, std::string_view body, size_t start, const Needle& needle) {
     const std::string_view text = needle.Text();
     if (start > body.size()) return kNoPos;
     if (text.empty()) return start;
     if (text.size() > body.size() - start) return kNoPos;
-    const size_t at =
-        kernels.byFold[needle.FoldMask()](body.data(), start, body.size() - text.size(), needle);
-    return at == kNoPos ? kNoPos : at + text.size();
+    return detail::Scan(kernels.byFold, body, start, needle);
 }
 
 }  // namespace
@@ -276,12 +264,15 @@ size_t FindTextWith(ScanKernel kernel, std::string_view body, size_t start, cons
     return Find(HasScanKernel(kernel) ? KernelsOf(kernel) : kPortable, body, start, text);
 }
 
-size_t FindText(std::string_view body, size_t start, const Needle& text) {
-    return Find(BestKernels(), body, start, text);
+size_t FindText(std::string_view body, size_t start, std::string_view text) {
+    return FindText(body, start, Needle(text));
 }
 
-size_t FindText(std::string_view body, size_t start, std::string_view text) {
-    return Find(BestKernels(), body, start, Needle(text));
+const ScanFn* detail::BestKernels() {
+    for (ScanKernel k : {ScanKernel::Avx512, ScanKernel::Avx2, ScanKernel::Sse2}) {
+        if (HasScanKernel(k)) return KernelsOf(k).byFold;
+    }
+    return kPortable.byFold;
 }
 
 size_t SkipTagEnd(std::string_view body, size_t pos) {

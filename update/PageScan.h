@@ -102,13 +102,38 @@ private:
 // The position just after the first match of text in body at or after start, or kNoPos.
 // ASCII letters match either case; every other byte (also the bytes of UTF-8 characters)
 // only itself. An empty text matches at start.
-size_t FindText(std::string_view body, size_t start, const Needle& text);
 size_t FindText(std::string_view body, size_t start, std::string_view text);
+inline size_t FindText(std::string_view body, size_t start, const Needle& text);
 
 // The ways FindText may scan: a test runs each one this machine has against the others.
 enum class ScanKernel { Portable, Sse2, Avx2, Avx512 };
 bool HasScanKernel(ScanKernel kernel);
 size_t FindTextWith(ScanKernel kernel, std::string_view body, size_t start, const Needle& text);
+
+namespace detail {
+
+// A scan of the candidate starts from i to last (the text fits at each): the first match's
+// start, or kNoPos.
+using ScanFn = size_t (*)(const char* data, size_t i, size_t last, const Needle& text);
+// The widest scans this machine runs, one for each Needle::FoldMask.
+const ScanFn* BestKernels();
+
+inline size_t Scan(const ScanFn* kernels, std::string_view body, size_t start, const Needle& text) {
+    const size_t at =
+        kernels[text.FoldMask()](body.data(), start, body.size() - text.Text().size(), text);
+    return at == kNoPos ? kNoPos : at + text.Text().size();
+}
+
+}  // namespace detail
+
+// Inline: the readers search a row's values a few dozen bytes apart, where a call's cost shows.
+inline size_t FindText(std::string_view body, size_t start, const Needle& text) {
+    if (start > body.size()) return kNoPos;
+    if (text.Text().empty()) return start;
+    if (text.Text().size() > body.size() - start) return kNoPos;
+    static const detail::ScanFn* const kKernels = detail::BestKernels();
+    return detail::Scan(kKernels, body, start, text);
+}
 
 // The position after the next '>' from pos; kNoPos when a '<' or the end comes first, or pos
 // is kNoPos or past the end.
