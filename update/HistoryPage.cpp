@@ -300,7 +300,12 @@ std::string TimestampDate(std::string_view text) {
     if (!localtime_r(&t, &local)) return {};
     const int year = local.tm_year + 1900;
     if (year < 1 || year > 9999) return {};
-    return DateText(year, local.tm_mon + 1, local.tm_mday);
+    // DateText's "%.4d/%.2d/%.2d" for a year of four digits, without the formatter.
+    std::string date(10, '/');
+    for (int i = 3, y = year; i >= 0; --i, y /= 10) date[i] = static_cast<char>('0' + y % 10);
+    PutPart(date.data() + 4, local.tm_mon + 1);
+    PutPart(date.data() + 7, local.tm_mday);
+    return date;
 }
 
 int JsonPrice(std::string_view text, bool hundredths) {
