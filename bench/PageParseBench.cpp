@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -52,9 +53,36 @@ std::string Realistic(const char* name) {
     return page;
 }
 
-void Rate(benchmark::State& state, size_t bytes) {
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// memchr's CPU time over the first bytes of text, the mean of many runs: the yardstick of a
+// reader's speed, taken over the same bytes in the same minute as the reader's own runs.
+double MemchrSeconds(std::string_view text, size_t bytes) {
+    constexpr int kRuns = 4000;
+    const double start = ThreadSeconds();
+    for (int i = 0; i < kRuns; ++i) {
+        const char* data = text.data();
+        benchmark::DoNotOptimize(data);
+        benchmark::DoNotOptimize(std::memchr(data, '\x01', bytes));
+    }
+    return (ThreadSeconds() - start) / kRuns;
+}
+
+// Pages (items) and bytes per second, and vs_memchr: the reader's bytes per second over
+// memchr's over the same bytes (memchr's time per page over the reader's).
+void Rate(benchmark::State& state, std::string_view text, size_t bytes) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));  // pages
+    state.counters["vs_memchr"] =
+        benchmark::Counter(MemchrSeconds(text, bytes) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+}
+void Rate(benchmark::State& state, std::string_view text) {
+    Rate(state, text, text.size());
 }
 
 void BM_MemchrOverAPage(benchmark::State& state) {
@@ -64,7 +92,7 @@ void BM_MemchrOverAPage(benchmark::State& state) {
         benchmark::DoNotOptimize(data);  // memchr is pure: keep it in the loop
         benchmark::DoNotOptimize(std::memchr(data, '\x01', page.size()));
     }
-    Rate(state, page.size());
+    Rate(state, page);
 }
 BENCHMARK(BM_MemchrOverAPage);
 
@@ -78,7 +106,7 @@ void BM_FindTextOverAPage(benchmark::State& state) {
         benchmark::DoNotOptimize(data);
         benchmark::DoNotOptimize(pagescan::FindText(page, 0, kAbsent));
     }
-    Rate(state, page.size());
+    Rate(state, page);
 }
 BENCHMARK(BM_FindTextOverAPage);
 
@@ -104,7 +132,7 @@ void QuotePageBench(benchmark::State& state, const char* fixture, pageparse::Quo
         if (r.error != 0) state.SkipWithError("the page did not read");
         benchmark::DoNotOptimize(q);
     }
-    Rate(state, page.size());
+    Rate(state, page);
 }
 
 void BM_ParseStockPage(benchmark::State& state) {
@@ -147,7 +175,7 @@ void HistoryBench(benchmark::State& state, const char* fixture) {
         auto rows = std::make_unique<pageparse::HistoryRows>();
         if (Parse(page, 1, *rows) < 20) state.SkipWithError("the page did not read");
     }
-    Rate(state, page.size());
+    Rate(state, page);
 }
 void BM_ParseStockHistoryPage(benchmark::State& state) {
     HistoryBench<pageparse::ParseStockHistoryTable>(state, "history_stock.htm");
@@ -182,7 +210,7 @@ void BM_ParseChartJson500Bars(benchmark::State& state) {
     testenv::ScopedEnv tz("TZ", "Asia/Tokyo");
     const std::string body = ChartJsonOf(500);
     for (auto _ : state) benchmark::DoNotOptimize(pageparse::ParseChartJson(body, 1, true));
-    Rate(state, body.size());
+    Rate(state, body);
 }
 BENCHMARK(BM_ParseChartJson500Bars);
 
@@ -206,7 +234,7 @@ void BM_ParseFundamentalsLineOf4000(benchmark::State& state) {
         std::snprintf(code, sizeof code, "%04d", 1300 + (i++ % 4000) * 2);
         benchmark::DoNotOptimize(pageparse::ParseFundamentalsLine(file, code, line));
     }
-    Rate(state, file.size() / 2);  // a line is found half-way on average
+    Rate(state, file, file.size() / 2);  // a line is found half-way on average
 }
 BENCHMARK(BM_ParseFundamentalsLineOf4000);
 
@@ -295,27 +323,3 @@ void BM_FetchAndStoreFundamentalsOf4000(benchmark::State& state) {
 BENCHMARK(BM_FetchAndStoreFundamentalsOf4000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-namespace {
-void BM_TmpRowsOnly(benchmark::State& state) {
-    std::string page = testenv::ReadFileBytes(testenv::FixturePath("pages/history_stock.htm"));
-    const size_t tbody = page.find("<tbody>") + 7;
-    const size_t end = page.find("</tbody>");
-    const std::string rows = page.substr(tbody, end - tbody);
-    std::string many;
-    for (int i = 0; i < 10; ++i) many += rows;
-    page.replace(tbody, end - tbody, many);
-    for (auto _ : state) {
-        auto r = std::make_unique<pageparse::HistoryRows>();
-        pageparse::ParseStockHistoryTable(page, 1, *r);
-    }
-    state.counters["bytes"] = page.size();
-}
-BENCHMARK(BM_TmpRowsOnly);
-void BM_TmpAlloc(benchmark::State& state) {
-    for (auto _ : state) {
-        auto r = std::make_unique<pageparse::HistoryRows>();
-        benchmark::DoNotOptimize(r.get());
-    }
-}
-BENCHMARK(BM_TmpAlloc);
-}
