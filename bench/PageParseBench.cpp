@@ -4,6 +4,7 @@
 // that answers at once (no network, no pacing).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,14 +63,16 @@ double ThreadSeconds() {
 // memchr's CPU time over the first bytes of text, the mean of many runs: the yardstick of a
 // reader's speed, taken over the same bytes in the same minute as the reader's own runs.
 double MemchrSeconds(std::string_view text, size_t bytes) {
-    constexpr int kRuns = 4000;
+    // About 5 GB in all: long enough that a moment of load on the machine does not decide it.
+    const int runs =
+        static_cast<int>(std::max<size_t>(4000, (size_t{5} << 30) / std::max<size_t>(bytes, 1)));
     const double start = ThreadSeconds();
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < runs; ++i) {
         const char* data = text.data();
         benchmark::DoNotOptimize(data);
         benchmark::DoNotOptimize(std::memchr(data, '\x01', bytes));
     }
-    return (ThreadSeconds() - start) / kRuns;
+    return (ThreadSeconds() - start) / runs;
 }
 
 // Pages (items) and bytes per second, and vs_memchr: the reader's bytes per second over

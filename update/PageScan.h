@@ -24,10 +24,14 @@ constexpr unsigned char FoldAscii(unsigned char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
 }
 
-// A rough rank of how often a (folded) byte turns up in the markup of a page; lower is rarer.
+// A rough rank of how often a (folded) byte turns up in the markup of a page, in about tenths
+// of a percent; lower is rarer. Letters go by English text, which the markup's names are made
+// of; the markup's own punctuation and the bytes of kana come often, digits less so.
 constexpr int ByteRank(unsigned char c) {
-    if (c >= 'a' && c <= 'z') return c == 'j' || c == 'q' || c == 'x' || c == 'z' ? 5 : 7;
-    if (c >= '0' && c <= '9') return 2;
+    constexpr int kLetter[26] = {82, 15, 28, 43, 127, 22, 20, 61, 70, 2,  8, 40, 24,
+                                 67, 75, 19, 1,  60,  63, 91, 28, 10, 24, 2, 20, 1};
+    if (c >= 'a' && c <= 'z') return kLetter[c - 'a'];
+    if (c >= '0' && c <= '9') return 10;
     switch (c) {
         case '<':
         case '>':
@@ -35,22 +39,23 @@ constexpr int ByteRank(unsigned char c) {
         case '=':
         case ' ':
         case '/':
+            return 80;
         case '\n':
         case '\r':
         case '\t':
-            return 8;
-        case '-':
-        case ':':
+        case '-':  // class and attribute names are full of these two
+        case '_':
+            return 30;
         case '.':
+            return 20;
+        case ':':
         case ',':
-            return 3;
-        case '_':  // class names are full of them
-            return 4;
+            return 12;
     }
-    if (c == 0xE3) return 6;  // the lead byte of kana
-    if (c >= 0x80 && c <= 0xBF) return 5;
-    if (c >= 0xC0) return 4;
-    return 0;  // other punctuation and control bytes
+    if (c == 0xE3) return 40;  // the lead byte of kana
+    if (c >= 0x80 && c <= 0xBF) return 30;
+    if (c >= 0xC0) return 20;
+    return 3;  // other punctuation and control bytes
 }
 
 }  // namespace detail
@@ -70,7 +75,7 @@ public:
         }
         // The second anchor: a byte equal to the first filters little, so it ranks lower.
         auto rank2 = [&](size_t i) {
-            return rank(i) + (FoldAscii(Byte(i)) == FoldAscii(Byte(first_)) ? 3 : 0);
+            return rank(i) + (FoldAscii(Byte(i)) == FoldAscii(Byte(first_)) ? 100 : 0);
         };
         second_ = first_;
         for (size_t j = 0; j < text.size(); ++j) {
