@@ -58,9 +58,14 @@ struct Anchor {
     unsigned char caseBit;  // 0x20 for a letter, else 0
 };
 
-inline Anchor AnchorOf(const Needle& n, size_t offset) {
-    const unsigned char c = FoldAscii(static_cast<unsigned char>(n.Text()[offset]));
+inline Anchor AnchorOf(size_t offset, unsigned char c) {
     return {offset, c, static_cast<unsigned char>(c >= 'a' && c <= 'z' ? 0x20 : 0)};
+}
+inline Anchor FirstAnchor(const Needle& n) {
+    return AnchorOf(n.First(), n.FirstByte());
+}
+inline Anchor SecondAnchor(const Needle& n) {
+    return AnchorOf(n.Second(), n.SecondByte());
 }
 
 inline bool AnchorAt(const char* p, const Anchor& a) {
@@ -69,7 +74,7 @@ inline bool AnchorAt(const char* p, const Anchor& a) {
 
 // Each candidate start from i to last in turn.
 size_t ScanEach(const char* data, size_t i, size_t last, const Needle& n) {
-    const Anchor a = AnchorOf(n, n.First()), b = AnchorOf(n, n.Second());
+    const Anchor a = FirstAnchor(n), b = SecondAnchor(n);
     for (; i <= last; ++i) {
         if (AnchorAt(data + i, a) && AnchorAt(data + i, b) && MatchesAt(data + i, n.Text())) {
             return i;
@@ -82,7 +87,7 @@ size_t ScanEach(const char* data, size_t i, size_t last, const Needle& n) {
 // passed, so the scan stays linear.
 size_t ScanPortable(const char* data, size_t i, size_t last, const Needle& n) {
     const size_t k = n.First();
-    const Anchor a = AnchorOf(n, k);
+    const Anchor a = FirstAnchor(n);
     const char cases[2] = {static_cast<char>(a.value),
                            static_cast<char>(a.caseBit ? a.value - 0x20 : a.value)};
     size_t next[2] = {0, kNoPos};
@@ -124,7 +129,7 @@ inline size_t FirstMatch(const char* data, size_t i, uint64_t mask, std::string_
 
 template <bool FoldA, bool FoldB>
 size_t Sse2(const char* data, size_t i, size_t last, const Needle& n) {
-    const Anchor a = AnchorOf(n, n.First()), b = AnchorOf(n, n.Second());
+    const Anchor a = FirstAnchor(n), b = SecondAnchor(n);
     const __m128i va = _mm_set1_epi8(static_cast<char>(a.value));
     const __m128i vb = _mm_set1_epi8(static_cast<char>(b.value));
     const __m128i caseBit = _mm_set1_epi8(0x20);
@@ -145,7 +150,7 @@ size_t Sse2(const char* data, size_t i, size_t last, const Needle& n) {
 template <bool FoldA, bool FoldB>
 __attribute__((target("avx2"))) size_t Avx2(const char* data, size_t i, size_t last,
                                             const Needle& n) {
-    const Anchor a = AnchorOf(n, n.First()), b = AnchorOf(n, n.Second());
+    const Anchor a = FirstAnchor(n), b = SecondAnchor(n);
     const __m256i va = _mm256_set1_epi8(static_cast<char>(a.value));
     const __m256i vb = _mm256_set1_epi8(static_cast<char>(b.value));
     const __m256i caseBit = _mm256_set1_epi8(0x20);
@@ -175,7 +180,7 @@ __attribute__((target("avx512bw"))) inline uint64_t Avx512Eq(const char* p, __m5
 template <bool FoldA, bool FoldB>
 __attribute__((target("avx512bw"))) size_t Avx512(const char* data, size_t i, size_t last,
                                                   const Needle& n) {
-    const Anchor a = AnchorOf(n, n.First()), b = AnchorOf(n, n.Second());
+    const Anchor a = FirstAnchor(n), b = SecondAnchor(n);
     const __m512i va = _mm512_set1_epi8(static_cast<char>(a.value));
     const __m512i vb = _mm512_set1_epi8(static_cast<char>(b.value));
     for (; i <= last && last - i >= 127; i += 128) {

@@ -86,12 +86,17 @@ public:
             return c >= 'a' && c <= 'z';
         };
         foldMask_ = (letter(first_) ? 2 : 0) | (letter(second_) ? 1 : 0);
+        firstByte_ = FoldAscii(Byte(first_));
+        secondByte_ = FoldAscii(Byte(second_));
     }
 
     std::string_view Text() const { return text_; }
     // Offsets of the two anchor bytes in the text (equal for a text of one byte).
     size_t First() const { return first_; }
     size_t Second() const { return second_; }
+    // The anchor bytes, letters in lower case.
+    unsigned char FirstByte() const { return firstByte_; }
+    unsigned char SecondByte() const { return secondByte_; }
     // Which anchors are letters, matched in either case: 2 the first, 1 the second.
     int FoldMask() const { return foldMask_; }
 
@@ -102,6 +107,8 @@ private:
     size_t first_ = 0;
     size_t second_ = 0;
     int foldMask_ = 0;
+    unsigned char firstByte_ = 0;
+    unsigned char secondByte_ = 0;
 };
 
 // The position just after the first match of text in body at or after start, or kNoPos.
