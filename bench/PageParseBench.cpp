@@ -159,7 +159,8 @@ void BM_ParseUsStockPage(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseUsStockPage);
 
-// A history page of 20 rows among the other markup.
+// A history page among the other markup: the fixture's rows ten times, 30 bars and 10 split
+// notices.
 std::string HistoryPage(const char* fixture) {
     std::string page = Realistic(fixture);
     const size_t tbody = page.find("<tbody>") + 7;
