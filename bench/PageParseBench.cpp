@@ -4,9 +4,11 @@
 // that answers at once (no network, no pacing).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -24,6 +26,7 @@
 #include "update/DocParse.h"
 #include "update/HistoryPage.h"
 #include "update/MakerFiles.h"
+#include "update/PageScan.h"
 #include "update/QuotePage.h"
 
 namespace {
@@ -51,9 +54,38 @@ std::string Realistic(const char* name) {
     return page;
 }
 
-void Rate(benchmark::State& state, size_t bytes) {
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// memchr's CPU time over the first bytes of text, the mean of many runs: the yardstick of a
+// reader's speed, taken over the same bytes in the same minute as the reader's own runs.
+double MemchrSeconds(std::string_view text, size_t bytes) {
+    // About 5 GB in all: long enough that a moment of load on the machine does not decide it.
+    const int runs =
+        static_cast<int>(std::max<size_t>(4000, (size_t{5} << 30) / std::max<size_t>(bytes, 1)));
+    const double start = ThreadSeconds();
+    for (int i = 0; i < runs; ++i) {
+        const char* data = text.data();
+        benchmark::DoNotOptimize(data);
+        benchmark::DoNotOptimize(std::memchr(data, '\x01', bytes));
+    }
+    return (ThreadSeconds() - start) / runs;
+}
+
+// Pages (items) and bytes per second, and vs_memchr: the reader's bytes per second over
+// memchr's over the same bytes (memchr's time per page over the reader's).
+void Rate(benchmark::State& state, std::string_view text, size_t bytes) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));  // pages
+    state.counters["vs_memchr"] =
+        benchmark::Counter(MemchrSeconds(text, bytes) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+}
+void Rate(benchmark::State& state, std::string_view text) {
+    Rate(state, text, text.size());
 }
 
 void BM_MemchrOverAPage(benchmark::State& state) {
@@ -63,9 +95,23 @@ void BM_MemchrOverAPage(benchmark::State& state) {
         benchmark::DoNotOptimize(data);  // memchr is pure: keep it in the loop
         benchmark::DoNotOptimize(std::memchr(data, '\x01', page.size()));
     }
-    Rate(state, page.size());
+    Rate(state, page);
 }
 BENCHMARK(BM_MemchrOverAPage);
+
+// The readers' search over the same bytes, for a marker the page does not hold: what a reader
+// pays for the markup it passes over.
+void BM_FindTextOverAPage(benchmark::State& state) {
+    const std::string page = Realistic("stock_current.htm");
+    static constexpr pagescan::Needle kAbsent("<span class=\"_StyledNumber__absent_");
+    for (auto _ : state) {
+        const char* data = page.data();
+        benchmark::DoNotOptimize(data);
+        benchmark::DoNotOptimize(pagescan::FindText(page, 0, kAbsent));
+    }
+    Rate(state, page);
+}
+BENCHMARK(BM_FindTextOverAPage);
 
 pageparse::QuoteSubject Subject(const char* code, int market, int sector, const char* web) {
     pageparse::QuoteSubject s;
@@ -89,7 +135,7 @@ void QuotePageBench(benchmark::State& state, const char* fixture, pageparse::Quo
         if (r.error != 0) state.SkipWithError("the page did not read");
         benchmark::DoNotOptimize(q);
     }
-    Rate(state, page.size());
+    Rate(state, page);
 }
 
 void BM_ParseStockPage(benchmark::State& state) {
@@ -113,7 +159,8 @@ void BM_ParseUsStockPage(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseUsStockPage);
 
-// A history page of 20 rows among the other markup.
+// A history page among the other markup: the fixture's rows ten times, 30 bars and 10 split
+// notices.
 std::string HistoryPage(const char* fixture) {
     std::string page = Realistic(fixture);
     const size_t tbody = page.find("<tbody>") + 7;
@@ -132,7 +179,7 @@ void HistoryBench(benchmark::State& state, const char* fixture) {
         auto rows = std::make_unique<pageparse::HistoryRows>();
         if (Parse(page, 1, *rows) < 20) state.SkipWithError("the page did not read");
     }
-    Rate(state, page.size());
+    Rate(state, page);
 }
 void BM_ParseStockHistoryPage(benchmark::State& state) {
     HistoryBench<pageparse::ParseStockHistoryTable>(state, "history_stock.htm");
@@ -167,7 +214,7 @@ void BM_ParseChartJson500Bars(benchmark::State& state) {
     testenv::ScopedEnv tz("TZ", "Asia/Tokyo");
     const std::string body = ChartJsonOf(500);
     for (auto _ : state) benchmark::DoNotOptimize(pageparse::ParseChartJson(body, 1, true));
-    Rate(state, body.size());
+    Rate(state, body);
 }
 BENCHMARK(BM_ParseChartJson500Bars);
 
@@ -191,7 +238,7 @@ void BM_ParseFundamentalsLineOf4000(benchmark::State& state) {
         std::snprintf(code, sizeof code, "%04d", 1300 + (i++ % 4000) * 2);
         benchmark::DoNotOptimize(pageparse::ParseFundamentalsLine(file, code, line));
     }
-    Rate(state, file.size() / 2);  // a line is found half-way on average
+    Rate(state, file, file.size() / 2);  // a line is found half-way on average
 }
 BENCHMARK(BM_ParseFundamentalsLineOf4000);
 

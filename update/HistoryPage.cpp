@@ -1,5 +1,7 @@
 #include "update/HistoryPage.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <ctime>
 
@@ -10,13 +12,25 @@ namespace pageparse {
 
 using pagescan::FindText;
 using pagescan::kNoPos;
+using pagescan::Needle;
 
 namespace {
 
 enum class Table { Stock, Index, Us };
 
-constexpr std::string_view kValueMarker = "<span class=\"_StyledNumber__value_";
-constexpr std::string_view kAdjustedClose = "調整後終値";
+constexpr Needle kValueMarker("<span class=\"_StyledNumber__value_");
+constexpr Needle kTitle("<title>");
+constexpr Needle kTbody("<tbody>");
+constexpr Needle kAdjustedClose("調整後終値");
+constexpr Needle kStockDate("HistoryContainer__tableHeader--small\">");
+constexpr Needle kIndexDate("DomesticIndexHistoryContainer__cell\">");
+constexpr Needle kUsDate("UsStocksHistoryContainer__cell\">");
+constexpr Needle kTimestampKey("\"timestamp\":[");
+constexpr Needle kOpenKey("\"open\":[");
+constexpr Needle kHighKey("\"high\":[");
+constexpr Needle kLowKey("\"low\":[");
+constexpr Needle kCloseKey("\"close\":[");
+constexpr Needle kVolumeKey("\"volume\":[");
 constexpr std::string_view kSplit = "分割";
 constexpr std::string_view kPerShare = "1株";
 
@@ -28,32 +42,39 @@ char At(std::string_view s, size_t i) {
     return i < s.size() ? s[i] : '\0';
 }
 
+// "/" and a number below 100 in two digits, at out.
+void PutPart(char* out, int n) {
+    out[0] = '/';
+    out[1] = static_cast<char>('0' + n / 10);
+    out[2] = static_cast<char>('0' + n % 10);
+}
+
 // The date cell at p: four digits of year, a separator, a month of one or two digits, and on
-// daily and weekly pages a separator and a day of one or two digits. Empty when it does not
-// read; the store's key check refuses that.
-std::string ReadDateCell(std::string_view page, size_t p, int period) {
+// daily and weekly pages a separator and a day of one or two digits. Written straight into
+// date (byte by byte: a copy of a buffer just written stalls); empty when it does not read,
+// which the store's key check refuses.
+void ReadDateCell(std::string_view page, size_t p, int period, std::string& date) {
+    date.resize(10);
+    char* out = date.data();
     for (size_t i = 0; i < 4; ++i) {
-        if (!IsDigit(At(page, p + i))) return {};
+        out[i] = At(page, p + i);
+        if (!IsDigit(out[i])) return date.clear();
     }
-    std::string date(page.substr(p, 4));
     p += 5;  // year and separator
-    if (!IsDigit(At(page, p))) return {};
+    if (!IsDigit(At(page, p))) return date.clear();
     int month = At(page, p) - '0';
     if (month == 1 && At(page, p + 1) >= '0' && At(page, p + 1) <= '2') {
         month = 10 + (At(page, p + 1) - '0');
         ++p;
     }
     ++p;
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "/%02d", month);
-    date += buf;
-    if (period == 3) return date;
+    PutPart(out + 4, month);
+    if (period == 3) return date.resize(7);
     ++p;  // separator
-    if (!IsDigit(At(page, p))) return {};
+    if (!IsDigit(At(page, p))) return date.clear();
     int day = At(page, p) - '0';
     if (IsDigit(At(page, p + 1))) day = day * 10 + (At(page, p + 1) - '0');
-    std::snprintf(buf, sizeof buf, "/%02d", day);
-    return date + buf;
+    PutPart(out + 7, day);
 }
 
 // The start of the next value cell from pos: the marker, five characters, then "_9\">".
@@ -73,31 +94,108 @@ bool NextValue(std::string_view page, size_t& pos, std::string_view& value) {
     return true;
 }
 
+// ---- Numbers ----
+// A page's numbers are mostly plain: digits with thousands commas and a point. These read
+// such a text as data/common's number readers do, without the buffer those collect the digits
+// in; any other text (a sign, a blank first, too many digits to be sure of) goes to them.
+
+// As ScanNumber of Helpers.cpp for a text whose first byte is a digit: the digits (at most
+// 16, so nothing saturates) and how many follow the point, commas skipped, the scan ended by
+// any other byte or by a digit past maxDecimals decimals (-1: no limit).
+bool ScanPlain(std::string_view text, int maxDecimals, int64_t& digits, int& decimals) {
+    if (text.empty() || !IsDigit(text[0])) return false;
+    int64_t v = 0;
+    int count = 0;
+    bool point = false;
+    decimals = 0;
+    for (const char c : text) {
+        if (IsDigit(c)) {
+            if (point && maxDecimals >= 0 && decimals >= maxDecimals) break;
+            if (++count > 16) return false;
+            v = v * 10 + (c - '0');
+            if (point) ++decimals;
+        } else if (c == '.') {
+            point = true;
+        } else if (c != ',') {
+            break;
+        }
+    }
+    digits = v;
+    return true;
+}
+
+int Rounded(std::string_view text) {
+    int64_t v = 0;
+    int decimals = 0;
+    if (!ScanPlain(text, -1, v, decimals)) return ParseRounded(text);
+    for (int i = 0; i < decimals; ++i) v = (v + 5) / 10;  // half up: v is not negative
+    return static_cast<int>(std::min<int64_t>(v, INT_MAX));
+}
+
+int HundredthsCut(std::string_view text) {
+    int64_t v = 0;
+    int decimals = 0;
+    if (!ScanPlain(text, 2, v, decimals)) return ParseHundredthsCut(text);
+    return static_cast<int>(std::min<int64_t>(decimals == 2   ? v
+                                              : decimals == 1 ? v * 10
+                                                              : v * 100,
+                                              INT_MAX));
+}
+
+// ParseIntegerPart64 for a text whose first byte is a digit: the digits before the point
+// (at most 18, so nothing wraps), commas skipped, up to any other byte.
+int64_t IntegerPart(std::string_view text) {
+    if (text.empty() || !IsDigit(text[0])) return ParseIntegerPart64(text);
+    int64_t v = 0;
+    int count = 0;
+    for (const char c : text) {
+        if (IsDigit(c)) {
+            if (++count > 18) return ParseIntegerPart64(text);
+            v = v * 10 + (c - '0');
+        } else if (c != ',') {
+            break;  // the point too
+        }
+    }
+    return v;
+}
+
 int ParsePrice(Table table, std::string_view text) {
     switch (table) {
         case Table::Stock:
-            return ParseRounded(text);
+            return Rounded(text);
         case Table::Index:
-            return ParseHundredths(text);
+            return HundredthsCut(text);  // ParseHundredths is the same reading
         case Table::Us:
-            return ParseHundredthsCut(text);
+            return HundredthsCut(text);
     }
     return 0;
 }
 
+// Whether the page holds text anywhere. A table's header sits just before its body (near),
+// so the search starts a little before that and covers the rest of the page after.
+bool HoldsText(std::string_view page, const Needle& text, size_t near) {
+    constexpr size_t kHeaderBytes = 4096;
+    const size_t from = near > kHeaderBytes ? near - kHeaderBytes : 0;
+    if (FindText(page, from, text) != kNoPos) return true;
+    if (from == 0) return false;
+    // The matches that start before from.
+    const size_t end = std::min(page.size(), from + text.Text().size() - 1);
+    return FindText(page.substr(0, end), 0, text) != kNoPos;
+}
+
 int ParseTable(std::string_view page, int period, HistoryRows& rows, Table table,
-               std::string_view dateMarker) {
-    size_t pos = FindText(page, 0, "<title>");
-    if (pos != kNoPos) pos = FindText(page, pos, "<tbody>");
+               const Needle& dateMarker) {
+    size_t pos = FindText(page, 0, kTitle);
+    if (pos != kNoPos) pos = FindText(page, pos, kTbody);
     if (pos == kNoPos) return rows.Count();
-    const bool adjusted = table != Table::Index && FindText(page, 0, kAdjustedClose) != kNoPos;
+    const bool adjusted = table != Table::Index && HoldsText(page, kAdjustedClose, pos);
     while (!rows.Full()) {
         const size_t at = FindText(page, pos, dateMarker);
         if (at == kNoPos) break;
         pos = at;
         HistoryRow& row = rows.Next();
         row = HistoryRow{};
-        row.date = ReadDateCell(page, at, period);
+        ReadDateCell(page, at, period, row.date);
 
         const size_t first = NextValueStart(page, pos);
         if (first == kNoPos) break;
@@ -121,7 +219,7 @@ int ParseTable(std::string_view page, int period, HistoryRows& rows, Table table
         }
         if (complete && table != Table::Index) {
             if (NextValue(page, pos, value)) {
-                row.volume = ParseIntegerPart64(value);
+                row.volume = IntegerPart(value);
             } else {
                 complete = false;
             }
@@ -155,7 +253,7 @@ bool ReadNumber(std::string_view s, size_t from, size_t digits, int& out) {
 
 // The values of the array after key ("\"open\":["), at most limit of them; a value is its
 // text between the separators, blanks trimmed.
-std::vector<std::string_view> JsonArray(std::string_view body, std::string_view key, size_t limit) {
+std::vector<std::string_view> JsonArray(std::string_view body, const Needle& key, size_t limit) {
     std::vector<std::string_view> values;
     size_t p = FindText(body, 0, key);
     if (p == kNoPos) return values;
@@ -202,13 +300,18 @@ std::string TimestampDate(std::string_view text) {
     if (!localtime_r(&t, &local)) return {};
     const int year = local.tm_year + 1900;
     if (year < 1 || year > 9999) return {};
-    return DateText(year, local.tm_mon + 1, local.tm_mday);
+    // DateText's "%.4d/%.2d/%.2d" for a year of four digits, without the formatter.
+    std::string date(10, '/');
+    for (int i = 3, y = year; i >= 0; --i, y /= 10) date[i] = static_cast<char>('0' + y % 10);
+    PutPart(date.data() + 4, local.tm_mon + 1);
+    PutPart(date.data() + 7, local.tm_mday);
+    return date;
 }
 
 int JsonPrice(std::string_view text, bool hundredths) {
     if (text.empty() || text == "null") return 0;
-    if (hundredths) return ParseHundredthsCut(text);
-    return ClampToInt(ParseIntegerPart64(text));
+    if (hundredths) return HundredthsCut(text);
+    return ClampToInt(IntegerPart(text));
 }
 
 bool Repeats(const ChartJsonBar& prev, const ChartJsonBar& last, int period) {
@@ -234,15 +337,15 @@ bool Repeats(const ChartJsonBar& prev, const ChartJsonBar& last, int period) {
 }  // namespace
 
 int ParseStockHistoryTable(std::string_view page, int period, HistoryRows& rows) {
-    return ParseTable(page, period, rows, Table::Stock, "HistoryContainer__tableHeader--small\">");
+    return ParseTable(page, period, rows, Table::Stock, kStockDate);
 }
 
 int ParseIndexHistoryTable(std::string_view page, int period, HistoryRows& rows) {
-    return ParseTable(page, period, rows, Table::Index, "DomesticIndexHistoryContainer__cell\">");
+    return ParseTable(page, period, rows, Table::Index, kIndexDate);
 }
 
 int ParseUsHistoryTable(std::string_view page, int period, HistoryRows& rows) {
-    return ParseTable(page, period, rows, Table::Us, "UsStocksHistoryContainer__cell\">");
+    return ParseTable(page, period, rows, Table::Us, kUsDate);
 }
 
 bool IsHistoryDateKey(std::string_view date, int period) {
@@ -257,13 +360,13 @@ bool IsHistoryDateKey(std::string_view date, int period) {
 }
 
 std::vector<ChartJsonBar> ParseChartJson(std::string_view body, int period, bool hundredths) {
-    const auto stamps = JsonArray(body, "\"timestamp\":[", body.size());
+    const auto stamps = JsonArray(body, kTimestampKey, body.size());
     const size_t n = stamps.size();
-    const auto opens = JsonArray(body, "\"open\":[", n);
-    const auto highs = JsonArray(body, "\"high\":[", n);
-    const auto lows = JsonArray(body, "\"low\":[", n);
-    const auto closes = JsonArray(body, "\"close\":[", n);
-    const auto volumes = JsonArray(body, "\"volume\":[", n);
+    const auto opens = JsonArray(body, kOpenKey, n);
+    const auto highs = JsonArray(body, kHighKey, n);
+    const auto lows = JsonArray(body, kLowKey, n);
+    const auto closes = JsonArray(body, kCloseKey, n);
+    const auto volumes = JsonArray(body, kVolumeKey, n);
     auto at = [](const std::vector<std::string_view>& v, size_t i) {
         return i < v.size() ? v[i] : std::string_view{};
     };
@@ -276,7 +379,7 @@ std::vector<ChartJsonBar> ParseChartJson(std::string_view body, int period, bool
         b.low = JsonPrice(at(lows, i), hundredths);
         b.close = JsonPrice(at(closes, i), hundredths);
         const std::string_view v = at(volumes, i);
-        b.volume = v == "null" ? 0 : ParseIntegerPart64(v);
+        b.volume = v == "null" ? 0 : IntegerPart(v);
     }
     if (n >= 2 && Repeats(bars[n - 2], bars[n - 1], period)) {
         ChartJsonBar& prev = bars[n - 2];

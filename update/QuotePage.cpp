@@ -7,35 +7,42 @@ namespace pageparse {
 
 using pagescan::FindText;
 using pagescan::kNoPos;
+using pagescan::Needle;
 using pagescan::ReadValue;
 using pagescan::SkipTagEnd;
 
 namespace {
 
 // ">1株配当" without its last byte, as the page's UTF-8 bytes.
-constexpr std::string_view kDividendMarker = "\x3E\x31\xE6\xA0\xAA\xE9\x85\x8D\xE5\xBD";
-constexpr std::string_view kTimeMarker = "<time>";
+constexpr Needle kDividendMarker("\x3E\x31\xE6\xA0\xAA\xE9\x85\x8D\xE5\xBD");
+constexpr Needle kTimeMarker("<time>");
+constexpr Needle kTitle("<title>");
 
 // The markers of one page layout. A marker read "directly" has its value right after it; the
 // others end inside a tag, whose end is skipped first.
 struct Layout {
-    std::string_view price;
-    std::string_view change;
-    std::string_view item;
+    Needle price;
+    Needle change;
+    Needle item;
     bool valueDirectly;  // price and change
 };
 
-constexpr Layout kCurrent = {"<span class=\"StyledNumber__value__",
-                             "<span class=\"StyledNumber__value__", "DataListItem__value__", false};
-constexpr Layout kAlt = {
-    "<span class=\"_StyledNumber__item_1arhg_6\"><span class=\"_StyledNumber__value_1arhg_9\">",
-    "<span class=\"_StyledNumber__value_1arhg_9\">", "_DataListItem__value_", true};
-constexpr Layout kIndex = {"<span class=\"_StyledNumber__value_",
-                           "<span class=\"_StyledNumber__value_", "_DataListItem__value_", false};
+constexpr Layout kCurrent = {Needle("<span class=\"StyledNumber__value__"),
+                             Needle("<span class=\"StyledNumber__value__"),
+                             Needle("DataListItem__value__"), false};
+constexpr Layout kAlt = {Needle("<span class=\"_StyledNumber__item_1arhg_6\"><span "
+                                "class=\"_StyledNumber__value_1arhg_9\">"),
+                         Needle("<span class=\"_StyledNumber__value_1arhg_9\">"),
+                         Needle("_DataListItem__value_"), true};
+constexpr Layout kIndex = {Needle("<span class=\"_StyledNumber__value_"),
+                           Needle("<span class=\"_StyledNumber__value_"),
+                           Needle("_DataListItem__value_"), false};
+constexpr Needle kWorldValue("_StyledNumber__value_1arhg_9\">");
+constexpr Needle kWorldItem("_DataListItem__value_");
 
 // The value after a marker: found from pos, its tag end skipped unless the value follows
 // directly. pos moves past the value's start; false when any step fails.
-bool ValueAfter(std::string_view body, size_t& pos, std::string_view marker, bool directly,
+bool ValueAfter(std::string_view body, size_t& pos, const Needle& marker, bool directly,
                 std::string_view& value) {
     size_t at = FindText(body, pos, marker);
     if (at != kNoPos && !directly) at = SkipTagEnd(body, at);
@@ -147,8 +154,8 @@ int ParseIndexValues(std::string_view body, size_t pos, int recordPrice, CStockQ
 
 int ParseWorldIndexValues(std::string_view body, size_t pos, CStockQuote& quote) {
     using namespace QuoteError;
-    constexpr std::string_view kValue = "_StyledNumber__value_1arhg_9\">";
-    constexpr std::string_view kItem = "_DataListItem__value_";
+    const Needle& kValue = kWorldValue;
+    const Needle& kItem = kWorldItem;
     std::string_view value;
     if (!ValueAfter(body, pos, kValue, true, value)) return Fail(quote, kPrice);
     quote.ParsePrice(value);
@@ -175,7 +182,7 @@ QuotePageResult ParseQuotePage(std::string_view body, size_t pos, const QuoteSub
     QuotePageResult result;
     if (IsEquityCode(stock.code)) {
         const std::string own = std::string(ownPrefix) + stock.code + ".";
-        const size_t at = FindText(body, pos, own);
+        const size_t at = FindText(body, pos, Needle(own));
         if (at == kNoPos) return {Fail(quote, StockError::kNoSuchStock), false};
         const bool withVolume = stock.sector >= 1 && stock.sector <= 33;
         result.error = ParseStockValues(body, at, withVolume, true, stock.price, quote);
@@ -196,7 +203,7 @@ QuotePageResult ParseWorldQuotePage(std::string_view body, size_t pos, const Quo
                                     std::string_view ownPrefix, CStockQuote& quote) {
     QuotePageResult result;
     if (IsWorldIndexCode(stock.code)) {
-        size_t at = FindText(body, pos, "<title>");
+        size_t at = FindText(body, pos, kTitle);
         if (at == kNoPos) return {Fail(quote, QuoteError::kNoTitle), false};
         at = stock.webCode.empty() ? kNoPos : FindText(body, at, "【" + stock.webCode);
         if (at == kNoPos) return {Fail(quote, QuoteError::kWorldSymbol), false};

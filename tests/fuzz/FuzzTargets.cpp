@@ -1,6 +1,7 @@
 #include "FuzzTargets.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -114,8 +115,19 @@ int HomePageUrl(const uint8_t* data, size_t size) {
     const std::string_view all = View(data, size);
     const size_t cut = size ? std::min<size_t>(data[0] % 16, size) : 0;
     const std::string_view pattern = all.substr(0, cut), body = all.substr(cut);
-    pagescan::FindText(body, 0, pattern);
-    pagescan::FindText(body, body.size() / 3, pattern);
+    // Every vector width this machine has finds what the portable search finds.
+    const pagescan::Needle needle(pattern);
+    for (const size_t start : {size_t{0}, body.size() / 3}) {
+        using pagescan::ScanKernel;
+        const size_t found = pagescan::FindTextWith(ScanKernel::Portable, body, start, needle);
+        for (ScanKernel kernel : {ScanKernel::Sse2, ScanKernel::Avx2, ScanKernel::Avx512}) {
+            if (pagescan::HasScanKernel(kernel) &&
+                pagescan::FindTextWith(kernel, body, start, needle) != found) {
+                std::abort();
+            }
+        }
+        if (pagescan::FindText(body, start, pattern) != found) std::abort();
+    }
     std::string_view value;
     pagescan::ReadValue(body, pagescan::SkipTagEnd(body, 0), value);
     Sum(pagescan::PathSegment(pattern));

@@ -7,6 +7,7 @@
 
 #include "FetchFixture.h"
 #include "data/DataFolder.h"
+#include "data/common/Helpers.h"
 #include "data/settings/RegData.h"
 #include "data/store/ChartDB.h"
 #include "update/CalendarDateHolder.h"
@@ -67,6 +68,121 @@ TEST(HistoryTables, TheBufferHoldsAtMost120Rows) {
     pageparse::HistoryRows rows;
     EXPECT_EQ(pageparse::ParseStockHistoryTable(page, 1, rows), 120);
     EXPECT_EQ(pageparse::ParseStockHistoryTable(page, 1, rows), 120);  // a full buffer stays
+}
+
+// One row whose six values all read text, under a header with the adjusted close.
+std::string OneRowPage(const char* dateMarker, const std::string& text) {
+    std::string page = "<title>t</title><tr><th>調整後終値</th></tr><tbody><th class=\"";
+    page += dateMarker;
+    page += "\">2024/1/9</th>";
+    for (int v = 0; v < 6; ++v) {
+        page += "<span class=\"_StyledNumber__value_1arhg_9\">" + text + "</span>";
+    }
+    return page;
+}
+
+// The readers take the page's plain numbers a faster way; whatever the text, they read what
+// the shared number readers read.
+TEST(HistoryTables, ValuesReadAsTheSharedNumberReadersReadThem) {
+    const std::vector<std::string> texts = {
+        "2,850",
+        "14,250.5",
+        "0.5",
+        "1.45",
+        "12.345",
+        "1.239",
+        "1.2.3",
+        "1,,2",
+        "5円",
+        "9,999,999",
+        "1234567890123456",
+        "9999999999999999",
+        "99999999999999.9",
+        "-5",
+        "+5",
+        " 7",
+        ".5",
+        "1.",
+        "0",
+        "00012",
+        "",
+        "2147483647",
+        "2147483648",
+        "21474836.47",
+        "21474836.475",
+    };
+    // Longer texts than a cell holds (16 bytes) come only in the chart JSON.
+    const std::vector<std::string> jsonTexts = {"12345678901234567", "999999999999999999",
+                                                "9999999999999999999", "99999999999999999.99"};
+    for (const std::string& text : jsonTexts) {
+        const std::string json =
+            "{\"timestamp\":[1704758400],\"open\":[" + text + "],\"volume\":[" + text + "]}";
+        EXPECT_EQ(pageparse::ParseChartJson(json, 1, true)[0].open, ParseHundredthsCut(text));
+        EXPECT_EQ(pageparse::ParseChartJson(json, 1, false)[0].open,
+                  ClampToInt(ParseIntegerPart64(text)));
+        EXPECT_EQ(pageparse::ParseChartJson(json, 1, true)[0].volume, ParseIntegerPart64(text));
+    }
+    for (const std::string& text : texts) {
+        ASSERT_LE(text.size(), 16u);
+        pageparse::HistoryRows stock, index, us;
+        ASSERT_EQ(pageparse::ParseStockHistoryTable(
+                      OneRowPage("HistoryContainer__tableHeader--small", text), 1, stock),
+                  1)
+            << text;
+        EXPECT_EQ(stock.Newest(0).open, ParseRounded(text)) << text;
+        EXPECT_EQ(stock.Newest(0).volume, ParseIntegerPart64(text)) << text;
+        EXPECT_EQ(stock.Newest(0).divide, ParseRounded(text)) << text;
+        ASSERT_EQ(pageparse::ParseIndexHistoryTable(
+                      OneRowPage("DomesticIndexHistoryContainer__cell", text), 1, index),
+                  1);
+        EXPECT_EQ(index.Newest(0).close, ParseHundredths(text)) << text;
+        ASSERT_EQ(pageparse::ParseUsHistoryTable(OneRowPage("UsStocksHistoryContainer__cell", text),
+                                                 1, us),
+                  1);
+        EXPECT_EQ(us.Newest(0).high, ParseHundredthsCut(text)) << text;
+        EXPECT_EQ(us.Newest(0).volume, ParseIntegerPart64(text)) << text;
+
+        if (text.find(',') != std::string::npos) continue;  // a comma ends a JSON value
+        const std::string json =
+            "{\"timestamp\":[1704758400],\"open\":[" + text + "],\"volume\":[" + text + "]}";
+        for (bool hundredths : {false, true}) {
+            const auto bars = pageparse::ParseChartJson(json, 1, hundredths);
+            ASSERT_EQ(bars.size(), 1u) << text;
+            const std::string trimmed = text == " 7" ? "7" : text;  // the array trims blanks
+            EXPECT_EQ(bars[0].open, trimmed.empty() ? 0
+                                    : hundredths    ? ParseHundredthsCut(trimmed)
+                                                    : ClampToInt(ParseIntegerPart64(trimmed)))
+                << text;
+            EXPECT_EQ(bars[0].volume, ParseIntegerPart64(trimmed)) << text;
+        }
+    }
+}
+
+// The adjusted-close header counts wherever the page holds it: the reader looks just before
+// the table body first, then at the rest, also across the edge between the two.
+TEST(HistoryTables, TheAdjustedCloseHeaderCountsAnywhereInThePage) {
+    const std::string row =
+        "<th class=\"HistoryContainer__tableHeader--small\">2024/1/9</th>"
+        "<span class=\"_StyledNumber__value_1arhg_9\">2</span>"
+        "<span class=\"_StyledNumber__value_1arhg_9\">2</span>"
+        "<span class=\"_StyledNumber__value_1arhg_9\">2</span>"
+        "<span class=\"_StyledNumber__value_1arhg_9\">2</span>"
+        "<span class=\"_StyledNumber__value_1arhg_9\">9</span>"
+        "<span class=\"_StyledNumber__value_1arhg_9\">1</span>";
+    auto divideOf = [](const std::string& page) {
+        pageparse::HistoryRows rows;
+        EXPECT_EQ(pageparse::ParseStockHistoryTable(page, 1, rows), 1);
+        return rows.Newest(0).divide;
+    };
+    EXPECT_EQ(divideOf("<title>t</title><tbody>" + row), 0);
+    EXPECT_EQ(divideOf("<title>t</title><tbody>" + row + std::string(9000, 'x') + "調整後終値"), 1);
+    // The header's distance before the body's end, from well inside the first look to well
+    // before it: "調整後終値" is 15 bytes, the first look spans 4096 bytes.
+    for (size_t gap = 4040; gap < 4120; ++gap) {
+        const std::string page = "<title>t</title>" + std::string(9000, 'x') + "調整後終値" +
+                                 std::string(gap, 'x') + "<tbody>" + row;
+        EXPECT_EQ(divideOf(page), 1) << gap;
+    }
 }
 
 TEST(HistoryTables, DateKeys) {

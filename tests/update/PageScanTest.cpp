@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 #include <string>
 
@@ -47,6 +48,37 @@ TEST(PageScan, FindTextFoldsAsciiOnlyAndStaysInTheBody) {
         const size_t start = rng() % (body.size() + 2);
         ASSERT_EQ(pagescan::FindText(body, start, text), NaiveFind(body, start, text))
             << body << " / " << text << " from " << start;
+    }
+}
+
+// Each vector width this machine has against a plain search, over bodies long enough for
+// every width's steps and its tail, with the match at every place: the first candidate, a
+// step's last lane, past the last full step, and a near miss in the lane before.
+TEST(PageScan, EveryScanKernelFindsWhatAPlainSearchFinds) {
+    using pagescan::ScanKernel;
+    std::mt19937 rng(11);
+    const char alphabet[] = "aAbBsS_<>\"19-\xE3\x80";
+    for (ScanKernel kernel :
+         {ScanKernel::Portable, ScanKernel::Sse2, ScanKernel::Avx2, ScanKernel::Avx512}) {
+        if (!pagescan::HasScanKernel(kernel)) continue;
+        for (int i = 0; i < 20000; ++i) {
+            std::string body(rng() % 400, ' '), text(1 + rng() % 12, ' ');
+            for (char& c : body) c = alphabet[rng() % (sizeof alphabet - 1)];
+            for (char& c : text) c = alphabet[rng() % (sizeof alphabet - 1)];
+            if (rng() % 2 && text.size() <= body.size()) {
+                // Planted, with its letters' case flipped at random.
+                std::string planted = text;
+                for (char& c : planted) {
+                    if (std::isalpha(static_cast<unsigned char>(c)) && rng() % 2) c ^= 0x20;
+                }
+                body.replace(rng() % (body.size() - text.size() + 1), text.size(), planted);
+            }
+            const size_t start = rng() % (body.size() + 2);
+            const pagescan::Needle needle(text);
+            ASSERT_EQ(pagescan::FindTextWith(kernel, body, start, needle),
+                      NaiveFind(body, start, text))
+                << static_cast<int>(kernel) << ": " << body << " / " << text << " from " << start;
+        }
     }
 }
 
