@@ -257,6 +257,10 @@ void CCommandHandlers::Install() {
         BindCommand(id, &CCommandHandlers::OnOptions);
     for (int id : {kSave, kImport, kExport}) BindCommand(id, &CCommandHandlers::OnDataFolder);
     BindCommand(kImportChartCsv, &CCommandHandlers::OnChartCsvImport);
+    for (int id : {kUpdateFolder, kUpdateWatch, kUpdateAll, kUpdateErrorStocks, kCancelUpdate,
+                   kUpdateFolderCharts, kUpdateWatchCharts, kUpdateAllCharts, kUpdateSelected,
+                   kUpdateSelectedChart, kUpdateFundamentals})
+        BindCommand(id, &CCommandHandlers::OnUpdateCommand);
 }
 
 // ---- State, update-UI and the gate ----
@@ -672,6 +676,12 @@ void CCommandHandlers::OnLink(int id) {
 
 void CCommandHandlers::OnHelp(int id) {
     link_.OpenHelpForCommand(id);
+}
+
+// ---- Update ----
+
+void CCommandHandlers::OnUpdateCommand(int id) {
+    doc_.UpdateEngine().RunCommand(id);
 }
 
 // ---- Options and the data folder ----

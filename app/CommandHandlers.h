@@ -105,6 +105,8 @@ private:
     void OnOptions(int id);
     void OnDataFolder(int id);
     void OnChartCsvImport(int id);
+    // The update commands and the stop go to the document's update engine.
+    void OnUpdateCommand(int id);
 
     // Deletes rows from the list with drawing suspended, then from their document.
     void DeleteRows(int kind, const std::vector<CQuote*>& rows);

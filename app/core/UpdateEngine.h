@@ -32,6 +32,10 @@ public:
 
     // The latest released version number (1010 for 10.10); 0 when the download fails.
     virtual int FetchLatestVersion() = 0;
+
+    // The starter (or the stop) of an update command (32777-32786, 32944); false when the
+    // engine has no such command. Without an engine nothing starts.
+    virtual bool RunCommand(int /*command*/) { return false; }
 };
 
 // No online update: nothing ever runs.
