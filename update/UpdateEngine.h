@@ -154,6 +154,8 @@ public:
     void UpdateFundamentals(bool onceADay = false);
     // Runs the starter of a command id; false for an id that is not an update command.
     bool RunCommand(int command) override;
+    void ResetQuoteSessions() override;
+    void ResetChartSessions() override;
 
     // ---- Shared state ----
     bool IsQuoteUpdateRunning() const;
