@@ -302,6 +302,10 @@ void CCommandHandlers::Install() {
     BindCommand(kResetSignals, &CCommandHandlers::OnResetSignals);
     for (int id : {kCalcProfit, kCalcRatios, kCalcStop})
         BindCommand(id, &CCommandHandlers::OnCalculator);
+    for (int id : {kUpdateFolder, kUpdateWatch, kUpdateAll, kUpdateErrorStocks, kCancelUpdate,
+                   kUpdateFolderCharts, kUpdateWatchCharts, kUpdateAllCharts, kUpdateSelected,
+                   kUpdateSelectedChart, kUpdateFundamentals})
+        BindCommand(id, &CCommandHandlers::OnUpdateCommand);
     InstallTradeCommands();
 }
 
@@ -747,6 +751,12 @@ void CCommandHandlers::OnLink(int id) {
 
 void CCommandHandlers::OnHelp(int id) {
     link_.OpenHelpForCommand(id);
+}
+
+// ---- Update ----
+
+void CCommandHandlers::OnUpdateCommand(int id) {
+    doc_.UpdateEngine().RunCommand(id);
 }
 
 // ---- Options and the data folder ----

@@ -125,6 +125,8 @@ private:
     void OnCheckSignals(int id);
     void OnResetSignals(int id);
     void OnCalculator(int id);
+    // The update commands and the stop go to the document's update engine.
+    void OnUpdateCommand(int id);
 
     // Deletes rows from the list with drawing suspended, then from their document.
     void DeleteRows(int kind, const std::vector<CQuote*>& rows);

@@ -12,6 +12,7 @@
 #include "app/MainFrame.h"
 #include "app/PlatformGlue.h"
 #include "app/UiFont.h"
+#include "app/UpdateWiring.h"
 #include "app/core/AppFlags.h"
 #include "app/core/DataMigration.h"
 #include "app/core/QuoDoc.h"
@@ -20,6 +21,7 @@
 #include "dialogs/DlgWizard.h"
 #include "dialogs/core/OptionsEffects.h"
 #include "update/Socket.h"
+#include "update/UpdateEngine.h"
 
 namespace {
 
@@ -126,6 +128,9 @@ bool CVelmarApp::OnInit() {
         MessageBoxOk(kInitFailed);
         return Fail(false);
     }
+    // The online update replaces the null engine once the data has loaded.
+    engine_ = MakeProgramUpdateEngine(*doc_, *frame, bridge_->Ui());
+    doc_->SetUpdateEngine(engine_.get());
     frame->InitialUpdate();
     frame->ActivateFirst();
     splash_.Close();
@@ -172,6 +177,9 @@ void CVelmarApp::Release() {
     splash_.Close();
     if (frame_) frame_->DetachDocument();
     SetActiveQuoDoc(nullptr);
+    // Stops and joins what still runs (a close has done so already).
+    if (doc_) doc_->SetUpdateEngine(nullptr);
+    engine_.reset();
     doc_.reset();
     bridge_.reset();
     raiseListener_.reset();

@@ -15,6 +15,7 @@ class CGuiBridge;
 class CMainFrame;
 class CQuoDoc;
 class CRaiseListener;
+class CUpdateEngine;
 namespace plat {
 class IMessageSink;
 }
@@ -44,6 +45,8 @@ public:
     CQuoDoc* Document() const { return doc_.get(); }
     CMainFrame* MainFrame() const { return frame_.get(); }
     CGuiBridge* Bridge() const { return bridge_.get(); }
+    // The online update the document runs (null before the document has started).
+    CUpdateEngine* UpdateEngine() const { return engine_.get(); }
     // System Version as read at start-up, after its migration.
     int DataVersion() const { return dataVersion_; }
     // --reset on the command line: the data folder's reset is asked for.
@@ -74,6 +77,8 @@ private:
     std::unique_ptr<CRaiseListener> raiseListener_;
     std::unique_ptr<CGuiBridge> bridge_;
     std::unique_ptr<CQuoDoc> doc_;
+    // Goes after the document's close has joined its workers, before the document and bridge.
+    std::unique_ptr<CUpdateEngine> engine_;
     wxWeakRef<CMainFrame> frame_;
     CWinSplash splash_;
     int dataVersion_ = 0;

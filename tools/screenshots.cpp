@@ -1,6 +1,6 @@
 // Renders what a user sees to PNG files, under a display (xvfb-run): each layout of the main
 // window with a filled list, the dual window, the splash, the About box, the terms, the tool bar
-// at each size and docked at the left, the status bar during an update, the list pane in its
+// at each size and docked at the left, the main window during a real update, the list pane in its
 // named states, every page of the options sheet, the first-start wizard's first and last pages,
 // the time-series import window, the tree pane's states, the stock form and the find pane, each
 // popup of the menu bar opened, the trading dialogs, the properties window, the notified-stocks
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -55,11 +56,16 @@
 #include "platform/Hive.h"
 #include "platform/RecordLock.h"
 #include "support/TestEnv.h"
+#include "support/TestSite.h"
 #include "support/UniverseFixture.h"
 #include "views/FormButton.h"
 #include "views/FindView.h"
+#include "update/PageScan.h"
+#include "update/SiteConfig.h"
+#include "update/UpdateEngine.h"
 #include "views/ListButton.h"
 #include "views/ListPreview.h"
+#include "views/ListView.h"
 #include "views/TreeButton.h"
 #include "views/TreePreview.h"
 #include "views/core/StockFiles.h"
@@ -477,6 +483,52 @@ void TradeDialogShots() {
     });
 }
 
+// The main window during a real update of a market folder from the local test site (in this
+// process): the page of the fifth stock does not answer, so the picture shows the rows above it
+// filled, the title's count and the status bar's gauge. Esc ends it before the close.
+void ShootUpdate() {
+    static std::unique_ptr<testsite::TestSite> site;
+    WithProgram(
+        [](plat::Hive& hive, const std::string& root) {
+            site = std::make_unique<testsite::TestSite>();
+            if (!site->Start()) {
+                std::fprintf(stderr, "screenshots: the local site did not start\n");
+                ++failures;
+            }
+            SetSiteConfig(SiteConfig::ForBase(site->Base()));
+            hive.SetDword(root + "\\Option\\Stock", "Sleep", 0);
+            hive.SetDword(root + "\\Option\\Update", "Zaimu", 0);
+            hive.SetDword(root + "\\Option\\Update", "VersionCheck", 0);
+        },
+        [](CVelmarApp& app, CMainFrame& frame) {
+            CQuoDoc& doc = *app.Document();
+            auto* list = dynamic_cast<CWinListView*>(doc.ListView());
+            // The first market folder with a screen of rows.
+            for (int folder = 0; list && folder < 64 && list->Model().RowCount() < 40; ++folder) {
+                doc.TreeView()->SelectFolder(2, folder);
+                Pump(50);
+            }
+            if (!list || list->Model().RowCount() < 8) {
+                std::fprintf(stderr, "screenshots: no market folder to update\n");
+                ++failures;
+                return;
+            }
+            const CStock* hung = list->Model().Row(4).record->stock;
+            testsite::Fault hang;
+            hang.kind = testsite::Fault::Hang;
+            site->SetFault("/quote/" + hung->code +
+                               std::string(pagescan::MarketSuffix(hung->market, hung->code)),
+                           hang);
+            wxCommandEvent update(wxEVT_MENU, updcmd::kUpdateFolder);
+            frame.ProcessWindowEvent(update);
+            for (int i = 0; i < 400 && site->Hanging() == 0; ++i) Pump(25);
+            Capture(&frame, "update");
+            doc.UpdateEngine().CancelUpdate();
+            for (int i = 0; i < 200 && doc.UpdateEngine().IsUpdating(); ++i) Pump(25);
+            site.reset();
+        });
+}
+
 }  // namespace
 
 // The notified-stocks window with a dozen notified stocks, and the three calculators on the
@@ -587,14 +639,7 @@ int main(int argc, char** argv) {
             FitToolBar(frame);
             Capture(&frame, "toolbar-left");
         });
-    WithProgram(nullptr, [](CVelmarApp& app, CMainFrame& frame) {
-        FillMainList(app, frame);
-        frame.ShowUpdateStarted(1);
-        frame.ShowUpdateProgress(1, 120, 345);
-        frame.ShowUpdateStarted(3);
-        frame.ShowUpdateProgress(3, 8, 40);
-        Capture(&frame, "progress");
-    });
+    ShootUpdate();
 
     for (const std::string& state : ListPreviewStates()) {
         WithProgram(nullptr, [state](CVelmarApp& app, CMainFrame&) {

@@ -196,6 +196,16 @@ void CUpdateEngine::FetchAgain(int timerId) {
         chart_[timerId - 6]->RequestRefetch();
 }
 
+void CUpdateEngine::ResetQuoteSessions() {
+    for (auto& f : quote_) f->Reset();
+}
+
+void CUpdateEngine::ResetChartSessions() {
+    // Fetchers 3 and 4 keep theirs, as they always did.
+    chart_[0]->Reset();
+    chart_[1]->Reset();
+}
+
 int CUpdateEngine::FetchLatestVersion() {
     return quote_[0]->FetchLatestVersion();
 }

@@ -153,7 +153,9 @@ public:
     // ZaimuAuto holds the day of the last attempt, stored before the download).
     void UpdateFundamentals(bool onceADay = false);
     // Runs the starter of a command id; false for an id that is not an update command.
-    bool RunCommand(int command);
+    bool RunCommand(int command) override;
+    void ResetQuoteSessions() override;
+    void ResetChartSessions() override;
 
     // ---- Shared state ----
     bool IsQuoteUpdateRunning() const;

@@ -32,6 +32,15 @@ public:
 
     // The latest released version number (1010 for 10.10); 0 when the download fails.
     virtual int FetchLatestVersion() = 0;
+
+    // The starter (or the stop) of an update command (32777-32786, 32944); false when the
+    // engine has no such command. Without an engine nothing starts.
+    virtual bool RunCommand(int /*command*/) { return false; }
+
+    // The connection settings changed: these fetchers drop their sessions, so that their next
+    // request opens one with the new settings (a transfer in progress ends).
+    virtual void ResetQuoteSessions() {}  // quote fetchers 1-4
+    virtual void ResetChartSessions() {}  // chart fetchers 1 and 2
 };
 
 // No online update: nothing ever runs.

@@ -11,6 +11,14 @@ void CDocOptionsEffects::ArmAutoUpdateTimer() {
     if (frame_ != nullptr) frame_->ArmAutoUpdateTimer();
 }
 
+void CDocOptionsEffects::CloseChartSessions() {
+    if (document_ != nullptr) document_->UpdateEngine().ResetChartSessions();
+}
+
+void CDocOptionsEffects::CloseQuoteSessions() {
+    if (document_ != nullptr) document_->UpdateEngine().ResetQuoteSessions();
+}
+
 void CDocOptionsEffects::RefreshAlarms() {
     if (document_ != nullptr) document_->Universe().RefreshAlarms();
 }

@@ -56,9 +56,8 @@ constexpr uint32_t kBasePriceSheet = 0x10;
 // document's interfaces and are handed in by whoever owns them: the list's remembered sheet
 // (by folder kind) and the notified-stocks window's refresh.
 //
-// The fetchers' sessions: the document has no fetchers until the HTTP client is wired into
-// it, so closing their sessions does nothing here yet; that wiring calls each fetcher's
-// Reset from CloseChartSessions (fetchers 1-2) and CloseQuoteSessions (1-4).
+// The fetchers' sessions are the document's update engine's (ResetChartSessions and
+// ResetQuoteSessions; nothing without an engine).
 class CDocOptionsEffects : public IOptionsEffects {
 public:
     CDocOptionsEffects(CQuoDoc* document, IMainFrame* frame);
@@ -72,8 +71,8 @@ public:
 
     bool HasDocument() const override { return document_ != nullptr; }
     void ArmAutoUpdateTimer() override;
-    void CloseChartSessions() override {}
-    void CloseQuoteSessions() override {}
+    void CloseChartSessions() override;
+    void CloseQuoteSessions() override;
     void RefreshAlarms() override;
     uint32_t RememberedListSheet() const override;
     void RefreshListRows() override;

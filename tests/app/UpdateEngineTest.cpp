@@ -18,6 +18,7 @@
 #include "app/core/VersionNotice.h"
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
+#include "dialogs/core/OptionsEffects.h"
 #include "platform/Clock.h"
 #include "support/FakeUiThread.h"
 #include "support/SitePages.h"
@@ -528,6 +529,30 @@ TEST_F(UpdateEngineTest, FollowUpsRunInOrderAndFundamentalsOnceADay) {
     engine_->UpdateFundamentals(false);
     RunUntilIdle();
     EXPECT_EQ(zaimu(), 2);
+}
+
+// Saving new connection settings drops the sessions of quote fetchers 1-4 and chart fetchers
+// 1 and 2 only, through the options' effects on the document's engine.
+TEST_F(UpdateEngineTest, NewConnectionSettingsDropTheFetchersSessions) {
+    doc_->SetUpdateEngine(engine_.get());
+    CDocOptionsEffects effects(doc_.get(), nullptr);
+    auto closes = [&] {
+        std::vector<int> out;
+        for (int id = 0; id < 8; ++id) out.push_back(site_.Closes(id));
+        return out;
+    };
+    const std::vector<int> before = closes();
+    effects.CloseQuoteSessions();
+    std::vector<int> want = before;
+    for (int slot = 1; slot <= 4; ++slot) ++want[QuoteFetcherId(slot)];
+    EXPECT_EQ(closes(), want);
+    effects.CloseChartSessions();
+    ++want[ChartFetcherId(1)];
+    ++want[ChartFetcherId(2)];
+    EXPECT_EQ(closes(), want);
+    doc_->SetUpdateEngine(nullptr);
+    effects.CloseQuoteSessions();  // the null engine: nothing to close
+    EXPECT_EQ(closes(), want);
 }
 
 TEST_F(UpdateEngineTest, CancelStopsWithinOnePageAndKeepsTheFlag) {

@@ -1,0 +1,266 @@
+// A whole quote update of 4,000 stocks from the local test site, with no pause between pages:
+// through the single worker (the all-stocks update, 32779) and through the four workers (the
+// watch-list update, 32778). Reports stocks/s and, in the same run, where a stock's time goes:
+// HTTP (timed around every page fetch during the update), parsing (the same pages read again)
+// and storing (the quote record and the fold into the four chart files, done again for the
+// same stocks). "after_page" is measured in the run itself: from the end of a page fetch to
+// the same worker's next fetch, that is the page's parse and store and the worker's own steps
+// (record lock, flags, progress and list events).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/core/AppFlags.h"
+#include "app/core/QuoDoc.h"
+#include "app/core/UiBridge.h"
+#include "data/DataDoc.h"
+#include "data/lists/DocSelect.h"
+#include "data/settings/RegData.h"
+#include "data/stock/QuoteRecord.h"
+#include "data/stock/Stock.h"
+#include "data/stock/StockQuote.h"
+#include "data/store/ChartMerge.h"
+#include "platform/Cp932.h"
+#include "platform/RecordLock.h"
+#include "support/FakeUiThread.h"
+#include "support/TestEnv.h"
+#include "support/TestSite.h"
+#include "update/PageScan.h"
+#include "update/QuotePage.h"
+#include "update/SiteConfig.h"
+#include "update/SocketFetch.h"
+#include "update/UpdateEngine.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// MIREL_BENCH_STOCKS sets another count (a quick profile).
+int StockCount() {
+    const char* text = std::getenv("MIREL_BENCH_STOCKS");
+    const int n = text ? std::atoi(text) : 0;
+    return n > 0 ? n : 4000;
+}
+const int kStocks = StockCount();
+constexpr size_t kKeptPages = 400;  // pages kept for the parse measurement
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// Times every page fetch and keeps the first pages for the parse measurement.
+struct FetchMeter {
+    std::atomic<int64_t> nanos{0};
+    // From the end of a page fetch to the start of the same fetcher's next one: the page's
+    // parse and store and the worker's own steps.
+    std::atomic<int64_t> afterNanos{0};
+    std::atomic<int> pages{0};
+    std::mutex mutex;
+    std::vector<std::pair<std::string, std::string>> kept;  // url, body
+};
+
+class MeteredFetch final : public IPageFetch {
+public:
+    explicit MeteredFetch(FetchMeter& meter) : meter_(meter) {}
+    bool Fetch(const std::string& url, std::string& body) override {
+        const auto start = Clock::now();
+        if (fetched_) meter_.afterNanos += std::chrono::nanoseconds(start - lastEnd_).count();
+        const bool ok = inner_.Fetch(url, body);
+        lastEnd_ = Clock::now();
+        fetched_ = true;
+        meter_.nanos += std::chrono::nanoseconds(lastEnd_ - start).count();
+        ++meter_.pages;
+        if (ok) {
+            std::lock_guard<std::mutex> lock(meter_.mutex);
+            if (meter_.kept.size() < kKeptPages) meter_.kept.emplace_back(url, body);
+        }
+        return ok;
+    }
+    void CloseSession() override { inner_.CloseSession(); }
+    void SetTimeLimit(int seconds) override { inner_.SetTimeLimit(seconds); }
+
+private:
+    FetchMeter& meter_;
+    CSocketFetch inner_;
+    // Used by the one worker thread of this fetcher.
+    Clock::time_point lastEnd_;
+    bool fetched_ = false;
+};
+
+// Pacing 0: the bench measures the work, not the courtesy pause.
+class NoPause final : public IUpdateSleeper {
+public:
+    void Sleep(std::chrono::milliseconds, const std::atomic<bool>&) override {}
+    void Wake() override {}
+};
+
+// 4,000 ordinary stocks of the two main markets.
+void WriteMaster(const std::string& folder) {
+    std::string out = "-3,0,0,bench,20260101,bench\r\n";
+    for (int i = 0; i < kStocks; ++i) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%04d,%d,%d,銘柄%d工業,20000101,株式会社銘柄%d工業\r\n",
+                      1300 + i * 2, 1 + i % 2, 1 + i % 33, i, i);
+        out += line;
+    }
+    std::filesystem::create_directories(folder);
+    testenv::WriteFileBytes(folder + "/MARKET.CSV", plat::Utf8ToCp932(out));
+}
+
+// Reads the kept pages again as the quote fetcher does; seconds per page.
+double ParseSecondsPerPage(FetchMeter& meter, CQuoDoc& doc, const PageSites& sites) {
+    if (meter.kept.empty()) return 0;
+    const auto start = Clock::now();
+    for (const auto& [url, body] : meter.kept) {
+        const size_t slash = url.rfind('/');
+        const std::string code = url.substr(slash + 1, 4);
+        CStock* stock = doc.Universe().FindStock(code, kNoRefresh);
+        if (stock == nullptr) continue;
+        pageparse::QuoteSubject s;
+        s.code = stock->code;
+        s.market = stock->market;
+        s.sector = stock->sector;
+        s.webCode = stock->code;
+        CStockQuote quote(s.code);
+        const size_t pos = pagescan::FindText(body, 0, sites.brand);
+        auto result = pageparse::ParseQuotePage(body, pos, s, sites.quote + "/quote/", quote);
+        benchmark::DoNotOptimize(result);
+    }
+    return Seconds(Clock::now() - start) / static_cast<double>(meter.kept.size());
+}
+
+// Stores again what the update stored for the first stocks (record, then the chart fold, as
+// the quote fetcher does after it lets the lock go); seconds per stock.
+double StoreSecondsPerStock(CQuoDoc& doc, const std::vector<CStock*>& stocks) {
+    const size_t n = std::min<size_t>(stocks.size(), kKeptPages);
+    if (n == 0) return 0;
+    const auto start = Clock::now();
+    for (size_t i = 0; i < n; ++i) {
+        CStock* stock = stocks[i];
+        PendingQuoteRecord record;
+        ChartMergeQuote values;
+        {
+            plat::SharedRecordLock lock(doc.Universe().RecordLock());
+            record = BuildQuoteRecord(*stock);
+            values.code = stock->code;
+            values.price = stock->price;
+            values.open = stock->open;
+            values.high = stock->high;
+            values.low = stock->low;
+            values.volume = stock->volume;
+            values.timeText = stock->timeText;
+        }
+        WriteQuoteRecord(record, doc.Data().QuoteStore());
+        MergeQuoteValuesIntoCharts(values, true);
+    }
+    return Seconds(Clock::now() - start) / static_cast<double>(n);
+}
+
+void BM_QuoteUpdateFromLocalSite(benchmark::State& state) {
+    const int command = static_cast<int>(state.range(0));
+    const bool four = command == updcmd::kUpdateWatchList;
+    testenv::TempHome home;
+    testenv::ScopedEnv noProxy("http_proxy", nullptr);
+    WriteMaster(home.Path("data/vantrel soft/mirel"));
+    testsite::TestSite site;
+    if (!site.Start()) {
+        state.SkipWithError("the local site did not start");
+        return;
+    }
+    const SiteConfig config = SiteConfig::ForBase(site.Base());
+    SetSiteConfig(config);
+    TheAppFlags().Set(appflag::kVersionChecked);
+
+    CQuoDoc doc;
+    if (!doc.OnNewDocument()) {
+        state.SkipWithError("the document did not start");
+        return;
+    }
+    doc.Settings().SetZaimu(0);
+    doc.Settings().SetUpdateChart(0);
+    doc.Settings().SetUpdateSound(0);
+    doc.Settings().SetSleep(0);
+    std::vector<CStock*> all;
+    doc.Universe().GetAllStocks(all, kNoRefresh);
+    if (four) {
+        plat::ExclusiveRecordLock lock(doc.Universe().RecordLock());
+        doc.WatchList().AddStocks(0, all);
+    }
+
+    testenv::FakeUiThread ui;
+    CUiBridge bridge(ui.Poster());
+    FetchMeter meter;
+    NoPause noPause;
+    CUpdateEngine::Config c;
+    c.sites = PageSitesFrom(config);
+    c.makeFetch = [&meter] { return std::make_unique<MeteredFetch>(meter); };
+    c.bridge = &bridge;
+    c.postToUi = ui.Poster();
+    c.sources.watchFolderCount = [] { return 1; };
+    c.sleeper = &noPause;
+    CUpdateEngine engine(doc, std::move(c));
+
+    double http = 0, after = 0, wall = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        meter.nanos = 0;
+        meter.afterNanos = 0;
+        meter.pages = 0;
+        const auto start = Clock::now();
+        engine.RunCommand(command);
+        while (engine.IsUpdating() || ui.Queued() > 0) {
+            ui.RunPosted();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        wall = Seconds(Clock::now() - start);
+        state.SetIterationTime(wall);
+        http = static_cast<double>(meter.nanos.load()) * 1e-9;
+        // The last page of each worker has no next fetch: counted at the mean.
+        const int gaps = std::max(1, meter.pages.load() - (four ? 4 : 1));
+        after = static_cast<double>(meter.afterNanos.load()) * 1e-9 * meter.pages.load() / gaps;
+        pages = meter.pages.load();
+    }
+    engine.WaitForWorkers(std::chrono::seconds(10));
+
+    int errors;
+    {
+        plat::SharedRecordLock lock(doc.Universe().RecordLock());
+        errors = doc.Universe().CountErrorStocks();
+    }
+    const double parse = ParseSecondsPerPage(meter, doc, c.sites) * pages;
+    const double store = StoreSecondsPerStock(doc, all) * pages;
+    // The workers' time: each of them busy from start to end.
+    const double busy = wall * (four ? 4 : 1);
+    state.counters["stocks"] = pages;
+    state.counters["errors"] = errors;
+    state.counters["stocks/s"] = pages / wall;
+    state.counters["http%"] = 100 * http / busy;
+    state.counters["parse%"] = 100 * parse / busy;
+    state.counters["store%"] = 100 * store / busy;
+    state.counters["after_page%"] = 100 * after / busy;
+    state.counters["http_ms/stock"] = 1000 * http / std::max(1, pages);
+    state.counters["after_ms/stock"] = 1000 * after / std::max(1, pages);
+    state.counters["parse_ms/stock"] = 1000 * parse / std::max(1, pages);
+    state.counters["store_ms/stock"] = 1000 * store / std::max(1, pages);
+    TheAppFlags().Clear(appflag::kVersionChecked);
+    SetSiteConfig(SiteConfig::FromEnvironment());
+    doc.OnCloseDocument();
+}
+BENCHMARK(BM_QuoteUpdateFromLocalSite)
+    ->ArgName("command")
+    ->Arg(updcmd::kUpdateAllStocks)
+    ->Arg(updcmd::kUpdateWatchList)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
