@@ -86,6 +86,8 @@ std::unique_ptr<CUpdateEngine> MakeProgramUpdateEngine(CQuoDoc& doc, CMainFrame&
         if (window) wxQueueEvent(window.get(), new wxCommandEvent(wxEVT_MENU, command));
     };
     c.sources = WindowSources(doc);
+    // The form's chosen day; the document, which holds it, outlives the engine.
+    c.calendar = &doc.CalendarDay();
     c.sound = &g_sound;
     c.openProductHome = [window] {
         if (window && window->Commands()) window->Commands()->Link().OpenProductHome();
