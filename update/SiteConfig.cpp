@@ -60,6 +60,18 @@ SiteConfig SiteConfig::Defaults() {
     c.stockInfo = kStockInfoSite;
     c.product = c.maker;
     c.brand = kBrand;
+    c.links = {
+        kFinancePortal,                        // portal
+        "https://stocks.finance.yahoo.co.jp",  // portal's stock pages
+        kFinancePortal,                        // portal's message boards
+        "https://www.nikkei.com",              // newspaper
+        kStockInfoSite,                        // stock news
+        c.maker,                               // IR digest (no public site serves its path)
+        "https://www.google.co.jp",            // web search
+        "https://www.google.co.jp",            // map search
+        c.maker,                               // maker
+        c.product,                             // help
+    };
     return c;
 }
 

@@ -8,6 +8,8 @@
 //   MIREL_SITE_QUOTE, MIREL_SITE_HISTORY, MIREL_SITE_US, MIREL_SITE_CHART, MIREL_SITE_MAKER,
 //   MIREL_SITE_STOCKINFO, MIREL_SITE_PRODUCT   one host each, over the base;
 //   MIREL_SITE_BRAND     the site marker text.
+// The pages the link commands open in the browser are on hosts of the same table (`links`);
+// they are shown, never fetched, and keep their defaults whatever the environment says.
 // A value that is not an http or https base is ignored (with a note on stderr), so a typo
 // cannot send requests elsewhere.
 //
@@ -18,6 +20,23 @@
 #include <string>
 #include <string_view>
 
+// The hosts of the pages the link commands open (scheme and host, no trailing slash); the
+// paths are fixed by the commands.
+struct LinkSites {
+    std::string portal;        // finance portal, main host
+    std::string portalStocks;  // finance portal, stock-page host
+    std::string portalBoard;   // finance portal, message-board host
+    std::string newspaper;     // financial newspaper site
+    std::string stockNews;     // stock-news site
+    std::string irDigest;      // IR digest site
+    std::string search;        // web search engine
+    std::string maps;          // map search service
+    std::string maker;         // the maker's web service
+    std::string help;          // the product's help site
+
+    bool operator==(const LinkSites&) const = default;
+};
+
 struct SiteConfig {
     std::string quote;      // quote pages: "/quote/<web code><suffix>"
     std::string history;    // history pages: "/quote/<...>/history?..."; the quote host by default
@@ -27,6 +46,7 @@ struct SiteConfig {
     std::string stockInfo;  // the stock-information site: "/stock/?code=<code>"
     std::string product;    // the product's pages (download, help)
     std::string brand;      // UTF-8 text every valid finance page carries: the site marker
+    LinkSites links;        // the pages the link commands show
 
     // The built-in hosts.
     static SiteConfig Defaults();

@@ -58,20 +58,8 @@ using Url = std::optional<std::string>;
 
 }  // namespace
 
-const LinkSites& DefaultLinkSites() {
-    static const LinkSites sites{
-        "https://finance.yahoo.co.jp",         // portal
-        "https://stocks.finance.yahoo.co.jp",  // portal's stock pages
-        "https://finance.yahoo.co.jp",         // portal's message boards
-        "https://www.nikkei.com",              // newspaper
-        "https://kabutan.jp",                  // stock news
-        MIREL_MAKER_WEB,                       // IR digest (no public site serves its path)
-        "https://www.google.co.jp",            // web search
-        "https://www.google.co.jp",            // map search
-        MIREL_MAKER_WEB,                       // maker
-        MIREL_MAKER_WEB,                       // help
-    };
-    return sites;
+LinkSites DefaultLinkSites() {
+    return CurrentSiteConfig().links;
 }
 
 bool IsChromiumBrowser(const std::string& program) {

@@ -15,24 +15,13 @@
 #include <optional>
 #include <string>
 
+#include "update/SiteConfig.h"
+
 class CRegData;
 class CStock;
 
-// The hosts of the outside sites (scheme and host, no trailing slash); the paths are fixed.
-// Kept apart from the update engine's site configuration, which fetches rather than shows.
-struct LinkSites {
-    std::string portal;        // finance portal, main host
-    std::string portalStocks;  // finance portal, stock-page host
-    std::string portalBoard;   // finance portal, message-board host
-    std::string newspaper;     // financial newspaper site
-    std::string stockNews;     // stock-news site
-    std::string irDigest;      // IR digest site
-    std::string search;        // web search engine
-    std::string maps;          // map search service
-    std::string maker;         // the maker's web service
-    std::string help;          // the product's help site
-};
-const LinkSites& DefaultLinkSites();
+// The link pages' hosts of the site configuration in use (update/SiteConfig.h).
+LinkSites DefaultLinkSites();
 
 // The pages a stock can open, one per link command.
 enum class LinkPage {

@@ -428,7 +428,7 @@ TEST_F(LinkTest, HelpPagesAndLinkCommands) {
     EXPECT_EQ(Opened([&] { return link_->OpenForCommand(cmd::kSave, stock.get(), 1, {}); }),
               std::nullopt);
     // The default hosts are absolute URLs a browser is given.
-    const LinkSites& d = DefaultLinkSites();
+    const LinkSites d = DefaultLinkSites();
     for (const std::string* host :
          {&d.portal, &d.portalStocks, &d.portalBoard, &d.newspaper, &d.stockNews, &d.irDigest,
           &d.search, &d.maps, &d.maker, &d.help}) {

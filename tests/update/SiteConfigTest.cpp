@@ -46,6 +46,10 @@ TEST(SiteConfig, DefaultsAndOneBase) {
     }
     EXPECT_EQ(b.brand, d.brand);
     EXPECT_EQ(b.QuotePrefix(), "http://127.0.0.1:9000/quote/");
+    // The link pages are shown in the browser, never fetched: they keep their hosts.
+    EXPECT_EQ(b.links, d.links);
+    EXPECT_EQ(d.links.maker, d.maker);
+    EXPECT_EQ(d.links.help, d.product);
     EXPECT_EQ(SiteConfig::ForBase("not a url"), d);
 }
 
@@ -62,6 +66,7 @@ TEST(SiteConfig, TheEnvironmentMovesHosts) {
         EXPECT_EQ(c.us, "http://127.0.0.1:9000");
         EXPECT_EQ(c.maker, "http://127.0.0.1:9000");
         EXPECT_EQ(c.brand, "テスト");
+        EXPECT_EQ(c.links, SiteConfig::Defaults().links);
     }
     {
         // A value that is not an http(s) base is ignored.
