@@ -16,27 +16,6 @@ namespace {
 constexpr int kInfoTabImage = 766;
 constexpr int kEventTabImage = 767;
 
-// The least height of the tab row of a size step (step 1 by the DPI flags).
-int LeastTabRow(int step) {
-    switch (step) {
-        case 2:
-            return 21;
-        case 3:
-            return 27;
-        case 4:
-            return 31;
-        case 5:
-            return 42;
-        default: {
-            const unsigned flags = TheAppFlags().Get();
-            if (flags & appflag::kDpi192) return 42;
-            if (flags & appflag::kDpi144) return 31;
-            if (flags & appflag::kDpi120) return 27;
-            return 21;
-        }
-    }
-}
-
 }  // namespace
 
 CWinFormButton::CWinFormButton(wxWindow* parent, CQuoDoc& doc, CUiBridge* bridge)
@@ -113,24 +92,16 @@ void CWinFormButton::SetTabSize(int step) {
 }
 
 int CWinFormButton::TabRowHeight() const {
-    return std::max(tabs_->RowHeight() - 3, LeastTabRow(tabSize_));
+    return TabStripHeight(*tabs_, tabSize_);
 }
 
 void CWinFormButton::OnSize(wxSizeEvent&) {
-    const wxSize client = GetClientSize();
-    const int height = TabRowHeight();
-    form_->SetSize(0, 0, client.GetWidth(), std::max(0, client.GetHeight() - height));
-    tabs_->SetSize(0, client.GetHeight() - height + 1, client.GetWidth(), height);
-    Refresh(false);
+    LayOutTabPane(*this, *tabs_, tabSize_, {form_});
 }
 
 void CWinFormButton::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
-    const wxSize client = GetClientSize();
-    // The shadow line between the form and the strip.
-    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
-    const int y = client.GetHeight() - TabRowHeight();
-    dc.DrawLine(0, y, client.GetWidth(), y);
+    PaintTabPaneSeparator(*this, dc, TabRowHeight());
 }
 
 CWinFormButton* CreateFormPane(wxWindow* parent, CQuoDoc& doc, CUiBridge* bridge) {

@@ -22,27 +22,6 @@ IListPeers& NoPeers() {
     return none;
 }
 
-// The least height of the tab row of a size step (step 1 by the DPI flags).
-int LeastTabRow(int step) {
-    switch (step) {
-        case 2:
-            return 21;
-        case 3:
-            return 27;
-        case 4:
-            return 31;
-        case 5:
-            return 42;
-        default: {
-            const unsigned flags = TheAppFlags().Get();
-            if (flags & appflag::kDpi192) return 42;
-            if (flags & appflag::kDpi144) return 31;
-            if (flags & appflag::kDpi120) return 27;
-            return 21;
-        }
-    }
-}
-
 }  // namespace
 
 CWinListButton::CWinListButton(wxWindow* parent, CQuoDoc& doc, IListPeers* peers)
@@ -154,25 +133,16 @@ void CWinListButton::SetTabSize(int step) {
 }
 
 int CWinListButton::TabRowHeight() const {
-    return std::max(tabs_->RowHeight() - 3, LeastTabRow(tabSize_));
+    return TabStripHeight(*tabs_, tabSize_);
 }
 
 void CWinListButton::OnSize(wxSizeEvent&) {
-    const wxSize client = GetClientSize();
-    const int height = TabRowHeight();
-    // The strip's last pixel row falls below the pane, as the list's bottom edge shows.
-    list_->SetSize(0, 0, client.GetWidth(), std::max(0, client.GetHeight() - height));
-    tabs_->SetSize(0, client.GetHeight() - height + 1, client.GetWidth(), height);
-    Refresh(false);
+    LayOutTabPane(*this, *tabs_, tabSize_, {list_});
 }
 
 void CWinListButton::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
-    const wxSize client = GetClientSize();
-    // A shadow line across the full width just above the tab row; the children paint the rest.
-    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
-    const int y = client.GetHeight() - TabRowHeight();
-    dc.DrawLine(0, y, client.GetWidth(), y);
+    PaintTabPaneSeparator(*this, dc, TabRowHeight());
 }
 
 CWinListBase::CWinListBase(wxWindow* parent, CQuoDoc& doc, IListPeers* peers, CUiBridge* bridge)

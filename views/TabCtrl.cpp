@@ -232,3 +232,50 @@ void CWinTabCtrl::DrawTab(wxDC& dc, int index) const {
         dc.DrawRectangle(focus);
     }
 }
+
+namespace {
+
+// The least height of the tab row of a size step (step 1 by the DPI flags).
+int LeastTabRow(int step) {
+    switch (step) {
+        case 2:
+            return 21;
+        case 3:
+            return 27;
+        case 4:
+            return 31;
+        case 5:
+            return 42;
+        default: {
+            const unsigned flags = TheAppFlags().Get();
+            if (flags & appflag::kDpi192) return 42;
+            if (flags & appflag::kDpi144) return 31;
+            if (flags & appflag::kDpi120) return 27;
+            return 21;
+        }
+    }
+}
+
+}  // namespace
+
+int TabStripHeight(const CWinTabCtrl& tabs, int step) {
+    return std::max(tabs.RowHeight() - 3, LeastTabRow(step));
+}
+
+void LayOutTabPane(wxWindow& pane, CWinTabCtrl& tabs, int step,
+                   std::initializer_list<wxWindow*> views) {
+    const wxSize client = pane.GetClientSize();
+    const int height = TabStripHeight(tabs, step);
+    const int body = std::max(0, client.GetHeight() - height);
+    for (wxWindow* view : views)
+        if (view) view->SetSize(0, 0, client.GetWidth(), body);
+    tabs.SetSize(0, client.GetHeight() - height + 1, client.GetWidth(), height);
+    pane.Refresh(false);
+}
+
+void PaintTabPaneSeparator(wxWindow& pane, wxDC& dc, int stripHeight) {
+    const wxSize client = pane.GetClientSize();
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+    const int y = client.GetHeight() - stripHeight;
+    dc.DrawLine(0, y, client.GetWidth(), y);
+}

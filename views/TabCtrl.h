@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -84,3 +85,14 @@ private:
     CListTextMeasurer measurer_;
     CGraphBase graph_;
 };
+
+// The panes that hold a view above a tab strip along their bottom edge (the tree, list and
+// form panes) share their layout: the strip as tall as its own row, never below the size
+// step's least height; the views above it; a shadow line between the two.
+int TabStripHeight(const CWinTabCtrl& tabs, int step);
+// Sizes the views to the area above the strip and the strip to the bottom (its last pixel row
+// falls below the pane, as the views' bottom edge shows), then repaints the pane.
+void LayOutTabPane(wxWindow& pane, CWinTabCtrl& tabs, int step,
+                   std::initializer_list<wxWindow*> views);
+// Paints the shadow line above the strip; the children paint the rest.
+void PaintTabPaneSeparator(wxWindow& pane, wxDC& dc, int stripHeight);

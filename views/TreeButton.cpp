@@ -20,27 +20,6 @@ namespace {
 constexpr int kTreeTabImage = 764;
 constexpr int kFindTabImage = 765;
 
-// The least height of the tab row of a size step (step 1 by the DPI flags).
-int LeastTabRow(int step) {
-    switch (step) {
-        case 2:
-            return 21;
-        case 3:
-            return 27;
-        case 4:
-            return 31;
-        case 5:
-            return 42;
-        default: {
-            const unsigned flags = TheAppFlags().Get();
-            if (flags & appflag::kDpi192) return 42;
-            if (flags & appflag::kDpi144) return 31;
-            if (flags & appflag::kDpi120) return 27;
-            return 21;
-        }
-    }
-}
-
 }  // namespace
 
 // ---- The pane ----
@@ -161,26 +140,16 @@ void CWinTreeButton::SetTabSize(int step) {
 }
 
 int CWinTreeButton::TabRowHeight() const {
-    return std::max(tabs_->RowHeight() - 3, LeastTabRow(tabSize_));
+    return TabStripHeight(*tabs_, tabSize_);
 }
 
 void CWinTreeButton::OnSize(wxSizeEvent&) {
-    const wxSize client = GetClientSize();
-    const int height = TabRowHeight();
-    const int body = std::max(0, client.GetHeight() - height);
-    tree_->SetSize(0, 0, client.GetWidth(), body);
-    find_->SetSize(0, 0, client.GetWidth(), body);
-    tabs_->SetSize(0, client.GetHeight() - height + 1, client.GetWidth(), height);
-    Refresh(false);
+    LayOutTabPane(*this, *tabs_, tabSize_, {tree_, find_});
 }
 
 void CWinTreeButton::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
-    const wxSize client = GetClientSize();
-    // The shadow line between the view and the strip, at the clamped strip height.
-    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
-    const int y = client.GetHeight() - TabRowHeight();
-    dc.DrawLine(0, y, client.GetWidth(), y);
+    PaintTabPaneSeparator(*this, dc, TabRowHeight());
 }
 
 // ---- Peers of the list ----
