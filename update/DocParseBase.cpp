@@ -31,8 +31,9 @@ void CDocParseBase::Abort() {
 }
 
 void CDocParseBase::RequestRefetch() {
-    // The bit is set before the session closes, so the broken request is seen as a time-out.
-    flags_.fetch_or(kRefetch, std::memory_order_relaxed);
+    // The bit is set before the session closes (release; the worker reads it with acquire), so
+    // the broken request is seen as a time-out, whatever the fetcher's own ordering.
+    flags_.fetch_or(kRefetch, std::memory_order_release);
     fetch_->CloseSession();
 }
 
@@ -48,7 +49,7 @@ bool CDocParseBase::FetchPage(const std::string& url) {
     while (true) {
         flags_.fetch_and(~kRefetch, std::memory_order_relaxed);
         const bool ok = fetch_->Fetch(url, body_);
-        const unsigned flags = Flags();
+        const unsigned flags = flags_.load(std::memory_order_acquire);
         if (!(flags & kRefetch) || (flags & kAbort)) return ok;
     }
 }
