@@ -1,6 +1,8 @@
 #include "SitePages.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace sitepages {
@@ -28,45 +30,96 @@ uint64_t HashOf(std::string_view s, uint64_t salt = 0) {
     return Mix(h);
 }
 
-// Markup without any marker the parsers look for: news lists and a state script.
-std::string Filler(size_t bytes, uint64_t seed) {
-    std::string out;
-    out.reserve(bytes + 512);
-    out += "<section class=\"_NewsList_k3f9a_1\"><ul>";
-    uint64_t n = seed;
-    while (out.size() + 400 < bytes * 3 / 5) {
-        n = Mix(n + 1);
-        char item[400];
-        std::snprintf(item, sizeof item,
-                      "<li class=\"_NewsList__item_k3f9a_21\"><a href=\"/news/detail/%08llu\" "
-                      "data-cl-params=\"_cl_vmodule:news;_cl_link:title;_cl_position:%u\">"
-                      "東証プライム 午前の取引 %u 銘柄が上昇 業種別指数の動向</a>"
-                      "<span class=\"_NewsList__date_k3f9a_30\">%u/%u %02u:%02u</span></li>",
-                      static_cast<unsigned long long>(n % 100000000), static_cast<unsigned>(n % 50),
-                      static_cast<unsigned>(n % 1900), static_cast<unsigned>(1 + n % 12),
-                      static_cast<unsigned>(1 + n % 28), static_cast<unsigned>(n % 24),
-                      static_cast<unsigned>(n % 60));
-        out += item;
+// Writes numbers into a fixed buffer: the filler makes thousands of them a page, and the
+// test site serves pages as fast as the update asks for them.
+class Writer {
+public:
+    explicit Writer(char* at) : at_(at) {}
+    Writer& Text(std::string_view s) {
+        std::memcpy(at_, s.data(), s.size());
+        at_ += s.size();
+        return *this;
     }
-    out += "</ul></section><script>window.__PRELOADED_STATE__={\"pageInfo\":{\"spaceId\":";
-    out += std::to_string(seed % 2000000000);
-    out += "},\"ranking\":[";
+    // Decimal, at least `width` digits (zero-padded).
+    Writer& Dec(uint64_t v, int width = 1) {
+        char digits[24];
+        int n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + v % 10);
+            v /= 10;
+        } while (v);
+        while (n < width) digits[n++] = '0';
+        while (n) *at_++ = digits[--n];
+        return *this;
+    }
+    // Six lower-case hex digits of the low 24 bits.
+    Writer& Hex6(uint64_t v) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        for (int shift = 20; shift >= 0; shift -= 4) *at_++ = kHex[(v >> shift) & 0xF];
+        return *this;
+    }
+    char* End() const { return at_; }
+
+private:
+    char* at_;
+};
+
+// Markup without any marker the parsers look for: news lists and a state script. Appended to
+// `page`; `bytes` counts the filler alone.
+void AppendFiller(std::string& page, size_t bytes, uint64_t seed) {
+    const size_t from = page.size();
+    if (page.capacity() < from + bytes + 512)
+        page.reserve(std::max(page.capacity() * 2, from + bytes + 512));
+    auto size = [&] { return page.size() - from; };
+    page += "<section class=\"_NewsList_k3f9a_1\"><ul>";
+    uint64_t n = seed;
+    char item[512];  // the longest item is under 400 bytes
+    while (size() + 400 < bytes * 3 / 5) {
+        n = Mix(n + 1);
+        Writer w(item);
+        w.Text("<li class=\"_NewsList__item_k3f9a_21\"><a href=\"/news/detail/")
+            .Dec(n % 100000000, 8)
+            .Text("\" data-cl-params=\"_cl_vmodule:news;_cl_link:title;_cl_position:")
+            .Dec(n % 50)
+            .Text("\">東証プライム 午前の取引 ")
+            .Dec(n % 1900)
+            .Text(" 銘柄が上昇 業種別指数の動向</a><span class=\"_NewsList__date_k3f9a_30\">")
+            .Dec(1 + n % 12)
+            .Text("/")
+            .Dec(1 + n % 28)
+            .Text(" ")
+            .Dec(n % 24, 2)
+            .Text(":")
+            .Dec(n % 60, 2)
+            .Text("</span></li>");
+        page.append(item, w.End());
+    }
+    page += "</ul></section><script>window.__PRELOADED_STATE__={\"pageInfo\":{\"spaceId\":";
+    page += std::to_string(seed % 2000000000);
+    page += "},\"ranking\":[";
     bool first = true;
-    while (out.size() + 200 < bytes) {
+    while (size() + 200 < bytes) {
         n = Mix(n + 7);
-        char item[200];
-        std::snprintf(item, sizeof item,
-                      "%s{\"rank\":%u,\"code\":\"%04u\",\"value\":%u.%u,\"ratio\":\"%u.%02u\","
-                      "\"tag\":\"p%06x\"}",
-                      first ? "" : ",", static_cast<unsigned>(n % 100),
-                      static_cast<unsigned>(1300 + n % 8700), static_cast<unsigned>(n % 99999),
-                      static_cast<unsigned>(n % 10), static_cast<unsigned>(n % 30),
-                      static_cast<unsigned>((n >> 8) % 100), static_cast<unsigned>(n & 0xFFFFFF));
-        out += item;
+        Writer w(item);
+        w.Text(first ? "{\"rank\":" : ",{\"rank\":")
+            .Dec(n % 100)
+            .Text(",\"code\":\"")
+            .Dec(1300 + n % 8700, 4)
+            .Text("\",\"value\":")
+            .Dec(n % 99999)
+            .Text(".")
+            .Dec(n % 10)
+            .Text(",\"ratio\":\"")
+            .Dec(n % 30)
+            .Text(".")
+            .Dec((n >> 8) % 100, 2)
+            .Text("\",\"tag\":\"p")
+            .Hex6(n)
+            .Text("\"}");
+        page.append(item, w.End());
         first = false;
     }
-    out += "]};</script>";
-    return out;
+    page += "]};</script>";
 }
 
 std::string Head(const PageContext& ctx, std::string_view title, std::string_view selfAddress,
@@ -262,9 +315,9 @@ std::string StockQuotePage(const PageContext& ctx, std::string_view code, std::s
     if (omit & kOmitOwnAddress) title = v.name + "：株価・株式情報";
     std::string out = Head(ctx, title, self, true);
     out += BrandBar(ctx, omit);
-    out += Filler(kQuoteHead, HashOf(code, 1));
+    AppendFiller(out, kQuoteHead, HashOf(code, 1));
     out += StockBoard(v, layout == QuoteLayout::Alternate, omit, true);
-    out += Filler(kQuoteTail, HashOf(code, 2));
+    AppendFiller(out, kQuoteTail, HashOf(code, 2));
     out += Tail();
     return out;
 }
@@ -277,10 +330,10 @@ std::string IndexQuotePage(const PageContext& ctx, std::string_view webCode,
     title += "：指数・株価";
     std::string out = Head(ctx, title, self, true);
     out += BrandBar(ctx, omit);
-    out += Filler(kQuoteHead, HashOf(webCode, 1));
+    AppendFiller(out, kQuoteHead, HashOf(webCode, 1));
     // Indices use the alternate markup for their board.
     out += StockBoard(v, true, omit, false);
-    out += Filler(kQuoteTail / 2, HashOf(webCode, 2));
+    AppendFiller(out, kQuoteTail / 2, HashOf(webCode, 2));
     out += Tail();
     return out;
 }
@@ -292,9 +345,9 @@ std::string WorldIndexPage(const PageContext& ctx, std::string_view symbol, cons
     title += "：指数・株価 - " + ctx.brand;
     std::string out = Head(ctx, title, "", !(omit & kOmitTitle));
     out += BrandBar(ctx, omit);
-    out += Filler(kQuoteHead, HashOf(symbol, 1));
+    AppendFiller(out, kQuoteHead, HashOf(symbol, 1));
     out += StockBoard(v, true, omit, false);
-    out += Filler(kQuoteTail / 2, HashOf(symbol, 2));
+    AppendFiller(out, kQuoteTail / 2, HashOf(symbol, 2));
     out += Tail();
     return out;
 }
@@ -307,9 +360,9 @@ std::string UsStockPage(const PageContext& ctx, std::string_view ticker, const Q
     if (omit & (kOmitBrand | kOmitOwnAddress)) title = v.name + "：米国株・株価";
     std::string out = Head(ctx, title, self, true);
     out += BrandBar(ctx, omit);
-    out += Filler(kQuoteHead, HashOf(ticker, 1));
+    AppendFiller(out, kQuoteHead, HashOf(ticker, 1));
     out += StockBoard(v, layout == QuoteLayout::Alternate, omit, false);
-    out += Filler(kQuoteTail / 2, HashOf(ticker, 2));
+    AppendFiller(out, kQuoteTail / 2, HashOf(ticker, 2));
     out += Tail();
     return out;
 }
@@ -321,7 +374,7 @@ std::string HistoryPage(const PageContext& ctx, HistoryKind kind, std::string_vi
     std::string out = Head(ctx, std::string(title) + "：時系列・株価推移 - " + ctx.brand, "",
                            !(omit & kHistoryOmitTitle));
     out += BrandBar(ctx, 0);
-    out += Filler(kHistoryHead, HashOf(title, 3));
+    AppendFiller(out, kHistoryHead, HashOf(title, 3));
     out +=
         "<table class=\"_HistoryTable_1tyvx_1\"><thead><tr><th>日付</th><th>始値</th>"
         "<th>高値</th><th>安値</th><th>終値</th>";
@@ -358,7 +411,7 @@ std::string HistoryPage(const PageContext& ctx, HistoryKind kind, std::string_vi
     }
     if (!(omit & kHistoryOmitTbody)) out += "</tbody>";
     out += "</table>";
-    out += Filler(kHistoryTail, HashOf(title, 4));
+    AppendFiller(out, kHistoryTail, HashOf(title, 4));
     out += Tail();
     return out;
 }
@@ -413,7 +466,7 @@ std::string CompanyPage(std::string_view code, std::string_view name, std::strin
     out += "（";
     out += code;
     out += "）の株価 基本情報</title></head><body>";
-    out += Filler(24 * 1024, HashOf(code, 5));
+    AppendFiller(out, 24 * 1024, HashOf(code, 5));
     out += "<div id=\"kobetsu_right\"><table class=\"kobetsu_data_table1\"><tbody>";
     out += "<tr><th>業種</th><td>輸送用機器</td></tr><tr><th>";
     if (withLabel) out += "会社サイト";
@@ -426,7 +479,7 @@ std::string CompanyPage(std::string_view code, std::string_view name, std::strin
         out += "</a>";
     }
     out += "</td></tr></tbody></table></div>";
-    out += Filler(16 * 1024, HashOf(code, 6));
+    AppendFiller(out, 16 * 1024, HashOf(code, 6));
     out += "</body></html>\n";
     return out;
 }

@@ -245,7 +245,9 @@ void TestSite::Impl::Handle(const httplib::Request& req, httplib::Response& res)
     }
     std::string body, type;
     if (BuildPage(req, 0, body, type)) {
-        res.set_content(body, type.c_str());
+        // Moved, not copied: a quote page is a quarter of a megabyte.
+        res.body = std::move(body);
+        res.set_header("Content-Type", type);
     } else {
         res.status = 404;
         res.set_content(sitepages::ErrorPage(404), "text/html; charset=utf-8");
