@@ -209,6 +209,17 @@ TEST_F(StockFilesTest, LoadAndSaveRules) {
          true,
          true,
          {}},
+        // The field's toolkit ends its text at a NUL, so the rest would be saved away.
+        {"a NUL byte shows as ? and the memo is kept as .ERR",
+         0,
+         {{"memo/m7203.txt", std::string("a\0b\r\nc", 6)}},
+         true,
+         "a?b\nc",
+         [](const std::string& t) { return t + "!"; },
+         {{"memo/m7203.txt", "a?b\r\nc!"}, {"memo/m7203.ERR", std::string("a\0b\r\nc", 6)}},
+         true,
+         true,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -52,14 +52,17 @@ bool IsLeadByte(unsigned char c) {
 }
 
 // One line of CP932 that did not decode as a whole: each character that decodes is kept, each
-// unit that does not becomes "?".
+// unit that does not becomes "?". A NUL counts as undecodable: the text field ends its text
+// there, so a save would drop the rest.
 std::string DecodeLeniently(std::string_view line) {
     std::string out;
     size_t i = 0;
     while (i < line.size()) {
         const auto c = static_cast<unsigned char>(line[i]);
         size_t n = IsLeadByte(c) && i + 1 < line.size() ? 2 : 1;
-        if (std::optional<std::string> text = plat::Cp932ToUtf8(line.substr(i, n))) {
+        std::optional<std::string> text;
+        if (c != 0) text = plat::Cp932ToUtf8(line.substr(i, n));
+        if (text && text->find('\0') == std::string::npos) {
             out += *text;
         } else {
             out += '?';
@@ -108,7 +111,9 @@ std::string FileToField(std::string_view bytes, bool* undecodable) {
         if (last) end = bytes.size();
         std::string_view line = bytes.substr(start, end - start);
         if (!last && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (std::optional<std::string> text = plat::Cp932ToUtf8(line)) {
+        std::optional<std::string> text;
+        if (line.find('\0') == std::string_view::npos) text = plat::Cp932ToUtf8(line);
+        if (text) {
             out += *text;
         } else {
             if (undecodable) *undecodable = true;
