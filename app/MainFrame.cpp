@@ -563,6 +563,9 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
         return;
     }
     closed_ = true;
+    // A command still queued (a retry a completion posted, a key pressed just before) would run
+    // on the closed document: from here on the commands do nothing.
+    if (commands_) commands_->Detach();
     if (closingHook_) closingHook_();
     SetFullChartMode(false);
     if (activated_) toolBar_->SaveState(settings_);

@@ -197,4 +197,17 @@ TEST_F(UpdateWindow, AHungPageIsTimedOutAndAskedForAgain) {
     EXPECT_EQ(sound_.played, 1);
 }
 
+// A command still queued when the window closes (the retry a completion posted, a key pressed
+// just before) finds the document closed: it must start nothing on it.
+TEST_F(UpdateWindow, ACommandQueuedBeforeTheCloseStartsNoUpdate) {
+    std::vector<CStock*> stocks;
+    for (int r = 0; r < list_->Model().RowCount(); ++r) stocks.push_back(RowStock(r));
+    wxQueueEvent(frame_, new wxCommandEvent(wxEVT_MENU, updcmd::kUpdateFolder));
+    frame_->ForceClose();
+    ASSERT_TRUE(PumpUntil([&] { return harness_.Frame() == nullptr; }));
+    Pump(200);
+    EXPECT_FALSE(doc_->UpdateEngine().IsUpdating());
+    for (CStock* stock : stocks) EXPECT_EQ(Requests(stock), 0) << stock->code;
+}
+
 }  // namespace
