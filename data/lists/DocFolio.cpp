@@ -12,6 +12,7 @@
 #include "data/money/Fees.h"
 #include "data/settings/RegData.h"
 #include "data/universe/DocCom.h"
+#include "platform/RecordLock.h"
 
 namespace {
 
@@ -223,6 +224,8 @@ CQuote* CDocFolio::AddPosition(const CQuote& trade) {
     r.SetMemo(trade.Memo());
     r.flags = RowFlag::kPosition;
     CQuote* added = row.get();
+    // The totals are written into the stocks' records, which workers update meanwhile.
+    plat::ExclusiveRecordLock lock(universe_->RecordLock());
     rows_.push_back(std::move(row));
     dirty_ = true;
     Recalc();

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
+#include <future>
 #include <string>
 #include <vector>
 
 #include "ListDocsFixture.h"
 #include "data/settings/RegData.h"
+#include "platform/RecordLock.h"
 
 namespace {
 
@@ -324,4 +327,18 @@ TEST_F(DocFolioTest, StoredExtremesHoldTheTotalsAtTheirLimits) {
     EXPECT_EQ(folio_.Summary(CDocFolio::kAllTotal).sellAmount, INT64_MAX);
     EXPECT_EQ(folio_.SummaryStock(CDocFolio::kAssets).openTotals.valuation, INT64_MAX);
     EXPECT_EQ(folio_.SummaryStock(CDocFolio::kCumulative).allTotals.valuation, INT64_MAX);
+}
+
+// A new position writes the totals of its stock's record: it waits while a paint (another
+// thread's shared hold) reads the records, and goes on once the paint is done.
+TEST_F(DocFolioTest, AddPositionWritesTheTotalsUnderTheRecordLock) {
+    const CQuote t = Trade(0, "7203", 1, 10000, 0, 100);
+    std::future<CQuote*> added;
+    {
+        plat::SharedRecordLock paint(universe_.RecordLock());
+        added = std::async(std::launch::async, [&] { return folio_.AddPosition(t); });
+        EXPECT_EQ(added.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    }
+    ASSERT_NE(added.get(), nullptr);
+    EXPECT_EQ(Stock("7203")->allTotals.shares, 100);
 }
