@@ -1,6 +1,7 @@
 #include "data/lists/DocFolio.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 #include "data/DataFolder.h"
@@ -239,7 +240,11 @@ bool CDocFolio::RemoveRows(const std::vector<CQuote*>& rows) {
     return true;
 }
 
+// The changes below recompute the totals held in the stocks' records, which workers update
+// meanwhile: they run under the exclusive record lock (their callers hold none).
 void CDocFolio::DeleteFolder(int n) {
+    std::optional<plat::ExclusiveRecordLock> lock;
+    if (universe_) lock.emplace(universe_->RecordLock());
     DeleteFolderRows(rows_, n, StockFlag::kPortfolio);
     dirty_ = true;
     Recalc();
@@ -251,6 +256,8 @@ void CDocFolio::MoveFolder(int from, int to) {
 }
 
 bool CDocFolio::MoveRows(int folder, const std::vector<CQuote*>& rows) {
+    std::optional<plat::ExclusiveRecordLock> lock;
+    if (universe_) lock.emplace(universe_->RecordLock());
     if (!MoveRowsToFolder(rows, folder)) return false;
     dirty_ = true;
     Recalc();
@@ -259,12 +266,16 @@ bool CDocFolio::MoveRows(int folder, const std::vector<CQuote*>& rows) {
 
 void CDocFolio::SetCurrentFolder(int folder) {
     if (folder == currentFolder_) return;
+    std::optional<plat::ExclusiveRecordLock> lock;
+    if (universe_) lock.emplace(universe_->RecordLock());
     currentFolder_ = folder;
     Recalc();
 }
 
 void CDocFolio::SetTotalsFolder(int folder) {
     if (folder == totalsFolder_) return;
+    std::optional<plat::ExclusiveRecordLock> lock;
+    if (universe_) lock.emplace(universe_->RecordLock());
     totalsFolder_ = folder;
     Recalc();
 }

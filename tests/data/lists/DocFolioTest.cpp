@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <climits>
+#include <functional>
 #include <future>
 #include <string>
 #include <vector>
@@ -341,4 +342,37 @@ TEST_F(DocFolioTest, AddPositionWritesTheTotalsUnderTheRecordLock) {
     }
     ASSERT_NE(added.get(), nullptr);
     EXPECT_EQ(Stock("7203")->allTotals.shares, 100);
+}
+
+// Each change that recomputes the totals waits for a reader of the records, as a paint holds
+// the lock, and then does its work.
+TEST_F(DocFolioTest, FolderChangesRecomputeUnderTheRecordLock) {
+    CQuote* row = folio_.AddPosition(Trade(0, "7203", 1, 10000, 0, 100));
+    ASSERT_NE(row, nullptr);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::function<bool()> done;  // the change's effect, once it ran
+    };
+    const auto shares = [&] { return Stock("7203")->allTotals.shares; };
+    const std::vector<Case> cases = {
+        {"totals folder", [&] { folio_.SetTotalsFolder(2); }, [&] { return shares() == 0; }},
+        {"back to every folder", [&] { folio_.SetTotalsFolder(0); },
+         [&] { return shares() == 100; }},
+        {"current folder", [&] { folio_.SetCurrentFolder(1); }, [&] { return shares() == 100; }},
+        {"rows moved", [&] { folio_.MoveRows(1, {row}); }, [&] { return row->folder == 1; }},
+        {"folder deleted", [&] { folio_.DeleteFolder(1); },
+         [&] { return !Stock("7203")->HasFlag(StockFlag::kPortfolio); }},
+    };
+    for (const Case& c : cases) {
+        std::future<void> running;
+        {
+            plat::SharedRecordLock paint(universe_.RecordLock());
+            running = std::async(std::launch::async, c.change);
+            EXPECT_EQ(running.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+                << c.name;
+        }
+        running.get();
+        EXPECT_TRUE(c.done()) << c.name;
+    }
 }
