@@ -198,11 +198,10 @@ TEST(FormCalendar, TheDaySnapshotIsReadWhileTheUiWritesIt) {
     std::atomic<int> torn{0}, reads{0};
     std::thread worker([&] {
         while (!stop.load(std::memory_order_relaxed)) {
-            const CalendarDate d = holder.ReferenceDate();
-            const bool first = d == CalendarDate{2024, 1, 31};
-            const bool second = d == CalendarDate{2025, 12, 1};
-            const bool today = !holder.Get().has_value();
-            if (!first && !second && !today) ++torn;
+            // One read: two reads in a row may straddle a write.
+            const std::optional<CalendarDate> d = holder.Get();
+            if (d && *d != CalendarDate{2024, 1, 31} && *d != CalendarDate{2025, 12, 1}) ++torn;
+            (void)holder.ReferenceDate();  // the reader the chart workers use, under the same lock
             ++reads;
         }
     });
