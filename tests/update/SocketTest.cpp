@@ -219,6 +219,9 @@ TEST_F(SocketTest, CloseMidBodyResetsTheLength) {
     int result = -1;
     std::thread worker([&] { result = s.Fetch(Url("/quote/7203.t")); });
     ASSERT_TRUE(WaitForHanging(1));
+    // The site has sent its bytes; the client reads them on its own thread, which a slow build
+    // (ThreadSanitizer) may not have done yet: give it the time before the close.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     s.CloseSession();
     worker.join();
     site_.ReleaseHangs();
