@@ -61,6 +61,7 @@ protected:
         return Tree().GetItemText(Tree().ItemOf(Tree().Model().FindFolder(kind, number)));
     }
 
+    testenv::TempHome home_;  // the data folder and the settings of this test alone
     std::string folder_;
     CQuoDoc doc_;
     wxFrame* frame_ = nullptr;
