@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/Folders.h"
+#include "platform/SqliteSetup.h"
 
 namespace plat {
 namespace {
@@ -167,6 +168,7 @@ struct Hive::Impl {
         if (!MakePrivateFolder(p.parent_path().string())) return false;
         // Serialized mode: the connection itself is safe to share between threads; the mutex
         // above additionally keeps the bind-step-reset of one call together.
+        plat::SetUpSqlite();
         if (sqlite3_open_v2(path.c_str(), &db,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                             nullptr) != SQLITE_OK) {

@@ -14,17 +14,20 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "data/stock/QuoteRecord.h"
 #include "update/PageFetch.h"
 #include "update/QuotePage.h"
 
 class CQuoteDB;
 class CStock;
+class CStoreLane;
 class CStockQuote;
 class CalendarDateHolder;
 namespace plat {
@@ -36,6 +39,13 @@ struct FetchContext {
     plat::RecordLock* recordLock = nullptr;  // the universe's record lock; required
     CQuoteDB* quoteStore = nullptr;          // null: quote records are not written
     PageSites sites;
+    // Quote records kept back to be written together (one sync of the store for them all):
+    // 1 writes each at once. Kept records are written when this many are waiting, when the
+    // first has waited kQuoteRecordWait, by FinishStores and when the fetcher goes.
+    size_t quoteRecordBatch = 1;
+    // The stores after an applied stock run on the fetcher's own store lane
+    // (update/StoreLane.h) while the fetcher goes on with its next page.
+    bool storeOnLane = false;
 };
 
 class CDocParseBase {
@@ -70,6 +80,12 @@ public:
 
     const PageSites& Sites() const { return context_.sites; }
 
+    // Waits for the stores handed to the lane and writes the quote records kept back
+    // (FetchContext). Call it on the fetcher's thread, without the record lock, before anything
+    // relies on the stores.
+    void FinishStores();
+    static constexpr std::chrono::milliseconds kQuoteRecordWait{1000};
+
 protected:
     // What a fetcher reads of a stock before its request, under the shared lock.
     struct Subject {
@@ -100,9 +116,18 @@ protected:
     std::string body_;
 
 private:
+    // Writes the record now or keeps it for the batch.
+    void StoreQuoteRecord(PendingQuoteRecord record);
+    void WritePendingRecords();
+
     std::unique_ptr<IPageFetch> fetch_;
     FetchContext context_;
     std::atomic<unsigned> flags_{0};
+    // Used by the thread that stores: the lane's when there is one, else the fetcher's.
+    std::vector<QuoteRecordWrite> pendingRecords_;
+    std::chrono::steady_clock::time_point firstPending_;
+    // Declared last: it goes first, running what it still holds while the rest is alive.
+    std::unique_ptr<CStoreLane> lane_;
 };
 
 // Quote pages: one stock per call, on a quote worker.

@@ -9,13 +9,48 @@
 #include "update/DocParse.h"
 #include "update/MakerFiles.h"
 #include "update/PageScan.h"
+#include "update/StoreLane.h"
 
 CDocParseBase::CDocParseBase(std::unique_ptr<IPageFetch> fetch, FetchContext context)
     : fetch_(std::move(fetch)), context_(std::move(context)) {
     assert(fetch_ && context_.recordLock && "a fetcher needs its page fetch and the record lock");
+    if (context_.storeOnLane) lane_ = std::make_unique<CStoreLane>();
 }
 
-CDocParseBase::~CDocParseBase() = default;
+CDocParseBase::~CDocParseBase() {
+    lane_.reset();  // runs what it still holds
+    WritePendingRecords();
+}
+
+void CDocParseBase::FinishStores() {
+    if (lane_) {
+        lane_->Post([this] { WritePendingRecords(); });
+        lane_->Drain();
+    } else {
+        WritePendingRecords();
+    }
+}
+
+void CDocParseBase::StoreQuoteRecord(PendingQuoteRecord record) {
+    if (!context_.quoteStore || !record.store) return;
+    if (context_.quoteRecordBatch <= 1) {
+        WriteQuoteRecord(record, *context_.quoteStore);
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (pendingRecords_.empty()) firstPending_ = now;
+    pendingRecords_.emplace_back(std::move(record.code), record.bytes);
+    if (pendingRecords_.size() >= context_.quoteRecordBatch ||
+        now - firstPending_ >= kQuoteRecordWait)
+        WritePendingRecords();
+}
+
+void CDocParseBase::WritePendingRecords() {
+    if (pendingRecords_.empty() || !context_.quoteStore) return;
+    // A batch that fails is not tried again: the next update stores the same stocks again.
+    context_.quoteStore->WriteRecords(pendingRecords_);
+    pendingRecords_.clear();
+}
 
 void CDocParseBase::Reset() {
     fetch_->CloseSession();
@@ -102,8 +137,17 @@ void CDocParseBase::Apply(CStock& stock, const CStockQuote& quote, bool finish, 
         }
     }
     if (watchChanged) SetWatchListDirty();
-    if (finish && context_.quoteStore) WriteQuoteRecord(record, *context_.quoteStore);
-    if (merging) MergeQuoteValuesIntoCharts(values, merge == Merge::Equity);
+    if (!finish) return;
+    auto store = [this, record = std::move(record), values = std::move(values), merging,
+                  equity = merge == Merge::Equity]() mutable {
+        StoreQuoteRecord(std::move(record));
+        if (merging) MergeQuoteValuesIntoCharts(values, equity);
+    };
+    if (lane_) {
+        lane_->Post(std::move(store));
+    } else {
+        store();
+    }
 }
 
 void CDocParseBase::ApplyError(CStock& stock, int code) {

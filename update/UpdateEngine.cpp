@@ -28,6 +28,8 @@ constexpr int kErrorStop = 20;
 // The four quote workers pace themselves this long when the update is this large.
 constexpr std::chrono::milliseconds kFourWorkerPause{3600};
 constexpr int kFourWorkerPauseFrom = 50;
+// A quote worker writes its stocks' records this many at a time: one sync of the store each.
+constexpr size_t kQuoteRecordBatch = 64;
 
 int QuoteTimer(int slot) {
     return 1 + slot;
@@ -107,8 +109,11 @@ CUpdateEngine::CUpdateEngine(CQuoDoc& doc, Config config) : doc_(doc), config_(s
     context.recordLock = &doc_.Universe().RecordLock();
     context.quoteStore = &doc_.Data().QuoteStore();
     context.sites = config_.sites;
+    FetchContext quoteContext = context;
+    quoteContext.quoteRecordBatch = kQuoteRecordBatch;
+    quoteContext.storeOnLane = true;
     for (int i = 0; i < 4; ++i) {
-        quote_[i] = std::make_unique<CDocParseData>(config_.makeFetch(), context);
+        quote_[i] = std::make_unique<CDocParseData>(config_.makeFetch(), quoteContext);
         chart_[i] =
             std::make_unique<CDocParseChart>(config_.makeFetch(), context, i + 1, config_.calendar);
     }
@@ -585,6 +590,8 @@ void CUpdateEngine::RunQuoteWorker(int slot, bool single) {
                 break;
             }
         }
+        // The update counts as done only once its stocks are in the stores.
+        fetcher.FinishStores();
     }
     EndQuoteWorker();
 }

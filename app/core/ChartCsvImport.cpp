@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/FileCopy.h"
 #include "platform/Messages.h"
+#include "platform/SqliteSetup.h"
 
 namespace {
 
@@ -147,6 +148,7 @@ bool ReplaceDatabase(const std::string& fresh, const std::string& path) {
     sqlite3* old = nullptr;
     struct stat st {};
     if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        plat::SetUpSqlite();
         if (sqlite3_open_v2(path.c_str(), &old, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
                             nullptr) == SQLITE_OK) {
             sqlite3_busy_timeout(old, 5000);

@@ -20,6 +20,7 @@
 #include "platform/FileCopy.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
+#include "platform/SqliteSetup.h"
 
 namespace {
 
@@ -146,6 +147,7 @@ int CopyFolder(const std::string& from, const std::string& to, std::string_view 
 class Connection {
 public:
     Connection(const std::string& path, int flags) {
+        plat::SetUpSqlite();
         if (sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOFOLLOW, nullptr) !=
             SQLITE_OK) {
             sqlite3_close(db_);

@@ -21,6 +21,11 @@ const char kCreateTable[] =
     "INTEGER NOT NULL DEFAULT 0,  divrate   INTEGER NOT NULL DEFAULT 0,  update_dt INTEGER NOT "
     "NULL DEFAULT 0);";
 
+// Nothing waits for the disk: a program that dies mid-write still leaves its journal to roll
+// back, and a file that a system crash leaves damaged is moved aside and its bars fetched again,
+// as with any damaged chart file. Set before the first write, the table's creation included.
+const char kConnectionSettings[] = "PRAGMA synchronous=OFF;";
+
 const char kCount[] = "SELECT COUNT(*) FROM chart;";
 
 const char kGetBar[] =
@@ -80,7 +85,7 @@ bool CChartDB::Open(const std::string& path) {
 
 bool CChartDB::OpenStore(const std::string& path, bool check) {
     if (db_) return true;
-    db_ = sqlstore::OpenStore(path, kCreateTable, check);
+    db_ = sqlstore::OpenStore(path, kCreateTable, check, nullptr, kConnectionSettings);
     if (db_) path_ = path;
     return db_ != nullptr;
 }
@@ -99,6 +104,12 @@ void CChartDB::Close() {
 
 bool CChartDB::BeginTransaction() {
     const int rc = sqlstore::ExecResult(db_, "BEGIN TRANSACTION;");
+    DropIfDamaged(rc);
+    return rc == SQLITE_OK;
+}
+
+bool CChartDB::BeginImmediateTransaction() {
+    const int rc = sqlstore::ExecResult(db_, "BEGIN IMMEDIATE TRANSACTION;");
     DropIfDamaged(rc);
     return rc == SQLITE_OK;
 }

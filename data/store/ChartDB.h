@@ -58,6 +58,9 @@ public:
     bool IsOpen() const { return db_ != nullptr; }
 
     bool BeginTransaction();
+    // Takes the file's write lock at once, so that what is read inside the transaction is still
+    // what is there when its writes commit.
+    bool BeginImmediateTransaction();
     bool Commit();
 
     // The bar of a date key; each out value is written only when its pointer is given.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "data/DataFolder.h"
 #include "data/common/Helpers.h"
 #include "data/stock/Stock.h"
 #include "data/store/ChartDB.h"
@@ -86,13 +87,17 @@ int MergeQuoteValuesIntoCharts(const ChartMergeQuote& q, bool equity) {
         {kChartYearly, DateText(date.year, 1, 1)},
     };
 
+    const std::string dataFolder = TheDataFolder().Path();
     int written = 0;
     for (const Target& t : targets) {
         // A period that fails goes on with the next.
-        std::string path;
-        if (!GetChartDbPath(t.period, q.code, path)) continue;
+        std::string path = ChartDbPathIn(dataFolder, t.period, q.code);
+        if (path.empty()) continue;
         CChartDB db;
-        if (!db.Open(path)) continue;
+        // The chart folders are made only when the file cannot be opened without them.
+        if (!db.Open(path) && !(GetChartDbPath(t.period, q.code, path) && db.Open(path))) continue;
+        // The bar is read and written in one transaction: no other writer comes in between.
+        if (!db.BeginImmediateTransaction()) continue;
         int64_t storedVolume = 0;
         int storedStamp = 0;
         const CChartDB::Lookup found = db.LookupBar(t.key.c_str(), &storedVolume, &storedStamp);
@@ -100,13 +105,11 @@ int MergeQuoteValuesIntoCharts(const ChartMergeQuote& q, bool equity) {
         const bool exists = found == CChartDB::Lookup::Found;
         const MergeVolume v = ChooseVolume(exists, storedVolume, storedStamp, closed,
                                            t.period == kChartDaily, equity, q.volume, stamp);
-        if (db.BeginTransaction() &&
-            db.UpsertMergeBar(t.key.c_str(), open, high, low, price, v.volume, price, 100,
+        if (db.UpsertMergeBar(t.key.c_str(), open, high, low, price, v.volume, price, 100,
                               v.stamp) &&
             db.Commit()) {
             ++written;
         }
-        db.Close();
     }
     return written;
 }

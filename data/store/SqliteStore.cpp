@@ -5,6 +5,8 @@
 #include <mutex>
 #include <system_error>
 
+#include "platform/SqliteSetup.h"
+
 namespace sqlstore {
 namespace {
 
@@ -28,6 +30,7 @@ bool Exists(const std::string& path) {
 // A connection to an existing file that is neither created nor its folder made, for checking
 // it. A hot journal is rolled back on the first read, as any writer's connection would.
 sqlite3* OpenExisting(const std::string& path) {
+    plat::SetUpSqlite();
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
@@ -69,19 +72,27 @@ bool IsDamage(int rc) {
 sqlite3* OpenFile(const std::string& path, int* rc) {
     if (rc) *rc = SQLITE_CANTOPEN;
     if (path.empty()) return nullptr;
-    // The parent folder is made here so that a store opens on a fresh data folder; a failure
-    // shows up as a failed open below.
-    std::error_code ec;
-    fs::path parent = fs::path(path).parent_path();
-    if (!parent.empty()) fs::create_directory(parent, ec);
-
+    const auto open = [&path](sqlite3** db) {
+        return sqlite3_open_v2(path.c_str(), db,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                               nullptr);
+    };
+    plat::SetUpSqlite();
     sqlite3* db = nullptr;
-    int result = sqlite3_open_v2(path.c_str(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                                 nullptr);
+    int result = open(&db);
+    if (result == SQLITE_CANTOPEN) {
+        // The parent folder is made here so that a store opens on a fresh data folder; a
+        // failure shows up as a failed open below.
+        sqlite3_close_v2(db);  // a handle comes back even on failure
+        db = nullptr;
+        std::error_code ec;
+        fs::path parent = fs::path(path).parent_path();
+        if (!parent.empty()) fs::create_directory(parent, ec);
+        result = open(&db);
+    }
     if (rc) *rc = result;
     if (result != SQLITE_OK) {
-        sqlite3_close_v2(db);  // a handle comes back even on failure
+        sqlite3_close_v2(db);
         return nullptr;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
@@ -140,13 +151,15 @@ MoveResult MoveAsideIfDamaged(const std::string& path) {
     return MoveResult::Moved;
 }
 
-sqlite3* OpenStore(const std::string& path, const char* createSql, bool check, Repair* repair) {
+sqlite3* OpenStore(const std::string& path, const char* createSql, bool check, Repair* repair,
+                   const char* connectionSql) {
     if (repair) *repair = Repair::None;
     for (int attempt = 0; attempt < 2; ++attempt) {
         int rc = SQLITE_OK;
         sqlite3* db = OpenFile(path, &rc);
         if (db) {
-            rc = ExecResult(db, createSql);
+            if (connectionSql) rc = ExecResult(db, connectionSql);
+            if (rc == SQLITE_OK) rc = ExecResult(db, createSql);
             if (rc == SQLITE_OK && check && QuickCheck(db) == Health::Damaged) rc = SQLITE_CORRUPT;
             if (rc == SQLITE_OK) return db;
             CloseFile(db);

@@ -66,9 +66,11 @@ enum class Repair { None, MovedAside, NotMoved };
 // Opens the file (see OpenFile) and runs the statement that creates its table. A damaged file
 // is moved aside and a fresh one made in its place, once; *repair tells what was done to a
 // damaged file. With check set, a file that opens is also run through PRAGMA quick_check,
-// which finds damage no statement has touched yet. nullptr when no sound store could be opened.
+// which finds damage no statement has touched yet. connectionSql, when given, runs on the
+// connection before anything else (the settings that must hold from its first write on).
+// nullptr when no sound store could be opened.
 sqlite3* OpenStore(const std::string& path, const char* createSql, bool check,
-                   Repair* repair = nullptr);
+                   Repair* repair = nullptr, const char* connectionSql = nullptr);
 
 // The name of the file a damaged store is moved to.
 std::string ErrorCopyPath(const std::string& path);
