@@ -1,11 +1,15 @@
 // A whole quote update of 4,000 stocks from the local test site, with no pause between pages:
 // through the single worker (the all-stocks update, 32779) and through the four workers (the
-// watch-list update, 32778). Reports stocks/s and, in the same run, where a stock's time goes:
-// HTTP (timed around every page fetch during the update), parsing (the same pages read again)
-// and storing (the quote record and the fold into the four chart files, done again for the
-// same stocks). "after_page" is measured in the run itself: from the end of a page fetch to
-// the same worker's next fetch, that is the page's parse and store and the worker's own steps
-// (record lock, flags, progress and list events).
+// watch-list update, 32778), into a fresh data folder (every chart file is made), then once
+// more over the same stocks ("again": the files are there, as on any later day's update).
+// Reports stocks/s and, for the first run, where a stock's time goes: HTTP (timed around every
+// page fetch during the update), parsing (the same pages read again) and storing (the quote
+// records in the workers' batches and the fold into four fresh chart files, done again for the
+// same stocks after their chart files are removed). "after_page" is measured in the run
+// itself: from the end of a page fetch to the same worker's next fetch, that is the page's
+// parse and the worker's own steps (record lock, flags, progress and list events, handing the
+// stores to its lane). The stores run on each worker's lane beside its next fetch, so the
+// shares of HTTP and storing may add up to more than 100 %.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -30,6 +35,7 @@
 #include "data/stock/Stock.h"
 #include "data/stock/StockQuote.h"
 #include "data/store/ChartMerge.h"
+#include "data/store/QuoteDB.h"
 #include "platform/Cp932.h"
 #include "platform/RecordLock.h"
 #include "support/FakeUiThread.h"
@@ -138,11 +144,16 @@ double ParseSecondsPerPage(FetchMeter& meter, CQuoDoc& doc, const PageSites& sit
     return Seconds(Clock::now() - start) / static_cast<double>(meter.kept.size());
 }
 
-// Stores again what the update stored for the first stocks (record, then the chart fold, as
-// the quote fetcher does after it lets the lock go); seconds per stock.
-double StoreSecondsPerStock(CQuoDoc& doc, const std::vector<CStock*>& stocks) {
+// Stores again what the update stored for the first stocks, as the workers' lanes do: the records
+// in batches of 64, each stock's fold into its four chart files, made afresh; seconds per stock.
+double StoreSecondsPerStock(CQuoDoc& doc, const std::vector<CStock*>& stocks,
+                            const std::string& dataFolder) {
     const size_t n = std::min<size_t>(stocks.size(), kKeptPages);
     if (n == 0) return 0;
+    std::error_code ec;
+    std::filesystem::remove_all(dataFolder + "/stock_chart", ec);
+    constexpr size_t kBatch = 64;
+    std::vector<QuoteRecordWrite> batch;
     const auto start = Clock::now();
     for (size_t i = 0; i < n; ++i) {
         CStock* stock = stocks[i];
@@ -159,7 +170,11 @@ double StoreSecondsPerStock(CQuoDoc& doc, const std::vector<CStock*>& stocks) {
             values.volume = stock->volume;
             values.timeText = stock->timeText;
         }
-        WriteQuoteRecord(record, doc.Data().QuoteStore());
+        if (record.store) batch.emplace_back(record.code, record.bytes);
+        if (batch.size() == kBatch || i + 1 == n) {
+            doc.Data().QuoteStore().WriteRecords(batch);
+            batch.clear();
+        }
         MergeQuoteValuesIntoCharts(values, true);
     }
     return Seconds(Clock::now() - start) / static_cast<double>(n);
@@ -209,9 +224,8 @@ void BM_QuoteUpdateFromLocalSite(benchmark::State& state) {
     c.sleeper = &noPause;
     CUpdateEngine engine(doc, std::move(c));
 
-    double http = 0, after = 0, wall = 0;
-    int pages = 0;
-    for (auto _ : state) {
+    // One whole update; its wall time in seconds.
+    auto runUpdate = [&] {
         meter.nanos = 0;
         meter.afterNanos = 0;
         meter.pages = 0;
@@ -221,13 +235,19 @@ void BM_QuoteUpdateFromLocalSite(benchmark::State& state) {
             ui.RunPosted();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        wall = Seconds(Clock::now() - start);
+        return Seconds(Clock::now() - start);
+    };
+    double http = 0, after = 0, wall = 0, again = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        wall = runUpdate();
         state.SetIterationTime(wall);
         http = static_cast<double>(meter.nanos.load()) * 1e-9;
         // The last page of each worker has no next fetch: counted at the mean.
         const int gaps = std::max(1, meter.pages.load() - (four ? 4 : 1));
         after = static_cast<double>(meter.afterNanos.load()) * 1e-9 * meter.pages.load() / gaps;
         pages = meter.pages.load();
+        again = runUpdate();
     }
     engine.WaitForWorkers(std::chrono::seconds(10));
 
@@ -237,12 +257,14 @@ void BM_QuoteUpdateFromLocalSite(benchmark::State& state) {
         errors = doc.Universe().CountErrorStocks();
     }
     const double parse = ParseSecondsPerPage(meter, doc, c.sites) * pages;
-    const double store = StoreSecondsPerStock(doc, all) * pages;
+    const double store =
+        StoreSecondsPerStock(doc, all, home.Path("data/vantrel soft/mirel")) * pages;
     // The workers' time: each of them busy from start to end.
     const double busy = wall * (four ? 4 : 1);
     state.counters["stocks"] = pages;
     state.counters["errors"] = errors;
     state.counters["stocks/s"] = pages / wall;
+    state.counters["again_stocks/s"] = pages / again;
     state.counters["http%"] = 100 * http / busy;
     state.counters["parse%"] = 100 * parse / busy;
     state.counters["store%"] = 100 * store / busy;

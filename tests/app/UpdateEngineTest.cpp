@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -18,6 +19,8 @@
 #include "app/core/VersionNotice.h"
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
+#include "data/store/ChartDB.h"
+#include "data/store/QuoteDB.h"
 #include "dialogs/core/OptionsEffects.h"
 #include "platform/Clock.h"
 #include "support/FakeUiThread.h"
@@ -250,6 +253,7 @@ public:
     }
     void ShowUpdateFinished(int kind) override {
         log.push_back("finished " + std::to_string(kind));
+        if (onFinished) onFinished(kind);
     }
     void ArmFetchTimer(int id) override { log.push_back("arm " + std::to_string(id)); }
     void KillFetchTimer(int id) override { log.push_back("kill " + std::to_string(id)); }
@@ -282,6 +286,7 @@ public:
         return out;
     }
     std::vector<std::string> log;
+    std::function<void(int kind)> onFinished;
 };
 
 // Codes of a master of ordinary stocks.
@@ -385,6 +390,16 @@ int ChartFetcherId(int slot) {
 TEST_F(UpdateEngineTest, FolderUpdateFillsRowsOneByOneWithProgress) {
     list_stocks_ = Stocks(3);
     Stocks(1, 50)[0]->alarm.SetSignal(1);  // a notified stock the update does not touch
+    // The stores run beside the fetches: by the time the update shows as finished, every
+    // stock's record and bar are written.
+    std::vector<std::string> storedAtFinish;
+    rec_.onFinished = [&](int) {
+        for (CStock* s : list_stocks_) {
+            if (doc_->Data().QuoteStore().ReadRecord(s->code.c_str(), nullptr, 0) > 0 &&
+                CountChartDbRows(kChartDaily, s->code.c_str()) == 1)
+                storedAtFinish.push_back(s->code);
+        }
+    };
     engine_->UpdateFolder();
     EXPECT_TRUE(engine_->IsQuoteUpdating());
     RunUntilIdle();
@@ -411,6 +426,7 @@ TEST_F(UpdateEngineTest, FolderUpdateFillsRowsOneByOneWithProgress) {
                                            "+8",
                                            "+10"};
     EXPECT_EQ(rec_.log, want);
+    EXPECT_EQ(storedAtFinish, (std::vector<std::string>{"2000", "2001", "2002"}));
     for (CStock* s : list_stocks_) {
         EXPECT_GT(s->price, 0) << s->code;
         EXPECT_TRUE(s->HasFlag(StockFlag::kQuoteLooked));

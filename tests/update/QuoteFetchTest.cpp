@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,41 @@ TEST_F(QuoteFetchTest, EveryPageKindFillsTheRecordTheStoreAndTheBars) {
     int close = 0;
     ASSERT_TRUE(ReadBar(kChartDaily, "7203", "2024/01/10", close));
     EXPECT_EQ(close, 2850);  // whole yen in the chart files
+}
+
+// A worker's fetcher stores on its lane and keeps its records for a batch: a batch not yet full
+// is not in the quote store, a full one is written, FinishStores writes the rest and waits for
+// the chart folds, and what is still kept when the fetcher goes is written then.
+TEST_F(QuoteFetchTest, OnALaneRecordsWaitForTheirBatchAndFinishStoresWritesTheRest) {
+    FetchContext context = Context();
+    context.quoteRecordBatch = 3;
+    context.storeOnLane = true;
+    auto fake = std::make_unique<FakeFetch>();
+    FakeFetch& site = *fake;
+    auto worker = std::make_unique<CDocParseData>(std::move(fake), context);
+    const std::string codes[] = {"7203", "7211", "7267", "7270"};
+    for (const std::string& code : codes) {
+        site.pages[std::string(kBase) + "/quote/" + code + ".t"] =
+            ReplaceAll(Fixture("stock_current.htm"), "7203", code);
+    }
+    auto stored = [&] {
+        std::string out;
+        for (const std::string& code : codes) out += HasStoredRecord(code) ? "S" : "-";
+        return out;
+    };
+
+    EXPECT_EQ(worker->FetchQuote(&AddStock(codes[0], 1)), 0);
+    EXPECT_EQ(worker->FetchQuote(&AddStock(codes[1], 1)), 0);
+    EXPECT_EQ(stored(), "----");  // two of three: kept
+    EXPECT_EQ(worker->FetchQuote(&AddStock(codes[2], 1)), 0);
+    worker->FinishStores();
+    EXPECT_EQ(stored(), "SSS-");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(CountBars(kChartDaily, codes[i]), 1) << codes[i];
+
+    EXPECT_EQ(worker->FetchQuote(&AddStock(codes[3], 1)), 0);
+    worker.reset();
+    EXPECT_EQ(stored(), "SSSS");
+    EXPECT_EQ(CountBars(kChartDaily, codes[3]), 1);
 }
 
 // Each marker of a layout removed, and each value made 17 characters long, gives its error

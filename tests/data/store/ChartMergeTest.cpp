@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/stock/Stock.h"
@@ -244,6 +246,25 @@ TEST_F(ChartMergeTest, ThePlainMergeAddsToItsPlaceholderAndNeverScales) {
     Check("7203", {1, "2026/12/15", 12345, 12345, 12345, 12345, 10}, "plain ordinary");
     MergeQuoteValuesIntoCharts(Quote("1101", "12/15 終値", 12345, 12345, 12345, 12345, 10), true);
     Check("1101", {1, "2026/12/15", 12345, 12345, 12345, 12345, 10}, "equity US");
+}
+
+// A merge reads a bar and writes it in one transaction: a writer that holds the file when the
+// merge comes finishes first, and the merge adds to what that writer left.
+TEST_F(ChartMergeTest, AMergeWaitsForAnotherWriterAndAddsToWhatItLeft) {
+    At(2026, 12, 15, 15, 40);
+    std::string path;
+    ASSERT_TRUE(GetChartDbPath(kChartWeekly, "1001", path));
+    CChartDB other;
+    ASSERT_TRUE(other.Open(path));
+    ASSERT_TRUE(other.BeginImmediateTransaction());
+    // The week so far, from earlier days.
+    ASSERT_TRUE(other.UpsertMergeBar("2026/12/14", 10, 20, 5, 15, 1000, 15, 100, 20261214));
+    std::thread merge(
+        [] { MergeQuoteValuesIntoCharts(Quote("1001", "12/15 終値", 1, 2, 1, 2, 100), false); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the merge waits by now
+    ASSERT_TRUE(other.Commit());
+    merge.join();
+    Check("1001", {2, "2026/12/14", 10, 20, 1, 2, 1100}, "after the other writer");
 }
 
 TEST_F(ChartMergeTest, ADecemberQuoteMergedInJanuaryGoesIntoLastYearsBars) {
