@@ -10,7 +10,8 @@
 // Records: a fetcher copies what it needs of the stock under the shared record lock, reads the
 // page with no lock, and takes the lock exclusively only to apply one stock's value and copy
 // out its quote record and its merge values. The quote store and the chart store are written
-// after the lock is released; no fetch and no SQLite write happens under it.
+// after the lock is released; no fetch and no SQLite write happens under it. An update worker's
+// quote fetcher hands those writes to its store lane and batches its records (FetchContext).
 #pragma once
 
 #include <atomic>
@@ -40,8 +41,9 @@ struct FetchContext {
     CQuoteDB* quoteStore = nullptr;          // null: quote records are not written
     PageSites sites;
     // Quote records kept back to be written together (one sync of the store for them all):
-    // 1 writes each at once. Kept records are written when this many are waiting, when the
-    // first has waited kQuoteRecordWait, by FinishStores and when the fetcher goes.
+    // 1 writes each at once. Kept records are written when this many are waiting, with the
+    // next record once the first has waited kQuoteRecordWait, by FinishStores and when the
+    // fetcher goes.
     size_t quoteRecordBatch = 1;
     // The stores after an applied stock run on the fetcher's own store lane
     // (update/StoreLane.h) while the fetcher goes on with its next page.
@@ -126,8 +128,7 @@ private:
     // Used by the thread that stores: the lane's when there is one, else the fetcher's.
     std::vector<QuoteRecordWrite> pendingRecords_;
     std::chrono::steady_clock::time_point firstPending_;
-    // Declared last: it goes first, running what it still holds while the rest is alive.
-    std::unique_ptr<CStoreLane> lane_;
+    std::unique_ptr<CStoreLane> lane_;  // its jobs use the members above
 };
 
 // Quote pages: one stock per call, on a quote worker.
