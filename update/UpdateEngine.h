@@ -12,6 +12,9 @@
 //   posts then runs after that worker's progress and list events. The worker that brings its
 //   kind's running count to 0 posts the completion; the completion clears that kind's busy
 //   flags, so a kind stays running until its completion has run, and it runs exactly once.
+// - A quote worker's stores (records in batches, chart folds) run on its fetcher's store lane
+//   beside its next fetch; the worker waits for its lane before it ends, so the completion
+//   finds every stock of the update stored.
 // - Nothing waits for the UI while it holds the record lock. A worker waits for the UI only
 //   for the new-version answer, which a stop releases.
 // - Shared flags and counters are atomics; the item and share lists are written only on the UI
