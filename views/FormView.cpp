@@ -230,7 +230,7 @@ void CWinFormView::FillStock() {
     time_->SetLabel(Ui(texts.time));
     FillInfoList();
     if (page_ == 1) FillMarketEvents();
-    text_->Enable();
+    EnableText();
     caption_->SetLabel(Ui(page_ == 1 ? form::kEventCaption : form::kMemoCaption));
 }
 
@@ -278,8 +278,14 @@ void CWinFormView::FillMarketEvents() {
 void CWinFormView::LoadEditText() {
     const std::string text = edit_.Load(form::ShowsStock(stock_) ? stock_ : nullptr, page_);
     text_->ChangeValue(Ui(text));
+    EnableText();
     fieldText_ = text;
     fieldBytes_ = stockfile::FieldToFile(text).size();
+}
+
+void CWinFormView::EnableText() {
+    // A file that could not be read is not edited: a save would replace it.
+    text_->Enable(form::ShowsStock(stock_) && !(edit_.Stock() == stock_ && edit_.LoadFailed()));
 }
 
 void CWinFormView::SaveEditText() {

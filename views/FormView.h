@@ -98,6 +98,8 @@ private:
     void FillInfoList();
     void FillMarketEvents();
     void LoadEditText();
+    // The field takes typing only for a shown stock whose file could be read.
+    void EnableText();
     void Relayout();
     void SelectEventRow(const CalendarDate& day);
     void CalendarMoved(const CalendarDate& day);

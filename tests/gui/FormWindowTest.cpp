@@ -221,6 +221,39 @@ TEST_F(FormWindow, ClearingAMemoAndMovingToAnotherRowDeletesTheFile) {
     EXPECT_FALSE(first->HasFlag(StockFlag::kHasMemo));
 }
 
+// A memo file that cannot be read leaves the field empty and closed to typing, and moving on
+// writes nothing over it; read again later, it shows and can be edited.
+TEST_F(FormWindow, AMemoThatCannotBeReadIsNotOfferedForEditing) {
+    CStock* first = doc_.Universe().FindStock("1300", kNoRefresh);
+    CStock* second = doc_.Universe().FindStock("1343", kNoRefresh);
+    ASSERT_TRUE(first && second);
+    const std::string path = stockfile::MemoFilePath(first->code);
+    fs::create_directories(fs::path(path).parent_path());
+    testenv::WriteFileBytes(path, "buy more");
+    first->SetHasMemo(true, false);
+    form_->SetPage(0);
+    doc_.ShowStockList({first, second});
+    stockfile::SetReadFailureForTest(true);
+    List().SelectStock(first);
+    Pump();
+    stockfile::SetReadFailureForTest(false);
+    ASSERT_EQ(Form().Stock(), first);
+    EXPECT_EQ(Form().TextField()->GetValue(), wxString());
+    EXPECT_FALSE(Form().TextField()->IsEnabled());
+    Form().RefreshForm();  // a repaint of the form keeps it closed
+    EXPECT_FALSE(Form().TextField()->IsEnabled());
+
+    List().SelectStock(second);
+    Pump();
+    EXPECT_TRUE(Form().TextField()->IsEnabled());
+    List().SelectStock(first);
+    Pump();
+    EXPECT_EQ(testenv::ReadFileBytes(path), "buy more");
+    EXPECT_TRUE(first->HasFlag(StockFlag::kHasMemo));
+    EXPECT_EQ(Form().TextField()->GetValue(), wxASCII_STR("buy more"));
+    EXPECT_TRUE(Form().TextField()->IsEnabled());
+}
+
 // An event row dated in another month moves the calendar and the day snapshot there and tells
 // the charts once; a row of the same month moves the day only. Leaving the event page after an
 // edit makes the charts reload.

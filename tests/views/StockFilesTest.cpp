@@ -291,6 +291,36 @@ TEST_F(StockFilesTest, AFailedWriteIsShownAndLeavesTheOldFile) {
     EXPECT_TRUE(stock_.HasFlag(StockFlag::kHasMemo));
 }
 
+// A file that is there but cannot be read shows an empty field that takes no typing, and nothing
+// is ever saved over it; once it reads again it loads as before.
+TEST_F(StockFilesTest, AFileThatCannotBeReadIsNeverSavedOver) {
+    const std::string events = Sjis(kHeader + "\r\n2024/01/05,1,決算\r\n");
+    Put("memo/m7203.txt", "keep me");
+    Put("event/e7203.csv", events);
+    stock_.SetHasMemo(true, false);
+    for (int page : {stockfile::kMemoPage, stockfile::kEventPage}) {
+        SCOPED_TRACE(page);
+        CStockTextEdit edit;
+        stockfile::SetReadFailureForTest(true);
+        EXPECT_EQ(edit.Load(&stock_, page), "");
+        stockfile::SetReadFailureForTest(false);
+        EXPECT_TRUE(edit.LoadFailed());
+        EXPECT_EQ(edit.Stock(), &stock_);
+        edit.MarkChanged();
+        EXPECT_FALSE(edit.Changed());
+        for (const char* typed : {"", "typed", kHeader.c_str()})
+            EXPECT_EQ(edit.Save(typed), CStockTextEdit::Saved::kNothing);
+    }
+    EXPECT_EQ(Get("memo/m7203.txt"), "keep me");
+    EXPECT_EQ(Get("event/e7203.csv"), events);
+    EXPECT_TRUE(stock_.HasFlag(StockFlag::kHasMemo));
+    EXPECT_TRUE(messages_.shown.empty());
+
+    CStockTextEdit edit;
+    EXPECT_EQ(edit.Load(&stock_, stockfile::kMemoPage), "keep me");
+    EXPECT_FALSE(edit.LoadFailed());
+}
+
 TEST_F(StockFilesTest, NothingIsBoundWithoutAStockOfAFourCharacterCode) {
     CStockTextEdit edit;
     EXPECT_EQ(edit.Load(nullptr, stockfile::kEventPage), "");

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -29,9 +30,11 @@ std::string PathIn(const char* folder, char prefix, std::string_view code, const
     return plat::JoinPath(dir, std::string(1, prefix) + std::string(code) + ext);
 }
 
+std::atomic<bool> g_readFails{false};
+
 size_t ReadBytes(const std::string& path, std::string* out, size_t maxBytes) {
     if (out) out->clear();
-    if (path.empty() || !out) return 0;
+    if (path.empty() || !out || g_readFails.load(std::memory_order_relaxed)) return 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) return 0;
     out->resize(maxBytes);
@@ -75,6 +78,10 @@ std::string DecodeLeniently(std::string_view line) {
 }
 
 }  // namespace
+
+void SetReadFailureForTest(bool fail) {
+    g_readFails.store(fail, std::memory_order_relaxed);
+}
 
 std::string EventFilePath(std::string_view code) {
     return PathIn("event", 'e', code, ".csv");
@@ -164,6 +171,7 @@ std::string CStockTextEdit::Load(CStock* stock, int page) {
     page_ = page == kEventPage ? kEventPage : kMemoPage;
     loadedBytes_ = 0;
     undecodable_ = false;
+    loadFailed_ = false;
     changed_ = false;
     if (!stock || !plat::IsCodeSafeForPath(stock->code)) return {};
     stock_ = stock;
@@ -177,6 +185,11 @@ std::string CStockTextEdit::Load(CStock* stock, int page) {
         ReadEventFile(stock->code, &bytes, max);
     else
         ReadMemoFile(stock->code, &bytes, max);
+    if (bytes.size() < max) {
+        // Shown as loaded, a part or nothing would be saved over the whole file.
+        loadFailed_ = true;
+        return {};
+    }
     loadedBytes_ = bytes.size();
     return FileToField(bytes, &undecodable_);
 }
@@ -221,7 +234,7 @@ CStockTextEdit::Saved CStockTextEdit::Delete(const std::string& path) {
 }
 
 CStockTextEdit::Saved CStockTextEdit::Save(std::string_view fieldText) {
-    if (!stock_ || !changed_) return Saved::kNothing;
+    if (!stock_ || !changed_ || loadFailed_) return Saved::kNothing;
     changed_ = false;
     if (page_ == kEventPage) {
         const std::string path = EventFilePath(stock_->code);

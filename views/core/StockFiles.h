@@ -8,6 +8,8 @@
 //   line ends as CRLF); deleting is always allowed.
 // - A file that is not valid CP932 shows "?" for its bad bytes and is kept as NAME.ERR before
 //   it is first written over or deleted.
+// - A file that is there but cannot be read whole (an I/O or access error) shows an empty field
+//   that takes no typing, and nothing is ever saved over it.
 // - Nothing is written unless the text was changed. An event text that is only the header
 //   (trailing line ends aside) deletes the file; only an empty memo deletes the memo, and the
 //   stock's memo flag follows what happened to the file (MEMO.TXT marked for rewriting). A
@@ -45,6 +47,8 @@ std::string MemoFilePath(std::string_view code);
 // not four characters or a missing file.
 size_t ReadEventFile(std::string_view code, std::string* out, size_t maxBytes);
 size_t ReadMemoFile(std::string_view code, std::string* out, size_t maxBytes);
+// Test hook: while set, every read of an event or memo file fails as an I/O error would.
+void SetReadFailureForTest(bool fail);
 // The file's size, 0 when it cannot be opened.
 uint64_t GetEventFileSize(std::string_view code);
 uint64_t GetMemoFileSize(std::string_view code);
@@ -85,12 +89,14 @@ public:
     CStock* Stock() const { return stock_; }
     int Page() const { return page_; }
 
-    void MarkChanged() { changed_ = stock_ != nullptr; }
+    void MarkChanged() { changed_ = stock_ != nullptr && !loadFailed_; }
     bool Changed() const { return changed_; }
     // The larger of kEditLimit and the loaded file's size.
     size_t Limit() const;
     size_t LoadedBytes() const { return loadedBytes_; }
     bool LoadedUndecodable() const { return undecodable_; }
+    // The file is there but could not be read whole: the field takes no typing.
+    bool LoadFailed() const { return loadFailed_; }
 
     // Saves the field's text by the rules above when it was changed; clears the changed mark.
     // A failure has been shown to the user.
@@ -106,5 +112,6 @@ private:
     int page_ = stockfile::kMemoPage;
     size_t loadedBytes_ = 0;
     bool undecodable_ = false;
+    bool loadFailed_ = false;
     bool changed_ = false;
 };
