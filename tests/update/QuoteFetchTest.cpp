@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FetchFixture.h"
@@ -96,8 +98,12 @@ TEST_F(QuoteFetchTest, OnALaneRecordsWaitForTheirBatchAndFinishStoresWritesTheRe
     EXPECT_EQ(worker->FetchQuote(&AddStock(codes[1], 1)), 0);
     EXPECT_EQ(stored(), "----");  // two of three: kept
     EXPECT_EQ(worker->FetchQuote(&AddStock(codes[2], 1)), 0);
-    worker->FinishStores();
+    // The third fills the batch: the lane writes it on its own, without FinishStores.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (stored() != "SSS-" && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_EQ(stored(), "SSS-");
+    worker->FinishStores();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(CountBars(kChartDaily, codes[i]), 1) << codes[i];
 
     EXPECT_EQ(worker->FetchQuote(&AddStock(codes[3], 1)), 0);
