@@ -125,6 +125,11 @@ void SyncFolder(const std::string& folder) {
     if (dir) fsync(dir.get());
 }
 
+bool SyncFile(const std::string& path) {
+    FileHandle fd(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    return fd && fsync(fd.get()) == 0;
+}
+
 std::string CreateFileBeside(const std::string& target) {
     TempFile temp;
     FileHandle fd(CreateTemp(target, temp));

@@ -52,6 +52,10 @@ std::string CreateFileBeside(const std::string& target);
 bool PlaceFile(const std::string& from, const std::string& to, PlaceMode mode,
                FolderSync sync = FolderSync::kNow);
 
+// Syncs a finished file's data to the disk before it is placed (never through a link); false
+// when it could not.
+bool SyncFile(const std::string& path);
+
 // Syncs a folder, so that the renames made in it last (errors ignored: nothing is left to undo).
 void SyncFolder(const std::string& folder);
 

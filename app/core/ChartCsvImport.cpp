@@ -176,7 +176,9 @@ bool BuildPeriod(const std::string& path, const std::vector<ChartBar>& bars) {
         }
         ok = ok && db.Commit();
     }
-    if (ok && ReplaceDatabase(temp, path)) return true;
+    // The chart store does not sync its writes; a file that replaces another must be on the disk
+    // before it takes the other's name.
+    if (ok && plat::SyncFile(temp) && ReplaceDatabase(temp, path)) return true;
     unlink(temp.c_str());
     unlink((temp + "-journal").c_str());
     return false;

@@ -198,13 +198,6 @@ bool SettleJournal(const std::string& database) {
     return lstat(journal.c_str(), &st) != 0 || st.st_size == 0;
 }
 
-bool SyncFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = fsync(fd) == 0;
-    return close(fd) == 0 && ok;
-}
-
 }  // namespace
 
 // ---- Reset ----
@@ -296,7 +289,7 @@ bool CopyQuoteStoreIfNewer(const std::string& source, const std::string& target)
         }
         if (sqlite3_backup_finish(backup) != SQLITE_OK || rc != SQLITE_DONE) return false;
     }
-    if (!SyncFile(temp.Path())) return false;
+    if (!plat::SyncFile(temp.Path())) return false;
     const timespec times[2] = {from.st_atim, from.st_mtim};
     if (utimensat(AT_FDCWD, temp.Path().c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) return false;
     if (targetThere && S_ISREG(to.st_mode) && !SettleJournal(target)) return false;
