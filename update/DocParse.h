@@ -15,7 +15,6 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,13 +40,14 @@ struct FetchContext {
     CQuoteDB* quoteStore = nullptr;          // null: quote records are not written
     PageSites sites;
     // Quote records kept back to be written together (one sync of the store for them all):
-    // 1 writes each at once. Kept records are written when this many are waiting, with the
-    // next record once the first has waited kQuoteRecordWait, by FinishStores and when the
-    // fetcher goes.
+    // 1 writes each at once. Kept records are written when this many are waiting, with a lane
+    // whenever it had nothing to do (so a batch forms only while the disk is behind the
+    // fetches), by FinishStores and when the fetcher goes.
     size_t quoteRecordBatch = 1;
-    // The stores after an applied stock run on the fetcher's own store lane
-    // (update/StoreLane.h) while the fetcher goes on with its next page.
-    bool storeOnLane = false;
+    // Threads of the fetcher's store lane (update/StoreLane.h), which writes an applied stock's
+    // chart fold and the record batches while the fetcher goes on with its next page; 0: the
+    // fetcher writes them itself.
+    size_t storeThreads = 0;
 };
 
 class CDocParseBase {
@@ -86,7 +86,6 @@ public:
     // (FetchContext). Call it on the fetcher's thread, without the record lock, before anything
     // relies on the stores.
     void FinishStores();
-    static constexpr std::chrono::milliseconds kQuoteRecordWait{1000};
 
 protected:
     // What a fetcher reads of a stock before its request, under the shared lock.
@@ -120,15 +119,14 @@ protected:
 private:
     // Writes the record now or keeps it for the batch.
     void StoreQuoteRecord(PendingQuoteRecord record);
+    // Writes the kept records, on the lane when there is one.
     void WritePendingRecords();
 
     std::unique_ptr<IPageFetch> fetch_;
     FetchContext context_;
     std::atomic<unsigned> flags_{0};
-    // Used by the thread that stores: the lane's when there is one, else the fetcher's.
-    std::vector<QuoteRecordWrite> pendingRecords_;
-    std::chrono::steady_clock::time_point firstPending_;
-    std::unique_ptr<CStoreLane> lane_;  // its jobs use the members above
+    std::vector<QuoteRecordWrite> pendingRecords_;  // used by the fetcher's thread
+    std::unique_ptr<CStoreLane> lane_;
 };
 
 // Quote pages: one stock per call, on a quote worker.

@@ -14,42 +14,41 @@
 CDocParseBase::CDocParseBase(std::unique_ptr<IPageFetch> fetch, FetchContext context)
     : fetch_(std::move(fetch)), context_(std::move(context)) {
     assert(fetch_ && context_.recordLock && "a fetcher needs its page fetch and the record lock");
-    if (context_.storeOnLane) lane_ = std::make_unique<CStoreLane>();
+    if (context_.storeThreads > 0) lane_ = std::make_unique<CStoreLane>(context_.storeThreads);
 }
 
 CDocParseBase::~CDocParseBase() {
-    lane_.reset();  // runs what it still holds
     WritePendingRecords();
+    lane_.reset();  // runs what it still holds
 }
 
 void CDocParseBase::FinishStores() {
-    if (lane_) {
-        lane_->Post([this] { WritePendingRecords(); });
-        lane_->Drain();
-    } else {
-        WritePendingRecords();
-    }
+    WritePendingRecords();
+    if (lane_) lane_->Drain();
 }
 
 void CDocParseBase::StoreQuoteRecord(PendingQuoteRecord record) {
     if (!context_.quoteStore || !record.store) return;
-    if (context_.quoteRecordBatch <= 1) {
+    if (context_.quoteRecordBatch <= 1 && !lane_) {
         WriteQuoteRecord(record, *context_.quoteStore);
         return;
     }
-    const auto now = std::chrono::steady_clock::now();
-    if (pendingRecords_.empty()) firstPending_ = now;
     pendingRecords_.emplace_back(std::move(record.code), record.bytes);
-    if (pendingRecords_.size() >= context_.quoteRecordBatch ||
-        now - firstPending_ >= kQuoteRecordWait)
-        WritePendingRecords();
+    if (pendingRecords_.size() >= context_.quoteRecordBatch) WritePendingRecords();
 }
 
 void CDocParseBase::WritePendingRecords() {
     if (pendingRecords_.empty() || !context_.quoteStore) return;
     // A batch that fails is not tried again: the next update stores the same stocks again.
-    context_.quoteStore->WriteRecords(pendingRecords_);
+    auto write = [store = context_.quoteStore, records = std::move(pendingRecords_)] {
+        store->WriteRecords(records);
+    };
     pendingRecords_.clear();
+    if (lane_) {
+        lane_->Post(std::move(write));
+    } else {
+        write();
+    }
 }
 
 void CDocParseBase::Reset() {
@@ -138,16 +137,20 @@ void CDocParseBase::Apply(CStock& stock, const CStockQuote& quote, bool finish, 
     }
     if (watchChanged) SetWatchListDirty();
     if (!finish) return;
-    auto store = [this, record = std::move(record), values = std::move(values), merging,
-                  equity = merge == Merge::Equity]() mutable {
+    if (!lane_) {
         StoreQuoteRecord(std::move(record));
-        if (merging) MergeQuoteValuesIntoCharts(values, equity);
-    };
-    if (lane_) {
-        lane_->Post(std::move(store));
-    } else {
-        store();
+        if (merging) MergeQuoteValuesIntoCharts(values, merge == Merge::Equity);
+        return;
     }
+    // A lane with nothing to do keeps up with the fetches: the record need not wait for a batch.
+    const bool idle = lane_->Idle();
+    if (merging) {
+        lane_->Post([values = std::move(values), equity = merge == Merge::Equity] {
+            MergeQuoteValuesIntoCharts(values, equity);
+        });
+    }
+    StoreQuoteRecord(std::move(record));
+    if (idle) WritePendingRecords();
 }
 
 void CDocParseBase::ApplyError(CStock& stock, int code) {

@@ -1,6 +1,9 @@
 #include "update/StoreLane.h"
 
+#include <algorithm>
 #include <utility>
+
+CStoreLane::CStoreLane(size_t threads) : threadCount_(std::max<size_t>(threads, 1)) {}
 
 CStoreLane::~CStoreLane() {
     {
@@ -8,12 +11,12 @@ CStoreLane::~CStoreLane() {
         ending_ = true;
     }
     changed_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    for (std::thread& t : threads_) t.join();
 }
 
 void CStoreLane::Post(std::function<void()> job) {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    while (threads_.size() < threadCount_) threads_.emplace_back([this] { Run(); });
     changed_.wait(lock, [this] { return jobs_.size() < kMaxWaiting; });
     jobs_.push_back(std::move(job));
     lock.unlock();
@@ -22,7 +25,12 @@ void CStoreLane::Post(std::function<void()> job) {
 
 void CStoreLane::Drain() {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return jobs_.empty() && !running_; });
+    changed_.wait(lock, [this] { return jobs_.empty() && running_ == 0; });
+}
+
+bool CStoreLane::Idle() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return jobs_.empty() && running_ == 0;
 }
 
 void CStoreLane::Run() {
@@ -33,13 +41,13 @@ void CStoreLane::Run() {
         if (jobs_.empty()) return;
         std::function<void()> job = std::move(jobs_.front());
         jobs_.pop_front();
-        running_ = true;
+        ++running_;
         lock.unlock();
         changed_.notify_all();  // room for the worker
         job();
-        job = nullptr;  // what the job holds goes before the lane reports it done
+        job = nullptr;  // what the job holds goes before the lane reports it ended
         lock.lock();
-        running_ = false;
+        --running_;
         changed_.notify_all();
     }
 }

@@ -30,6 +30,8 @@ constexpr std::chrono::milliseconds kFourWorkerPause{3600};
 constexpr int kFourWorkerPauseFrom = 50;
 // A quote worker writes its stocks' records this many at a time: one sync of the store each.
 constexpr size_t kQuoteRecordBatch = 64;
+// Each quote worker's store lane writes this many stocks' chart files at once.
+constexpr size_t kStoreThreads = 2;
 
 int QuoteTimer(int slot) {
     return 1 + slot;
@@ -111,7 +113,7 @@ CUpdateEngine::CUpdateEngine(CQuoDoc& doc, Config config) : doc_(doc), config_(s
     context.sites = config_.sites;
     FetchContext quoteContext = context;
     quoteContext.quoteRecordBatch = kQuoteRecordBatch;
-    quoteContext.storeOnLane = true;
+    quoteContext.storeThreads = kStoreThreads;
     for (int i = 0; i < 4; ++i) {
         quote_[i] = std::make_unique<CDocParseData>(config_.makeFetch(), quoteContext);
         chart_[i] =

@@ -73,43 +73,52 @@ TEST_F(QuoteFetchTest, EveryPageKindFillsTheRecordTheStoreAndTheBars) {
     EXPECT_EQ(close, 2850);  // whole yen in the chart files
 }
 
-// A worker's fetcher stores on its lane and keeps its records for a batch: a batch not yet full
-// is not in the quote store, a full one is written, FinishStores writes the rest and waits for
-// the chart folds, and what is still kept when the fetcher goes is written then.
-TEST_F(QuoteFetchTest, OnALaneRecordsWaitForTheirBatchAndFinishStoresWritesTheRest) {
-    FetchContext context = Context();
-    context.quoteRecordBatch = 3;
-    context.storeOnLane = true;
-    auto fake = std::make_unique<FakeFetch>();
-    FakeFetch& site = *fake;
-    auto worker = std::make_unique<CDocParseData>(std::move(fake), context);
-    const std::string codes[] = {"7203", "7211", "7267", "7270"};
-    for (const std::string& code : codes) {
-        site.pages[std::string(kBase) + "/quote/" + code + ".t"] =
-            ReplaceAll(Fixture("stock_current.htm"), "7203", code);
-    }
+// Records kept for a batch: a batch not yet full is not in the quote store, a full one is
+// written, FinishStores writes the rest, and what is still kept when the fetcher goes is written
+// then. On a store lane the stores run beside the fetches, and a lane with nothing more to store
+// writes what it keeps at once.
+TEST_F(QuoteFetchTest, RecordsKeptForABatchAreWrittenWhenItFillsOrTheStoresFinish) {
+    const std::string codes[] = {"7203", "7211", "7267", "7270", "7201", "7202"};
+    auto makeWorker = [&](bool lane) {
+        FetchContext context = Context();
+        context.quoteRecordBatch = lane ? 64 : 3;
+        context.storeThreads = lane ? 2 : 0;
+        auto fake = std::make_unique<FakeFetch>();
+        for (const std::string& code : codes) {
+            fake->pages[std::string(kBase) + "/quote/" + code + ".t"] =
+                ReplaceAll(Fixture("stock_current.htm"), "7203", code);
+        }
+        return std::make_unique<CDocParseData>(std::move(fake), context);
+    };
     auto stored = [&] {
         std::string out;
         for (const std::string& code : codes) out += HasStoredRecord(code) ? "S" : "-";
         return out;
     };
 
+    auto worker = makeWorker(false);
     EXPECT_EQ(worker->FetchQuote(&AddStock(codes[0], 1)), 0);
     EXPECT_EQ(worker->FetchQuote(&AddStock(codes[1], 1)), 0);
-    EXPECT_EQ(stored(), "----");  // two of three: kept
+    EXPECT_EQ(stored(), "------");  // two of three: kept
     EXPECT_EQ(worker->FetchQuote(&AddStock(codes[2], 1)), 0);
-    // The third fills the batch: the lane writes it on its own, without FinishStores.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (stored() != "SSS-" && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    EXPECT_EQ(stored(), "SSS-");
-    worker->FinishStores();
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(CountBars(kChartDaily, codes[i]), 1) << codes[i];
-
+    EXPECT_EQ(stored(), "SSS---");
     EXPECT_EQ(worker->FetchQuote(&AddStock(codes[3], 1)), 0);
+    EXPECT_EQ(stored(), "SSS---");
+    worker->FinishStores();
+    EXPECT_EQ(stored(), "SSSS--");
+    EXPECT_EQ(worker->FetchQuote(&AddStock(codes[4], 1)), 0);
     worker.reset();
-    EXPECT_EQ(stored(), "SSSS");
-    EXPECT_EQ(CountBars(kChartDaily, codes[3]), 1);
+    EXPECT_EQ(stored(), "SSSSS-");
+
+    worker = makeWorker(true);
+    EXPECT_EQ(worker->FetchQuote(&AddStock(codes[5], 1)), 0);
+    // The lane stores on its own thread, and with nothing after it writes the record at once.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (stored() != "SSSSSS" && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(stored(), "SSSSSS");
+    worker->FinishStores();
+    for (const std::string& code : codes) EXPECT_EQ(CountBars(kChartDaily, code), 1) << code;
 }
 
 // Each marker of a layout removed, and each value made 17 characters long, gives its error

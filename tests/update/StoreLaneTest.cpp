@@ -37,6 +37,33 @@ TEST(StoreLaneTest, JobsRunInOrderOnTheLaneAndDrainWaitsForThemAll) {
     for (const auto& id : threads) EXPECT_EQ(id, threads[0]);
 }
 
+// With two threads two jobs run at once (the first waits for the second to start), and Drain
+// waits for both; the lane is idle only when nothing waits or runs.
+TEST(StoreLaneTest, TwoThreadsRunTwoJobsAtOnceAndDrainWaitsForBoth) {
+    CStoreLane lane(2);
+    EXPECT_TRUE(lane.Idle());
+    std::promise<void> secondStarted, release;
+    std::shared_future<void> second = secondStarted.get_future().share();
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> firstSawSecond{false};
+    std::atomic<int> ended{0};
+    lane.Post([second, released, &firstSawSecond, &ended] {
+        firstSawSecond = second.wait_for(10s) == std::future_status::ready;
+        released.wait();
+        ++ended;
+    });
+    lane.Post([&secondStarted, &ended] {
+        secondStarted.set_value();
+        ++ended;
+    });
+    EXPECT_FALSE(lane.Idle());  // the first runs until it is released
+    release.set_value();
+    lane.Drain();
+    EXPECT_TRUE(firstSawSecond.load());
+    EXPECT_EQ(ended.load(), 2);
+    EXPECT_TRUE(lane.Idle());
+}
+
 // A worker is never more than kMaxWaiting jobs ahead of the lane: the next Post waits for room.
 TEST(StoreLaneTest, PostWaitsWhileTheLaneIsFull) {
     CStoreLane lane;
