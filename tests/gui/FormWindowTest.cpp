@@ -90,6 +90,19 @@ protected:
     }
     CWinFormView& Form() { return *form_->FormView(); }
     CWinListView& List() { return *list_->ListView(); }
+    // Two stocks in the list, the first with the memo "buy more", on the memo page.
+    void ListTwoWithAMemo() {
+        twoListed_ = {doc_.Universe().FindStock("1300", kNoRefresh),
+                      doc_.Universe().FindStock("1343", kNoRefresh)};
+        ASSERT_TRUE(twoListed_[0] && twoListed_[1]);
+        const std::string path = stockfile::MemoFilePath(twoListed_[0]->code);
+        fs::create_directories(fs::path(path).parent_path());
+        testenv::WriteFileBytes(path, "buy more");
+        twoListed_[0]->SetHasMemo(true, false);
+        form_->SetPage(0);
+        doc_.ShowStockList(twoListed_);
+    }
+    std::vector<CStock*> twoListed_;
     void Pump(int ms = 100) {
         const wxLongLong end = wxGetLocalTimeMillis() + ms;
         while (wxGetLocalTimeMillis() < end) {
@@ -199,15 +212,10 @@ TEST_F(FormWindow, TheDividerStops20PixelsFromEitherEnd) {
 // The memo of the shown stock cleared, then another row: the file goes and the memo flag with
 // it.
 TEST_F(FormWindow, ClearingAMemoAndMovingToAnotherRowDeletesTheFile) {
-    CStock* first = doc_.Universe().FindStock("1300", kNoRefresh);
-    CStock* second = doc_.Universe().FindStock("1343", kNoRefresh);
-    ASSERT_TRUE(first && second);
+    ASSERT_NO_FATAL_FAILURE(ListTwoWithAMemo());
+    CStock* first = twoListed_[0];
+    CStock* second = twoListed_[1];
     const std::string path = stockfile::MemoFilePath(first->code);
-    fs::create_directories(fs::path(path).parent_path());
-    testenv::WriteFileBytes(path, "buy more");
-    first->SetHasMemo(true, false);
-    form_->SetPage(0);
-    doc_.ShowStockList({first, second});
     List().SelectStock(first);
     Pump();
     ASSERT_EQ(Form().Stock(), first);
@@ -224,15 +232,10 @@ TEST_F(FormWindow, ClearingAMemoAndMovingToAnotherRowDeletesTheFile) {
 // A memo file that cannot be read leaves the field empty and closed to typing, and moving on
 // writes nothing over it; read again later, it shows and can be edited.
 TEST_F(FormWindow, AMemoThatCannotBeReadIsNotOfferedForEditing) {
-    CStock* first = doc_.Universe().FindStock("1300", kNoRefresh);
-    CStock* second = doc_.Universe().FindStock("1343", kNoRefresh);
-    ASSERT_TRUE(first && second);
+    ASSERT_NO_FATAL_FAILURE(ListTwoWithAMemo());
+    CStock* first = twoListed_[0];
+    CStock* second = twoListed_[1];
     const std::string path = stockfile::MemoFilePath(first->code);
-    fs::create_directories(fs::path(path).parent_path());
-    testenv::WriteFileBytes(path, "buy more");
-    first->SetHasMemo(true, false);
-    form_->SetPage(0);
-    doc_.ShowStockList({first, second});
     stockfile::SetReadFailureForTest(true);
     List().SelectStock(first);
     Pump();
