@@ -43,22 +43,6 @@ private:
     IListView* list_;
 };
 
-// The busy cursor for its lifetime (no hook: nothing).
-class BusyScope {
-public:
-    explicit BusyScope(const CQuoDoc::BusyHook& hook) : hook_(hook) {
-        if (hook_) hook_(true);
-    }
-    ~BusyScope() {
-        if (hook_) hook_(false);
-    }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    const CQuoDoc::BusyHook& hook_;
-};
-
 bool IsMarketKind(int kind) {
     return kind >= 1 && kind <= 4;
 }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/BusyScope.h"
 #include "app/core/FrameInterface.h"
 #include "app/core/UpdateEngine.h"
 #include "app/core/ViewInterfaces.h"
@@ -162,7 +163,6 @@ public:
     // The list holds these stocks (the find view and the stock form); the shown folder stays.
     void ShowStockList(const std::vector<CStock*>& stocks);
     // The busy cursor around the long fills (the windows pass wxBeginBusyCursor and its end).
-    using BusyHook = std::function<void(bool busy)>;
     void SetBusyHook(BusyHook hook) { busy_ = std::move(hook); }
 
     void CloseProperties();

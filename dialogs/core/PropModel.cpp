@@ -69,12 +69,12 @@ std::optional<int> OverrideChange(const std::string& text, int stored) {
 }
 
 // The busy cursor for the length of a scope.
-class BusyScope {
+class HostBusyScope {
 public:
-    explicit BusyScope(IPropHost& host) : host_(host) { host_.SetBusy(true); }
-    ~BusyScope() { host_.SetBusy(false); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
+    explicit HostBusyScope(IPropHost& host) : host_(host) { host_.SetBusy(true); }
+    ~HostBusyScope() { host_.SetBusy(false); }
+    HostBusyScope(const HostBusyScope&) = delete;
+    HostBusyScope& operator=(const HostBusyScope&) = delete;
 
 private:
     IPropHost& host_;
@@ -442,7 +442,7 @@ void CPropModel::ApplyPortfolio() {
     if (!changed) return;
 
     {
-        BusyScope busy(host_);
+        HostBusyScope busy(host_);
         {
             // The totals of the row's stock are record fields.
             plat::ExclusiveRecordLock lock(doc_.Universe().RecordLock());
@@ -497,7 +497,7 @@ bool CPropModel::ApplyHistory() {
     if (row.SetMemo(CutComment(Text(kHistMemo)))) changed = true;
     if (refill) FillHistory();
     if (changed) {
-        BusyScope busy(host_);
+        HostBusyScope busy(host_);
         row.FormatDates();
         {
             // The balance follows into the portfolio's summary records.

@@ -10,22 +10,6 @@
 
 namespace {
 
-// The busy cursor for a scope.
-class BusyScope {
-public:
-    explicit BusyScope(const CFindSearch::BusyHook& hook) : hook_(hook) {
-        if (hook_) hook_(true);
-    }
-    ~BusyScope() {
-        if (hook_) hook_(false);
-    }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    const CFindSearch::BusyHook& hook_;
-};
-
 void Mark(const StockList& stocks) {
     for (CStock* s : stocks) s->SetFlags(StockFlag::kFound);
 }

@@ -18,6 +18,7 @@
 #include <functional>
 #include <string_view>
 
+#include "app/core/BusyScope.h"
 #include "data/universe/DocCom.h"
 #include "data/universe/Screening.h"
 #include "views/core/FindFilter.h"
@@ -45,7 +46,6 @@ public:
     CFindSearch& operator=(const CFindSearch&) = delete;
 
     // The busy cursor around the searches (the window passes wxBeginBusyCursor and its end).
-    using BusyHook = std::function<void(bool busy)>;
     void SetBusyHook(BusyHook hook) { busy_ = std::move(hook); }
 
     // ---- Record and presets ----
