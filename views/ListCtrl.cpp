@@ -1,9 +1,7 @@
 #include "views/ListCtrl.h"
 
 #include <algorithm>
-#include <cstdlib>
 
-#include <wx/settings.h>
 
 #include "app/UiFont.h"
 #include "app/core/AppFlags.h"
@@ -238,10 +236,7 @@ void CWinListCtrl::OnBodyMouse(wxMouseEvent& event) {
     }
     if (type == wxEVT_MOTION) {
         if (pressRow_ >= 0 && event.LeftIsDown()) {
-            const int dx = wxSystemSettings::GetMetric(wxSYS_DRAG_X, Body());
-            const int dy = wxSystemSettings::GetMetric(wxSYS_DRAG_Y, Body());
-            const wxPoint d = event.GetPosition() - pressAt_;
-            if (std::abs(d.x) > std::max(dx, 3) || std::abs(d.y) > std::max(dy, 3)) {
+            if (PastDragDistance(pressAt_, event.GetPosition())) {
                 const int from = pressRow_;
                 pressRow_ = -1;
                 if (Body()->HasCapture()) Body()->ReleaseMouse();

@@ -1,6 +1,7 @@
 #include "views/ListPanel.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
@@ -224,6 +225,13 @@ void CListPanel::ResumePaint() {
         UpdateScrollbars();
         body_->Refresh(false);
     }
+}
+
+bool CListPanel::PastDragDistance(const wxPoint& from, const wxPoint& to) const {
+    const int dx = wxSystemSettings::GetMetric(wxSYS_DRAG_X, Body());
+    const int dy = wxSystemSettings::GetMetric(wxSYS_DRAG_Y, Body());
+    const wxPoint d = to - from;
+    return std::abs(d.x) > std::max(dx, 3) || std::abs(d.y) > std::max(dy, 3);
 }
 
 bool CListPanel::BodyHasFocus() const {

@@ -63,6 +63,9 @@ public:
     wxWindow* Body() const;
     wxHeaderCtrl* Header() const;
     bool BodyHasFocus() const;
+    // Whether the pointer moved from `from` to `to` (body coordinates) far enough to start a
+    // drag: beyond the system's drag distance, and at least 3 pixels, either way.
+    bool PastDragDistance(const wxPoint& from, const wxPoint& to) const;
 
     // Paints the rows from TopRow that fit `size` into dc (for offscreen renders and benches),
     // the body's background below them.

@@ -5,7 +5,6 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/menu.h>
-#include <wx/settings.h>
 #include <wx/utils.h>
 
 #include "app/UiFont.h"
@@ -540,10 +539,7 @@ void CWinListView::OnBodyMouse(wxMouseEvent& event) {
     }
     if (type == wxEVT_MOTION) {
         if (pressRow_ >= 0 && event.LeftIsDown()) {
-            const int dx = wxSystemSettings::GetMetric(wxSYS_DRAG_X, Body());
-            const int dy = wxSystemSettings::GetMetric(wxSYS_DRAG_Y, Body());
-            const wxPoint d = event.GetPosition() - pressAt_;
-            if (std::abs(d.x) > std::max(dx, 3) || std::abs(d.y) > std::max(dy, 3)) {
+            if (PastDragDistance(pressAt_, event.GetPosition())) {
                 pressRow_ = -1;
                 pendingOnly_ = -1;
                 if (Body()->HasCapture()) Body()->ReleaseMouse();
