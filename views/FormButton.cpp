@@ -1,14 +1,8 @@
 #include "views/FormButton.h"
 
-#include <algorithm>
-
-#include <wx/dcclient.h>
-#include <wx/settings.h>
-
 #include "app/ImageCache.h"
 #include "app/core/AppFlags.h"
 #include "app/core/QuoDoc.h"
-#include "data/settings/RegData.h"
 #include "views/TabCtrl.h"
 
 namespace {
@@ -19,22 +13,15 @@ constexpr int kEventTabImage = 767;
 }  // namespace
 
 CWinFormButton::CWinFormButton(wxWindow* parent, CQuoDoc& doc, CUiBridge* bridge)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE),
-      doc_(doc) {
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    : CTabPane(parent), doc_(doc) {
     form_ = new CWinFormView(this, doc_, bridge);
-    tabs_ = new CWinTabCtrl(this, 1);
-    tabs_->SetImageLoader([](int size) {
+    MakeTabStrip({form_}, [](int size) {
         return std::vector<wxBitmap>{LoadIconResource(kInfoTabImage, size),
                                      LoadIconResource(kEventTabImage, size)};
     });
-    tabs_->SetKeyHook([this](wxKeyEvent& e) { return OnStripKey(e); });
-    tabs_->Bind(EVT_WINTAB_CHANGED, &CWinFormButton::OnTabChanged, this);
-    Bind(wxEVT_SIZE, &CWinFormButton::OnSize, this);
-    Bind(wxEVT_PAINT, &CWinFormButton::OnPaint, this);
+    TabStrip()->SetKeyHook([this](wxKeyEvent& e) { return OnStripKey(e); });
+    TabStrip()->Bind(EVT_WINTAB_CHANGED, &CWinFormButton::OnTabChanged, this);
 
-    tabSize_ = std::clamp(TheRegData().GetTabCtrlDisp(1), 1, 5);
-    tabs_->SetTabSize(tabSize_);
     ListTab info;
     info.image = 0;
     info.caption = "銘柄情報";
@@ -44,9 +31,9 @@ CWinFormButton::CWinFormButton(wxWindow* parent, CQuoDoc& doc, CUiBridge* bridge
     events.image = 1;
     events.caption = "イベント";
     events.toolTip = "イベント";
-    tabs_->InsertItem(info);
-    tabs_->InsertItem(events);
-    tabs_->SetCurSel(form_->Page());
+    TabStrip()->InsertItem(info);
+    TabStrip()->InsertItem(events);
+    TabStrip()->SetCurSel(form_->Page());
     doc_.SetTabPane(CQuoDoc::TabPane::kForm, this);
 }
 
@@ -61,8 +48,8 @@ void CWinFormButton::SetNeighbours(const CWinFormView::Neighbours& n) {
 
 void CWinFormButton::SetPage(int page) {
     page = page == 1 ? 1 : 0;
-    tabs_->SetCurSel(page);
-    tabs_->Refresh();
+    TabStrip()->SetCurSel(page);
+    TabStrip()->Refresh();
     form_->SetPage(page);
 }
 
@@ -81,27 +68,6 @@ bool CWinFormButton::OnStripKey(wxKeyEvent& event) {
         neighbours_.focusTreeOrFind();
     }
     return true;
-}
-
-void CWinFormButton::SetTabSize(int step) {
-    tabSize_ = std::clamp(step, 1, 5);
-    tabs_->SetTabSize(tabSize_);
-    wxSizeEvent size(GetClientSize());
-    size.SetEventObject(this);
-    OnSize(size);
-}
-
-int CWinFormButton::TabRowHeight() const {
-    return TabStripHeight(*tabs_, tabSize_);
-}
-
-void CWinFormButton::OnSize(wxSizeEvent&) {
-    LayOutTabPane(*this, *tabs_, tabSize_, {form_});
-}
-
-void CWinFormButton::OnPaint(wxPaintEvent&) {
-    wxPaintDC dc(this);
-    PaintTabPaneSeparator(*this, dc, TabRowHeight());
 }
 
 CWinFormButton* CreateFormPane(wxWindow* parent, CQuoDoc& doc, CUiBridge* bridge) {

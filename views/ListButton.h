@@ -23,13 +23,12 @@ class CUiBridge;
 class CWinListView;
 class IListPeers;
 
-class CWinListButton : public wxPanel, public ITabPane {
+class CWinListButton : public CTabPane {
 public:
     CWinListButton(wxWindow* parent, CQuoDoc& doc, IListPeers* peers);
     ~CWinListButton() override;
 
     CWinListView* ListView() const { return list_; }
-    CWinTabCtrl* TabStrip() const { return tabs_; }
     CListSheets& Sheets() { return sheets_; }
     void SetPeers(IListPeers* peers);
     // Replaces the ShowSheet seam (tests and the screenshot program fill the list here).
@@ -46,15 +45,7 @@ public:
     void NextSheet();
     void PrevSheet();
 
-    // ITabPane: the size step 1-5 of the tabs.
-    void SetTabSize(int step) override;
-    int TabSize() const { return tabSize_; }
-    // The height the tab row takes now.
-    int TabRowHeight() const;
-
 private:
-    void OnSize(wxSizeEvent& event);
-    void OnPaint(wxPaintEvent& event);
     void OnTabChanged(wxCommandEvent& event);
     bool OnStripKey(wxKeyEvent& event);
     void ShowSheet();
@@ -65,8 +56,6 @@ private:
     IListPeers* peers_;
     CListSheets sheets_;
     CWinListView* list_ = nullptr;
-    CWinTabCtrl* tabs_ = nullptr;
-    int tabSize_ = 1;
     int kind_ = -1;
     std::function<void()> showSheet_;
 };

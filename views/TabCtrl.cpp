@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/settings.h>
 #include <wx/tooltip.h>
 
 #include "app/UiFont.h"
 #include "app/core/AppFlags.h"
+#include "data/settings/RegData.h"
 
 wxDEFINE_EVENT(EVT_WINTAB_CHANGED, wxCommandEvent);
 
@@ -258,24 +260,52 @@ int LeastTabRow(int step) {
 
 }  // namespace
 
-int TabStripHeight(const CWinTabCtrl& tabs, int step) {
-    return std::max(tabs.RowHeight() - 3, LeastTabRow(step));
+// ---- The pane ----
+
+CTabPane::CTabPane(wxWindow* parent)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
 }
 
-void LayOutTabPane(wxWindow& pane, CWinTabCtrl& tabs, int step,
-                   std::initializer_list<wxWindow*> views) {
-    const wxSize client = pane.GetClientSize();
-    const int height = TabStripHeight(tabs, step);
+void CTabPane::MakeTabStrip(std::vector<wxWindow*> views,
+                            std::function<std::vector<wxBitmap>(int size)> images) {
+    views_ = std::move(views);
+    tabs_ = new CWinTabCtrl(this, 1);
+    tabs_->SetImageLoader(std::move(images));
+    Bind(wxEVT_SIZE, &CTabPane::OnSize, this);
+    Bind(wxEVT_PAINT, &CTabPane::OnPaint, this);
+    tabSize_ = std::clamp(TheRegData().GetTabCtrlDisp(1), 1, 5);
+    tabs_->SetTabSize(tabSize_);
+}
+
+void CTabPane::SetTabSize(int step) {
+    tabSize_ = std::clamp(step, 1, 5);
+    tabs_->SetTabSize(tabSize_);
+    wxSizeEvent size(GetClientSize());
+    size.SetEventObject(this);
+    OnSize(size);
+}
+
+int CTabPane::TabRowHeight() const {
+    return std::max(tabs_->RowHeight() - 3, LeastTabRow(tabSize_));
+}
+
+void CTabPane::OnSize(wxSizeEvent&) {
+    // The strip's last pixel row falls below the pane, as the views' bottom edge shows.
+    const wxSize client = GetClientSize();
+    const int height = TabRowHeight();
     const int body = std::max(0, client.GetHeight() - height);
-    for (wxWindow* view : views)
+    for (wxWindow* view : views_)
         if (view) view->SetSize(0, 0, client.GetWidth(), body);
-    tabs.SetSize(0, client.GetHeight() - height + 1, client.GetWidth(), height);
-    pane.Refresh(false);
+    tabs_->SetSize(0, client.GetHeight() - height + 1, client.GetWidth(), height);
+    Refresh(false);
 }
 
-void PaintTabPaneSeparator(wxWindow& pane, wxDC& dc, int stripHeight) {
-    const wxSize client = pane.GetClientSize();
+void CTabPane::OnPaint(wxPaintEvent&) {
+    // The shadow line above the strip; the children paint the rest.
+    wxPaintDC dc(this);
+    const wxSize client = GetClientSize();
     dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
-    const int y = client.GetHeight() - stripHeight;
+    const int y = client.GetHeight() - TabRowHeight();
     dc.DrawLine(0, y, client.GetWidth(), y);
 }

@@ -10,14 +10,15 @@
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include <wx/bitmap.h>
 #include <wx/control.h>
 #include <wx/font.h>
+#include <wx/panel.h>
 
+#include "app/core/ViewInterfaces.h"
 #include "chart/GraphBase.h"
 #include "views/ListDraw.h"
 #include "views/core/ListTabs.h"
@@ -86,13 +87,31 @@ private:
     CGraphBase graph_;
 };
 
-// The panes that hold a view above a tab strip along their bottom edge (the tree, list and
-// form panes) share their layout: the strip as tall as its own row, never below the size
-// step's least height; the views above it; a shadow line between the two.
-int TabStripHeight(const CWinTabCtrl& tabs, int step);
-// Sizes the views to the area above the strip and the strip to the bottom (its last pixel row
-// falls below the pane, as the views' bottom edge shows), then repaints the pane.
-void LayOutTabPane(wxWindow& pane, CWinTabCtrl& tabs, int step,
-                   std::initializer_list<wxWindow*> views);
-// Paints the shadow line above the strip; the children paint the rest.
-void PaintTabPaneSeparator(wxWindow& pane, wxDC& dc, int stripHeight);
+// A pane that holds its views above a tab strip along its bottom edge (the tree, list and
+// form panes). The strip is as tall as its own row, never below the size step's least height,
+// the views fill the area above it, and a shadow line lies between the two; the panes share
+// one stored size step.
+class CTabPane : public wxPanel, public ITabPane {
+public:
+    CWinTabCtrl* TabStrip() const { return tabs_; }
+    // ITabPane: the size step 1-5 of the tabs.
+    void SetTabSize(int step) override;
+    int TabSize() const { return tabSize_; }
+    // The height the tab row takes (at least the step's minimum).
+    int TabRowHeight() const;
+
+protected:
+    explicit CTabPane(wxWindow* parent);
+    // Makes the strip with its tab pictures at the stored size step, below the views (made
+    // before it, so that they come first in the tab order); the views are laid out from then on.
+    void MakeTabStrip(std::vector<wxWindow*> views,
+                      std::function<std::vector<wxBitmap>(int size)> images);
+
+private:
+    void OnSize(wxSizeEvent& event);
+    void OnPaint(wxPaintEvent& event);
+
+    CWinTabCtrl* tabs_ = nullptr;
+    std::vector<wxWindow*> views_;
+    int tabSize_ = 1;
+};

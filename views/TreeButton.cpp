@@ -1,15 +1,8 @@
 #include "views/TreeButton.h"
 
-#include <algorithm>
-
-#include <wx/dcclient.h>
-#include <wx/settings.h>
-#include <wx/sizer.h>
-
 #include "app/ImageCache.h"
 #include "app/core/AppFlags.h"
 #include "app/core/QuoDoc.h"
-#include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "views/FindView.h"
 #include "views/TreeView.h"
@@ -24,26 +17,18 @@ constexpr int kFindTabImage = 765;
 
 // ---- The pane ----
 
-CWinTreeButton::CWinTreeButton(wxWindow* parent, CQuoDoc& doc)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE),
-      doc_(doc) {
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
+CWinTreeButton::CWinTreeButton(wxWindow* parent, CQuoDoc& doc) : CTabPane(parent), doc_(doc) {
     find_ = new CWinFindView(this, doc_);
     find_->Hide();
     find_->SetCloseHandler([this] { ShowTree(); });
     tree_ = new CWinTreeView(this, doc_);
-    tabs_ = new CWinTabCtrl(this, 1);
-    tabs_->SetImageLoader([](int size) {
+    MakeTabStrip({tree_, find_}, [](int size) {
         return std::vector<wxBitmap>{LoadIconResource(kTreeTabImage, size),
                                      LoadIconResource(kFindTabImage, size)};
     });
-    tabs_->SetKeyHook([this](wxKeyEvent& e) { return OnStripKey(e); });
-    tabs_->Bind(EVT_WINTAB_CHANGED, &CWinTreeButton::OnTabChanged, this);
-    Bind(wxEVT_SIZE, &CWinTreeButton::OnSize, this);
-    Bind(wxEVT_PAINT, &CWinTreeButton::OnPaint, this);
+    TabStrip()->SetKeyHook([this](wxKeyEvent& e) { return OnStripKey(e); });
+    TabStrip()->Bind(EVT_WINTAB_CHANGED, &CWinTreeButton::OnTabChanged, this);
 
-    tabSize_ = std::clamp(TheRegData().GetTabCtrlDisp(1), 1, 5);
-    tabs_->SetTabSize(tabSize_);
     ListTab tree;
     tree.image = 0;
     tree.caption = "登録情報";
@@ -53,9 +38,9 @@ CWinTreeButton::CWinTreeButton(wxWindow* parent, CQuoDoc& doc)
     find.image = 1;
     find.caption = "銘柄検索";
     find.toolTip = "銘柄検索 (Ctrl+F)";
-    tabs_->InsertItem(tree);
-    tabs_->InsertItem(find);
-    tabs_->SetCurSel(0);
+    TabStrip()->InsertItem(tree);
+    TabStrip()->InsertItem(find);
+    TabStrip()->SetCurSel(0);
     doc_.SetTabPane(CQuoDoc::TabPane::kTree, this);
 }
 
@@ -78,8 +63,8 @@ void CWinTreeButton::ShowFind() {
         find_->Show();
         tree_->SelectFolder(FolderKind::kFound, 0);
         tree_->Hide();
-        tabs_->SetCurSel(1);
-        tabs_->Refresh();
+        TabStrip()->SetCurSel(1);
+        TabStrip()->Refresh();
     }
     // Only here does a handed stock start the similar search; the list's row changes only set
     // the reference.
@@ -92,8 +77,8 @@ void CWinTreeButton::ShowTree() {
     if (!::ShowTree(tree_->Model())) return;
     find_->Hide();
     tree_->Show();
-    tabs_->SetCurSel(0);
-    tabs_->Refresh();
+    TabStrip()->SetCurSel(0);
+    TabStrip()->Refresh();
     tree_->SetFocus();
 }
 
@@ -129,27 +114,6 @@ bool CWinTreeButton::OnStripKey(wxKeyEvent& event) {
         neighbours_.focusList();
     }
     return true;
-}
-
-void CWinTreeButton::SetTabSize(int step) {
-    tabSize_ = std::clamp(step, 1, 5);
-    tabs_->SetTabSize(tabSize_);
-    wxSizeEvent size(GetClientSize());
-    size.SetEventObject(this);
-    OnSize(size);
-}
-
-int CWinTreeButton::TabRowHeight() const {
-    return TabStripHeight(*tabs_, tabSize_);
-}
-
-void CWinTreeButton::OnSize(wxSizeEvent&) {
-    LayOutTabPane(*this, *tabs_, tabSize_, {tree_, find_});
-}
-
-void CWinTreeButton::OnPaint(wxPaintEvent&) {
-    wxPaintDC dc(this);
-    PaintTabPaneSeparator(*this, dc, TabRowHeight());
 }
 
 // ---- Peers of the list ----

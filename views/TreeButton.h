@@ -21,14 +21,13 @@ class CStock;
 class CWinFindView;
 class CWinTreeView;
 
-class CWinTreeButton : public wxPanel, public ITabPane {
+class CWinTreeButton : public CTabPane {
 public:
     CWinTreeButton(wxWindow* parent, CQuoDoc& doc);
     ~CWinTreeButton() override;
 
     CWinTreeView* TreeView() const { return tree_; }
     CWinFindView* FindView() const { return find_; }
-    CWinTabCtrl* TabStrip() const { return tabs_; }
 
     // The first update once the document has started (the tree's).
     void InitialUpdate();
@@ -50,24 +49,14 @@ public:
     };
     void SetNeighbours(const Neighbours& n);
 
-    // ITabPane: the size step 1-5 of the tabs.
-    void SetTabSize(int step) override;
-    int TabSize() const { return tabSize_; }
-    // The height the tab row takes (at least the step's minimum).
-    int TabRowHeight() const;
-
 private:
-    void OnSize(wxSizeEvent& event);
-    void OnPaint(wxPaintEvent& event);
     void OnTabChanged(wxCommandEvent& event);
     bool OnStripKey(wxKeyEvent& event);
 
     CQuoDoc& doc_;
     CWinTreeView* tree_ = nullptr;
     CWinFindView* find_ = nullptr;
-    CWinTabCtrl* tabs_ = nullptr;
     Neighbours neighbours_;
-    int tabSize_ = 1;
 };
 
 // The list pane's peers that reach the tree pane and the document.
