@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PanesWindow.h"
 #include "PicturesTestApp.h"
 #include "app/core/QuoDoc.h"
 #include "data/settings/RegData.h"
@@ -43,20 +44,10 @@ public:
     int reloads = 0, relayouts = 0;
 };
 
-class FormWindow : public picturestest::WxSuite {
+class FormWindow : public PanesWindow {
 protected:
     void SetUp() override {
-        TheRegData().GetSaveFolder(folder_, 260);
-        testenv::WriteGeneratedMaster(folder_, 200);
-        ASSERT_TRUE(doc_.Universe().LoadMaster());
-        testenv::FillGeneratedQuotes(doc_.Universe());
-        frame_ = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8("form"), wxDefaultPosition,
-                             wxSize(1100, 760));
-        peers_ = std::make_unique<CTreeListPeers>(doc_);
-        tree_ = CreateTreePane(frame_, doc_);
-        list_ = CreateListPane(frame_, doc_, peers_.get());
-        form_ = CreateFormPane(frame_, doc_, nullptr);
-        peers_->SetTreePane(tree_);
+        OpenPanes("form", wxSize(1100, 760), 200, true);
         // The main window's part: 32805 focuses the code entry with its text selected.
         CWinFormView::Neighbours n;
         n.sendCommand = [this](int id) {
@@ -70,24 +61,8 @@ protected:
                 if (IFormView* form = doc_.FormView()) form->FocusCodeEntry();
             },
             kFocusCodeEntry);
-        auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-        sizer->Add(tree_, 0, wxEXPAND);
-        sizer->Add(list_, 1, wxEXPAND);
-        sizer->Add(form_, 0, wxEXPAND);
-        tree_->SetMinSize(wxSize(200, -1));
-        form_->SetMinSize(wxSize(260, -1));
-        frame_->SetSizer(sizer);
-        frame_->Show();
-        frame_->Layout();
-        tree_->TreeView()->BuildTree(folder_, false);
-        tree_->TreeView()->SelectFolder(0, 0);
-        wxYield();
     }
-    void TearDown() override {
-        list_->Button()->SetPeers(nullptr);
-        frame_->Destroy();
-        wxYield();
-    }
+    void TearDown() override { ClosePanes(); }
     CWinFormView& Form() { return *form_->FormView(); }
     CWinListView& List() { return *list_->ListView(); }
     // Two stocks in the list, the first with the memo "buy more", on the memo page.
@@ -118,14 +93,6 @@ protected:
         Form().ProcessWindowEvent(e);
     }
 
-    testenv::TempHome home_;  // the data folder and the settings of this test alone
-    std::string folder_;
-    CQuoDoc doc_;
-    wxFrame* frame_ = nullptr;
-    std::unique_ptr<CTreeListPeers> peers_;
-    CWinTreeButton* tree_ = nullptr;
-    CWinListBase* list_ = nullptr;
-    CWinFormButton* form_ = nullptr;
     std::vector<int> commands_;
 };
 

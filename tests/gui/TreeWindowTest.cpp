@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "PanesWindow.h"
 #include "PicturesTestApp.h"
 #include "app/core/AppFlags.h"
 #include "app/core/QuoDoc.h"
@@ -24,34 +25,11 @@
 
 namespace {
 
-class TreeWindow : public picturestest::WxSuite {
+class TreeWindow : public PanesWindow {
 protected:
-    void SetUp() override {
-        TheRegData().GetSaveFolder(folder_, 260);
-        testenv::WriteGeneratedMaster(folder_, 200);
-        ASSERT_TRUE(doc_.Universe().LoadMaster());
-        testenv::FillGeneratedQuotes(doc_.Universe());
-        frame_ = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8("tree"), wxDefaultPosition,
-                             wxSize(900, 600));
-        peers_ = std::make_unique<CTreeListPeers>(doc_);
-        tree_ = CreateTreePane(frame_, doc_);
-        list_ = CreateListPane(frame_, doc_, peers_.get());
-        peers_->SetTreePane(tree_);
-        auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-        sizer->Add(tree_, 0, wxEXPAND);
-        sizer->Add(list_, 1, wxEXPAND);
-        tree_->SetMinSize(wxSize(220, -1));
-        frame_->SetSizer(sizer);
-        frame_->Show();
-        frame_->Layout();
-        Tree().BuildTree(folder_, false);
-        Tree().SelectFolder(0, 0);
-        wxYield();
-    }
+    void SetUp() override { OpenPanes("tree", wxSize(900, 600), 220, false); }
     void TearDown() override {
-        list_->Button()->SetPeers(nullptr);
-        frame_->Destroy();
-        wxYield();
+        ClosePanes();
         TheAppFlags().Clear(appflag::kDpiMask);
     }
 
@@ -60,14 +38,6 @@ protected:
     wxString Label(int kind, int number) {
         return Tree().GetItemText(Tree().ItemOf(Tree().Model().FindFolder(kind, number)));
     }
-
-    testenv::TempHome home_;  // the data folder and the settings of this test alone
-    std::string folder_;
-    CQuoDoc doc_;
-    wxFrame* frame_ = nullptr;
-    std::unique_ptr<CTreeListPeers> peers_;
-    CWinTreeButton* tree_ = nullptr;
-    CWinListBase* list_ = nullptr;
 };
 
 }  // namespace
@@ -207,8 +177,8 @@ TEST_F(TreeWindow, AFolderDropMovesTheFolderUnderThePointer) {
     EXPECT_EQ(Label(0, 2).utf8_string(), "c");
     wxTreeItemIdValue cookie;
     const wxTreeItemId root = Tree().ItemOf(Tree().Model().Root(0));
-    wxTreeItemId second = Tree().GetNextChild(root, cookie);
-    second = Tree().GetNextChild(root, cookie);
+    Tree().GetFirstChild(root, cookie);
+    const wxTreeItemId second = Tree().GetNextChild(root, cookie);
     EXPECT_EQ(Tree().GetItemText(second).utf8_string(), "c");
     EXPECT_TRUE(Tree().Model().IsDirty(CFolderTree::kWatchFile));
 }
