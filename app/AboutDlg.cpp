@@ -3,9 +3,9 @@
 #include <wx/cursor.h>
 #include <wx/statbmp.h>
 
-#include "app/ImageCache.h"
-#include "app/core/AppFlags.h"
 #include "dialogs/DlgContract.h"
+#include "doc/AppFlags.h"
+#include "gui/ImageCache.h"
 
 namespace {
 

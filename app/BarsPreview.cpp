@@ -2,7 +2,7 @@
 
 #include "app/StatusBar.h"
 #include "app/ToolBar.h"
-#include "app/core/ViewInterfaces.h"
+#include "doc/ViewInterfaces.h"
 
 CBarsPreviewFrame::CBarsPreviewFrame(CRegData& settings, const wxSize& size)
     : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8("【ミレル】"), wxDefaultPosition, size) {

@@ -7,12 +7,9 @@
 
 #include "app/MainFrame.h"
 #include "app/StatusBar.h"
-#include "app/core/AppFlags.h"
 #include "app/core/CommandActions.h"
 #include "app/core/CommandTable.h"
 #include "app/core/DataFolderCommands.h"
-#include "app/core/QuoDoc.h"
-#include "app/core/TreeFolderOps.h"
 #include "app/core/UiFontChoice.h"
 #include "data/common/MessageBox.h"
 #include "data/lists/DocFolio.h"
@@ -28,6 +25,10 @@
 #include "dialogs/DlgTradeRunner.h"
 #include "dialogs/core/ExtractCommands.h"
 #include "dialogs/core/OptionsEffects.h"
+#include "doc/AppFlags.h"
+#include "doc/FolderTree.h"
+#include "doc/QuoDoc.h"
+#include "doc/TreeFolderOps.h"
 #include "platform/Messages.h"
 #include "platform/RecordLock.h"
 #include "platform/gui/FileChoosers.h"
@@ -37,7 +38,6 @@
 #include "views/ListView.h"
 #include "views/TreeButton.h"
 #include "views/TreeView.h"
-#include "views/core/FolderTree.h"
 
 using namespace cmd;
 

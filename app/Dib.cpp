@@ -5,7 +5,7 @@
 #include <wx/image.h>
 #include <wx/mstream.h>
 
-#include "app/EmbeddedResources.h"
+#include "gui/EmbeddedResources.h"
 
 bool CDIB::LoadResourceBitmap(int resource) {
     bitmap_ = wxBitmap();

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/core/UiBridge.h"
+#include "doc/UiBridge.h"
 #include "platform/MessageDispatcher.h"
 
 // Real message boxes, caption "ミレル", parented to the main window.

@@ -4,7 +4,7 @@
 // program's timers (1 the automatic update, 2-9 the fetch time-outs), the keys the frame
 // takes before the panes, and the close that waits for no update and stores what it keeps.
 //
-// Threads: UI thread only. Workers reach it through the UI bridge (app/core/UiBridge.h);
+// Threads: UI thread only. Workers reach it through the UI bridge (doc/UiBridge.h);
 // NoticeNewVersion alone is called on a worker.
 #pragma once
 
@@ -20,10 +20,10 @@
 #include "app/WindowPlacement.h"
 #include "app/core/AutoUpdateTicker.h"
 #include "app/core/FetchTimeouts.h"
-#include "app/core/FrameInterface.h"
 #include "app/core/FrameLayout.h"
 #include "app/core/FrameTitles.h"
-#include "app/core/UiBridge.h"
+#include "doc/FrameInterface.h"
+#include "doc/UiBridge.h"
 
 class CCommandHandlers;
 class CDlgProp;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "app/ImageCache.h"
-#include "app/UiFont.h"
-#include "app/core/AppFlags.h"
-#include "app/core/ViewInterfaces.h"
 #include "data/settings/RegData.h"
+#include "doc/AppFlags.h"
+#include "doc/ViewInterfaces.h"
+#include "gui/ImageCache.h"
+#include "gui/UiFont.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "app/ToolBarPictures.h"
-#include "app/UiFont.h"
-#include "app/core/AppFlags.h"
 #include "app/core/CommandTable.h"
-#include "app/core/QuoDoc.h"
 #include "data/settings/RegData.h"
+#include "doc/AppFlags.h"
+#include "doc/QuoDoc.h"
+#include "gui/UiFont.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include "app/CommandHandlers.h"
 #include "app/GuiBridge.h"
 #include "app/MainFrame.h"
-#include "app/Sound.h"
-#include "app/core/QuoDoc.h"
-#include "app/core/TreeFolderOps.h"
 #include "data/lists/ListColumn.h"
 #include "data/lists/Quote.h"
+#include "doc/FolderTree.h"
+#include "doc/QuoDoc.h"
+#include "doc/TreeFolderOps.h"
+#include "gui/Sound.h"
 #include "update/SocketFetch.h"
 #include "update/UpdateEngine.h"
 #include "views/ListView.h"
-#include "views/core/FolderTree.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "app/core/CommandRules.h"
-#include "app/core/QuoDoc.h"
 #include "app/core/ToolBarModel.h"
 #include "data/lists/Quote.h"
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"
+#include "doc/QuoDoc.h"
 #include "support/NullListView.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/core/ChartCsvImport.h"
-#include "app/core/DataFolderSync.h"
 #include "data/store/ChartDB.h"
+#include "doc/DataFolderSync.h"
 #include "platform/Clock.h"
 #include "support/TestEnv.h"
 

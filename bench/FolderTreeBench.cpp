@@ -4,10 +4,10 @@
 
 #include "data/settings/RegData.h"
 #include "data/universe/DocCom.h"
+#include "doc/FolderTree.h"
 #include "platform/Cp932.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"
-#include "views/core/FolderTree.h"
 
 // Building the whole tree over the 4,000-stock universe, with 100 user folders in each of
 // STREE.DAT, PTREE.DAT and HTREE.DAT read from the data folder.

@@ -25,9 +25,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/core/AppFlags.h"
-#include "app/core/QuoDoc.h"
-#include "app/core/UiBridge.h"
 #include "data/DataDoc.h"
 #include "data/lists/DocSelect.h"
 #include "data/settings/RegData.h"
@@ -36,6 +33,9 @@
 #include "data/stock/StockQuote.h"
 #include "data/store/ChartMerge.h"
 #include "data/store/QuoteDB.h"
+#include "doc/AppFlags.h"
+#include "doc/QuoDoc.h"
+#include "doc/UiBridge.h"
 #include "platform/Cp932.h"
 #include "platform/RecordLock.h"
 #include "support/FakeUiThread.h"

@@ -62,3 +62,7 @@ void RegisterDataFolder(CDataFolder* folder) {
 void UnregisterDataFolder(CDataFolder* folder) {
     g_registered.compare_exchange_strong(folder, nullptr);
 }
+
+bool IsFolderPathTooLong(std::string_view folder) {
+    return plat::Cp932Length(folder) >= kFolderPathLimit;
+}

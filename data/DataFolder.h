@@ -28,6 +28,11 @@
 
 class CRegData;
 
+// A data or install folder whose CP932 form has this many bytes or more is not used.
+constexpr size_t kFolderPathLimit = 130;
+// Whether the folder's path is too long to be used as a data or install folder.
+bool IsFolderPathTooLong(std::string_view folder);
+
 class CDataFolder {
 public:
     // The size of the buffers the folder was read into; a longer configured text is not read.

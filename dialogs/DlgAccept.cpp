@@ -1,8 +1,8 @@
 #include "dialogs/DlgAccept.h"
 
-#include "app/EmbeddedResources.h"
 #include "data/common/MessageBox.h"
 #include "data/settings/RegData.h"
+#include "gui/EmbeddedResources.h"
 
 namespace {
 constexpr const char* kRefusal = "使用条件に同意できない場合は、【ミレル】を使用できません";

@@ -2,9 +2,9 @@
 
 #include <wx/imaglist.h>
 
-#include "app/ImageCache.h"
-#include "app/core/AppFlags.h"
 #include "data/common/MessageBox.h"
+#include "doc/AppFlags.h"
+#include "gui/ImageCache.h"
 
 using namespace tradekit;
 using H = CAddHistModel;

@@ -2,12 +2,12 @@
 
 #include <wx/imaglist.h>
 
-#include "app/ImageCache.h"
-#include "app/core/AppFlags.h"
-#include "app/core/QuoDoc.h"
-#include "app/core/TreeFolderOps.h"
+#include "doc/AppFlags.h"
+#include "doc/FolderTree.h"
+#include "doc/QuoDoc.h"
+#include "doc/TreeFolderOps.h"
+#include "gui/ImageCache.h"
 #include "views/ListView.h"
-#include "views/core/FolderTree.h"
 
 using namespace addselect;
 

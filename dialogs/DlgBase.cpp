@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/UiFont.h"
+#include "gui/UiFont.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "app/core/CommandTable.h"
-#include "app/core/QuoDoc.h"
 #include "data/universe/DocCom.h"
 #include "dialogs/DlgTaxFee.h"
 #include "dialogs/core/CalcRange.h"
 #include "dialogs/core/CalcSoneki.h"
 #include "dialogs/core/CalcZaimu.h"
+#include "doc/QuoDoc.h"
 
 using namespace calcid;
 

@@ -4,12 +4,12 @@
 
 #include <set>
 
-#include "app/ImageCache.h"
-#include "app/Sound.h"
-#include "app/core/QuoDoc.h"
 #include "data/lists/ListColumn.h"
 #include "data/settings/RegData.h"
 #include "data/universe/DocCom.h"
+#include "doc/QuoDoc.h"
+#include "gui/ImageCache.h"
+#include "gui/Sound.h"
 #include "views/ListCtrl.h"
 #include "views/ListDrag.h"
 #include "views/TreeView.h"

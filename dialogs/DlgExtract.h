@@ -1,7 +1,7 @@
 // The notified-stocks window ("通知銘柄"): a modeless window the main frame makes hidden at its
 // creation and keeps for the program's whole run. It lists the model's rows
 // (dialogs/core/ExtractModel.h) in the small owner-drawn report list, plays the built-in sound
-// through the sound seam (app/Sound.h), and sends its buttons' commands to the frame, where the
+// through the sound seam (gui/Sound.h), and sends its buttons' commands to the frame, where the
 // command gate admits them like any other.
 //
 // Closing ("閉じる", Esc, the close box) hides it and marks every listed stock as shown; only

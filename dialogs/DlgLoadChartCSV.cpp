@@ -1,8 +1,8 @@
 #include "dialogs/DlgLoadChartCSV.h"
 
 #include "app/core/ChartCsvImport.h"
-#include "app/core/QuoDoc.h"
 #include "data/stock/Stock.h"
+#include "doc/QuoDoc.h"
 #include "platform/UrlOpener.h"
 #include "platform/gui/FileChoosers.h"
 #include "update/SiteConfig.h"

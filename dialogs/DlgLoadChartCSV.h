@@ -5,8 +5,8 @@
 // window is destroyed; wx deletes it then.
 #pragma once
 
-#include "app/core/ViewInterfaces.h"
 #include "dialogs/DlgBase.h"
+#include "doc/ViewInterfaces.h"
 
 class CQuoDoc;
 class CStock;

@@ -5,7 +5,7 @@
 #include "dialogs/DlgPageBase.h"
 #include "dialogs/core/OptionPages.h"
 
-#include "app/UiFont.h"
+#include "gui/UiFont.h"
 
 CDlgOption::CDlgOption(wxWindow* parent, const wxString& caption, int startPage, CRegData& store,
                        IOptionsEffects& effects) {

@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "app/core/QuoDoc.h"
 #include "data/settings/RegData.h"
 #include "dialogs/DlgTaxFee.h"
+#include "doc/QuoDoc.h"
 #include "platform/gui/FileChoosers.h"
 #include "views/ListView.h"
 

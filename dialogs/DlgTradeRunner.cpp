@@ -1,9 +1,9 @@
 #include "dialogs/DlgTradeRunner.h"
 
-#include "app/core/QuoDoc.h"
 #include "dialogs/DlgAddFolio.h"
 #include "dialogs/DlgAddHist.h"
 #include "dialogs/DlgSettle.h"
+#include "doc/QuoDoc.h"
 
 CDlgTradeRunner::CDlgTradeRunner(wxWindow* parent, CQuoDoc& doc)
     : parent_(parent), doc_(doc), access_(doc) {}

@@ -5,8 +5,8 @@
 
 #include <wx/wx.h>
 
-#include "app/core/TradeDialogs.h"
 #include "dialogs/core/TradeKit.h"
+#include "doc/TradeDialogs.h"
 
 class CQuoDoc;
 

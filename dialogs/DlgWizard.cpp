@@ -1,9 +1,9 @@
 #include "dialogs/DlgWizard.h"
 
-#include "app/UiFont.h"
 #include "data/settings/RegData.h"
 #include "dialogs/DlgBase.h"
 #include "dialogs/DlgPageBase.h"
+#include "gui/UiFont.h"
 
 namespace {
 

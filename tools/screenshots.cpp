@@ -31,7 +31,6 @@
 #include "app/Splash.h"
 #include "app/ToolBar.h"
 #include "app/VelmarApp.h"
-#include "app/core/QuoDoc.h"
 #include "data/lists/DocFolio.h"
 #include "data/lists/DocHist.h"
 #include "data/lists/Quote.h"
@@ -52,6 +51,7 @@
 #include "dialogs/DlgWizard.h"
 #include "dialogs/OptionsPreview.h"
 #include "dialogs/core/OptionsEffects.h"
+#include "doc/QuoDoc.h"
 #include "platform/Cp932.h"
 #include "platform/Hive.h"
 #include "platform/RecordLock.h"
@@ -68,7 +68,7 @@
 #include "views/ListView.h"
 #include "views/TreeButton.h"
 #include "views/TreePreview.h"
-#include "views/core/StockFiles.h"
+#include "views/core/StockTextEdit.h"
 
 namespace {
 

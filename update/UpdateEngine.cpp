@@ -4,20 +4,20 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/Sound.h"
-#include "app/core/AppFlags.h"
-#include "app/core/DataMigration.h"
-#include "app/core/QuoDoc.h"
-#include "app/core/UiBridge.h"
-#include "app/core/VersionNotice.h"
+#include "data/DataMigration.h"
 #include "data/common/MessageBox.h"
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "data/store/ChartDB.h"
+#include "doc/AppFlags.h"
+#include "doc/QuoDoc.h"
+#include "doc/SoundPlayer.h"
+#include "doc/UiBridge.h"
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/RecordLock.h"
 #include "update/QuoteShare.h"
+#include "update/VersionNotice.h"
 
 const char kTwentyErrorsMessage[] =
     "更新エラーが20銘柄以上になりました\nサーバー復旧まで1時間程度が必要です\n"

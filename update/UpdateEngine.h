@@ -32,7 +32,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/core/UpdateEngine.h"
+#include "doc/IUpdateEngine.h"
 #include "update/DocParse.h"
 
 class CQuoDoc;

@@ -13,8 +13,8 @@
 #include <wx/utils.h>
 #include <wx/valtext.h>
 
-#include "app/UiFont.h"
-#include "app/core/QuoDoc.h"
+#include "doc/QuoDoc.h"
+#include "gui/UiFont.h"
 
 namespace {
 

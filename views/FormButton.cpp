@@ -1,8 +1,8 @@
 #include "views/FormButton.h"
 
-#include "app/ImageCache.h"
-#include "app/core/AppFlags.h"
-#include "app/core/QuoDoc.h"
+#include "doc/AppFlags.h"
+#include "doc/QuoDoc.h"
+#include "gui/ImageCache.h"
 #include "views/TabCtrl.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <wx/panel.h>
 
-#include "app/core/ViewInterfaces.h"
+#include "doc/ViewInterfaces.h"
 #include "views/FormView.h"
 #include "views/TabCtrl.h"
 

@@ -11,12 +11,12 @@
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
 
-#include "app/ImageCache.h"
-#include "app/UiFont.h"
-#include "app/core/QuoDoc.h"
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"
+#include "doc/QuoDoc.h"
+#include "gui/ImageCache.h"
+#include "gui/UiFont.h"
 #include "platform/Clock.h"
 #include "platform/RecordLock.h"
 #include "views/ListCtrl.h"

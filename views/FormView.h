@@ -20,11 +20,11 @@
 #include <wx/calctrl.h>
 #include <wx/panel.h>
 
-#include "app/core/UiBridge.h"
-#include "app/core/ViewInterfaces.h"
-#include "update/CalendarDateHolder.h"
+#include "doc/CalendarDateHolder.h"
+#include "doc/UiBridge.h"
+#include "doc/ViewInterfaces.h"
 #include "views/core/FormLayout.h"
-#include "views/core/StockFiles.h"
+#include "views/core/StockTextEdit.h"
 
 class CQuoDoc;
 class CStock;

@@ -2,10 +2,10 @@
 
 #include <wx/sizer.h>
 
-#include "app/UiFont.h"
-#include "app/core/AppFlags.h"
-#include "app/core/QuoDoc.h"
-#include "app/core/UiBridge.h"
+#include "doc/AppFlags.h"
+#include "doc/QuoDoc.h"
+#include "doc/UiBridge.h"
+#include "gui/UiFont.h"
 #include "views/ListImages.h"
 #include "views/ListPeers.h"
 #include "views/ListView.h"

@@ -14,7 +14,7 @@
 
 #include <wx/panel.h>
 
-#include "app/core/ViewInterfaces.h"
+#include "doc/ViewInterfaces.h"
 #include "views/TabCtrl.h"
 #include "views/core/ListTabs.h"
 

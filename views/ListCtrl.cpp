@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-
-#include "app/UiFont.h"
-#include "app/core/AppFlags.h"
+#include "doc/AppFlags.h"
+#include "gui/UiFont.h"
 #include "views/ListImages.h"
 
 wxDEFINE_EVENT(EVT_LISTCTRL_FOCUSED, wxCommandEvent);

@@ -2,7 +2,7 @@
 
 #include <wx/dnd.h>
 
-#include "app/DragSlot.h"
+#include "gui/DragData.h"
 
 CWinListDrag::CWinListDrag(std::vector<CQuote*> rows) {
     DragPayload payload;

@@ -15,7 +15,7 @@
 #include <wx/dcmemory.h>
 #include <wx/font.h>
 
-#include "chart/GraphBase.h"
+#include "gui/GraphBase.h"
 #include "views/core/ListPaint.h"
 
 class wxDC;

@@ -1,7 +1,7 @@
 #include "views/ListImages.h"
 
-#include "app/ImageCache.h"
-#include "app/core/AppFlags.h"
+#include "doc/AppFlags.h"
+#include "gui/ImageCache.h"
 
 int ListRowImageResource(int index) {
     // 403/436 the update states, 404/405 unchanged and no trade, 406-433 the seven trend

@@ -1,5 +1,5 @@
 // What the stock list and its pane ask of the windows around them that the shell's view
-// interfaces (app/core/ViewInterfaces.h) do not carry yet: the chart view's rows and tabs, the
+// interfaces (doc/ViewInterfaces.h) do not carry yet: the chart view's rows and tabs, the
 // tree's folder steps, the properties dialog, the stock form, the find view, the dual layout
 // and the document's sheet fill. Every call has a default that does nothing, so a view that is
 // not built yet is simply absent; the frame wires a real one when it builds the panes, and the

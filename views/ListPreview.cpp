@@ -6,11 +6,11 @@
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
-#include "app/core/QuoDoc.h"
 #include "data/lists/DocFolio.h"
 #include "data/lists/Quote.h"
 #include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"
+#include "doc/QuoDoc.h"
 #include "platform/RecordLock.h"
 #include "views/ListButton.h"
 #include "views/ListView.h"

@@ -7,12 +7,12 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
-#include "app/UiFont.h"
-#include "app/core/AppFlags.h"
 #include "app/core/CommandTable.h"
-#include "app/core/QuoDoc.h"
 #include "data/lists/Quote.h"
 #include "data/settings/RegData.h"
+#include "doc/AppFlags.h"
+#include "doc/QuoDoc.h"
+#include "gui/UiFont.h"
 #include "views/ListDrag.h"
 #include "views/ListImages.h"
 #include "views/ListPeers.h"

@@ -14,8 +14,8 @@
 #include <functional>
 #include <vector>
 
-#include "app/core/UiBridge.h"
-#include "app/core/ViewInterfaces.h"
+#include "doc/UiBridge.h"
+#include "doc/ViewInterfaces.h"
 #include "views/ListDraw.h"
 #include "views/ListPanel.h"
 #include "views/core/ListModel.h"

@@ -7,9 +7,9 @@
 #include <wx/settings.h>
 #include <wx/tooltip.h>
 
-#include "app/UiFont.h"
-#include "app/core/AppFlags.h"
 #include "data/settings/RegData.h"
+#include "doc/AppFlags.h"
+#include "gui/UiFont.h"
 
 wxDEFINE_EVENT(EVT_WINTAB_CHANGED, wxCommandEvent);
 

@@ -18,8 +18,8 @@
 #include <wx/font.h>
 #include <wx/panel.h>
 
-#include "app/core/ViewInterfaces.h"
-#include "chart/GraphBase.h"
+#include "doc/ViewInterfaces.h"
+#include "gui/GraphBase.h"
 #include "views/ListDraw.h"
 #include "views/core/ListTabs.h"
 

@@ -1,9 +1,9 @@
 #include "views/TreeButton.h"
 
-#include "app/ImageCache.h"
-#include "app/core/AppFlags.h"
-#include "app/core/QuoDoc.h"
 #include "data/stock/Stock.h"
+#include "doc/AppFlags.h"
+#include "doc/QuoDoc.h"
+#include "gui/ImageCache.h"
 #include "views/FindView.h"
 #include "views/TreeView.h"
 #include "views/core/TreePane.h"

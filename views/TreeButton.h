@@ -12,7 +12,7 @@
 #include <wx/panel.h>
 #include <wx/weakref.h>
 
-#include "app/core/ViewInterfaces.h"
+#include "doc/ViewInterfaces.h"
 #include "views/ListPeers.h"
 #include "views/TabCtrl.h"
 

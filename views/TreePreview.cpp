@@ -5,7 +5,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 
-#include "app/core/QuoDoc.h"
+#include "doc/QuoDoc.h"
 #include "views/TreeButton.h"
 #include "views/TreeView.h"
 

@@ -13,13 +13,13 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include "app/DragSlot.h"
-#include "app/ImageCache.h"
-#include "app/UiFont.h"
-#include "app/core/AppFlags.h"
-#include "app/core/QuoDoc.h"
 #include "data/common/MessageBox.h"
 #include "data/lists/Quote.h"
+#include "doc/AppFlags.h"
+#include "doc/QuoDoc.h"
+#include "gui/DragData.h"
+#include "gui/ImageCache.h"
+#include "gui/UiFont.h"
 #include "platform/Messages.h"
 
 namespace {

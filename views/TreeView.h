@@ -1,5 +1,5 @@
 // CWinTreeView: the folder tree of the main window's left pane, a wxTreeCtrl over the folder
-// model (views/core/FolderTree.h), which decides every folder, number and name. This window
+// model (doc/FolderTree.h), which decides every folder, number and name. This window
 // shows the model's folders as items (the item data points at the folder), turns selection,
 // label editing, keys, the context menu and drags into model and document calls, and follows
 // the model's changes as its observer. It is the document's tree view (ITreeView) and saves
@@ -9,7 +9,7 @@
 // folder->viewItem is that item's id; the selection changes the shown folder only once per
 // change (a programmatic SelectItem fires the change event as well; a guard drops the echo).
 //
-// Drag and drop: folders are dragged with the drag slot's token (app/DragSlot.h); the tree is
+// Drag and drop: folders are dragged with the drag slot's token (gui/DragData.h); the tree is
 // a drop target for list rows, rows of the notified-stocks window and its own folders, whose
 // effect and action come from views/core/TreeDrop.h. UI thread only.
 #pragma once
@@ -21,9 +21,9 @@
 #include <wx/timer.h>
 #include <wx/treectrl.h>
 
-#include "app/core/TreeFolderOps.h"
-#include "app/core/ViewInterfaces.h"
-#include "views/core/FolderTree.h"
+#include "doc/FolderTree.h"
+#include "doc/TreeFolderOps.h"
+#include "doc/ViewInterfaces.h"
 #include "views/core/TreeDrop.h"
 
 class CQuoDoc;

@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <limits>
 
-#include "app/core/QuoDoc.h"
 #include "data/common/MessageBox.h"
 #include "data/stock/Stock.h"
 #include "data/store/ChartDB.h"
+#include "doc/QuoDoc.h"
 #include "platform/Clock.h"
 #include "platform/FileCopy.h"
 #include "platform/Messages.h"

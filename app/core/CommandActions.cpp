@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "app/core/QuoDoc.h"
 #include "data/lists/DocSelect.h"
 #include "data/stock/Stock.h"
 #include "data/universe/UserMarks.h"
+#include "doc/QuoDoc.h"
 #include "platform/RecordLock.h"
 
 namespace cmdact {

@@ -1,9 +1,9 @@
 #include "app/core/CommandRules.h"
 
 #include "app/core/CommandTable.h"
-#include "app/core/QuoDoc.h"
 #include "data/lists/Quote.h"
 #include "data/settings/RegData.h"
+#include "doc/QuoDoc.h"
 
 namespace {
 

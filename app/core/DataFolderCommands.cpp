@@ -5,20 +5,17 @@
 
 #include <filesystem>
 
-#include "app/core/DataFolderSync.h"
-#include "app/core/QuoDoc.h"
+#include "data/DataFolder.h"
 #include "data/common/MessageBox.h"
 #include "data/lists/Quote.h"
+#include "doc/DataFolderSync.h"
+#include "doc/FolderTree.h"
+#include "doc/QuoDoc.h"
 #include "platform/Cp932.h"
 #include "platform/Messages.h"
 #include "platform/RecordLock.h"
-#include "views/core/FolderTree.h"
 
 namespace {
-
-bool TooLong(const std::string& folder) {
-    return plat::Cp932Length(folder) >= kFolderPathLimit;
-}
 
 // The documents take the chosen folder as their base folder for their lifetime, and the data
 // folder again afterwards, whatever happened in between.
@@ -79,13 +76,13 @@ bool ChooseFolder(CQuoDoc& doc, IDataFolderShell& shell, Direction direction, st
     } else {
         settings.GetImportFolder(stored, CDataFolder::kPathBytes, documents.c_str());
     }
-    if (TooLong(stored)) {
+    if (IsFolderPathTooLong(stored)) {
         MessageBoxOk(stored);
         return false;
     }
     // Without a data folder there is nothing to copy from or into.
     if (doc.Data().DataFolder().Get(data) <= 0) return false;
-    if (TooLong(data)) {
+    if (IsFolderPathTooLong(data)) {
         MessageBoxOk(data);
         return false;
     }
@@ -101,7 +98,7 @@ bool ChooseFolder(CQuoDoc& doc, IDataFolderShell& shell, Direction direction, st
     if (!CanEnter(chosen)) return false;
     // A share's path is used this once; the next choice starts from the folder stored before.
     if (!doc.IsOnNetworkShare(chosen)) {
-        if (TooLong(chosen)) {
+        if (IsFolderPathTooLong(chosen)) {
             MessageBoxOk(chosen);
             return false;
         }

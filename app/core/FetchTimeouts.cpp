@@ -1,6 +1,6 @@
 #include "app/core/FetchTimeouts.h"
 
-#include "app/core/UpdateEngine.h"
+#include "doc/IUpdateEngine.h"
 
 CFetchTimeouts::CFetchTimeouts(ITimerService& timers, IUpdateEngine* const& engine)
     : timers_(timers), engine_(engine) {}

@@ -2,8 +2,6 @@
 // rest split off for a partial settlement, and the trade's account-history entry.
 #include <algorithm>
 
-#include "app/core/QuoDoc.h"
-#include "app/core/TradeDialogs.h"
 #include "data/common/Helpers.h"
 #include "data/lists/DocFolio.h"
 #include "data/lists/Quote.h"
@@ -11,6 +9,8 @@
 #include "data/money/DocSec.h"
 #include "data/stock/Stock.h"
 #include "dialogs/core/SettleModel.h"
+#include "doc/QuoDoc.h"
+#include "doc/TradeDialogs.h"
 #include "platform/RecordLock.h"
 
 namespace {

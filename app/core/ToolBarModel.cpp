@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/core/AppFlags.h"
+#include "doc/AppFlags.h"
 
 namespace toolbar {
 namespace {

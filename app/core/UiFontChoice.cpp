@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "app/core/AppFlags.h"
 #include "data/settings/RegData.h"
+#include "doc/AppFlags.h"
 
 namespace uifont {
 

@@ -8,15 +8,15 @@
 
 #include <string>
 
-#include "app/core/QuoDoc.h"
 #include "data/settings/RegData.h"
 #include "data/universe/DocCom.h"
+#include "doc/FolderQuery.h"
+#include "doc/QuoDoc.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"
 #include "views/ListButton.h"
 #include "views/ListView.h"
 #include "views/core/FindSearch.h"
-#include "views/core/FolderQuery.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/core/QuoDoc.h"
 #include "data/lists/ListColumn.h"
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"
+#include "doc/QuoDoc.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"
 #include "views/ListButton.h"

@@ -1,4 +1,4 @@
-// The colour and geometry arithmetic of the drawing interface (chart/GraphBase.h): two-colour
+// The colour and geometry arithmetic of the drawing interface (gui/GraphBase.h): two-colour
 // gradients in the six blend modes the bars, tab strips and list cells use, and the spans of
 // the one-pixel grid lines. Pure functions, no GUI: the painters turn the results into brushes.
 //

@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "app/core/QuoDoc.h"
 #include "data/common/Helpers.h"
 #include "data/lists/Quote.h"
 #include "data/money/Calc.h"
@@ -11,6 +10,7 @@
 #include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"
 #include "dialogs/core/TaxTypes.h"
+#include "doc/QuoDoc.h"
 #include "platform/RecordLock.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include "dialogs/core/AddHistModel.h"
 
-#include "app/core/QuoDoc.h"
 #include "data/common/Helpers.h"
 #include "data/lists/Quote.h"
 #include "data/money/Calc.h"
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"
+#include "doc/QuoDoc.h"
 #include "platform/RecordLock.h"
 
 namespace {

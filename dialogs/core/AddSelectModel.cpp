@@ -1,14 +1,14 @@
 #include "dialogs/core/AddSelectModel.h"
 
-#include "app/core/FrameInterface.h"
-#include "app/core/QuoDoc.h"
 #include "data/common/Helpers.h"
 #include "data/lists/Quote.h"
 #include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"
+#include "doc/FolderTree.h"
+#include "doc/FrameInterface.h"
+#include "doc/QuoDoc.h"
 #include "platform/Cp932.h"
 #include "platform/RecordLock.h"
-#include "views/core/FolderTree.h"
 
 using namespace addselect;
 

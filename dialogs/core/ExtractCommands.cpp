@@ -2,10 +2,10 @@
 
 #include <unordered_set>
 
-#include "app/core/QuoDoc.h"
 #include "data/lists/DocSelect.h"
 #include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"
+#include "doc/QuoDoc.h"
 #include "platform/RecordLock.h"
 
 namespace extract {

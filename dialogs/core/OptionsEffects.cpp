@@ -1,8 +1,8 @@
 #include "dialogs/core/OptionsEffects.h"
 
-#include "app/core/QuoDoc.h"
 #include "data/money/DocSec.h"
 #include "data/money/Fees.h"
+#include "doc/QuoDoc.h"
 
 CDocOptionsEffects::CDocOptionsEffects(CQuoDoc* document, IMainFrame* frame)
     : document_(document), frame_(frame) {}

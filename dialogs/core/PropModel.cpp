@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "app/core/QuoDoc.h"
 #include "data/common/MessageBox.h"
 #include "data/lists/DocFolio.h"
 #include "data/lists/DocHist.h"
@@ -15,6 +14,7 @@
 #include "data/universe/DocCom.h"
 #include "data/universe/UserMarks.h"
 #include "dialogs/core/TaxTypes.h"
+#include "doc/QuoDoc.h"
 #include "platform/RecordLock.h"
 
 using namespace prop;

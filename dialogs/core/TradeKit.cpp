@@ -2,17 +2,17 @@
 
 #include <limits>
 
-#include "app/core/QuoDoc.h"
-#include "app/core/TreeFolderOps.h"
 #include "data/common/Helpers.h"
 #include "data/common/NumberTexts.h"
 #include "data/money/DocSec.h"
 #include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"
 #include "dialogs/core/FieldCheck.h"
+#include "doc/FolderTree.h"
+#include "doc/QuoDoc.h"
+#include "doc/TreeFolderOps.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
-#include "views/core/FolderTree.h"
 
 // ---- CDialogFields ----
 

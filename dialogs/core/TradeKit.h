@@ -151,7 +151,7 @@ public:
     virtual int CurrentFolder(int kind) const = 0;
     // The stock list's current row; null when none.
     virtual CQuote* CurrentRow() const = 0;
-    // The document's adds (app/core/QuoDoc.h): each adds the row and shows it.
+    // The document's adds (doc/QuoDoc.h): each adds the row and shows it.
     virtual void AddFolioEntry(int folder, const std::string& code, const CQuote& position) = 0;
     virtual void AddHistoryEntry(int folder, const std::string& code, const DateParts& date,
                                  int kind, int amount, int shares, const std::string& memo) = 0;

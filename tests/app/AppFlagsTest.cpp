@@ -1,4 +1,4 @@
-#include "app/core/AppFlags.h"
+#include "doc/AppFlags.h"
 
 #include <gtest/gtest.h>
 

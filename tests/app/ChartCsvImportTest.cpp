@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/core/ChartCsvImport.h"
-#include "app/core/QuoDoc.h"
 #include "data/stock/Stock.h"
 #include "data/store/ChartDB.h"
+#include "doc/QuoDoc.h"
 #include "platform/FileCopy.h"
 #include "tests/app/QuoDocFakes.h"
 

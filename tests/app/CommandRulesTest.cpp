@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/core/CommandTable.h"
-#include "app/core/QuoDoc.h"
 #include "data/lists/Quote.h"
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
+#include "doc/QuoDoc.h"
 #include "support/NullListView.h"
 #include "support/TestEnv.h"
 

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "app/core/DataFolderCommands.h"
-#include "app/core/DataFolderSync.h"
-#include "app/core/QuoDoc.h"
 #include "data/stock/Stock.h"
+#include "doc/DataFolderSync.h"
+#include "doc/FolderTree.h"
+#include "doc/QuoDoc.h"
 #include "tests/app/QuoDocFakes.h"
-#include "views/core/FolderTree.h"
 
 namespace fs = std::filesystem;
 using namespace quodoctest;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/DataFolderSync.h"
-#include "app/core/QuoDoc.h"
+#include "doc/DataFolderSync.h"
+#include "doc/QuoDoc.h"
 #include "tests/app/QuoDocFakes.h"
 
 namespace fs = std::filesystem;

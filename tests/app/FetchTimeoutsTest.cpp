@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/UpdateEngine.h"
+#include "doc/IUpdateEngine.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/GraphBars.h"
+#include "chart/core/GraphBars.h"
 #include "data/store/ChartDB.h"
 #include "support/TestEnv.h"
 

@@ -17,14 +17,14 @@
 #include <thread>
 #include <vector>
 
-#include "app/core/FrameInterface.h"
-#include "app/core/QuoDoc.h"
-#include "app/core/UpdateEngine.h"
-#include "app/core/ViewInterfaces.h"
 #include "data/lists/Quote.h"
 #include "data/settings/RegMain.h"
 #include "data/stock/Alarm.h"
 #include "data/universe/UserMarks.h"
+#include "doc/FrameInterface.h"
+#include "doc/IUpdateEngine.h"
+#include "doc/QuoDoc.h"
+#include "doc/ViewInterfaces.h"
 #include "platform/Cp932.h"
 #include "platform/Hive.h"
 #include "support/TestEnv.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/core/QuoDoc.h"
 #include "data/stock/Stock.h"
+#include "doc/FolderQuery.h"
+#include "doc/QuoDoc.h"
 #include "tests/app/QuoDocFakes.h"
-#include "views/core/FolderQuery.h"
 
 using namespace quodoctest;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/QuoDoc.h"
 #include "data/stock/Stock.h"
+#include "doc/QuoDoc.h"
 #include "tests/app/QuoDocFakes.h"
 
 using namespace quodoctest;

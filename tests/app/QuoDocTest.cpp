@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/core/QuoDoc.h"
 #include "data/common/MessageBox.h"
 #include "data/stock/Stock.h"
+#include "doc/QuoDoc.h"
 #include "platform/MessageDispatcher.h"
 #include "platform/RecordLock.h"
 #include "support/FakeUiThread.h"

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/core/QuoDoc.h"
-#include "app/core/TradeDialogs.h"
 #include "data/lists/DocFolio.h"
 #include "data/lists/DocHist.h"
 #include "data/money/Calc.h"
 #include "data/stock/Stock.h"
 #include "dialogs/core/SettleModel.h"
+#include "doc/QuoDoc.h"
+#include "doc/TradeDialogs.h"
 #include "platform/Clock.h"
 #include "tests/app/QuoDocFakes.h"
 

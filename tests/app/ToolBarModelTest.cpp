@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/AppFlags.h"
 #include "app/core/ToolBarModel.h"
+#include "doc/AppFlags.h"
 
 using toolbar::DropEffect;
 using toolbar::DropHit;

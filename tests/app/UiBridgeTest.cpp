@@ -1,4 +1,4 @@
-#include "app/core/UiBridge.h"
+#include "doc/UiBridge.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/core/FrameInterface.h"
 #include "data/stock/Stock.h"
+#include "doc/FrameInterface.h"
 #include "support/FakeUiThread.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "app/core/AppFlags.h"
 #include "data/settings/RegData.h"
+#include "doc/AppFlags.h"
 #include "support/TestEnv.h"
 
 namespace {

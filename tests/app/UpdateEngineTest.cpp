@@ -13,21 +13,21 @@
 #include <vector>
 
 #include "QuoDocFakes.h"
-#include "app/Sound.h"
-#include "app/core/AppFlags.h"
-#include "app/core/UiBridge.h"
-#include "app/core/VersionNotice.h"
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "data/store/ChartDB.h"
 #include "data/store/QuoteDB.h"
 #include "dialogs/core/OptionsEffects.h"
+#include "doc/AppFlags.h"
+#include "doc/UiBridge.h"
+#include "gui/Sound.h"
 #include "platform/Clock.h"
 #include "support/FakeUiThread.h"
 #include "support/SitePages.h"
 #include "update/QuoteShare.h"
 #include "update/SiteConfig.h"
 #include "update/UpdateEngine.h"
+#include "update/VersionNotice.h"
 
 namespace {
 

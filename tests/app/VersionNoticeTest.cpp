@@ -1,4 +1,4 @@
-#include "app/core/VersionNotice.h"
+#include "update/VersionNotice.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/core/AppFlags.h"
-#include "app/core/UpdateEngine.h"
 #include "data/settings/RegData.h"
+#include "doc/AppFlags.h"
+#include "doc/IUpdateEngine.h"
 #include "platform/MessageDispatcher.h"
 #include "support/FakeUiThread.h"
 #include "support/TestEnv.h"

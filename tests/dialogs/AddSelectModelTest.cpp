@@ -8,7 +8,7 @@
 #include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"
 #include "dialogs/core/AddSelectModel.h"
-#include "views/core/FolderTree.h"
+#include "doc/FolderTree.h"
 
 using namespace addselect;
 using quodoctest::QuoDocFixture;

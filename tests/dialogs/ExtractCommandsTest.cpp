@@ -3,11 +3,11 @@
 // and the reset.
 #include <gtest/gtest.h>
 
-#include "app/core/QuoDoc.h"
 #include "data/stock/Alarm.h"
 #include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"
 #include "dialogs/core/ExtractCommands.h"
+#include "doc/QuoDoc.h"
 #include "tests/app/QuoDocFakes.h"
 
 namespace {

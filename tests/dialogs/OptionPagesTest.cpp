@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/core/QuoDoc.h"
 #include "data/money/DocSec.h"
 #include "data/money/Fees.h"
 #include "data/settings/RegData.h"
@@ -16,6 +15,7 @@
 #include "dialogs/core/FieldCheck.h"
 #include "dialogs/core/OptionPages.h"
 #include "dialogs/core/TaxTypes.h"
+#include "doc/QuoDoc.h"
 #include "platform/Cp932.h"
 #include "support/TestEnv.h"
 #include "tests/dialogs/OptionsRecorder.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/core/QuoDoc.h"
 #include "data/stock/Stock.h"
 #include "dialogs/core/TradeKit.h"
+#include "doc/QuoDoc.h"
 #include "platform/Clock.h"
 #include "tests/app/QuoDocFakes.h"
 

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "app/BarsPreview.h"
-#include "app/ImageCache.h"
 #include "app/StatusBar.h"
 #include "app/ToolBar.h"
-#include "app/UiFont.h"
-#include "app/core/AppFlags.h"
-#include "app/core/QuoDoc.h"
 #include "data/settings/RegData.h"
+#include "doc/AppFlags.h"
+#include "doc/QuoDoc.h"
+#include "gui/ImageCache.h"
+#include "gui/UiFont.h"
 #include "support/TestEnv.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include "AppHarness.h"
 #include "PicturesTestApp.h"
 #include "app/core/CommandTable.h"
-#include "app/core/QuoDoc.h"
 #include "data/lists/DocFolio.h"
 #include "dialogs/DlgCalc.h"
 #include "dialogs/DlgTaxFee.h"
@@ -15,6 +14,7 @@
 #include "dialogs/core/CalcSoneki.h"
 #include "dialogs/core/CalcZaimu.h"
 #include "dialogs/core/TaxFeeModel.h"
+#include "doc/QuoDoc.h"
 
 using guitest::AppHarness;
 using picturestest::OnNextModal;

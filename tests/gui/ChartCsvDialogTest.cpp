@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "PicturesTestApp.h"
-#include "app/UiFont.h"
-#include "app/core/QuoDoc.h"
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "dialogs/DlgLoadChartCSV.h"
+#include "doc/QuoDoc.h"
+#include "gui/UiFont.h"
 #include "platform/UrlOpener.h"
 #include "support/TestEnv.h"
 #include "update/SiteConfig.h"

@@ -15,7 +15,6 @@
 #include "app/CommandHandlers.h"
 #include "app/core/CommandActions.h"
 #include "app/core/CommandTable.h"
-#include "app/core/QuoDoc.h"
 #include "data/lists/DocFolio.h"
 #include "data/lists/DocHist.h"
 #include "data/lists/DocSelect.h"
@@ -23,6 +22,9 @@
 #include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"
 #include "data/universe/UserMarks.h"
+#include "doc/FolderQuery.h"
+#include "doc/FolderTree.h"
+#include "doc/QuoDoc.h"
 #include "platform/Messages.h"
 #include "platform/RecordLock.h"
 #include "platform/UrlOpener.h"
@@ -31,8 +33,6 @@
 #include "views/ListView.h"
 #include "views/TreeButton.h"
 #include "views/TreeView.h"
-#include "views/core/FolderQuery.h"
-#include "views/core/FolderTree.h"
 
 using guitest::AppHarness;
 using guitest::Pump;

@@ -9,7 +9,7 @@
 #include "app/CommandHandlers.h"
 #include "app/ToolBar.h"
 #include "app/core/CommandTable.h"
-#include "app/core/QuoDoc.h"
+#include "doc/QuoDoc.h"
 
 using guitest::AppHarness;
 using guitest::Pump;

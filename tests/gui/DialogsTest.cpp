@@ -3,10 +3,10 @@
 
 #include "PicturesTestApp.h"
 #include "app/AboutDlg.h"
-#include "app/UiFont.h"
 #include "data/settings/RegData.h"
 #include "dialogs/DlgAccept.h"
 #include "dialogs/DlgContract.h"
+#include "gui/UiFont.h"
 #include "support/TestEnv.h"
 
 using picturestest::ForEachChild;

@@ -7,7 +7,7 @@
 
 #include <wx/wx.h>
 
-#include "app/DragSlot.h"
+#include "gui/DragData.h"
 
 TEST(DragData, ADropGetsTheLiveDragOnlyThroughItsToken) {
     RegisterDragFormats();

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "AppHarness.h"
-#include "app/Sound.h"
 #include "app/core/CommandTable.h"
-#include "app/core/QuoDoc.h"
 #include "data/stock/Alarm.h"
 #include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"
 #include "dialogs/DlgExtract.h"
+#include "doc/QuoDoc.h"
+#include "gui/Sound.h"
 #include "views/ListCtrl.h"
 
 using guitest::AppHarness;

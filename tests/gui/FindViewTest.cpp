@@ -12,11 +12,11 @@
 
 #include "AppHarness.h"
 #include "app/CommandHandlers.h"
-#include "app/UiFont.h"
 #include "app/core/CommandTable.h"
-#include "app/core/QuoDoc.h"
 #include "data/lists/Quote.h"
 #include "data/stock/Stock.h"
+#include "doc/QuoDoc.h"
+#include "gui/UiFont.h"
 #include "views/FindView.h"
 #include "views/ListView.h"
 #include "views/TreeButton.h"

@@ -11,10 +11,10 @@
 
 #include "PanesWindow.h"
 #include "PicturesTestApp.h"
-#include "app/core/QuoDoc.h"
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"
+#include "doc/QuoDoc.h"
 #include "platform/Cp932.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"
@@ -25,7 +25,7 @@
 #include "views/ListView.h"
 #include "views/TreeButton.h"
 #include "views/TreeView.h"
-#include "views/core/StockFiles.h"
+#include "views/core/StockTextEdit.h"
 
 namespace fs = std::filesystem;
 

@@ -9,8 +9,8 @@
 #include "AppHarness.h"
 #include "app/DualFrame.h"
 #include "app/Splitter.h"
-#include "app/core/QuoDoc.h"
-#include "app/core/ViewInterfaces.h"
+#include "doc/QuoDoc.h"
+#include "doc/ViewInterfaces.h"
 #include "support/NullListView.h"
 
 using frame::Pane;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/dataobj.h>
 
-#include "app/DragSlot.h"
+#include "gui/DragData.h"
 
 // The drag data carries the slot's token and nothing else; the rows come back only while the
 // drag lives, and only for its own format.

@@ -7,13 +7,13 @@
 #include <wx/bookctrl.h>
 
 #include "PicturesTestApp.h"
-#include "app/UiFont.h"
 #include "data/settings/RegData.h"
 #include "dialogs/DlgOption.h"
 #include "dialogs/DlgPageBase.h"
 #include "dialogs/DlgWizard.h"
 #include "dialogs/OptionsPreview.h"
 #include "dialogs/core/OptionPages.h"
+#include "gui/UiFont.h"
 #include "support/TestEnv.h"
 #include "tests/dialogs/OptionsRecorder.h"
 

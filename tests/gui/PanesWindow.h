@@ -10,8 +10,8 @@
 #include <string>
 
 #include "PicturesTestApp.h"
-#include "app/core/QuoDoc.h"
 #include "data/settings/RegData.h"
+#include "doc/QuoDoc.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"
 #include "views/FormButton.h"

@@ -9,10 +9,10 @@
 
 #include "PicturesTestApp.h"
 #include "app/Dib.h"
-#include "app/ImageCache.h"
 #include "app/Splash.h"
-#include "app/UiFont.h"
-#include "app/core/AppFlags.h"
+#include "doc/AppFlags.h"
+#include "gui/ImageCache.h"
+#include "gui/UiFont.h"
 
 namespace {
 

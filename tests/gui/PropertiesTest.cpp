@@ -8,13 +8,13 @@
 #include "AppHarness.h"
 #include "PicturesTestApp.h"
 #include "app/core/CommandTable.h"
-#include "app/core/QuoDoc.h"
 #include "data/lists/DocSelect.h"
 #include "data/lists/Quote.h"
 #include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"
 #include "dialogs/DlgProp.h"
 #include "dialogs/core/AddSelectModel.h"
+#include "doc/QuoDoc.h"
 #include "views/ListView.h"
 
 using guitest::AppHarness;

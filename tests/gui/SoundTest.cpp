@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/Sound.h"
+#include "gui/Sound.h"
 #include "support/TestEnv.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include "AppHarness.h"
 #include "PicturesTestApp.h"
 #include "app/core/CommandTable.h"
-#include "app/core/QuoDoc.h"
 #include "data/lists/DocFolio.h"
 #include "data/lists/DocHist.h"
 #include "data/lists/Quote.h"
 #include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"
+#include "doc/QuoDoc.h"
 #include "platform/RecordLock.h"
 #include "support/TestEnv.h"
 

@@ -10,10 +10,10 @@
 
 #include "PanesWindow.h"
 #include "PicturesTestApp.h"
-#include "app/core/AppFlags.h"
-#include "app/core/QuoDoc.h"
 #include "data/settings/RegData.h"
 #include "data/universe/DocCom.h"
+#include "doc/AppFlags.h"
+#include "doc/QuoDoc.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"
 #include "views/FindView.h"

@@ -11,11 +11,11 @@
 
 #include "AppHarness.h"
 #include "app/CommandHandlers.h"
-#include "app/Sound.h"
 #include "app/StatusBar.h"
-#include "app/core/QuoDoc.h"
 #include "data/lists/Quote.h"
 #include "data/stock/Stock.h"
+#include "doc/QuoDoc.h"
+#include "gui/Sound.h"
 #include "platform/RecordLock.h"
 #include "support/TestEnv.h"
 #include "support/TestSite.h"

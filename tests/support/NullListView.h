@@ -2,7 +2,7 @@
 // only what their test asks of the list.
 #pragma once
 
-#include "app/core/ViewInterfaces.h"
+#include "doc/ViewInterfaces.h"
 
 class NullListView : public IListView {
 public:

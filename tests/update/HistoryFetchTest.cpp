@@ -10,7 +10,7 @@
 #include "data/common/Helpers.h"
 #include "data/settings/RegData.h"
 #include "data/store/ChartDB.h"
-#include "update/CalendarDateHolder.h"
+#include "doc/CalendarDateHolder.h"
 #include "update/DocParse.h"
 #include "update/HistoryPage.h"
 

@@ -1,6 +1,6 @@
 // The folder files: the reader's words and numbers, the writer's names, and the files on disk
 // through the safe rewrite.
-#include "views/core/FolderFiles.h"
+#include "doc/FolderFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "data/lists/ListDocsFixture.h"
+#include "doc/FolderTree.h"
 #include "platform/TextFile.h"
-#include "views/core/FolderTree.h"
 #include "views/core/TreePane.h"
 
 namespace fs = std::filesystem;

@@ -9,10 +9,10 @@
 #include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"
 #include "data/universe/FolderNumbers.h"
+#include "doc/FolderQuery.h"
+#include "doc/FolderTree.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"
-#include "views/core/FolderQuery.h"
-#include "views/core/FolderTree.h"
 
 namespace {
 

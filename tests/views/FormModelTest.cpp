@@ -8,15 +8,15 @@
 #include <thread>
 #include <vector>
 
-#include "app/core/QuoDoc.h"
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"
 #include "data/universe/KabuEvent.h"
+#include "doc/CalendarDateHolder.h"
+#include "doc/QuoDoc.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"
 #include "tests/app/QuoDocFakes.h"
-#include "update/CalendarDateHolder.h"
 #include "views/core/FormLayout.h"
 #include "views/core/FormModel.h"
 

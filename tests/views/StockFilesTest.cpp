@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "app/core/DataFolderSync.h"
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "data/universe/UserMarks.h"
+#include "doc/DataFolderSync.h"
 #include "platform/Cp932.h"
 #include "platform/FileCopy.h"
 #include "platform/TextFile.h"
 #include "support/TestEnv.h"
-#include "views/core/StockFiles.h"
+#include "views/core/StockTextEdit.h"
 
 namespace fs = std::filesystem;
 using testenv::ReadFileBytes;

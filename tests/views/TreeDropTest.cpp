@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "data/lists/Quote.h"
+#include "doc/FolderTree.h"
 #include "support/TestEnv.h"
-#include "views/core/FolderTree.h"
 
 using namespace std::chrono_literals;
 

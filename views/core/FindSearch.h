@@ -18,9 +18,9 @@
 #include <functional>
 #include <string_view>
 
-#include "app/core/BusyScope.h"
 #include "data/universe/DocCom.h"
 #include "data/universe/Screening.h"
+#include "doc/BusyScope.h"
 #include "views/core/FindFilter.h"
 #include "views/core/FindPresets.h"
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/core/QuoDoc.h"
 #include "data/lists/ListColumn.h"
 #include "data/stock/Stock.h"
 #include "data/stock/StockNames.h"
 #include "data/universe/DocCom.h"
 #include "data/universe/KabuEvent.h"
+#include "doc/QuoDoc.h"
 #include "platform/Cp932.h"
 #include "platform/RecordLock.h"
 

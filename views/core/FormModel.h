@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "update/CalendarDateHolder.h"
+#include "doc/CalendarDateHolder.h"
 
 class CKabuEvent;
 class CQuoDoc;

@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/ViewInterfaces.h"
+#include "doc/ViewInterfaces.h"
 #include "views/core/ListHeader.h"
 
 class CDocCom;

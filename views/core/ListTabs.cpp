@@ -1,6 +1,6 @@
 #include "views/core/ListTabs.h"
 
-#include "app/core/AppFlags.h"
+#include "doc/AppFlags.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "views/core/TreeDrop.h"
 
-#include "views/core/FolderTree.h"
+#include "doc/FolderTree.h"
 
 namespace {
 

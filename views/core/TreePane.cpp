@@ -1,7 +1,7 @@
 #include "views/core/TreePane.h"
 
 #include "data/lists/Quote.h"
-#include "views/core/FolderTree.h"
+#include "doc/FolderTree.h"
 
 ShowFindSteps ShowFind(CFolderTree& tree, const CQuote* currentRow) {
     ShowFindSteps steps;

@@ -1,4 +1,4 @@
-#include "app/DragSlot.h"
+#include "gui/DragData.h"
 
 #include <array>
 

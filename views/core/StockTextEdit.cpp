@@ -1,4 +1,4 @@
-#include "views/core/StockFiles.h"
+#include "views/core/StockTextEdit.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,10 +10,10 @@
 #include <fstream>
 #include <optional>
 
-#include "app/core/DataFolderSync.h"
 #include "data/DataFolder.h"
 #include "data/common/MessageBox.h"
 #include "data/stock/Stock.h"
+#include "doc/DataFolderSync.h"
 #include "platform/Cp932.h"
 #include "platform/Folders.h"
 #include "platform/StockCode.h"

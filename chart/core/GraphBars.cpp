@@ -1,4 +1,4 @@
-#include "app/core/GraphBars.h"
+#include "chart/core/GraphBars.h"
 
 #include <algorithm>
 

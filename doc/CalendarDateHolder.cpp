@@ -1,4 +1,4 @@
-#include "update/CalendarDateHolder.h"
+#include "doc/CalendarDateHolder.h"
 
 #include "platform/Clock.h"
 

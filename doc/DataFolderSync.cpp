@@ -1,4 +1,4 @@
-#include "app/core/DataFolderSync.h"
+#include "doc/DataFolderSync.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,8 +12,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "app/core/QuoDoc.h"
 #include "data/DataDoc.h"
+#include "data/DataFolder.h"
 #include "data/common/MessageBox.h"
 #include "data/settings/RegData.h"
 #include "platform/Cp932.h"
@@ -23,10 +23,6 @@
 #include "platform/SqliteSetup.h"
 
 namespace {
-
-bool TooLong(const std::string& folder) {
-    return plat::Cp932Length(folder) >= kFolderPathLimit;
-}
 
 // Whether the name ends in the extension (".csv"), without regard to case.
 bool HasExtension(std::string_view name, std::string_view ext) {
@@ -308,13 +304,13 @@ void SyncWithOutsideFolder(CRegData& settings, CDataDoc& data, SyncDirection dir
 
     std::string folder;
     if (data.DataFolder().Get(folder) <= 0) return;
-    if (TooLong(folder)) {
+    if (IsFolderPathTooLong(folder)) {
         MessageBoxOk(folder);
         return;
     }
     std::string outside;
     if (settings.GetOutsideFolder(outside, CDataFolder::kPathBytes) == 0) return;
-    if (TooLong(outside)) {
+    if (IsFolderPathTooLong(outside)) {
         MessageBoxOk(outside);
         return;
     }

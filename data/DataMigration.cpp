@@ -1,4 +1,4 @@
-#include "app/core/DataMigration.h"
+#include "data/DataMigration.h"
 
 #include <filesystem>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "views/core/FolderQuery.h"
+#include "doc/FolderQuery.h"
 
-#include "views/core/FolderTree.h"
+#include "doc/FolderTree.h"
 
 FolderFill FolderFillOf(int kind, uint32_t sheet) {
     switch (kind) {

@@ -1,4 +1,4 @@
-#include "chart/GraphBase.h"
+#include "gui/GraphBase.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/core/AppFlags.h"
+#include "doc/AppFlags.h"
 
 unsigned DpiFlags(int dpi) {
     if (dpi >= 192) return appflag::kDpi192 | appflag::kDpi144 | appflag::kDpi120;

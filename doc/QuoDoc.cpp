@@ -1,24 +1,25 @@
-#include "app/core/QuoDoc.h"
+#include "doc/QuoDoc.h"
 
-#include "app/core/TradeDialogs.h"
+#include "doc/TradeDialogs.h"
 
 #include <algorithm>
 #include <atomic>
 
-#include "app/core/DataFolderSync.h"
-#include "app/core/TradeDialogs.h"
+#include "data/DataFolder.h"
 #include "data/common/Helpers.h"
 #include "data/common/MessageBox.h"
 #include "data/lists/Quote.h"
 #include "data/stock/Stock.h"
+#include "doc/DataFolderSync.h"
+#include "doc/FolderQuery.h"
+#include "doc/FolderTree.h"
+#include "doc/TradeDialogs.h"
 #include "platform/Cp932.h"
 #include "platform/FileCopy.h"
 #include "platform/FileSystemKind.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/RecordLock.h"
-#include "views/core/FolderQuery.h"
-#include "views/core/FolderTree.h"
 
 namespace {
 
@@ -45,10 +46,6 @@ private:
 
 bool IsMarketKind(int kind) {
     return kind >= 1 && kind <= 4;
-}
-
-bool TooLong(const std::string& folder) {
-    return plat::Cp932Length(folder) >= kFolderPathLimit;
 }
 
 // The rows of a drop that belong to a list of the given row flag; a summary row never moves.
@@ -117,7 +114,7 @@ bool CQuoDoc::ResetDataFiles() {
     // folder of each), so nothing changes the current directory.
     std::string folder;
     if (data_.DataFolder().Get(folder) <= 0) return false;
-    if (TooLong(folder)) {
+    if (IsFolderPathTooLong(folder)) {
         MessageBoxOk(folder);
         return false;
     }
@@ -128,7 +125,7 @@ bool CQuoDoc::ResetDataFiles() {
     std::string install;
     if (settings_.GetInstallFolder(install, CDataFolder::kPathBytes) == 0 || install.empty())
         return true;
-    if (TooLong(install)) {
+    if (IsFolderPathTooLong(install)) {
         MessageBoxOk(install);
         return true;
     }

@@ -1,13 +1,13 @@
-#include "app/core/VersionNotice.h"
+#include "update/VersionNotice.h"
 
 #include <algorithm>
 #include <mutex>
 
-#include "app/core/AppFlags.h"
-#include "app/core/DataMigration.h"
-#include "app/core/UpdateEngine.h"
+#include "data/DataMigration.h"
 #include "data/common/MessageBox.h"
 #include "data/settings/RegData.h"
+#include "doc/AppFlags.h"
+#include "doc/IUpdateEngine.h"
 #include "platform/Messages.h"
 
 namespace {

@@ -1,13 +1,9 @@
-// The built-in sound (the update's completion chime), behind a seam tests fake.
+// The built-in sound (the update's completion chime) as the windows play it.
 #pragma once
 
 #include <string_view>
 
-class ISoundPlayer {
-public:
-    virtual ~ISoundPlayer() = default;
-    virtual void PlayBuiltIn() = 0;
-};
+#include "doc/SoundPlayer.h"
 
 // The running program's player (wxSound from the embedded WAVE, or the bell when the desktop
 // has no sound back end). Played on the UI thread. Tests install their own; null puts the

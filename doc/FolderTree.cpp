@@ -1,4 +1,4 @@
-#include "views/core/FolderTree.h"
+#include "doc/FolderTree.h"
 
 #include <algorithm>
 #include <iterator>
@@ -8,8 +8,8 @@
 #include "data/lists/DocSelect.h"
 #include "data/stock/Stock.h"
 #include "data/universe/FolderNumbers.h"
+#include "doc/FolderFiles.h"
 #include "platform/Cp932.h"
-#include "views/core/FolderFiles.h"
 
 namespace {
 

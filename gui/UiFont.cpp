@@ -1,4 +1,4 @@
-#include "app/UiFont.h"
+#include "gui/UiFont.h"
 
 #include <optional>
 #include <string>
@@ -6,9 +6,9 @@
 #include <wx/fontenum.h>
 #include <wx/settings.h>
 
-#include "app/core/AppFlags.h"
 #include "app/core/UiFontChoice.h"
 #include "data/settings/RegData.h"
+#include "doc/AppFlags.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "views/core/FolderFiles.h"
+#include "doc/FolderFiles.h"
 
 #include <cstdio>
 #include <memory>

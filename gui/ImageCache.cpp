@@ -1,4 +1,4 @@
-#include "app/ImageCache.h"
+#include "gui/ImageCache.h"
 
 #include <cstdlib>
 #include <string>
@@ -6,8 +6,8 @@
 #include <wx/bmpbndl.h>
 #include <wx/settings.h>
 
-#include "app/EmbeddedResources.h"
-#include "app/core/AppFlags.h"
+#include "doc/AppFlags.h"
+#include "gui/EmbeddedResources.h"
 
 namespace {
 

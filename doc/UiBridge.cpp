@@ -1,9 +1,9 @@
-#include "app/core/UiBridge.h"
+#include "doc/UiBridge.h"
 
 #include <array>
 #include <utility>
 
-#include "app/core/FrameInterface.h"
+#include "doc/FrameInterface.h"
 
 struct CUiBridge::State {
     // Read when a posted call runs; set on the UI thread. The lock keeps a test or a late

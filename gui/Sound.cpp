@@ -1,6 +1,6 @@
-#include "app/Sound.h"
+#include "gui/Sound.h"
 
-#include "app/EmbeddedResources.h"
+#include "gui/EmbeddedResources.h"
 
 #include <wx/sound.h>
 #include <wx/utils.h>

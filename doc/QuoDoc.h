@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "app/core/BusyScope.h"
-#include "app/core/FrameInterface.h"
-#include "app/core/UpdateEngine.h"
-#include "app/core/ViewInterfaces.h"
 #include "data/DataDoc.h"
 #include "data/money/Calc.h"
-#include "update/CalendarDateHolder.h"
+#include "doc/BusyScope.h"
+#include "doc/CalendarDateHolder.h"
+#include "doc/FrameInterface.h"
+#include "doc/IUpdateEngine.h"
+#include "doc/ViewInterfaces.h"
 
 class CQuote;
 class CStock;
@@ -38,8 +38,6 @@ constexpr std::chrono::milliseconds kWorkerJoinBound{10000};
 // Start-up refuses a data folder on a Windows network share.
 constexpr const char* kNetworkDriveRefusal =
     "ネットワークドライブからは、【ミレル】を起動できません";
-// A data or install folder whose CP932 form has this many bytes or more is not used.
-constexpr size_t kFolderPathLimit = 130;
 // The shipped files copied into the data folder when the install folder's copy is newer, in
 // this order.
 constexpr const char* kShippedFiles[] = {"MARKET.CSV", "YUTAI.CSV", "EVENT.CSV",
