@@ -13,7 +13,7 @@
 #include "data/store/ChartDB.h"
 #include "doc/QuoDoc.h"
 #include "platform/FileCopy.h"
-#include "tests/app/QuoDocFakes.h"
+#include "tests/doc/QuoDocFakes.h"
 
 namespace fs = std::filesystem;
 using namespace quodoctest;

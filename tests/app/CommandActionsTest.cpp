@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "QuoDocFakes.h"
+#include "tests/doc/QuoDocFakes.h"
 #include "data/lists/DocSelect.h"
 #include "data/universe/UserMarks.h"
 

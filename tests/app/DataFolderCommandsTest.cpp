@@ -13,7 +13,7 @@
 #include "doc/DataFolderSync.h"
 #include "doc/FolderTree.h"
 #include "doc/QuoDoc.h"
-#include "tests/app/QuoDocFakes.h"
+#include "tests/doc/QuoDocFakes.h"
 
 namespace fs = std::filesystem;
 using namespace quodoctest;

@@ -16,7 +16,7 @@
 #include "doc/QuoDoc.h"
 #include "doc/TradeDialogs.h"
 #include "platform/Clock.h"
-#include "tests/app/QuoDocFakes.h"
+#include "tests/doc/QuoDocFakes.h"
 
 using namespace quodoctest;
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/QuoDocFakes.h"
+#include "tests/doc/QuoDocFakes.h"
 #include "data/lists/DocSelect.h"
 #include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"

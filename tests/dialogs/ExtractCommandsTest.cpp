@@ -8,7 +8,7 @@
 #include "data/universe/DocCom.h"
 #include "dialogs/core/ExtractCommands.h"
 #include "doc/QuoDoc.h"
-#include "tests/app/QuoDocFakes.h"
+#include "tests/doc/QuoDocFakes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/QuoDocFakes.h"
+#include "tests/doc/QuoDocFakes.h"
 #include "data/lists/DocFolio.h"
 #include "data/lists/DocHist.h"
 #include "data/lists/DocSelect.h"

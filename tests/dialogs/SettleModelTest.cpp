@@ -9,7 +9,7 @@
 #include "data/money/DocSec.h"
 #include "data/settings/RegData.h"
 #include "dialogs/core/SettleModel.h"
-#include "tests/app/QuoDocFakes.h"
+#include "tests/doc/QuoDocFakes.h"
 
 using namespace quodoctest;
 using S = CSettleModel;

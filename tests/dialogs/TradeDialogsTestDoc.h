@@ -10,7 +10,7 @@
 #include "dialogs/core/TradeKit.h"
 #include "doc/QuoDoc.h"
 #include "platform/Clock.h"
-#include "tests/app/QuoDocFakes.h"
+#include "tests/doc/QuoDocFakes.h"
 
 namespace tradetest {
 

@@ -11,7 +11,7 @@
 #include "dialogs/core/TradeKit.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
-#include "tests/app/QuoDocFakes.h"
+#include "tests/doc/QuoDocFakes.h"
 
 TEST(TradeKit, NumberFieldsReadTheWholeTextOrZero) {
     struct Case {

@@ -16,7 +16,7 @@
 #include "doc/QuoDoc.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"
-#include "tests/app/QuoDocFakes.h"
+#include "tests/doc/QuoDocFakes.h"
 #include "views/core/FormLayout.h"
 #include "views/core/FormModel.h"
 

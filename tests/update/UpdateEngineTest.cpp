@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "QuoDocFakes.h"
+#include "tests/doc/QuoDocFakes.h"
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "data/store/ChartDB.h"

@@ -33,7 +33,7 @@ std::string Sjis(const std::string& utf8) {
     return plat::Utf8ToCp932(utf8);
 }
 
-class StockFilesTest : public testenv::TempHomeTest {
+class StockTextEditTest : public testenv::TempHomeTest {
 protected:
     void SetUp() override {
         ASSERT_NE(reg_.Open(kProductKey), 0);
@@ -65,7 +65,7 @@ protected:
 
 }  // namespace
 
-TEST_F(StockFilesTest, PathsTakeOnlyCheckedCodes) {
+TEST_F(StockTextEditTest, PathsTakeOnlyCheckedCodes) {
     EXPECT_EQ(stockfile::EventFilePath("7203"), Path("event/e7203.csv"));
     EXPECT_EQ(stockfile::MemoFilePath("7203"), stock_.MemoFilePath());
     for (const char* bad : {"", "72", "../x", "72/3", "7203x", "abcd"}) {
@@ -89,7 +89,7 @@ TEST_F(StockFilesTest, PathsTakeOnlyCheckedCodes) {
 
 // One table of the load and save rules: files before, the field's text as loaded, the user's
 // edit (none: not typed), then files, memo flag and MEMO.TXT's mark after, and the messages.
-TEST_F(StockFilesTest, LoadAndSaveRules) {
+TEST_F(StockTextEditTest, LoadAndSaveRules) {
     const std::string big(40000, 'a');
     struct Case {
         const char* name;
@@ -251,7 +251,7 @@ TEST_F(StockFilesTest, LoadAndSaveRules) {
 
 // Typing may not grow the text past the larger of the limit and the loaded size; deleting is
 // always allowed.
-TEST_F(StockFilesTest, TheLimitIsTheLargerOfTheFieldAndTheLoadedFile) {
+TEST_F(StockTextEditTest, TheLimitIsTheLargerOfTheFieldAndTheLoadedFile) {
     CStockTextEdit edit;
     edit.Load(&stock_, stockfile::kMemoPage);
     EXPECT_EQ(edit.Limit(), stockfile::kEditLimit);
@@ -267,7 +267,7 @@ TEST_F(StockFilesTest, TheLimitIsTheLargerOfTheFieldAndTheLoadedFile) {
 
 // A failed write is reported and leaves the old file; an undecodable file is kept as .ERR
 // before the first write, and a .ERR that cannot be made stops the write.
-TEST_F(StockFilesTest, AFailedWriteIsShownAndLeavesTheOldFile) {
+TEST_F(StockTextEditTest, AFailedWriteIsShownAndLeavesTheOldFile) {
     Put("memo/m7203.txt", "old");
     stock_.SetHasMemo(true, false);
     CStockTextEdit edit;
@@ -293,7 +293,7 @@ TEST_F(StockFilesTest, AFailedWriteIsShownAndLeavesTheOldFile) {
 
 // A file that is there but cannot be read shows an empty field that takes no typing, and nothing
 // is ever saved over it; once it reads again it loads as before.
-TEST_F(StockFilesTest, AFileThatCannotBeReadIsNeverSavedOver) {
+TEST_F(StockTextEditTest, AFileThatCannotBeReadIsNeverSavedOver) {
     const std::string events = Sjis(kHeader + "\r\n2024/01/05,1,決算\r\n");
     Put("memo/m7203.txt", "keep me");
     Put("event/e7203.csv", events);
@@ -321,7 +321,7 @@ TEST_F(StockFilesTest, AFileThatCannotBeReadIsNeverSavedOver) {
     EXPECT_FALSE(edit.LoadFailed());
 }
 
-TEST_F(StockFilesTest, NothingIsBoundWithoutAStockOfAFourCharacterCode) {
+TEST_F(StockTextEditTest, NothingIsBoundWithoutAStockOfAFourCharacterCode) {
     CStockTextEdit edit;
     EXPECT_EQ(edit.Load(nullptr, stockfile::kEventPage), "");
     edit.MarkChanged();

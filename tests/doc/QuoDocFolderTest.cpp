@@ -10,7 +10,7 @@
 #include "data/stock/Stock.h"
 #include "doc/FolderQuery.h"
 #include "doc/QuoDoc.h"
-#include "tests/app/QuoDocFakes.h"
+#include "tests/doc/QuoDocFakes.h"
 
 using namespace quodoctest;
 

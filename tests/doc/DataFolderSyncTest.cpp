@@ -14,7 +14,7 @@
 
 #include "doc/DataFolderSync.h"
 #include "doc/QuoDoc.h"
-#include "tests/app/QuoDocFakes.h"
+#include "tests/doc/QuoDocFakes.h"
 
 namespace fs = std::filesystem;
 using namespace quodoctest;

@@ -13,7 +13,7 @@
 #include "platform/MessageDispatcher.h"
 #include "platform/RecordLock.h"
 #include "support/FakeUiThread.h"
-#include "tests/app/QuoDocFakes.h"
+#include "tests/doc/QuoDocFakes.h"
 
 namespace fs = std::filesystem;
 using namespace quodoctest;
