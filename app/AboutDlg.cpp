@@ -5,6 +5,7 @@
 
 #include "dialogs/DlgContract.h"
 #include "doc/AppFlags.h"
+#include "doc/CommandIds.h"
 #include "gui/ImageCache.h"
 
 namespace {
@@ -82,7 +83,7 @@ void CAboutDlg::OnLinkClick(wxMouseEvent& event) {
     // The main window opens the page, as its menu command would.
     wxWindow* main = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
     if (main != nullptr && main != this) {
-        wxCommandEvent command(wxEVT_MENU, dlgid::kOpenHomePage);
+        wxCommandEvent command(wxEVT_MENU, cmd::kProductHome);
         command.SetEventObject(this);
         wxPostEvent(main, command);
     }

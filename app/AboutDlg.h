@@ -1,5 +1,5 @@
 // The About box: program name, version, the maker's notice and contact, and the product's
-// home-page link (command 32891 to the main window); "契約書..." opens the terms viewer.
+// home-page link (kProductHome to the main window); "契約書..." opens the terms viewer.
 #pragma once
 
 #include "dialogs/DlgBase.h"
@@ -11,7 +11,6 @@ constexpr int kAboutName = 1054;      // "【株価ブラウザミレル】"
 constexpr int kAboutNotice = 1055;    // the maker's notice
 constexpr int kAboutContact = 1056;   // the maker's contact
 constexpr int kAboutContract = 1151;  // "契約書..."
-constexpr int kOpenHomePage = 32891;  // the main window's command the link sends
 }  // namespace dlgid
 
 class CAboutDlg : public CDlgMeiryo {

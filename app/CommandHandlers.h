@@ -118,7 +118,7 @@ private:
     void OnFolderCommand(int id);
     void OnWatchAdd(int id);
     void OnProperties(int id);
-    // Commands 32792 and 32794, and the trading dialogs the document runs.
+    // kFolioAdd and kHistAdd, and the trading dialogs the document runs.
     void InstallTradeCommands();
     // The notified-stocks window's commands and the calculators.
     void OnShowExtract(int id);

@@ -16,6 +16,7 @@
 #include "dialogs/DlgExtract.h"
 #include "dialogs/DlgProp.h"
 #include "doc/AppFlags.h"
+#include "doc/CommandIds.h"
 #include "doc/QuoDoc.h"
 #include "gui/ImageCache.h"
 #include "platform/Clock.h"
@@ -102,20 +103,22 @@ CMainFrame::CMainFrame(CRegData& settings, CQuoDoc& doc, CUiBridge* bridge,
         if (activated_) UpdateStatusBar();
         e.Skip();
     });
-    Bind(wxEVT_MENU, &CMainFrame::OnToolBarSizeCommand, this, 33003, 33008);
-    Bind(wxEVT_MENU, &CMainFrame::OnTabSizeCommand, this, 33009, 33013);
+    Bind(wxEVT_MENU, &CMainFrame::OnToolBarSizeCommand, this, cmd::kToolBarAuto,
+         cmd::kToolBarHidden);
+    Bind(wxEVT_MENU, &CMainFrame::OnTabSizeCommand, this, cmd::kTabAuto, cmd::kTabLargest);
     // Their check marks come with every other command's (CCommandHandlers).
-    for (int command : {32807, 32808, 32809, 32810, 32976})
+    for (int command : {cmd::kLayoutWide, cmd::kLayoutCompact, cmd::kLayoutClassic,
+                        cmd::kLayoutDual, cmd::kLayoutChartWide})
         Bind(wxEVT_MENU, &CMainFrame::OnLayoutCommand, this, command);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, kCmdExit);
+        wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, cmd::kAppExit);
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {
             statusBar_->Show(!statusBar_->IsShown());
             SendSizeEvent();
         },
-        kCmdStatusBar);
+        cmd::kStatusBar);
 }
 
 CMainFrame::~CMainFrame() {
@@ -350,7 +353,7 @@ void CMainFrame::ShowUpdateFinished(int kind) {
 
 void CMainFrame::NoticeNewVersion() {
     ::NoticeNewVersion(TheAppFlags(), settings_, doc_->UpdateEngine(), versionCheck_.load() != 0,
-                       [this] { PostCommand(kCmdProductHome); });
+                       [this] { PostCommand(cmd::kProductHome); });
 }
 
 void CMainFrame::ShowExtract(const std::vector<CStock*>& stocks, int mode) {
@@ -449,14 +452,14 @@ void CMainFrame::OnCharHook(wxKeyEvent& event) {
     if (key == WXK_ESCAPE && !event.ControlDown() && !event.ShiftDown()) {
         IUpdateEngine* engine = Engine();
         if (engine && engine->IsUpdating()) {
-            PostCommand(kCmdStop);  // and Esc's own command does not run
+            PostCommand(cmd::kCancelUpdate);  // and Esc's own command does not run
             return;
         }
     }
     if (key == 'C' && event.ControlDown() && !event.AltDown() && !event.ShiftDown()) {
         IListView* list = doc_ ? doc_->ListView() : nullptr;
         if (list && list->HasFocus()) {
-            PostCommand(kCmdListCopy);
+            PostCommand(cmd::kCopyList);
             return;
         }
     }

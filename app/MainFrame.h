@@ -39,13 +39,6 @@ class IUpdateEngine;
 
 class CMainFrame : public wxFrame, public IMainFrame, public IUpdateReceiver {
 public:
-    // Commands the frame sends or handles by number.
-    static constexpr int kCmdStop = 32781;
-    static constexpr int kCmdListCopy = 32796;
-    static constexpr int kCmdProductHome = 32891;
-    static constexpr int kCmdExit = 57665;
-    static constexpr int kCmdStatusBar = 59393;
-
     // The base title is the program's title with its version ("【ミレルv10.10】").
     CMainFrame(CRegData& settings, CQuoDoc& doc, CUiBridge* bridge, const std::string& baseTitle);
     ~CMainFrame() override;

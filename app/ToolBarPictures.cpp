@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "doc/CommandIds.h"
+
 namespace {
 
 // Drawing in a 16-unit square, scaled to the button's picture.
@@ -90,22 +92,22 @@ void DrawToolPicture(wxGraphicsContext& gc, int command, double x, double y, dou
                      bool disabled) {
     CPen16 d(gc, x, y, side, disabled);
     switch (command) {
-        case 32777:  // 更新
+        case cmd::kUpdateFolder:  // 更新
             d.CircleArrow(kGreen, 5.5);
             break;
-        case 32778:  // 注更新: the watch list's update
+        case cmd::kUpdateWatch:  // 注更新: the watch list's update
             d.CircleArrow(kOrange, 5.5);
             d.NoStroke();
             d.Fill(kOrange);
             d.Circle(8, 8, 1.8);
             break;
-        case 32779:  // 全更新
+        case cmd::kUpdateAll:  // 全更新
             d.CircleArrow(kBlue, 6);
             d.Stroke(kBlue, 1.5);
             d.NoFill();
             d.Circle(8, 8, 2.6);
             break;
-        case 32781:  // 中止
+        case cmd::kCancelUpdate:  // 中止
             d.NoStroke();
             d.Fill(kRed);
             d.Polygon({{5, 1.5},
@@ -119,7 +121,7 @@ void DrawToolPicture(wxGraphicsContext& gc, int command, double x, double y, dou
             d.Fill(kWhite);
             d.Rect(4.5, 7, 7, 2);
             break;
-        case 32790: {  // 注目
+        case cmd::kWatchAdd: {  // 注目
             d.Stroke(0xB07F00, 0.8);
             d.Fill(kGold);
             wxGraphicsPath p = d.Path();
@@ -135,14 +137,14 @@ void DrawToolPicture(wxGraphicsContext& gc, int command, double x, double y, dou
             d.Draw(p);
             break;
         }
-        case 32990:  // ふせん
+        case cmd::kFusenStep:  // ふせん
             d.Stroke(0xB89A1E, 0.8);
             d.Fill(kYellow);
             d.Polygon({{2.5, 2}, {13.5, 2}, {13.5, 10}, {9.5, 14}, {2.5, 14}});
             d.Fill(0xE2C23C);
             d.Polygon({{13.5, 10}, {9.5, 10}, {9.5, 14}});
             break;
-        case 32792:  // 売買: buy and sell
+        case cmd::kFolioAdd:  // 売買: buy and sell
             d.NoStroke();
             d.Fill(kRed);
             d.Polygon({{4.5, 1.5}, {8.5, 6.5}, {6, 6.5}, {6, 14}, {3, 14}, {3, 6.5}, {0.5, 6.5}});
@@ -150,7 +152,7 @@ void DrawToolPicture(wxGraphicsContext& gc, int command, double x, double y, dou
             d.Polygon(
                 {{11.5, 14.5}, {15.5, 9.5}, {13, 9.5}, {13, 2}, {10, 2}, {10, 9.5}, {7.5, 9.5}});
             break;
-        case 32794:  // 口座: a passbook
+        case cmd::kHistAdd:  // 口座: a passbook
             d.Stroke(0x1F4E8C, 0.8);
             d.Fill(kBlue);
             d.Rect(2.5, 2, 11, 12, 1.2);
@@ -159,7 +161,7 @@ void DrawToolPicture(wxGraphicsContext& gc, int command, double x, double y, dou
             d.Rect(5, 5, 6, 1.6);
             d.Rect(5, 8, 6, 1.2);
             break;
-        case 32927:  // 通知: a letter
+        case cmd::kShowExtract:  // 通知: a letter
             d.Stroke(0x1F4E8C, 1);
             d.Fill(kWhite);
             d.Rect(1.5, 3.5, 13, 9, 1);
@@ -172,12 +174,12 @@ void DrawToolPicture(wxGraphicsContext& gc, int command, double x, double y, dou
                 d.Draw(p);
             }
             break;
-        case 32816:  // 削除
+        case cmd::kDelete:  // 削除
             d.Stroke(kRed, 2.6);
             d.Line(3.5, 3.5, 12.5, 12.5);
             d.Line(12.5, 3.5, 3.5, 12.5);
             break;
-        case 32817:  // 損益: bars
+        case cmd::kCalcProfit:  // 損益: bars
             d.NoStroke();
             d.Fill(kRed);
             d.Rect(1.5, 9, 3.5, 5.5);
@@ -186,7 +188,7 @@ void DrawToolPicture(wxGraphicsContext& gc, int command, double x, double y, dou
             d.Fill(kBlue);
             d.Rect(11, 2, 3.5, 12.5);
             break;
-        case 32818:  // 財務: a statement
+        case cmd::kCalcRatios:  // 財務: a statement
             d.Stroke(kInk, 0.8);
             d.Fill(kWhite);
             d.Polygon({{3, 1.5}, {10.5, 1.5}, {13, 4}, {13, 14.5}, {3, 14.5}});
@@ -195,7 +197,7 @@ void DrawToolPicture(wxGraphicsContext& gc, int command, double x, double y, dou
             d.Line(5, 8.5, 11, 8.5);
             d.Line(5, 11, 9, 11);
             break;
-        case 32819:  // 値幅: a price range
+        case cmd::kCalcStop:  // 値幅: a price range
             d.Stroke(kPurple, 1.6);
             d.Line(4, 1.5, 12, 1.5);
             d.Line(4, 14.5, 12, 14.5);
@@ -205,14 +207,14 @@ void DrawToolPicture(wxGraphicsContext& gc, int command, double x, double y, dou
             d.Polygon({{8, 2.5}, {10.8, 6}, {5.2, 6}});
             d.Polygon({{8, 13.5}, {10.8, 10}, {5.2, 10}});
             break;
-        case 32864:  // ホーム
+        case cmd::kLinkHome:  // ホーム
             d.NoStroke();
             d.Fill(kBlue);
             d.Polygon({{8, 1.5}, {15, 8}, {13, 8}, {13, 14.5}, {3, 14.5}, {3, 8}, {1, 8}});
             d.Fill(kWhite);
             d.Rect(6.5, 9.5, 3, 5);
             break;
-        case 32832:  // 株価: a price line
+        case cmd::kLinkQuote:  // 株価: a price line
             d.Stroke(kInk, 1);
             d.Line(1.5, 1.5, 1.5, 14.5);
             d.Line(1.5, 14.5, 14.5, 14.5);
@@ -227,7 +229,7 @@ void DrawToolPicture(wxGraphicsContext& gc, int command, double x, double y, dou
                 d.Draw(p);
             }
             break;
-        case 32917:  // ニュース: a paper
+        case cmd::kLinkNews:  // ニュース: a paper
             d.Stroke(kInk, 0.8);
             d.Fill(kWhite);
             d.Rect(1.5, 2, 13, 12, 0.8);
@@ -240,7 +242,7 @@ void DrawToolPicture(wxGraphicsContext& gc, int command, double x, double y, dou
             d.Line(3.5, 10, 12.5, 10);
             d.Line(3.5, 12, 12.5, 12);
             break;
-        case 32872:  // 決算: a calendar
+        case cmd::kLinkIr:  // 決算: a calendar
             d.Stroke(kInk, 0.8);
             d.Fill(kWhite);
             d.Rect(1.5, 2.5, 13, 12, 1);
@@ -251,7 +253,7 @@ void DrawToolPicture(wxGraphicsContext& gc, int command, double x, double y, dou
             for (int r = 0; r < 2; ++r)
                 for (int c = 0; c < 3; ++c) d.Rect(4 + c * 3.2, 8 + r * 3, 1.8, 1.6);
             break;
-        case 32892:  // 優待: a present
+        case cmd::kLinkBenefits:  // 優待: a present
             d.NoStroke();
             d.Fill(kRed);
             d.Rect(2, 6, 12, 8.5, 0.8);
@@ -264,7 +266,7 @@ void DrawToolPicture(wxGraphicsContext& gc, int command, double x, double y, dou
             d.Circle(6, 2.8, 1.6);
             d.Circle(10, 2.8, 1.6);
             break;
-        case 32863:  // 掲示板: speech
+        case cmd::kLinkBoard:  // 掲示板: speech
             d.NoStroke();
             d.Fill(kTeal);
             d.Rect(1, 1.5, 14, 10, 2.5);

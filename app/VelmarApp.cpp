@@ -16,6 +16,7 @@
 #include "dialogs/DlgWizard.h"
 #include "dialogs/core/OptionsEffects.h"
 #include "doc/AppFlags.h"
+#include "doc/CommandIds.h"
 #include "doc/QuoDoc.h"
 #include "gui/DragData.h"
 #include "gui/ImageCache.h"
@@ -53,7 +54,7 @@ wxString SingleInstanceName() {
 
 CVelmarApp::CVelmarApp() : askTerms_(AskTermsOfUse) {
     RegisterRegData(&regData_);
-    Bind(wxEVT_MENU, &CVelmarApp::OnAbout, this, kCmdAbout);
+    Bind(wxEVT_MENU, &CVelmarApp::OnAbout, this, cmd::kAppAbout);
 }
 
 CVelmarApp::~CVelmarApp() {

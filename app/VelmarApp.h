@@ -30,8 +30,6 @@ wxString SingleInstanceName();
 // is the whole start-up, in order; OnExit releases what it took.
 class CVelmarApp : public wxApp {
 public:
-    static constexpr int kCmdAbout = 57664;
-
     CVelmarApp();
     ~CVelmarApp() override;
 

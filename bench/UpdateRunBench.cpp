@@ -1,6 +1,6 @@
 // A whole quote update of 4,000 stocks from the local test site, with no pause between pages:
-// through the single worker (the all-stocks update, 32779) and through the four workers (the
-// watch-list update, 32778), into a fresh data folder (every chart file is made), then once
+// through the single worker (the all-stocks update, kUpdateAll) and through the four workers (the
+// watch-list update, kUpdateWatch), into a fresh data folder (every chart file is made), then once
 // more over the same stocks ("again": the files are there, as on any later day's update).
 // Reports stocks/s and, for the first run, where a stock's time goes: HTTP (timed around every
 // page fetch during the update), parsing (the same pages read again) and storing (the quote
@@ -182,7 +182,7 @@ double StoreSecondsPerStock(CQuoDoc& doc, const std::vector<CStock*>& stocks,
 
 void BM_QuoteUpdateFromLocalSite(benchmark::State& state) {
     const int command = static_cast<int>(state.range(0));
-    const bool four = command == updcmd::kUpdateWatchList;
+    const bool four = command == cmd::kUpdateWatch;
     testenv::TempHome home;
     testenv::ScopedEnv noProxy("http_proxy", nullptr);
     WriteMaster(home.Path("data/vantrel soft/mirel"));
@@ -279,8 +279,8 @@ void BM_QuoteUpdateFromLocalSite(benchmark::State& state) {
 }
 BENCHMARK(BM_QuoteUpdateFromLocalSite)
     ->ArgName("command")
-    ->Arg(updcmd::kUpdateAllStocks)
-    ->Arg(updcmd::kUpdateWatchList)
+    ->Arg(cmd::kUpdateAll)
+    ->Arg(cmd::kUpdateWatch)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

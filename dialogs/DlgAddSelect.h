@@ -60,5 +60,5 @@ std::vector<wxTreeItemId> FillWatchFolderTree(wxTreeCtrl* tree,
                                               const std::vector<WatchFolderItem>& folders,
                                               int chosen);
 
-// Command 32790: 504 with fewer than two rows selected, else 505; modal.
+// kWatchAdd: 504 with fewer than two rows selected, else 505; modal.
 void RunAddSelectDialog(wxWindow* parent, CQuoDoc& doc);

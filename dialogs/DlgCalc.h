@@ -1,7 +1,7 @@
-// The three modal calculators (profit and loss 32817, financial ratios 32818, stop prices
-// 32819) as windows over their models (dialogs/core/Calc*.h). CDlgCalcBase only copies: a
-// field's change goes to the model, the model's texts come back to every control; "終了" ends
-// the dialog with OK. Nothing is written anywhere.
+// The three modal calculators (profit and loss, financial ratios, stop prices) as windows over
+// their models (dialogs/core/Calc*.h). CDlgCalcBase only copies: a field's change goes to the
+// model, the model's texts come back to every control; "終了" ends the dialog with OK. Nothing is
+// written anywhere.
 //
 // UI thread only.
 #pragma once
@@ -75,5 +75,5 @@ private:
     std::unique_ptr<CCalcZaimu> model_;
 };
 
-// Commands 32817, 32818, 32819: the calculator modally on the list's current row.
+// kCalcProfit, kCalcRatios, kCalcStop: the calculator modally on the list's current row.
 int RunCalculator(wxWindow* parent, CQuoDoc& doc, int command, const calc::Start& start);

@@ -7,6 +7,7 @@
 #include "data/lists/ListColumn.h"
 #include "data/settings/RegData.h"
 #include "data/universe/DocCom.h"
+#include "doc/CommandIds.h"
 #include "doc/QuoDoc.h"
 #include "gui/ImageCache.h"
 #include "gui/Sound.h"
@@ -69,14 +70,10 @@ CDlgExtract::CDlgExtract(wxWindow* parent, CQuoDoc& doc, CRegData& settings)
     SetSize96(wxSize(620, 380));
 
     once_->Bind(wxEVT_CHECKBOX, &CDlgExtract::OnDisplayOnce, this);
-    options->Bind(wxEVT_BUTTON,
-                  [this](wxCommandEvent&) { SendToFrame(extract::kCmdAlarmOptions); });
-    checkWatch->Bind(wxEVT_BUTTON,
-                     [this](wxCommandEvent&) { OnStoredCommand(extract::kCmdCheckWatch); });
-    checkAll->Bind(wxEVT_BUTTON,
-                   [this](wxCommandEvent&) { OnStoredCommand(extract::kCmdCheckAll); });
-    reset->Bind(wxEVT_BUTTON,
-                [this](wxCommandEvent&) { OnStoredCommand(extract::kCmdResetSignals); });
+    options->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SendToFrame(cmd::kOptionAlarm); });
+    checkWatch->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnStoredCommand(cmd::kCheckWatch); });
+    checkAll->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnStoredCommand(cmd::kCheckAll); });
+    reset->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnStoredCommand(cmd::kResetSignals); });
     close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(true); });
     // Esc and the close box: hidden and marked, the position not stored.
     Bind(
@@ -192,7 +189,7 @@ void CDlgExtract::OnStoredCommand(int command) {
     // The Update that the command runs shows the window where it is now.
     StorePosition();
     SendToFrame(command);
-    if (command == extract::kCmdResetSignals) SendToFrame(extract::kCmdShowExtract);
+    if (command == cmd::kResetSignals) SendToFrame(cmd::kShowExtract);
 }
 
 void CDlgExtract::Close(bool storePosition) {

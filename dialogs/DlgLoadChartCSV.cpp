@@ -75,7 +75,7 @@ CDlgLoadChartCSV::CDlgLoadChartCSV(CQuoDoc* document, wxWindow* parent)
 }
 
 CDlgLoadChartCSV::~CDlgLoadChartCSV() {
-    // The document forgets the window once it is gone, so the next 33002 makes a new one.
+    // The document forgets the window once it is gone, so the next kImportChartCsv makes a new one.
     if (document_ != nullptr && document_->ImportDialog() == this)
         document_->SetImportDialog(nullptr);
 }

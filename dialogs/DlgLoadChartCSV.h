@@ -40,5 +40,5 @@ private:
     wxButton* historyButton_ = nullptr;
 };
 
-// Command 33002: raises the open import window, or opens one for the document. The window.
+// kImportChartCsv: raises the open import window, or opens one for the document. The window.
 CDlgLoadChartCSV* OpenChartCsvImport(wxWindow* parent, CQuoDoc& doc);

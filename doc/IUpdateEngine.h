@@ -33,8 +33,8 @@ public:
     // The latest released version number (1010 for 10.10); 0 when the download fails.
     virtual int FetchLatestVersion() = 0;
 
-    // The starter (or the stop) of an update command (32777-32786, 32944); false when the
-    // engine has no such command. Without an engine nothing starts.
+    // The starter (or the stop) of an update command (the update popup's kUpdate… commands and
+    // kCancelUpdate); false when the engine has no such command. Without an engine nothing starts.
     virtual bool RunCommand(int /*command*/) { return false; }
 
     // The connection settings changed: these fetchers drop their sessions, so that their next

@@ -132,9 +132,9 @@ public:
     // null or summary row, a row that is no position or is settled, a cancelled dialog, 0
     // shares, or a date with a 0 part.
     void SettlePosition(CQuote* row);
-    // Command 32792: nothing while the accounts are shown; settles the current row of the
-    // portfolio shown when it is an open position; else the position dialog. Command 32794:
-    // the history dialog.
+    // kFolioAdd: nothing while the accounts are shown; settles the current row of the
+    // portfolio shown when it is an open position; else the position dialog. kHistAdd: the
+    // history dialog.
     void OnFolioAddCommand();
     void OnHistAddCommand();
     // The window layer's trading dialogs (not owned; null: none).

@@ -51,6 +51,7 @@
 #include "dialogs/DlgWizard.h"
 #include "dialogs/OptionsPreview.h"
 #include "dialogs/core/OptionsEffects.h"
+#include "doc/CommandIds.h"
 #include "doc/QuoDoc.h"
 #include "platform/Cp932.h"
 #include "platform/Hive.h"
@@ -519,7 +520,7 @@ void ShootUpdate() {
             site->SetFault("/quote/" + hung->code +
                                std::string(pagescan::MarketSuffix(hung->market, hung->code)),
                            hang);
-            wxCommandEvent update(wxEVT_MENU, updcmd::kUpdateFolder);
+            wxCommandEvent update(wxEVT_MENU, cmd::kUpdateFolder);
             frame.ProcessWindowEvent(update);
             for (int i = 0; i < 400 && site->Hanging() == 0; ++i) Pump(25);
             Capture(&frame, "update");
@@ -549,7 +550,7 @@ void ShootTradingWindows() {
         Capture(frame.Extract(), "extract");
         frame.Extract()->Hide();
     });
-    for (int command : {32817, 32818, 32819}) {
+    for (int command : {cmd::kCalcProfit, cmd::kCalcRatios, cmd::kCalcStop}) {
         WithProgram(nullptr, [command](CVelmarApp& app, CMainFrame& frame) {
             FillQuotes(app);
             CQuote row;
@@ -562,9 +563,12 @@ void ShootTradingWindows() {
             row.flags = 0x3;
             const calc::Start start{row.stock ? &row : nullptr, 0};
             CDlgCalcBase* dialog = nullptr;
-            if (command == 32817) dialog = new CDlgCalcSoneki(app.Document(), &frame, start);
-            if (command == 32818) dialog = new CDlgCalcZaimu(app.Document(), &frame, start);
-            if (command == 32819) dialog = new CDlgCalcRange(app.Document(), &frame, start);
+            if (command == cmd::kCalcProfit)
+                dialog = new CDlgCalcSoneki(app.Document(), &frame, start);
+            if (command == cmd::kCalcRatios)
+                dialog = new CDlgCalcZaimu(app.Document(), &frame, start);
+            if (command == cmd::kCalcStop)
+                dialog = new CDlgCalcRange(app.Document(), &frame, start);
             dialog->Show();
             Render(dialog, "calc-" + std::to_string(command));
             dialog->Destroy();
@@ -624,7 +628,7 @@ int main(int argc, char** argv) {
     });
     for (int size = 2; size <= 5; ++size) {
         WithProgram(nullptr, [size](CVelmarApp&, CMainFrame& frame) {
-            wxCommandEvent command(wxEVT_MENU, 33002 + size);
+            wxCommandEvent command(wxEVT_MENU, cmd::kToolBarAuto - 1 + size);
             frame.ProcessWindowEvent(command);
             FitToolBar(frame);
             Capture(frame.ToolBar(), "toolbar-size" + std::to_string(size));

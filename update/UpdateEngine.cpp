@@ -371,16 +371,16 @@ void CUpdateEngine::FollowUps(int command) {
     if (settings.GetZaimu(1)) UpdateFundamentals(true);
     if (!settings.GetUpdateChart(0)) return;
     switch (command) {
-        case updcmd::kUpdateFolder:
+        case cmd::kUpdateFolder:
             UpdateFolderCharts();
             break;
-        case updcmd::kUpdateWatchList:
+        case cmd::kUpdateWatch:
             UpdateWatchListCharts();
             break;
-        case updcmd::kUpdateAllStocks:
+        case cmd::kUpdateAll:
             UpdateAllCharts();
             break;
-        case updcmd::kUpdateSelectedStocks:
+        case cmd::kUpdateSelected:
             UpdateSelectedChart();
             break;
         default:
@@ -391,25 +391,25 @@ void CUpdateEngine::FollowUps(int command) {
 void CUpdateEngine::UpdateSelectedStocks() {
     WaitCursor wait(config_.waitCursor);
     if (!IsQuoteUpdateRunning()) StartQuotes(Sourced(config_.sources.selectedStocks), true, false);
-    FollowUps(updcmd::kUpdateSelectedStocks);
+    FollowUps(cmd::kUpdateSelected);
 }
 
 void CUpdateEngine::UpdateFolder() {
     WaitCursor wait(config_.waitCursor);
     if (!IsQuoteUpdateRunning()) StartQuotes(Sourced(config_.sources.listStocks), true, false);
-    FollowUps(updcmd::kUpdateFolder);
+    FollowUps(cmd::kUpdateFolder);
 }
 
 void CUpdateEngine::UpdateWatchList() {
     WaitCursor wait(config_.waitCursor);
     if (!IsQuoteUpdateRunning()) StartQuotes(WatchListStocks(), false, false);
-    FollowUps(updcmd::kUpdateWatchList);
+    FollowUps(cmd::kUpdateWatch);
 }
 
 void CUpdateEngine::UpdateAllStocks() {
     WaitCursor wait(config_.waitCursor);
     if (!IsQuoteUpdateRunning()) StartQuotes(AllStocks(), true, true);
-    FollowUps(updcmd::kUpdateAllStocks);
+    FollowUps(cmd::kUpdateAll);
 }
 
 void CUpdateEngine::UpdateErrorStocks() {
@@ -475,37 +475,37 @@ void CUpdateEngine::UpdateFundamentals(bool onceADay) {
 
 bool CUpdateEngine::RunCommand(int command) {
     switch (command) {
-        case updcmd::kUpdateFolder:
+        case cmd::kUpdateFolder:
             UpdateFolder();
             return true;
-        case updcmd::kUpdateWatchList:
+        case cmd::kUpdateWatch:
             UpdateWatchList();
             return true;
-        case updcmd::kUpdateAllStocks:
+        case cmd::kUpdateAll:
             UpdateAllStocks();
             return true;
-        case updcmd::kUpdateErrorStocks:
+        case cmd::kUpdateErrorStocks:
             UpdateErrorStocks();
             return true;
-        case updcmd::kCancelUpdate:
+        case cmd::kCancelUpdate:
             CancelUpdate();
             return true;
-        case updcmd::kUpdateFolderCharts:
+        case cmd::kUpdateFolderCharts:
             UpdateFolderCharts();
             return true;
-        case updcmd::kUpdateWatchListCharts:
+        case cmd::kUpdateWatchCharts:
             UpdateWatchListCharts();
             return true;
-        case updcmd::kUpdateAllCharts:
+        case cmd::kUpdateAllCharts:
             UpdateAllCharts();
             return true;
-        case updcmd::kUpdateSelectedStocks:
+        case cmd::kUpdateSelected:
             UpdateSelectedStocks();
             return true;
-        case updcmd::kUpdateSelectedChart:
+        case cmd::kUpdateSelectedChart:
             UpdateSelectedChart();
             return true;
-        case updcmd::kUpdateFundamentals:
+        case cmd::kUpdateFundamentals:
             UpdateFundamentals(false);
             return true;
         default:
@@ -699,7 +699,7 @@ bool CUpdateEngine::RetryErrorStocks() {
     }
     if (errors >= 1 && errors < kErrorStop) {
         SetRetryDone();
-        if (config_.postCommand) config_.postCommand(updcmd::kUpdateErrorStocks);
+        if (config_.postCommand) config_.postCommand(cmd::kUpdateErrorStocks);
         return true;
     }
     if (errors >= kErrorStop) MessageBoxOk(kTwentyErrorsMessage);

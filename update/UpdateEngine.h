@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "doc/CommandIds.h"
 #include "doc/IUpdateEngine.h"
 #include "update/DocParse.h"
 
@@ -43,20 +44,6 @@ class CalendarDateHolder;
 
 // The 20-error message of the quote update.
 extern const char kTwentyErrorsMessage[];
-
-namespace updcmd {
-constexpr int kUpdateFolder = 32777;
-constexpr int kUpdateWatchList = 32778;
-constexpr int kUpdateAllStocks = 32779;
-constexpr int kUpdateErrorStocks = 32780;
-constexpr int kCancelUpdate = 32781;
-constexpr int kUpdateFolderCharts = 32782;
-constexpr int kUpdateWatchListCharts = 32783;
-constexpr int kUpdateAllCharts = 32784;
-constexpr int kUpdateSelectedStocks = 32785;
-constexpr int kUpdateSelectedChart = 32786;
-constexpr int kUpdateFundamentals = 32944;
-}  // namespace updcmd
 
 // What the chart view shows, taken on the UI thread when a chart run starts, so that the chart
 // workers never read the view. Without a chart view (or with its placeholder): kind 1, single.
@@ -117,7 +104,7 @@ public:
         FetchFactory makeFetch;
         CUiBridge* bridge = nullptr;  // required
         PostToUi postToUi;            // required: the bridge's own poster
-        // Posts a command to the main window (the error-stock retry, 32780).
+        // Posts a command to the main window (the error-stock retry, kUpdateErrorStocks).
         std::function<void(int command)> postCommand;
         UpdateSources sources;
         ISoundPlayer* sound = nullptr;      // the completion sound (the program: &TheSoundPlayer())

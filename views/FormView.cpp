@@ -14,6 +14,7 @@
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"
+#include "doc/CommandIds.h"
 #include "doc/QuoDoc.h"
 #include "gui/ImageCache.h"
 #include "gui/UiFont.h"
@@ -28,7 +29,6 @@ constexpr int kCalendarId = 1325;
 constexpr int kEntryId = 1001;
 constexpr int kListId = 1079;
 constexpr int kTextId = 1161;
-constexpr int kFocusCodeEntryCommand = 32805;
 
 wxString Ui(const std::string& utf8) {
     return wxString::FromUTF8(utf8);
@@ -378,7 +378,7 @@ void CWinFormView::OnEntryChanged(wxCommandEvent&) {
         keepEntry_ = true;
         list->SelectStock(result.select);
         keepEntry_ = false;
-        if (neighbours_.sendCommand) neighbours_.sendCommand(kFocusCodeEntryCommand);
+        if (neighbours_.sendCommand) neighbours_.sendCommand(cmd::kFocusCode);
     }
     if (list) list->AutoSizeColumns();
 }

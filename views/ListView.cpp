@@ -11,6 +11,7 @@
 #include "data/lists/Quote.h"
 #include "data/settings/RegData.h"
 #include "doc/AppFlags.h"
+#include "doc/CommandIds.h"
 #include "doc/QuoDoc.h"
 #include "gui/UiFont.h"
 #include "views/ListDrag.h"
@@ -421,10 +422,10 @@ void CWinListView::OnBodyKey(wxKeyEvent& event) {
         case WXK_RETURN:
         case WXK_NUMPAD_ENTER:
             if (alt) break;  // Alt+Enter: the frame's properties accelerator
-            if (!ctrl) SendCommand(listcmd::kUpdateSelected);
+            if (!ctrl) SendCommand(cmd::kUpdateSelected);
             return;
         case WXK_SPACE:
-            if (!alt && !shift) SendCommand(listcmd::kFullChart);
+            if (!alt && !shift) SendCommand(cmd::kFullChart);
             return;
         case WXK_PAGEUP:
             if (!ctrl && !shift && peers_->TreeShown()) {
@@ -478,7 +479,7 @@ void CWinListView::OnBodyKey(wxKeyEvent& event) {
             MoveTo(last, shift, ctrl);
             return;
         case WXK_DELETE:
-            if (!ctrl && !shift) SendCommand(listcmd::kDeleteSelected);
+            if (!ctrl && !shift) SendCommand(cmd::kDelete);
             return;
         case 'A':
             if (ctrl && !shift && !alt) {
@@ -575,7 +576,7 @@ void CWinListView::OnBodyMouse(wxMouseEvent& event) {
             Body()->Refresh(false);
             FocusMoved(old);
         }
-        if (model_.Row(row).record) SendCommand(listcmd::kProperties);
+        if (model_.Row(row).record) SendCommand(cmd::kProperties);
         return;
     }
     event.Skip();

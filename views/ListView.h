@@ -25,21 +25,6 @@ class CQuoDoc;
 class CRegData;
 class IListPeers;
 
-// The command ids the list sends to the main frame.
-namespace listcmd {
-constexpr int kUpdateSelected = 32785;  // Enter: update the selected stocks
-constexpr int kWatchAdd = 32790;
-constexpr int kWatchRemove = 32791;
-constexpr int kDeleteSelected = 32816;  // Delete
-constexpr int kCopyList = 32796;
-constexpr int kCopyWholeKind = 32797;
-constexpr int kCopySelected = 32798;
-constexpr int kCopyHtmlToggle = 32799;
-constexpr int kProperties = 32869;  // double click
-constexpr int kFullChart = 32903;   // Space
-constexpr int kStickyRed = 32991, kStickyGreen = 32992, kStickyBlue = 32993, kStickyNone = 32994;
-}  // namespace listcmd
-
 class CWinListView : public CListPanel,
                      public IListView,
                      public IUpdateReceiver,

@@ -2,6 +2,7 @@
 
 #include "app/core/CommandTable.h"
 
+#include "doc/CommandIds.h"
 #include "views/TreeButton.h"
 
 #include <algorithm>
@@ -526,7 +527,7 @@ void CWinTreeView::OnKeyDown(wxKeyEvent& event) {
             }
             break;
         case WXK_DELETE:
-            if (!ctrl && !shift) SendCommand(treecmd::kDelete);
+            if (!ctrl && !shift) SendCommand(cmd::kDelete);
             break;
         default:
             break;
@@ -555,9 +556,9 @@ void CWinTreeView::OnContextMenu(wxContextMenuEvent& event) {
 
 void CWinTreeView::ShowContextMenu(const wxPoint& client) {
     wxMenu menu;
-    menu.Append(cmd::MenuItemId(treecmd::kCreateFolder), wxString::FromUTF8("フォルダの作成(&M)"));
-    menu.Append(cmd::MenuItemId(treecmd::kDeleteFolder), wxString::FromUTF8("フォルダの削除(&R)"));
-    menu.Append(cmd::MenuItemId(treecmd::kRenameFolder),
+    menu.Append(cmd::MenuItemId(cmd::kFolderCreate), wxString::FromUTF8("フォルダの作成(&M)"));
+    menu.Append(cmd::MenuItemId(cmd::kFolderDelete), wxString::FromUTF8("フォルダの削除(&R)"));
+    menu.Append(cmd::MenuItemId(cmd::kFolderRename),
                 wxString::FromUTF8("フォルダ名の変更(&N)\tF2"));
     const int item = GetPopupMenuSelectionFromUser(menu, client);
     if (item == wxID_NONE) return;

@@ -28,15 +28,6 @@
 
 class CQuoDoc;
 
-// The tree's context menu and the commands it sends to the main frame.
-namespace treecmd {
-constexpr int kCreateFolder = 32802;  // "フォルダの作成(&M)"
-constexpr int kDeleteFolder = 32803;  // "フォルダの削除(&R)"
-constexpr int kRenameFolder = 32804;  // "フォルダ名の変更(&N)\tF2"
-constexpr int kRenameKey = 32868;     // F2
-constexpr int kDelete = 32816;        // Delete
-}  // namespace treecmd
-
 // The texts the folder deletion asks with, by kind (0, 6, 7).
 const char* FolderDeleteQuestion(int kind);
 
@@ -85,16 +76,17 @@ public:
     // The current kind is 0, 6 or 7 with a folder shown (create), not its root (delete, rename).
     bool CanCreateFolder() const;
     bool CanEditFolder() const;
-    // 32802: a new folder under the kind's root, selected, in label editing. False: none made.
+    // kFolderCreate: a new folder under the kind's root, selected, in label editing. False: none
+    // made.
     bool CreateFolder();
-    // 32803: asks (when the list shows rows), empties the list and deletes the current folder.
-    // False when nothing was deleted.
+    // kFolderDelete: asks (when the list shows rows), empties the list and deletes the current
+    // folder. False when nothing was deleted.
     bool AskAndDeleteFolder();
     // ---- ITreeFolderOps (the command handlers, which ask first) ----
     CFolderTree& FolderModel() override { return model_; }
     void DeleteCurrentFolder() override;
     void ShowFolderTree() override;
-    // 32804 and 32868 with the focus on the tree: editing of the current folder's name.
+    // kFolderRename, and kRename with the focus on the tree: editing of the current folder's name.
     bool EditFolderName();
 
     // ---- Neighbours (the pane sets them) ----

@@ -49,8 +49,9 @@ enum class WatchAlarmEdit { kBaseToPrice, kResetBase, kAutoTargets, kResetTarget
 // False, and nothing changed, when the watch list holds no row.
 bool EditWatchAlarms(CQuoDoc& doc, WatchAlarmEdit edit);
 
-// 32991-32994: the sticky-note bits replaced (32994 clears them); the sticky notes are marked
-// changed in every case, so FUSEN.TXT is written at the next save. Another command: nothing.
+// kFusenRed up to kFusenNone: the sticky-note bits replaced (kFusenNone clears them); the sticky
+// notes are marked changed in every case, so FUSEN.TXT is written at the next save. Another
+// command: nothing.
 void SetStickyNote(CQuoDoc& doc, CStock& stock, int command);
 
 }  // namespace cmdact

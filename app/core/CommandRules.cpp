@@ -65,7 +65,7 @@ CommandStatus CommandRule(int command, const CommandState& s) {
     using namespace cmd;
     if (command >= kOptionFirst && command <= kOptionLast) return Enabled(!Busy(s));
     if (command >= kToolBarAuto && command <= kToolBarHidden) {
-        // 33003-33007 sizes 1-5, 33008 hidden (0).
+        // Sizes 1-5, then hidden (0).
         int size = command == kToolBarHidden ? 0 : command - kToolBarAuto + 1;
         return Checked(s.toolBarSize == size);
     }

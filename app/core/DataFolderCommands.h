@@ -1,4 +1,4 @@
-// The data folder's commands: save (32787), export (32789) and import (32788).
+// The data folder's commands: save (kSave), export (kExport) and import (kImport).
 //
 // Export writes a complete copy of the user data into a chosen folder; import replaces the
 // user data by the copy in a chosen folder. Neither changes the current directory: for the
@@ -64,14 +64,14 @@ private:
     std::function<void(bool)> busy_;
 };
 
-// 32787: what changed of the data files is saved (SaveDataFiles), then copied out to the
+// kSave: what changed of the data files is saved (SaveDataFiles), then copied out to the
 // outside folder. Nothing while an update runs.
 void DataSaveCommand(CQuoDoc& doc);
-// 32789: the forced writes into the chosen folder (folder files, portfolio, history, watch
+// kExport: the forced writes into the chosen folder (folder files, portfolio, history, watch
 // list, user marks), then the memo, zaimu, getuji, event and haishi folders copied there. The
 // changed marks stay, so the next save still writes the data folder.
 void DataExportCommand(CQuoDoc& doc, IDataFolderShell& shell);
-// 32788: after the question, the list emptied and, from the chosen folder, the user marks, the
+// kImport: after the question, the list emptied and, from the chosen folder, the user marks, the
 // watch list, the folder tree with the history and the portfolio read again (each marked
 // changed, a missing file leaving its document empty), then the five folders copied in.
 void DataImportCommand(CQuoDoc& doc, IDataFolderShell& shell);

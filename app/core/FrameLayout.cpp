@@ -1,5 +1,7 @@
 #include "app/core/FrameLayout.h"
 
+#include "doc/CommandIds.h"
+
 namespace frame {
 
 namespace {
@@ -160,27 +162,28 @@ ExitWrites ExitWritesOf(int layout) {
 }
 
 std::optional<int> ToolBarSizeOfCommand(int command) {
-    if (command >= 33003 && command <= 33007) return command - 33002;
-    if (command == 33008) return 0;
+    if (command >= cmd::kToolBarAuto && command <= cmd::kToolBarLargest)
+        return command - cmd::kToolBarAuto + 1;
+    if (command == cmd::kToolBarHidden) return 0;
     return std::nullopt;
 }
 
 std::optional<int> TabSizeOfCommand(int command) {
-    if (command >= 33009 && command <= 33013) return command - 33008;
+    if (command >= cmd::kTabAuto && command <= cmd::kTabLargest) return command - cmd::kTabAuto + 1;
     return std::nullopt;
 }
 
 std::optional<int> LayoutOfCommand(int command) {
     switch (command) {
-        case 32807:
+        case cmd::kLayoutWide:
             return 0;
-        case 32808:
+        case cmd::kLayoutCompact:
             return 1;
-        case 32809:
+        case cmd::kLayoutClassic:
             return 2;
-        case 32810:
+        case cmd::kLayoutDual:
             return 3;
-        case 32976:
+        case cmd::kLayoutChartWide:
             return 4;
     }
     return std::nullopt;

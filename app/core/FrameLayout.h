@@ -107,11 +107,12 @@ inline int StatusBarShowValue(bool visible) {
 }
 
 // ---- Commands of the frame ----
-// 33003-33008: tool-bar size 1-5, then 0 (hidden); nothing for another command.
+// The tool-bar size of a size command: kToolBarAuto up to kToolBarLargest give sizes 1-5,
+// kToolBarHidden 0; nothing for another command.
 std::optional<int> ToolBarSizeOfCommand(int command);
-// 33009-33013: tab size 1-5.
+// The tab size of kTabAuto up to kTabLargest: 1-5.
 std::optional<int> TabSizeOfCommand(int command);
-// 32807, 32808, 32809, 32810, 32976: layout 0, 1, 2, 3, 4.
+// The layout of kLayoutWide, kLayoutCompact, kLayoutClassic, kLayoutDual, kLayoutChartWide: 0-4.
 std::optional<int> LayoutOfCommand(int command);
 
 // The main window's title: the base title, " - " and the suffix (the base alone without one).

@@ -80,7 +80,7 @@ public:
     // Only for an ordinary stock of a market below 13; waits for the fetcher.
     bool OpenHomePage(const CStock* s, const HomePageFetcher& fetcher);
 
-    // A link command (32864 and the 13 others of the link popup) for a stock; period as for
+    // A link command (kLinkHome and the 13 others of the link popup) for a stock; period as for
     // kPriceHistory (the chart view's kind; without a chart view, pass -1: nothing opens for
     // the price history). False for another command or when nothing opened.
     bool OpenForCommand(int command, const CStock* stock, int period,
@@ -94,7 +94,7 @@ public:
     bool OpenHelpFaq() { return OpenHelp("/help/faq/"); }
     bool OpenHelpErrors() { return OpenHelp("/help/info_errcode.htm"); }
     bool OpenProductHome() { return OpenHelp("/"); }
-    // A help command (32885-32891); false for another.
+    // A help command (the help popup's kHelp… and kProductHome); false for another.
     bool OpenHelpForCommand(int command);
 
 private:

@@ -3,17 +3,10 @@
 #include <algorithm>
 
 #include "doc/AppFlags.h"
+#include "doc/CommandIds.h"
 
 namespace toolbar {
 namespace {
-
-constexpr int kCmdWatch = 32790;    // 注目
-constexpr int kCmdTrade = 32792;    // 売買
-constexpr int kCmdAccount = 32794;  // 口座
-constexpr int kCmdDelete = 32816;   // 削除
-constexpr int kCmdProfit = 32817;   // 損益
-constexpr int kCmdFinance = 32818;  // 財務
-constexpr int kCmdRange = 32819;    // 値幅
 
 bool IsUserList(int kind) {
     return kind == 0 || kind == 6 || kind == 7;
@@ -23,12 +16,14 @@ bool IsUserList(int kind) {
 
 const std::array<Button, kPositions>& Buttons() {
     static const std::array<Button, kPositions> buttons = {{
-        {32777, "更新"},       {32778, "注更新"},     {32779, "全更新"},    {32781, "中止"},
-        {kSeparator, nullptr}, {kCmdWatch, "注目"},   {32990, "ふせん"},    {kCmdTrade, "売買"},
-        {kCmdAccount, "口座"}, {32927, "通知"},       {kCmdDelete, "削除"}, {kSeparator, nullptr},
-        {kCmdProfit, "損益"},  {kCmdFinance, "財務"}, {kCmdRange, "値幅"},  {kSeparator, nullptr},
-        {32864, "ホーム"},     {32832, "株価"},       {32917, "ニュース"},  {32872, "決算"},
-        {32892, "優待"},       {32863, "掲示板"},
+        {cmd::kUpdateFolder, "更新"}, {cmd::kUpdateWatch, "注更新"}, {cmd::kUpdateAll, "全更新"},
+        {cmd::kCancelUpdate, "中止"}, {kSeparator, nullptr},         {cmd::kWatchAdd, "注目"},
+        {cmd::kFusenStep, "ふせん"},  {cmd::kFolioAdd, "売買"},      {cmd::kHistAdd, "口座"},
+        {cmd::kShowExtract, "通知"},  {cmd::kDelete, "削除"},        {kSeparator, nullptr},
+        {cmd::kCalcProfit, "損益"},   {cmd::kCalcRatios, "財務"},    {cmd::kCalcStop, "値幅"},
+        {kSeparator, nullptr},        {cmd::kLinkHome, "ホーム"},    {cmd::kLinkQuote, "株価"},
+        {cmd::kLinkNews, "ニュース"}, {cmd::kLinkIr, "決算"},        {cmd::kLinkBenefits, "優待"},
+        {cmd::kLinkBoard, "掲示板"},
     }};
     return buttons;
 }
@@ -79,24 +74,24 @@ DropHit HitTestDrop(bool treeHasFocus, int kind, int position) {
     const int command = Buttons()[position].command;
     if (treeHasFocus) {
         // A folder: only the delete button, and only for a folder of the user's own lists.
-        if (command == kCmdDelete && IsUserList(kind)) return {command, DropEffect::kMove};
+        if (command == cmd::kDelete && IsUserList(kind)) return {command, DropEffect::kMove};
         return {};
     }
     switch (command) {
-        case kCmdWatch:
+        case cmd::kWatchAdd:
             if (kind != 6 && kind != 7) return {command, DropEffect::kCopy};
             break;
-        case kCmdTrade:
+        case cmd::kFolioAdd:
             if (kind != 7) return {command, DropEffect::kCopy};
             break;
-        case kCmdAccount:
+        case cmd::kHistAdd:
             return {command, DropEffect::kCopy};
-        case kCmdDelete:
+        case cmd::kDelete:
             if (IsUserList(kind)) return {command, DropEffect::kMove};
             break;
-        case kCmdProfit:
-        case kCmdFinance:
-        case kCmdRange:
+        case cmd::kCalcProfit:
+        case cmd::kCalcRatios:
+        case cmd::kCalcStop:
             return {command, DropEffect::kCopy};
         default:
             break;
@@ -105,8 +100,8 @@ DropHit HitTestDrop(bool treeHasFocus, int kind, int position) {
 }
 
 const std::array<int, 6>& DropCommands() {
-    static const std::array<int, 6> commands = {kCmdWatch,  kCmdTrade,  kCmdAccount,
-                                                kCmdDelete, kCmdProfit, kCmdFinance};
+    static const std::array<int, 6> commands = {cmd::kWatchAdd, cmd::kFolioAdd,   cmd::kHistAdd,
+                                                cmd::kDelete,   cmd::kCalcProfit, cmd::kCalcRatios};
     return commands;
 }
 

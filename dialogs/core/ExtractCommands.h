@@ -1,6 +1,7 @@
 // The document's side of the notified-stocks window's commands: the stocks with a signal that
-// 32927 shows, the check of 32854 (the watch list's stocks) and 32857 (every stock), and the
-// reset of 32845. The frame hands the stocks on to the window (CMainFrame::ShowExtract).
+// kShowExtract shows, the check of kCheckWatch (the watch list's stocks) and kCheckAll (every
+// stock), and the reset of kResetSignals. The frame hands the stocks on to the window
+// (CMainFrame::ShowExtract).
 //
 // Threads: UI thread. The checks write the records under the universe's record lock held
 // exclusively; the gathering reads them under it held shared; the reset flips atomic bits only.

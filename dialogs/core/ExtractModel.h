@@ -37,13 +37,6 @@ constexpr int kAlarmOptions = 1410;
 constexpr int kCheckWatch = 1399;
 constexpr int kCheckAll = 1400;
 constexpr int kReset = 1401;
-// The commands its buttons send to the main window.
-constexpr int kCmdAlarmOptions = 32850;
-constexpr int kCmdCheckWatch = 32854;
-constexpr int kCmdCheckAll = 32857;
-constexpr int kCmdResetSignals = 32845;
-constexpr int kCmdShowExtract = 32927;
-
 constexpr int kColumnCount = 10;
 // The list-column table's rows marked for this window, in table order.
 const std::array<int, kColumnCount>& Columns();

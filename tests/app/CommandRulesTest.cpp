@@ -49,10 +49,20 @@ void ListWithSelection(CommandState& s) {
     s.focus = CommandFocus::kList;
 }
 
-const std::vector<int> kQuoteOnly = {32778, 32779, 32780};
-const std::vector<int> kChartOnly = {32783, 32784, 32944, 33002};
-const std::vector<int> kNeitherBusy = {32787, 32788, 32789, 32846, 32847, 32848,
-                                       32849, 32850, 32851, 32852, 32853};
+const std::vector<int> kQuoteOnly = {cmd::kUpdateWatch, cmd::kUpdateAll, cmd::kUpdateErrorStocks};
+const std::vector<int> kChartOnly = {cmd::kUpdateWatchCharts, cmd::kUpdateAllCharts,
+                                     cmd::kUpdateFundamentals, cmd::kImportChartCsv};
+const std::vector<int> kNeitherBusy = {cmd::kSave,
+                                       cmd::kImport,
+                                       cmd::kExport,
+                                       cmd::kOptionFirst,
+                                       cmd::kOptionFirst + 1,
+                                       cmd::kOptionFirst + 2,
+                                       cmd::kOptionFirst + 3,
+                                       cmd::kOptionAlarm,
+                                       cmd::kOptionFirst + 5,
+                                       cmd::kOptionFirst + 6,
+                                       cmd::kOptionLast};
 
 }  // namespace
 
@@ -61,30 +71,33 @@ TEST(CommandRules, UpdateCommandsFollowTheirOwnBusyFlag) {
         {"idle", kQuoteOnly, nullptr, kOn},
         {"idle", kChartOnly, nullptr, kOn},
         {"idle", kNeitherBusy, nullptr, kOn},
-        {"idle: nothing to cancel", {32781}, nullptr, kOff},
+        {"idle: nothing to cancel", {cmd::kCancelUpdate}, nullptr, kOff},
         {"quote busy", kQuoteOnly, [](auto& s) { s.quoteUpdating = true; }, kOff},
         {"quote busy: charts stay", kChartOnly, [](auto& s) { s.quoteUpdating = true; }, kOn},
         {"chart busy", kChartOnly, [](auto& s) { s.chartUpdating = true; }, kOff},
         {"chart busy: quotes stay", kQuoteOnly, [](auto& s) { s.chartUpdating = true; }, kOn},
         {"quote busy", kNeitherBusy, [](auto& s) { s.quoteUpdating = true; }, kOff},
         {"chart busy", kNeitherBusy, [](auto& s) { s.chartUpdating = true; }, kOff},
-        {"quote busy: cancel", {32781}, [](auto& s) { s.quoteUpdating = true; }, kOn},
-        {"chart busy: cancel", {32781}, [](auto& s) { s.chartUpdating = true; }, kOn},
+        {"quote busy: cancel", {cmd::kCancelUpdate}, [](auto& s) { s.quoteUpdating = true; }, kOn},
+        {"chart busy: cancel", {cmd::kCancelUpdate}, [](auto& s) { s.chartUpdating = true; }, kOn},
     });
 }
 
 TEST(CommandRules, FolderUpdatesNeedRowsOrARootWithTwoWatchFolders) {
     Check({
         {"rows",
-         {32777, 32782},
+         {cmd::kUpdateFolder, cmd::kUpdateFolderCharts},
          [](auto& s) {
              s.rowCount = 1;
              s.currentFolder = 3;
          },
          kOn},
-        {"empty sub-folder", {32777, 32782}, [](auto& s) { s.currentFolder = 3; }, kOff},
+        {"empty sub-folder",
+         {cmd::kUpdateFolder, cmd::kUpdateFolderCharts},
+         [](auto& s) { s.currentFolder = 3; },
+         kOff},
         {"empty root, one watch folder",
-         {32777, 32782},
+         {cmd::kUpdateFolder, cmd::kUpdateFolderCharts},
          [](auto& s) {
              s.shownKind = 0;
              s.currentFolder = 0;
@@ -92,30 +105,33 @@ TEST(CommandRules, FolderUpdatesNeedRowsOrARootWithTwoWatchFolders) {
          },
          kOff},
         {"empty root, two watch folders",
-         {32777, 32782},
+         {cmd::kUpdateFolder, cmd::kUpdateFolderCharts},
          [](auto& s) {
              s.shownKind = 0;
              s.currentFolder = 0;
              s.watchFolderCount = 2;
          },
          kOn},
-        {"no folder at all", {32777, 32782}, [](auto& s) { s.watchFolderCount = 5; }, kOff},
+        {"no folder at all",
+         {cmd::kUpdateFolder, cmd::kUpdateFolderCharts},
+         [](auto& s) { s.watchFolderCount = 5; },
+         kOff},
         {"rows, quote busy",
-         {32777},
+         {cmd::kUpdateFolder},
          [](auto& s) {
              s.rowCount = 5;
              s.quoteUpdating = true;
          },
          kOff},
         {"rows, quote busy: chart update stays",
-         {32782},
+         {cmd::kUpdateFolderCharts},
          [](auto& s) {
              s.rowCount = 5;
              s.quoteUpdating = true;
          },
          kOn},
         {"rows, chart busy",
-         {32782},
+         {cmd::kUpdateFolderCharts},
          [](auto& s) {
              s.rowCount = 5;
              s.chartUpdating = true;
@@ -126,51 +142,54 @@ TEST(CommandRules, FolderUpdatesNeedRowsOrARootWithTwoWatchFolders) {
 
 TEST(CommandRules, SelectedUpdatesNeedAFocusedListOrChartWithASelection) {
     Check({
-        {"list focus", {32785, 32786, 33001}, ListWithSelection, kOn},
+        {"list focus",
+         {cmd::kUpdateSelected, cmd::kUpdateSelectedChart, cmd::kResetSelectedChart},
+         ListWithSelection,
+         kOn},
         {"chart focus",
-         {32785, 32786, 33001},
+         {cmd::kUpdateSelected, cmd::kUpdateSelectedChart, cmd::kResetSelectedChart},
          [](auto& s) {
              ListWithSelection(s);
              s.focus = CommandFocus::kChart;
          },
          kOn},
         {"tree focus",
-         {32785, 32786, 33001},
+         {cmd::kUpdateSelected, cmd::kUpdateSelectedChart, cmd::kResetSelectedChart},
          [](auto& s) {
              ListWithSelection(s);
              s.focus = CommandFocus::kTree;
          },
          kOff},
         {"form focus",
-         {32785, 32786, 33001},
+         {cmd::kUpdateSelected, cmd::kUpdateSelectedChart, cmd::kResetSelectedChart},
          [](auto& s) {
              ListWithSelection(s);
              s.focus = CommandFocus::kOther;
          },
          kOff},
         {"nothing selected",
-         {32785, 32786, 33001},
+         {cmd::kUpdateSelected, cmd::kUpdateSelectedChart, cmd::kResetSelectedChart},
          [](auto& s) {
              ListWithSelection(s);
              s.selectedCount = 0;
          },
          kOff},
         {"quote busy",
-         {32785},
+         {cmd::kUpdateSelected},
          [](auto& s) {
              ListWithSelection(s);
              s.quoteUpdating = true;
          },
          kOff},
         {"quote busy: chart ones stay",
-         {32786, 33001},
+         {cmd::kUpdateSelectedChart, cmd::kResetSelectedChart},
          [](auto& s) {
              ListWithSelection(s);
              s.quoteUpdating = true;
          },
          kOn},
         {"chart busy",
-         {32786, 33001},
+         {cmd::kUpdateSelectedChart, cmd::kResetSelectedChart},
          [](auto& s) {
              ListWithSelection(s);
              s.chartUpdating = true;
@@ -189,31 +208,31 @@ TEST(CommandRules, EditCommandsByShownKindAndSelection) {
         };
     };
     Check({
-        {"watch add outside 5-7", {32790}, kind(0, 0), kOn},
-        {"watch add outside 5-7", {32790}, kind(9, 0), kOn},
-        {"watch add with no folder", {32790}, nullptr, kOn},
-        {"watch add in 5", {32790}, kind(5, 1), kOff},
-        {"watch add in 6", {32790}, kind(6, 1), kOff},
-        {"watch add in 7", {32790}, kind(7, 1), kOff},
-        {"watch remove with a selection", {32791}, kind(2, 1), kOn},
-        {"watch remove without", {32791}, kind(2, 0), kOff},
-        {"watch remove in 6", {32791}, kind(6, 1), kOff},
-        {"portfolio add", {32792}, kind(6, 0), kOn},
-        {"portfolio add in accounts", {32792}, kind(7, 0), kOff},
-        {"portfolio remove", {32793}, kind(6, 1), kOn},
-        {"portfolio remove elsewhere", {32793}, kind(0, 1), kOff},
-        {"portfolio remove unselected", {32793}, kind(6, 0), kOff},
-        {"history remove", {32795}, kind(7, 1), kOn},
-        {"history remove elsewhere", {32795}, kind(6, 1), kOff},
-        {"history add always", {32794}, kind(5, 0), kOn},
-        {"sticky step, one selected", {32990}, kind(2, 1), kOn},
-        {"sticky step, two selected", {32990}, kind(2, 2), kOff},
-        {"sticky step, none", {32990}, kind(2, 0), kOff},
-        {"copy all in 0, 2, 5, 6, 7", {32797}, kind(5, 0), kOn},
-        {"copy all in 1", {32797}, kind(1, 0), kOff},
-        {"copy all in 8", {32797}, kind(8, 0), kOff},
+        {"watch add outside 5-7", {cmd::kWatchAdd}, kind(0, 0), kOn},
+        {"watch add outside 5-7", {cmd::kWatchAdd}, kind(9, 0), kOn},
+        {"watch add with no folder", {cmd::kWatchAdd}, nullptr, kOn},
+        {"watch add in 5", {cmd::kWatchAdd}, kind(5, 1), kOff},
+        {"watch add in 6", {cmd::kWatchAdd}, kind(6, 1), kOff},
+        {"watch add in 7", {cmd::kWatchAdd}, kind(7, 1), kOff},
+        {"watch remove with a selection", {cmd::kWatchRemove}, kind(2, 1), kOn},
+        {"watch remove without", {cmd::kWatchRemove}, kind(2, 0), kOff},
+        {"watch remove in 6", {cmd::kWatchRemove}, kind(6, 1), kOff},
+        {"portfolio add", {cmd::kFolioAdd}, kind(6, 0), kOn},
+        {"portfolio add in accounts", {cmd::kFolioAdd}, kind(7, 0), kOff},
+        {"portfolio remove", {cmd::kFolioRemove}, kind(6, 1), kOn},
+        {"portfolio remove elsewhere", {cmd::kFolioRemove}, kind(0, 1), kOff},
+        {"portfolio remove unselected", {cmd::kFolioRemove}, kind(6, 0), kOff},
+        {"history remove", {cmd::kHistRemove}, kind(7, 1), kOn},
+        {"history remove elsewhere", {cmd::kHistRemove}, kind(6, 1), kOff},
+        {"history add always", {cmd::kHistAdd}, kind(5, 0), kOn},
+        {"sticky step, one selected", {cmd::kFusenStep}, kind(2, 1), kOn},
+        {"sticky step, two selected", {cmd::kFusenStep}, kind(2, 2), kOff},
+        {"sticky step, none", {cmd::kFusenStep}, kind(2, 0), kOff},
+        {"copy all in 0, 2, 5, 6, 7", {cmd::kCopyAll}, kind(5, 0), kOn},
+        {"copy all in 1", {cmd::kCopyAll}, kind(1, 0), kOff},
+        {"copy all in 8", {cmd::kCopyAll}, kind(8, 0), kOff},
         {"copy all without a folder",
-         {32797},
+         {cmd::kCopyAll},
          [](auto& s) {
              s.shownKind = 2;
              s.currentFolder = -1;
@@ -240,22 +259,22 @@ TEST(CommandRules, DeleteFollowsTheFocus) {
         };
     };
     Check({
-        {"list, kind 0", {32816}, list(0, 1), kOn},
-        {"list, kind 6", {32816}, list(6, 1), kOn},
-        {"list, kind 7", {32816}, list(7, 1), kOn},
-        {"list, sticky notes", {32816}, list(8, 1), kOn},
-        {"list, market kind", {32816}, list(2, 1), kOff},
-        {"list, nothing selected", {32816}, list(0, 0), kOff},
-        {"tree, watch sub-folder", {32816}, tree(0, 2), kOn},
-        {"tree, account sub-folder", {32816}, tree(7, 1), kOn},
-        {"tree, root", {32816}, tree(0, 0), kOff},
-        {"tree, kind 1", {32816}, tree(1, 3), kOff},
-        {"tree, kind 5", {32816}, tree(5, 3), kOff},
-        {"tree, kind 8", {32816}, tree(8, 3), kOff},
-        {"tree, kind 9", {32816}, tree(9, 3), kOff},
-        {"tree, no folder", {32816}, tree(0, -1), kOff},
+        {"list, kind 0", {cmd::kDelete}, list(0, 1), kOn},
+        {"list, kind 6", {cmd::kDelete}, list(6, 1), kOn},
+        {"list, kind 7", {cmd::kDelete}, list(7, 1), kOn},
+        {"list, sticky notes", {cmd::kDelete}, list(8, 1), kOn},
+        {"list, market kind", {cmd::kDelete}, list(2, 1), kOff},
+        {"list, nothing selected", {cmd::kDelete}, list(0, 0), kOff},
+        {"tree, watch sub-folder", {cmd::kDelete}, tree(0, 2), kOn},
+        {"tree, account sub-folder", {cmd::kDelete}, tree(7, 1), kOn},
+        {"tree, root", {cmd::kDelete}, tree(0, 0), kOff},
+        {"tree, kind 1", {cmd::kDelete}, tree(1, 3), kOff},
+        {"tree, kind 5", {cmd::kDelete}, tree(5, 3), kOff},
+        {"tree, kind 8", {cmd::kDelete}, tree(8, 3), kOff},
+        {"tree, kind 9", {cmd::kDelete}, tree(9, 3), kOff},
+        {"tree, no folder", {cmd::kDelete}, tree(0, -1), kOff},
         {"elsewhere",
-         {32816},
+         {cmd::kDelete},
          [](auto& s) {
              list(0, 1)(s);
              s.focus = CommandFocus::kChart;
@@ -273,59 +292,68 @@ TEST(CommandRules, FolderCommandsAndRename) {
         };
     };
     Check({
-        {"create under a root", {32802}, at(6, 0, CommandFocus::kOther), kOn},
-        {"create in kind 2", {32802}, at(2, 1, CommandFocus::kOther), kOff},
-        {"create without folder", {32802}, at(0, -1, CommandFocus::kOther), kOff},
-        {"delete, rename a sub-folder", {32803, 32804}, at(7, 2, CommandFocus::kOther), kOn},
-        {"delete, rename a root", {32803, 32804}, at(0, 0, CommandFocus::kOther), kOff},
-        {"delete, rename kind 3", {32803, 32804}, at(3, 2, CommandFocus::kOther), kOff},
-        {"F2 in the tree on a sub-folder", {32868}, at(0, 1, CommandFocus::kTree), kOn},
-        {"F2 in the tree on a root", {32868}, at(0, 0, CommandFocus::kTree), kOff},
-        {"F2 in the tree on kind 4", {32868}, at(4, 1, CommandFocus::kTree), kOff},
-        {"F2 elsewhere goes to the memo", {32868}, at(4, 0, CommandFocus::kOther), kOn},
-        {"F3 and find", {32805, 32806}, nullptr, kOn},
+        {"create under a root", {cmd::kFolderCreate}, at(6, 0, CommandFocus::kOther), kOn},
+        {"create in kind 2", {cmd::kFolderCreate}, at(2, 1, CommandFocus::kOther), kOff},
+        {"create without folder", {cmd::kFolderCreate}, at(0, -1, CommandFocus::kOther), kOff},
+        {"delete, rename a sub-folder",
+         {cmd::kFolderDelete, cmd::kFolderRename},
+         at(7, 2, CommandFocus::kOther),
+         kOn},
+        {"delete, rename a root",
+         {cmd::kFolderDelete, cmd::kFolderRename},
+         at(0, 0, CommandFocus::kOther),
+         kOff},
+        {"delete, rename kind 3",
+         {cmd::kFolderDelete, cmd::kFolderRename},
+         at(3, 2, CommandFocus::kOther),
+         kOff},
+        {"F2 in the tree on a sub-folder", {cmd::kRename}, at(0, 1, CommandFocus::kTree), kOn},
+        {"F2 in the tree on a root", {cmd::kRename}, at(0, 0, CommandFocus::kTree), kOff},
+        {"F2 in the tree on kind 4", {cmd::kRename}, at(4, 1, CommandFocus::kTree), kOff},
+        {"F2 elsewhere goes to the memo", {cmd::kRename}, at(4, 0, CommandFocus::kOther), kOn},
+        {"F3 and find", {cmd::kFocusCode, cmd::kFind}, nullptr, kOn},
     });
 }
 
 TEST(CommandRules, CopyNeedsTheListFocused) {
     Check({
-        {"list focus", {32796, 32798}, ListWithSelection, kOn},
+        {"list focus", {cmd::kCopyList, cmd::kCopySelected}, ListWithSelection, kOn},
         {"form focus",
-         {32796, 32798},
+         {cmd::kCopyList, cmd::kCopySelected},
          [](auto& s) {
              ListWithSelection(s);
              s.focus = CommandFocus::kOther;
          },
          kOff},
         {"chart focus",
-         {32796, 32798},
+         {cmd::kCopyList, cmd::kCopySelected},
          [](auto& s) {
              ListWithSelection(s);
              s.focus = CommandFocus::kChart;
          },
          kOff},
         {"rows but no selection: copy list only",
-         {32796},
+         {cmd::kCopyList},
          [](auto& s) {
              ListWithSelection(s);
              s.selectedCount = 0;
          },
          kOn},
         {"rows but no selection",
-         {32798},
+         {cmd::kCopySelected},
          [](auto& s) {
              ListWithSelection(s);
              s.selectedCount = 0;
          },
          kOff},
-        {"empty list", {32796}, [](auto& s) { s.focus = CommandFocus::kList; }, kOff},
+        {"empty list", {cmd::kCopyList}, [](auto& s) { s.focus = CommandFocus::kList; }, kOff},
         {"chart copy with chart focus",
-         {32800},
+         {cmd::kCopyChart},
          [](auto& s) { s.focus = CommandFocus::kChart; },
          kOn},
-        {"chart copy elsewhere", {32800}, ListWithSelection, kOff},
-        {"HTML copy on", {32799}, [](auto& s) { s.copyType = 2; }, kChecked},
-        {"HTML copy off", {32799}, [](auto& s) { s.copyType = 0; }, kOn},
+        {"chart copy elsewhere", {cmd::kCopyChart}, ListWithSelection, kOff},
+        {"HTML copy on", {cmd::kCopyHtml}, [](auto& s) { s.copyType = 2; }, kChecked},
+        {"HTML copy off", {cmd::kCopyHtml}, [](auto& s) { s.copyType = 0; }, kOn},
     });
 }
 
@@ -337,28 +365,37 @@ TEST(CommandRules, StickyNotesCheckTheCurrentStocksColour) {
         };
     };
     Check({
-        {"no stock", {32991, 32992, 32993, 32994}, nullptr, kOff},
-        {"red", {32991}, colour(1), kChecked},
-        {"red: others", {32992, 32993, 32994}, colour(1), kOn},
-        {"green", {32992}, colour(2), kChecked},
-        {"blue", {32993}, colour(3), kChecked},
-        {"none", {32994}, colour(0), kChecked},
-        {"none: others", {32991, 32992, 32993}, colour(0), kOn},
+        {"no stock",
+         {cmd::kFusenRed, cmd::kFusenGreen, cmd::kFusenBlue, cmd::kFusenNone},
+         nullptr,
+         kOff},
+        {"red", {cmd::kFusenRed}, colour(1), kChecked},
+        {"red: others", {cmd::kFusenGreen, cmd::kFusenBlue, cmd::kFusenNone}, colour(1), kOn},
+        {"green", {cmd::kFusenGreen}, colour(2), kChecked},
+        {"blue", {cmd::kFusenBlue}, colour(3), kChecked},
+        {"none", {cmd::kFusenNone}, colour(0), kChecked},
+        {"none: others", {cmd::kFusenRed, cmd::kFusenGreen, cmd::kFusenBlue}, colour(0), kOn},
     });
 }
 
 TEST(CommandRules, EscAndThePropertiesWindow) {
     Check({
-        {"Esc with nothing to leave", {32899}, nullptr, kOff},
-        {"Esc in full-chart mode", {32899}, [](auto& s) { s.fullChart = true; }, kOn},
-        {"Esc with properties", {32899}, [](auto& s) { s.propertiesVisible = true; }, kOn},
-        {"Esc with the find view", {32899}, [](auto& s) { s.findShown = true; }, kOn},
+        {"Esc with nothing to leave", {cmd::kLeaveMode}, nullptr, kOff},
+        {"Esc in full-chart mode", {cmd::kLeaveMode}, [](auto& s) { s.fullChart = true; }, kOn},
+        {"Esc with properties",
+         {cmd::kLeaveMode},
+         [](auto& s) { s.propertiesVisible = true; },
+         kOn},
+        {"Esc with the find view", {cmd::kLeaveMode}, [](auto& s) { s.findShown = true; }, kOn},
         {"properties shown",
-         {32869, 32900, 32901, 32914},
+         {cmd::kProperties, cmd::kChartColor, cmd::kTechLine, cmd::kMultiSetup},
          [](auto& s) { s.propertiesVisible = true; },
          kOff},
-        {"properties hidden", {32869, 32900, 32901, 32914}, nullptr, kOn},
-        {"full chart checked", {32903}, [](auto& s) { s.fullChart = true; }, kChecked},
+        {"properties hidden",
+         {cmd::kProperties, cmd::kChartColor, cmd::kTechLine, cmd::kMultiSetup},
+         nullptr,
+         kOn},
+        {"full chart checked", {cmd::kFullChart}, [](auto& s) { s.fullChart = true; }, kChecked},
     });
 }
 
@@ -366,44 +403,56 @@ TEST(CommandRules, ViewChecksFollowSettingsAndTheFontInUse) {
     auto layout = [](int v) { return [v](CommandState& s) { s.layout = v; }; };
     auto font = [](int v) { return [v](CommandState& s) { s.fontInUse = v; }; };
     Check({
-        {"wide", {32807}, layout(0), kChecked},
-        {"compact", {32808}, layout(1), kChecked},
-        {"classic", {32809}, layout(2), kChecked},
-        {"dual", {32810}, layout(3), kChecked},
-        {"chart wide", {32976}, layout(4), kChecked},
-        {"chart wide: others", {32807, 32808, 32809, 32810}, layout(4), kOn},
-        {"colour set 0", {32824}, [](auto& s) { s.colorSet = 0; }, kChecked},
-        {"colour set 1", {32825}, [](auto& s) { s.colorSet = 1; }, kChecked},
-        {"colour set 1: other", {32824}, [](auto& s) { s.colorSet = 1; }, kOn},
-        {"splash", {32813}, [](auto& s) { s.splash = 1; }, kChecked},
-        {"no splash", {32813}, [](auto& s) { s.splash = 0; }, kOn},
-        {"calendar", {32811}, [](auto& s) { s.calendarShown = true; }, kChecked},
+        {"wide", {cmd::kLayoutWide}, layout(0), kChecked},
+        {"compact", {cmd::kLayoutCompact}, layout(1), kChecked},
+        {"classic", {cmd::kLayoutClassic}, layout(2), kChecked},
+        {"dual", {cmd::kLayoutDual}, layout(3), kChecked},
+        {"chart wide", {cmd::kLayoutChartWide}, layout(4), kChecked},
+        {"chart wide: others",
+         {cmd::kLayoutWide, cmd::kLayoutCompact, cmd::kLayoutClassic, cmd::kLayoutDual},
+         layout(4),
+         kOn},
+        {"colour set 0", {cmd::kColorGreenRed}, [](auto& s) { s.colorSet = 0; }, kChecked},
+        {"colour set 1", {cmd::kColorRedBlue}, [](auto& s) { s.colorSet = 1; }, kChecked},
+        {"colour set 1: other", {cmd::kColorGreenRed}, [](auto& s) { s.colorSet = 1; }, kOn},
+        {"splash", {cmd::kSplash}, [](auto& s) { s.splash = 1; }, kChecked},
+        {"no splash", {cmd::kSplash}, [](auto& s) { s.splash = 0; }, kOn},
+        {"calendar", {cmd::kCalendar}, [](auto& s) { s.calendarShown = true; }, kChecked},
         // The check stays on the face chosen at start whatever the store now holds.
-        {"font in use 0 after choosing 2", {32956}, [](auto& s) { s.fontInUse = 0; }, kChecked},
-        {"font in use 0: MS UI Gothic unchecked", {32815}, font(0), kOn},
-        {"font in use 1", {32814}, font(1), kChecked},
-        {"font in use 2", {32815}, font(2), kChecked},
-        {"Meiryo on an old system", {32814}, [](auto& s) { s.systemAbove5 = false; }, kOff},
-        {"tool bar size 3", {33005}, [](auto& s) { s.toolBarSize = 3; }, kChecked},
-        {"tool bar hidden", {33008}, [](auto& s) { s.toolBarSize = 0; }, kChecked},
-        {"tool bar hidden: auto", {33003}, [](auto& s) { s.toolBarSize = 0; }, kOn},
-        {"tab size 5", {33013}, [](auto& s) { s.tabSize = 5; }, kChecked},
-        {"status bar", {59393}, [](auto& s) { s.statusBarShown = true; }, kChecked},
-        {"no status bar", {59393}, [](auto& s) { s.statusBarShown = false; }, kOn},
+        {"font in use 0 after choosing 2",
+         {cmd::kFontYuGothic},
+         [](auto& s) { s.fontInUse = 0; },
+         kChecked},
+        {"font in use 0: MS UI Gothic unchecked", {cmd::kFontMsGothic}, font(0), kOn},
+        {"font in use 1", {cmd::kFontMeiryo}, font(1), kChecked},
+        {"font in use 2", {cmd::kFontMsGothic}, font(2), kChecked},
+        {"Meiryo on an old system",
+         {cmd::kFontMeiryo},
+         [](auto& s) { s.systemAbove5 = false; },
+         kOff},
+        {"tool bar size 3", {cmd::kToolBarAuto + 2}, [](auto& s) { s.toolBarSize = 3; }, kChecked},
+        {"tool bar hidden", {cmd::kToolBarHidden}, [](auto& s) { s.toolBarSize = 0; }, kChecked},
+        {"tool bar hidden: auto", {cmd::kToolBarAuto}, [](auto& s) { s.toolBarSize = 0; }, kOn},
+        {"tab size 5", {cmd::kTabLargest}, [](auto& s) { s.tabSize = 5; }, kChecked},
+        {"status bar", {cmd::kStatusBar}, [](auto& s) { s.statusBarShown = true; }, kChecked},
+        {"no status bar", {cmd::kStatusBar}, [](auto& s) { s.statusBarShown = false; }, kOn},
     });
 }
 
 TEST(CommandRules, ListChecksFollowMasksAndStyles) {
     auto disp = [](uint32_t bits) { return [bits](CommandState& s) { s.masks.disp = bits; }; };
     Check({
-        {"auto width", {33014}, [](auto& s) { s.adjustColumn = 1; }, kChecked},
-        {"no auto width", {33014}, [](auto& s) { s.adjustColumn = 0; }, kOn},
-        {"stripes when bit 1 clear", {32826}, disp(0), kChecked},
-        {"colour scale when bit 1 clear", {32827}, disp(0), kOn},
-        {"stripes when bit 1 set", {32826}, disp(1), kOn},
-        {"colour scale when bit 1 set", {32827}, disp(1), kChecked},
-        {"bold, inverted, auto sort", {32930, 32855, 32904}, disp(0x62), kChecked},
-        {"none of them", {32930, 32855, 32904}, disp(0x1), kOn},
+        {"auto width", {cmd::kAutoColumnWidth}, [](auto& s) { s.adjustColumn = 1; }, kChecked},
+        {"no auto width", {cmd::kAutoColumnWidth}, [](auto& s) { s.adjustColumn = 0; }, kOn},
+        {"stripes when bit 1 clear", {cmd::kStripes}, disp(0), kChecked},
+        {"colour scale when bit 1 clear", {cmd::kColorScale}, disp(0), kOn},
+        {"stripes when bit 1 set", {cmd::kStripes}, disp(1), kOn},
+        {"colour scale when bit 1 set", {cmd::kColorScale}, disp(1), kChecked},
+        {"bold, inverted, auto sort",
+         {cmd::kBold, cmd::kInvertSignals, cmd::kAutoSort},
+         disp(0x62),
+         kChecked},
+        {"none of them", {cmd::kBold, cmd::kInvertSignals, cmd::kAutoSort}, disp(0x1), kOn},
         {"common column on", {32894}, [](auto& s) { s.masks.stock = 32; }, kChecked},
         {"common column off", {32938}, [](auto& s) { s.masks.stock = 32; }, kOn},
         {"sheet-1 column 0x10000", {32940}, [](auto& s) { s.masks.trade = 0x10000; }, kChecked},
@@ -423,33 +472,36 @@ TEST(CommandRules, ListChecksFollowMasksAndStyles) {
 
 TEST(CommandRules, ChartChecksAndLineTypesAsStored) {
     Check({
-        {"hist data", {32897}, [](auto& s) { s.histData = 1; }, kChecked},
-        {"finance data", {32898}, [](auto& s) { s.financeData = 1; }, kChecked},
-        {"label auto", {32941}, [](auto& s) { s.labelAuto = 1; }, kChecked},
-        {"chart number", {32915}, [](auto& s) { s.chartNumber = 1; }, kChecked},
-        {"bs number", {32916}, [](auto& s) { s.bsNumber = 1; }, kChecked},
-        {"bar text", {32939}, [](auto& s) { s.chartBarText = 1; }, kChecked},
+        {"hist data", {cmd::kHistData}, [](auto& s) { s.histData = 1; }, kChecked},
+        {"finance data", {cmd::kFinanceData}, [](auto& s) { s.financeData = 1; }, kChecked},
+        {"label auto", {cmd::kLabelAuto}, [](auto& s) { s.labelAuto = 1; }, kChecked},
+        {"chart number", {cmd::kChartNumber}, [](auto& s) { s.chartNumber = 1; }, kChecked},
+        {"bs number", {cmd::kBsNumber}, [](auto& s) { s.bsNumber = 1; }, kChecked},
+        {"bar text", {cmd::kChartBarText}, [](auto& s) { s.chartBarText = 1; }, kChecked},
         {"all off",
-         {32897, 32898, 32941, 32915, 32916, 32939},
+         {cmd::kHistData, cmd::kFinanceData, cmd::kLabelAuto, cmd::kChartNumber, cmd::kBsNumber,
+          cmd::kChartBarText},
          [](auto& s) {
              s.histData = s.financeData = s.labelAuto = s.chartNumber = s.bsNumber =
                  s.chartBarText = 0;
          },
          kOn},
-        {"signal", {32948}, [](auto& s) { s.chartSignal = 1; }, kChecked},
-        {"event", {32949}, [](auto& s) { s.chartEvent = 2; }, kChecked},
-        {"line type 0", {32910}, [](auto& s) { s.lineType = 0; }, kChecked},
-        {"line type 3", {32937}, [](auto& s) { s.lineType = 3; }, kChecked},
-        {"line type 6", {32964}, [](auto& s) { s.lineType = 6; }, kChecked},
+        {"signal", {cmd::kChartSignal}, [](auto& s) { s.chartSignal = 1; }, kChecked},
+        {"event", {cmd::kChartEvent}, [](auto& s) { s.chartEvent = 2; }, kChecked},
+        {"line type 0", {cmd::kLineTypes[0]}, [](auto& s) { s.lineType = 0; }, kChecked},
+        {"line type 3", {cmd::kLineTypes[3]}, [](auto& s) { s.lineType = 3; }, kChecked},
+        {"line type 6", {cmd::kLineTypes[6]}, [](auto& s) { s.lineType = 6; }, kChecked},
         {"line type 7 checks none",
-         {32910, 32911, 32958, 32937, 32912, 32918, 32964},
+         {cmd::kLineTypes[0], cmd::kLineTypes[1], cmd::kLineTypes[2], cmd::kLineTypes[3],
+          cmd::kLineTypes[4], cmd::kLineTypes[5], cmd::kLineTypes[6]},
          [](auto& s) { s.lineType = 7; },
          kOn},
         {"line type -1 checks none",
-         {32910, 32911, 32958, 32937, 32912, 32918, 32964},
+         {cmd::kLineTypes[0], cmd::kLineTypes[1], cmd::kLineTypes[2], cmd::kLineTypes[3],
+          cmd::kLineTypes[4], cmd::kLineTypes[5], cmd::kLineTypes[6]},
          [](auto& s) { s.lineType = -1; },
          kOn},
-        {"data display", {32896}, nullptr, kOn},
+        {"data display", {cmd::kDataDisplay}, nullptr, kOn},
     });
 }
 
@@ -461,8 +513,11 @@ TEST(CommandRules, LinksNeedAUsableCurrentRow) {
             s.currentRowCodeLength = codeLength;
         };
     };
-    const std::vector<int> links = {32864, 32883, 32931, 32874, 32875, 32832, 32871,
-                                    32865, 32917, 32872, 32892, 32873, 32863, 32902};
+    const std::vector<int> links = {cmd::kLinkHome,    cmd::kLinkSearch,   cmd::kLinkMap,
+                                    cmd::kLinkChart1,  cmd::kLinkChart2,   cmd::kLinkQuote,
+                                    cmd::kLinkHistory, cmd::kLinkProfile,  cmd::kLinkNews,
+                                    cmd::kLinkIr,      cmd::kLinkBenefits, cmd::kLinkResearch,
+                                    cmd::kLinkBoard,   cmd::kLinkUser};
     Check({
         {"stock row", links, row(RowFlag::kStockRow | RowFlag::kListOwned, 4), kOn},
         {"no row", links, nullptr, kOff},
@@ -478,8 +533,11 @@ TEST(CommandRules, LinksNeedAUsableCurrentRow) {
 TEST(CommandRules, AlwaysEnabledCommands) {
     Check({
         {"notifications, calculators, help",
-         {32927, 32845, 32854, 32857, 32928, 32929, 32866, 32867, 32817, 32818,
-          32819, 32886, 32887, 32888, 32889, 32885, 32890, 32891, 57664, 57665},
+         {cmd::kShowExtract,   cmd::kResetSignals,    cmd::kCheckWatch,   cmd::kCheckAll,
+          cmd::kSetBasePrices, cmd::kResetBasePrices, cmd::kResetTargets, cmd::kSetTargets,
+          cmd::kCalcProfit,    cmd::kCalcRatios,      cmd::kCalcStop,     cmd::kHelpManual,
+          cmd::kHelpQuick,     cmd::kHelpWindow,      cmd::kHelpCommands, cmd::kHelpFaq,
+          cmd::kHelpErrors,    cmd::kProductHome,     cmd::kAppAbout,     cmd::kAppExit},
          [](auto& s) {
              s.quoteUpdating = s.chartUpdating = true;
              s.propertiesVisible = true;

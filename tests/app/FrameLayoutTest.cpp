@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/core/FrameLayout.h"
+#include "doc/CommandIds.h"
 
 using namespace frame;
 
@@ -124,14 +125,22 @@ TEST(FramePlacement, WhatEachLayoutStoresAtExit) {
 
 TEST(FrameCommands, SizeAndLayoutCommandsMapToTheirValues) {
     const std::vector<std::pair<int, std::optional<int>>> toolBar = {
-        {33002, std::nullopt}, {33003, 1}, {33004, 2}, {33007, 5}, {33008, 0},
-        {33009, std::nullopt}};
+        {cmd::kImportChartCsv, std::nullopt},
+        {cmd::kToolBarAuto, 1},
+        {cmd::kToolBarAuto + 1, 2},
+        {cmd::kToolBarAuto + 4, 5},
+        {cmd::kToolBarHidden, 0},
+        {cmd::kTabAuto, std::nullopt}};
     for (auto [command, size] : toolBar) EXPECT_EQ(ToolBarSizeOfCommand(command), size) << command;
     const std::vector<std::pair<int, std::optional<int>>> tabs = {
-        {33008, std::nullopt}, {33009, 1}, {33013, 5}, {33014, std::nullopt}};
+        {cmd::kToolBarHidden, std::nullopt},
+        {cmd::kTabAuto, 1},
+        {cmd::kTabLargest, 5},
+        {cmd::kAutoColumnWidth, std::nullopt}};
     for (auto [command, size] : tabs) EXPECT_EQ(TabSizeOfCommand(command), size) << command;
     const std::vector<std::pair<int, std::optional<int>>> layouts = {
-        {32807, 0}, {32808, 1}, {32809, 2}, {32810, 3}, {32976, 4}, {32811, std::nullopt}};
+        {cmd::kLayoutWide, 0}, {cmd::kLayoutCompact, 1},   {cmd::kLayoutClassic, 2},
+        {cmd::kLayoutDual, 3}, {cmd::kLayoutChartWide, 4}, {cmd::kCalendar, std::nullopt}};
     for (auto [command, layout] : layouts) EXPECT_EQ(LayoutOfCommand(command), layout) << command;
 }
 

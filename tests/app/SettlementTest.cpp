@@ -249,8 +249,8 @@ TEST_F(SettlementTest, RefusedSettlementsChangeNothing) {
     }
 }
 
-// Command 32792 settles the open position shown in the portfolio, does nothing in the
-// accounts, and otherwise opens the position dialog; 32794 the history dialog. Drops hand the
+// kFolioAdd settles the open position shown in the portfolio, does nothing in the accounts,
+// and otherwise opens the position dialog; kHistAdd the history dialog. Drops hand the
 // dialogs their folder and row, summary rows left out.
 TEST_F(SettlementTest, TheAddCommandsChooseTheirDialog) {
     CQuote* open = Open(FolioKind::kCashBuy, 300, 900);

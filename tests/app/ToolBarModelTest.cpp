@@ -5,6 +5,7 @@
 
 #include "app/core/ToolBarModel.h"
 #include "doc/AppFlags.h"
+#include "doc/CommandIds.h"
 
 using toolbar::DropEffect;
 using toolbar::DropHit;
@@ -27,18 +28,18 @@ TEST(ToolBarButtons, PositionsCommandsAndSeparators) {
     for (int i = 0; i < toolbar::kPositions; ++i)
         if (b[i].command == toolbar::kSeparator) separators.push_back(i);
     EXPECT_EQ(separators, (std::vector<int>{4, 11, 15}));
-    EXPECT_EQ(b[0].command, 32777);
+    EXPECT_EQ(b[0].command, cmd::kUpdateFolder);
     EXPECT_STREQ(b[0].text, "更新");
-    EXPECT_EQ(b[3].command, 32781);
+    EXPECT_EQ(b[3].command, cmd::kCancelUpdate);
     EXPECT_STREQ(b[3].text, "中止");
-    EXPECT_EQ(b[14].command, 32819);
+    EXPECT_EQ(b[14].command, cmd::kCalcStop);
     EXPECT_STREQ(b[14].text, "値幅");
-    EXPECT_EQ(b[18].command, 32917);
+    EXPECT_EQ(b[18].command, cmd::kLinkNews);
     EXPECT_STREQ(b[18].text, "ニュース");
-    EXPECT_EQ(b[21].command, 32863);
+    EXPECT_EQ(b[21].command, cmd::kLinkBoard);
     EXPECT_STREQ(b[21].text, "掲示板");
-    EXPECT_EQ(Pos(32990), 6);
-    EXPECT_EQ(Pos(32863), 21);
+    EXPECT_EQ(Pos(cmd::kFusenStep), 6);
+    EXPECT_EQ(Pos(cmd::kLinkBoard), 21);
     EXPECT_EQ(Pos(toolbar::kSeparator), -1);
     EXPECT_EQ(Pos(12345), -1);
 }
@@ -119,32 +120,32 @@ TEST(ToolBarDrop, HitTestTable) {
     };
     const Case cases[] = {
         // Folders dragged from the tree: only 削除, only for the user's lists, as a move.
-        {"folder over 注目", true, 0, 32790, {}},
-        {"folder over 削除, watch list", true, 0, 32816, Hit(32816, kMove)},
-        {"folder over 削除, portfolio", true, 6, 32816, Hit(32816, kMove)},
-        {"folder over 削除, accounts", true, 7, 32816, Hit(32816, kMove)},
-        {"folder over 削除, market folder", true, 2, 32816, {}},
-        {"folder over 削除, nothing selected", true, -1, 32816, {}},
-        {"folder over 損益", true, 0, 32817, {}},
+        {"folder over 注目", true, 0, cmd::kWatchAdd, {}},
+        {"folder over 削除, watch list", true, 0, cmd::kDelete, Hit(cmd::kDelete, kMove)},
+        {"folder over 削除, portfolio", true, 6, cmd::kDelete, Hit(cmd::kDelete, kMove)},
+        {"folder over 削除, accounts", true, 7, cmd::kDelete, Hit(cmd::kDelete, kMove)},
+        {"folder over 削除, market folder", true, 2, cmd::kDelete, {}},
+        {"folder over 削除, nothing selected", true, -1, cmd::kDelete, {}},
+        {"folder over 損益", true, 0, cmd::kCalcProfit, {}},
         // Stocks from the list.
-        {"stocks over 注目, watch list", false, 0, 32790, Hit(32790, kCopy)},
-        {"stocks over 注目, market", false, 2, 32790, Hit(32790, kCopy)},
-        {"stocks over 注目, portfolio", false, 6, 32790, {}},
-        {"stocks over 注目, accounts", false, 7, 32790, {}},
-        {"stocks over 売買, portfolio", false, 6, 32792, Hit(32792, kCopy)},
-        {"stocks over 売買, accounts", false, 7, 32792, {}},
-        {"stocks over 口座, accounts", false, 7, 32794, Hit(32794, kCopy)},
-        {"stocks over 削除, watch list", false, 0, 32816, Hit(32816, kMove)},
-        {"stocks over 削除, accounts", false, 7, 32816, Hit(32816, kMove)},
-        {"stocks over 削除, market", false, 3, 32816, {}},
-        {"stocks over 損益", false, 3, 32817, Hit(32817, kCopy)},
-        {"stocks over 財務", false, 7, 32818, Hit(32818, kCopy)},
-        {"stocks over 値幅", false, 6, 32819, Hit(32819, kCopy)},
-        {"stocks over 更新", false, 0, 32777, {}},
-        {"stocks over ふせん", false, 0, 32990, {}},
-        {"stocks over 通知", false, 0, 32927, {}},
-        {"stocks over 掲示板", false, 0, 32863, {}},
-        {"stocks, no tree selection, 注目", false, -1, 32790, Hit(32790, kCopy)},
+        {"stocks over 注目, watch list", false, 0, cmd::kWatchAdd, Hit(cmd::kWatchAdd, kCopy)},
+        {"stocks over 注目, market", false, 2, cmd::kWatchAdd, Hit(cmd::kWatchAdd, kCopy)},
+        {"stocks over 注目, portfolio", false, 6, cmd::kWatchAdd, {}},
+        {"stocks over 注目, accounts", false, 7, cmd::kWatchAdd, {}},
+        {"stocks over 売買, portfolio", false, 6, cmd::kFolioAdd, Hit(cmd::kFolioAdd, kCopy)},
+        {"stocks over 売買, accounts", false, 7, cmd::kFolioAdd, {}},
+        {"stocks over 口座, accounts", false, 7, cmd::kHistAdd, Hit(cmd::kHistAdd, kCopy)},
+        {"stocks over 削除, watch list", false, 0, cmd::kDelete, Hit(cmd::kDelete, kMove)},
+        {"stocks over 削除, accounts", false, 7, cmd::kDelete, Hit(cmd::kDelete, kMove)},
+        {"stocks over 削除, market", false, 3, cmd::kDelete, {}},
+        {"stocks over 損益", false, 3, cmd::kCalcProfit, Hit(cmd::kCalcProfit, kCopy)},
+        {"stocks over 財務", false, 7, cmd::kCalcRatios, Hit(cmd::kCalcRatios, kCopy)},
+        {"stocks over 値幅", false, 6, cmd::kCalcStop, Hit(cmd::kCalcStop, kCopy)},
+        {"stocks over 更新", false, 0, cmd::kUpdateFolder, {}},
+        {"stocks over ふせん", false, 0, cmd::kFusenStep, {}},
+        {"stocks over 通知", false, 0, cmd::kShowExtract, {}},
+        {"stocks over 掲示板", false, 0, cmd::kLinkBoard, {}},
+        {"stocks, no tree selection, 注目", false, -1, cmd::kWatchAdd, Hit(cmd::kWatchAdd, kCopy)},
         {"stocks over no button", false, 0, 0, {}},
     };
     for (const auto& c : cases) {
@@ -161,8 +162,9 @@ TEST(ToolBarDrop, OnlyTheListedCommandsAreSent) {
     std::vector<int> sent;
     for (const auto& b : toolbar::Buttons())
         if (toolbar::IsDropCommand(b.command)) sent.push_back(b.command);
-    EXPECT_EQ(sent, (std::vector<int>{32790, 32792, 32794, 32816, 32817, 32818}));
+    EXPECT_EQ(sent, (std::vector<int>{cmd::kWatchAdd, cmd::kFolioAdd, cmd::kHistAdd, cmd::kDelete,
+                                      cmd::kCalcProfit, cmd::kCalcRatios}));
     // 値幅 takes a drop (it is pressed) but sends nothing.
-    EXPECT_EQ(toolbar::HitTestDrop(false, 0, Pos(32819)).command, 32819);
-    EXPECT_FALSE(toolbar::IsDropCommand(32819));
+    EXPECT_EQ(toolbar::HitTestDrop(false, 0, Pos(cmd::kCalcStop)).command, cmd::kCalcStop);
+    EXPECT_FALSE(toolbar::IsDropCommand(cmd::kCalcStop));
 }

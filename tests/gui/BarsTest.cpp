@@ -10,6 +10,7 @@
 #include "app/ToolBar.h"
 #include "data/settings/RegData.h"
 #include "doc/AppFlags.h"
+#include "doc/CommandIds.h"
 #include "doc/QuoDoc.h"
 #include "gui/ImageCache.h"
 #include "gui/UiFont.h"
@@ -99,11 +100,12 @@ TEST_F(BarsToolBar, EachSizeStepGivesItsRowsButtonSize) {
         bar.SetSize(step);
         const toolbar::SizeRow& row = toolbar::SizeRows()[step - 2];
         EXPECT_EQ(bar.Row().step, step);
-        EXPECT_EQ(bar.GetToolRect(32777).GetSize(), wxSize(row.buttonWidth, row.buttonHeight));
-        EXPECT_EQ(bar.GetToolRect(32863).GetHeight(), row.buttonHeight);
+        EXPECT_EQ(bar.GetToolRect(cmd::kUpdateFolder).GetSize(),
+                  wxSize(row.buttonWidth, row.buttonHeight));
+        EXPECT_EQ(bar.GetToolRect(cmd::kLinkBoard).GetHeight(), row.buttonHeight);
         // A long text widens its button instead of being cut.
         if (step == 2) {
-            EXPECT_GT(bar.GetToolRect(32917).GetWidth(), row.buttonWidth);
+            EXPECT_GT(bar.GetToolRect(cmd::kLinkNews).GetWidth(), row.buttonWidth);
         }
         // 9 points at the row's density: the row's character height at the screen's.
         EXPECT_NEAR(bar.GetFont().GetFractionalPointSize() * wxScreenDC().GetPPI().y / 72.0,
@@ -136,8 +138,8 @@ TEST_F(BarsToolBar, DockedLeftComesBackLeft) {
     EXPECT_FALSE(restored.IsFloating());
     EXPECT_TRUE(again->ToolBar().DockedSideways());
     // The buttons run down the bar.
-    const wxRect first = again->ToolBar().GetToolRect(32777);
-    const wxRect second = again->ToolBar().GetToolRect(32778);
+    const wxRect first = again->ToolBar().GetToolRect(cmd::kUpdateFolder);
+    const wxRect second = again->ToolBar().GetToolRect(cmd::kUpdateWatch);
     EXPECT_EQ(first.x, second.x);
     EXPECT_GT(second.y, first.y);
 }
@@ -151,7 +153,7 @@ TEST_F(BarsToolBar, TurnsWhenTheUserDocksItAtASide) {
     Settle();
     EXPECT_TRUE(bar.DockedSideways());
     EXPECT_LT(bar.GetSize().x, 100);
-    EXPECT_GT(bar.GetToolRect(32778).y, bar.GetToolRect(32777).y);
+    EXPECT_GT(bar.GetToolRect(cmd::kUpdateWatch).y, bar.GetToolRect(cmd::kUpdateFolder).y);
     bar.SaveState(store_);
     EXPECT_EQ(store_.GetAlign(-1), 3);
 }
@@ -193,7 +195,7 @@ TEST_F(BarsToolBar, RightClicksDoNothing) {
     CWinToolBar& bar = Frame()->ToolBar();
     int rightClicks = 0;
     bar.Bind(wxEVT_AUITOOLBAR_RIGHT_CLICK, [&](wxAuiToolBarEvent&) { ++rightClicks; });
-    const wxPoint at = Centre(bar, 32790);
+    const wxPoint at = Centre(bar, cmd::kWatchAdd);
     for (wxEventType type : {wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP}) {
         wxMouseEvent e(type);
         e.SetPosition(at);
@@ -218,31 +220,38 @@ TEST_F(BarsToolBar, DropPressesTheHitButtonAndSendsOnlyDropCommands) {
     });
 
     // 値幅 takes stocks and shows pressed, but the drop sends nothing.
-    EXPECT_EQ(drop.Over(Centre(bar, 32819).x, Centre(bar, 32819).y, true), wxDragCopy);
-    EXPECT_EQ(drop.Pressed(), 32819);
-    EXPECT_TRUE(bar.GetToolSticky(32819));
+    EXPECT_EQ(drop.Over(Centre(bar, cmd::kCalcStop).x, Centre(bar, cmd::kCalcStop).y, true),
+              wxDragCopy);
+    EXPECT_EQ(drop.Pressed(), cmd::kCalcStop);
+    EXPECT_TRUE(bar.GetToolSticky(cmd::kCalcStop));
     EXPECT_EQ(drop.Drop(), 0);
-    EXPECT_FALSE(bar.GetToolSticky(32819));
+    EXPECT_FALSE(bar.GetToolSticky(cmd::kCalcStop));
     EXPECT_EQ(drop.Pressed(), 0);
 
     // Moving from 注目 to 削除 in the watch list: one pressed at a time, the drop sends 削除.
-    EXPECT_EQ(drop.Over(Centre(bar, 32790).x, Centre(bar, 32790).y, true), wxDragCopy);
-    EXPECT_EQ(drop.Over(Centre(bar, 32816).x, Centre(bar, 32816).y, true), wxDragMove);
-    EXPECT_FALSE(bar.GetToolSticky(32790));
-    EXPECT_TRUE(bar.GetToolSticky(32816));
-    EXPECT_EQ(drop.Drop(), 32816);
+    EXPECT_EQ(drop.Over(Centre(bar, cmd::kWatchAdd).x, Centre(bar, cmd::kWatchAdd).y, true),
+              wxDragCopy);
+    EXPECT_EQ(drop.Over(Centre(bar, cmd::kDelete).x, Centre(bar, cmd::kDelete).y, true),
+              wxDragMove);
+    EXPECT_FALSE(bar.GetToolSticky(cmd::kWatchAdd));
+    EXPECT_TRUE(bar.GetToolSticky(cmd::kDelete));
+    EXPECT_EQ(drop.Drop(), cmd::kDelete);
 
     // Another format, or a folder over 注目: nothing pressed, no effect.
-    EXPECT_EQ(drop.Over(Centre(bar, 32790).x, Centre(bar, 32790).y, false), wxDragNone);
+    EXPECT_EQ(drop.Over(Centre(bar, cmd::kWatchAdd).x, Centre(bar, cmd::kWatchAdd).y, false),
+              wxDragNone);
     EXPECT_EQ(drop.Pressed(), 0);
     tree.focus = true;
-    EXPECT_EQ(drop.Over(Centre(bar, 32790).x, Centre(bar, 32790).y, true), wxDragNone);
+    EXPECT_EQ(drop.Over(Centre(bar, cmd::kWatchAdd).x, Centre(bar, cmd::kWatchAdd).y, true),
+              wxDragNone);
     tree.kind = 2;  // a market folder: 削除 takes no folder either
-    EXPECT_EQ(drop.Over(Centre(bar, 32816).x, Centre(bar, 32816).y, true), wxDragNone);
+    EXPECT_EQ(drop.Over(Centre(bar, cmd::kDelete).x, Centre(bar, cmd::kDelete).y, true),
+              wxDragNone);
     tree.kind = 6;
-    EXPECT_EQ(drop.Over(Centre(bar, 32816).x, Centre(bar, 32816).y, true), wxDragMove);
+    EXPECT_EQ(drop.Over(Centre(bar, cmd::kDelete).x, Centre(bar, cmd::kDelete).y, true),
+              wxDragMove);
     drop.Leave();
-    EXPECT_FALSE(bar.GetToolSticky(32816));
+    EXPECT_FALSE(bar.GetToolSticky(cmd::kDelete));
     EXPECT_EQ(drop.Drop(), 0);  // left: nothing pressed, nothing sent
 
     // The wx entry points never report an effect to the source.
@@ -252,10 +261,11 @@ TEST_F(BarsToolBar, DropPressesTheHitButtonAndSendsOnlyDropCommands) {
     // Without a document no button takes anything.
     SetActiveQuoDoc(nullptr);
     tree.focus = false;
-    EXPECT_EQ(drop.Over(Centre(bar, 32790).x, Centre(bar, 32790).y, true), wxDragNone);
+    EXPECT_EQ(drop.Over(Centre(bar, cmd::kWatchAdd).x, Centre(bar, cmd::kWatchAdd).y, true),
+              wxDragNone);
 
     Settle();
-    EXPECT_EQ(sent, (std::vector<int>{32816}));
+    EXPECT_EQ(sent, (std::vector<int>{cmd::kDelete}));
 }
 
 TEST_F(BarsStatusBar, GaugesFollowTheProgress) {
@@ -375,10 +385,10 @@ TEST_F(BarsToolBar, DISABLED_RenderForTheEye) {
                     bar.GetFont().GetPixelSize().y,
                     bar.GetTextExtent(wxString::FromUTF8("ニュース")).x,
                     bar.GetTextExtent(wxString::FromUTF8("更新")).y);
-        if (step == 3) bar.PressButton(32790, true);  // the drag look
+        if (step == 3) bar.PressButton(cmd::kWatchAdd, true);  // the drag look
         Settle();
-        std::printf("tool %d x %d bar %d x %d\n", bar.GetToolRect(32777).width,
-                    bar.GetToolRect(32777).height, bar.GetSize().x, bar.GetSize().y);
+        std::printf("tool %d x %d bar %d x %d\n", bar.GetToolRect(cmd::kUpdateFolder).width,
+                    bar.GetToolRect(cmd::kUpdateFolder).height, bar.GetSize().x, bar.GetSize().y);
         SaveScreen(frame, ("/tmp/bars_toolbar_" + std::to_string(step) + ".png").c_str());
     }
     SaveScreen(ShowToolBarDockedLeftPreview(store_), "/tmp/bars_toolbar_left.png");

@@ -1,5 +1,5 @@
-// The time-series import window on a real display: one window however often 33002 runs, the
-// chosen stock following the list, and the history page opened through the launcher.
+// The time-series import window on a real display: one window however often kImportChartCsv runs,
+// the chosen stock following the list, and the history page opened through the launcher.
 #include <string>
 #include <vector>
 

@@ -300,7 +300,7 @@ TEST_F(CommandHandlers, DeleteWithTheTreeOnARootDoesNotRun) {
 }
 
 // E6: the colour bits replace each other; "none" on a stock without a note still marks the
-// sticky notes changed; 32990 steps through the colours; no current stock disables them.
+// sticky notes changed; kFusenStep steps through the colours; no current stock disables them.
 TEST_F(CommandHandlers, StickyNotesOnTheCurrentStock) {
     CStock* a = stocks_[2];
     ASSERT_TRUE(ShowMarketOf(a));
@@ -498,7 +498,7 @@ TEST_F(CommandHandlers, FindViewAndFolderCommands) {
     EXPECT_FALSE(Send(cmd::kFolderDelete));  // the root stays
 }
 
-// 32864 asks the company-page look-up with the current row's stock and opens only what it
+// kLinkHome asks the company-page look-up with the current row's stock and opens only what it
 // found as an absolute http(s) URL; a summary row or no row asks nothing.
 TEST_F(CommandHandlers, HomePageThroughTheLookUpPassedIn) {
     CaptureLauncher launcher;

@@ -61,16 +61,17 @@ TEST(CommandsMenu, TheMenuBarHasItsTenPopupsInOrderWithKeyLabelsAndCheckItems) {
         EXPECT_EQ(bar->GetMenuLabel(i).utf8_string(), cmd::PopupTitle(i)) << i;
 
     // A key of the accelerator table stands after a tab; one that is not (Enter, Space, and F2
-    // of 32804, which the table gives to 32868) after spaces, so the item binds no key.
+    // of kFolderRename, which the table gives to kRename) after spaces, so the item binds no
+    // key.
     struct Label {
         int id;
         const char* text;
     };
-    for (const Label& l :
-         {Label{32777, "選択フォルダの更新(&P)\tCtrl+P"},
-          Label{32886, "オンラインマニュアル(&M)\tF1"}, Label{32785, "選択銘柄の更新(&Q)    Enter"},
-          Label{32804, "フォルダ名の変更(&N)    F2"},
-          Label{32903, "全面チャート表示(&X)...    Space"}}) {
+    for (const Label& l : {Label{cmd::kUpdateFolder, "選択フォルダの更新(&P)\tCtrl+P"},
+                           Label{cmd::kHelpManual, "オンラインマニュアル(&M)\tF1"},
+                           Label{cmd::kUpdateSelected, "選択銘柄の更新(&Q)    Enter"},
+                           Label{cmd::kFolderRename, "フォルダ名の変更(&N)    F2"},
+                           Label{cmd::kFullChart, "全面チャート表示(&X)...    Space"}}) {
         wxMenuItem* item = bar->FindItem(CCommandHandlers::MenuIdOf(l.id));
         ASSERT_NE(item, nullptr) << l.id;
         EXPECT_EQ(item->GetItemLabel().utf8_string(), l.text) << l.id;

@@ -6,6 +6,7 @@
 #include "data/settings/RegData.h"
 #include "dialogs/DlgAccept.h"
 #include "dialogs/DlgContract.h"
+#include "doc/CommandIds.h"
 #include "gui/UiFont.h"
 #include "support/TestEnv.h"
 
@@ -146,7 +147,7 @@ TEST_F(Dialogs, AboutLinkAsksTheMainWindowToOpenTheHomePage) {
     wxTheApp->SetTopWindow(main);
     int opened = 0;
     main->Bind(
-        wxEVT_MENU, [&](wxCommandEvent&) { ++opened; }, dlgid::kOpenHomePage);
+        wxEVT_MENU, [&](wxCommandEvent&) { ++opened; }, cmd::kProductHome);
     {
         CAboutDlg about(main);
         wxWindow* link = about.FindWindow(dlgid::kAboutLink);

@@ -106,8 +106,8 @@ TEST(ExtractWindow, AnUpdatesNotifiedStocksPopUpThenCloseMarksThem) {
     harness.CloseForced();
 }
 
-// 32927 shows the window with every stock that has a signal, even with none; Esc hides it and
-// marks without storing the place; "リセット" clears the signals and shows the empty window.
+// kShowExtract shows the window with every stock that has a signal, even with none; Esc hides it
+// and marks without storing the place; "リセット" clears the signals and shows the empty window.
 TEST(ExtractWindow, TheCommandShowsItAlwaysAndTheButtonsReachTheDocument) {
     AppHarness harness;
     ASSERT_TRUE(harness.Start());

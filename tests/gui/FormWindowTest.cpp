@@ -14,6 +14,7 @@
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"
+#include "doc/CommandIds.h"
 #include "doc/QuoDoc.h"
 #include "platform/Cp932.h"
 #include "support/TestEnv.h"
@@ -31,8 +32,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFocusCodeEntry = 32805;
-
 // A chart view that counts what the form asks of it.
 class CountingChart : public IChartView {
 public:
@@ -48,7 +47,7 @@ class FormWindow : public PanesWindow {
 protected:
     void SetUp() override {
         OpenPanes("form", wxSize(1100, 760), 200, true);
-        // The main window's part: 32805 focuses the code entry with its text selected.
+        // The main window's part: kFocusCode focuses the code entry with its text selected.
         CWinFormView::Neighbours n;
         n.sendCommand = [this](int id) {
             wxQueueEvent(frame_, new wxCommandEvent(wxEVT_MENU, id));
@@ -60,7 +59,7 @@ protected:
                 commands_.push_back(e.GetId());
                 if (IFormView* form = doc_.FormView()) form->FocusCodeEntry();
             },
-            kFocusCodeEntry);
+            cmd::kFocusCode);
     }
     void TearDown() override { ClosePanes(); }
     CWinFormView& Form() { return *form_->FormView(); }
@@ -99,9 +98,9 @@ protected:
 }  // namespace
 
 // Typing a code prefix with one hit: the search results' folder, the hit's row selected in the
-// list and shown in the form, the typed text kept whole and selected, 32805 sent once. One
+// list and shown in the form, the typed text kept whole and selected, kFocusCode sent once. One
 // character searches nothing.
-TEST_F(FormWindow, AOneHitSearchSelectsItsRowKeepsTheTextAndSends32805) {
+TEST_F(FormWindow, AOneHitSearchSelectsItsRowKeepsTheTextAndFocusesTheEntry) {
     ASSERT_EQ(doc_.FormView(), &Form());
     wxTextCtrl* entry = Form().CodeEntry();
     entry->SetFocus();
@@ -119,7 +118,7 @@ TEST_F(FormWindow, AOneHitSearchSelectsItsRowKeepsTheTextAndSends32805) {
     EXPECT_EQ(List().GetCurrentStock(), hit);
     EXPECT_EQ(Form().Stock(), hit);
     EXPECT_TRUE(hit->HasFlag(StockFlag::kFound));
-    EXPECT_EQ(commands_, std::vector<int>{kFocusCodeEntry});
+    EXPECT_EQ(commands_, std::vector<int>{cmd::kFocusCode});
     EXPECT_EQ(entry->GetValue(), wxASCII_STR("130"));
     long from = -1, to = -1;
     entry->GetSelection(&from, &to);

@@ -9,6 +9,7 @@
 #include "AppHarness.h"
 #include "app/DualFrame.h"
 #include "app/Splitter.h"
+#include "doc/CommandIds.h"
 #include "doc/QuoDoc.h"
 #include "doc/ViewInterfaces.h"
 #include "support/NullListView.h"
@@ -221,7 +222,7 @@ TEST(FrameKeys, EscStopsOnlyARunningUpdateAndCtrlCCopiesFromTheList) {
     FocusedList list;
     harness.App().Document()->SetUpdateEngine(&engine);
     std::map<int, int> posted;
-    for (int id : {CMainFrame::kCmdStop, CMainFrame::kCmdListCopy})
+    for (int id : {cmd::kCancelUpdate, cmd::kCopyList})
         frame->Bind(
             wxEVT_MENU, [&posted](wxCommandEvent& e) { ++posted[e.GetId()]; }, id);
 
@@ -253,7 +254,7 @@ TEST(FrameKeys, EscStopsOnlyARunningUpdateAndCtrlCCopiesFromTheList) {
         posted.clear();
         engine.updating = c.updating;
         EXPECT_EQ(press(c.key, c.ctrl, c.shift), c.stops == 1);
-        EXPECT_EQ(posted[CMainFrame::kCmdStop], c.stops);
+        EXPECT_EQ(posted[cmd::kCancelUpdate], c.stops);
     }
     engine.updating = false;
 
@@ -261,10 +262,10 @@ TEST(FrameKeys, EscStopsOnlyARunningUpdateAndCtrlCCopiesFromTheList) {
     EXPECT_FALSE(press('C', true, false));  // no list registered
     harness.App().Document()->SetListView(&list);
     EXPECT_TRUE(press('C', true, false));
-    EXPECT_EQ(posted[CMainFrame::kCmdListCopy], 1);
+    EXPECT_EQ(posted[cmd::kCopyList], 1);
     list.focus = false;
     EXPECT_FALSE(press('C', true, false));
-    EXPECT_EQ(posted[CMainFrame::kCmdListCopy], 1);
+    EXPECT_EQ(posted[cmd::kCopyList], 1);
     harness.App().Document()->SetListView(nullptr);
     harness.App().Document()->SetUpdateEngine(nullptr);
 }
@@ -282,29 +283,29 @@ TEST(FrameCommands, SizeCommandsStoreTheirSizeAndLayoutCommandsAskForARestart) {
         frame->ProcessWindowEvent(event);
         return event.GetChecked();
     };
-    EXPECT_TRUE(checked(33003));
-    send(33006);
+    EXPECT_TRUE(checked(cmd::kToolBarAuto));
+    send(cmd::kToolBarAuto + 3);
     EXPECT_EQ(harness.Dword("Window\\ToolBar", "Disp"), 4u);
-    EXPECT_TRUE(checked(33006));
-    EXPECT_FALSE(checked(33003));
-    send(33008);
+    EXPECT_TRUE(checked(cmd::kToolBarAuto + 3));
+    EXPECT_FALSE(checked(cmd::kToolBarAuto));
+    send(cmd::kToolBarHidden);
     EXPECT_EQ(harness.Dword("Window\\ToolBar", "Disp"), 0u);
     EXPECT_FALSE(frame->Aui().GetPane(wxString::FromUTF8("toolbar")).IsShown());
-    send(33012);
+    send(cmd::kTabAuto + 3);
     EXPECT_EQ(harness.Dword("Window\\TabCtrl", "Disp"), 4u);
-    EXPECT_TRUE(checked(33012));
+    EXPECT_TRUE(checked(cmd::kTabAuto + 3));
 
-    EXPECT_TRUE(checked(32807));
-    send(32807);  // already layout 0: nothing
+    EXPECT_TRUE(checked(cmd::kLayoutWide));
+    send(cmd::kLayoutWide);  // already layout 0: nothing
     EXPECT_TRUE(harness.messages.shown.empty());
-    send(32810);
+    send(cmd::kLayoutDual);
     EXPECT_EQ(harness.Dword("Window", "Layout"), 3u);
     ASSERT_EQ(harness.messages.shown.size(), 1u);
     EXPECT_EQ(harness.messages.shown[0].text, "設定を反映するために【ミレル】を再起動してください");
     EXPECT_EQ(frame->LayoutNumber(), 0);  // the running window keeps its layout
 
-    EXPECT_TRUE(checked(CMainFrame::kCmdStatusBar));
-    send(CMainFrame::kCmdStatusBar);
+    EXPECT_TRUE(checked(cmd::kStatusBar));
+    send(cmd::kStatusBar);
     harness.CloseForced();
     EXPECT_EQ(harness.Dword("Window\\StatusBar", "Show"), 0u);
 }

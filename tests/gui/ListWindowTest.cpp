@@ -15,6 +15,7 @@
 #include "data/settings/RegData.h"
 #include "data/universe/DocCom.h"
 #include "doc/AppFlags.h"
+#include "doc/CommandIds.h"
 #include "doc/QuoDoc.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"
@@ -219,7 +220,7 @@ TEST_F(ListWindow, DoubleClickRightOfTheLastColumnSendsPropertiesForThatRow) {
             ++commands;
             sent = List().GetCurrentItem();
         },
-        listcmd::kProperties);
+        cmd::kProperties);
 
     const wxPoint at(List().ContentWidth() + 30, List().RowHeight() * 5 + List().RowHeight() / 2);
     EXPECT_EQ(List().HitTestRow(at), 5);
@@ -246,8 +247,7 @@ TEST_F(ListWindow, KeysSendTheirCommandsToTheFrame) {
     Key(WXK_SPACE);
     Key(WXK_DELETE);
     Key(WXK_DELETE, true);  // Ctrl+Delete: nothing
-    EXPECT_EQ(ids, (std::vector<int>{listcmd::kUpdateSelected, listcmd::kFullChart,
-                                     listcmd::kDeleteSelected}));
+    EXPECT_EQ(ids, (std::vector<int>{cmd::kUpdateSelected, cmd::kFullChart, cmd::kDelete}));
     Key('A', true);
     EXPECT_EQ(List().GetSelectedCount(), 60);
 }

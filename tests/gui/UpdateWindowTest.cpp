@@ -113,8 +113,8 @@ TEST_F(UpdateWindow, FolderUpdateFillsTheRowsShowsProgressAndEscStops) {
     for (int r = 0; r < rows; ++r) before.push_back(RowTexts(r));
     ASSERT_EQ(Price(RowStock(0)), 0);
 
-    // 更新 (32777) through the frame: the update runs until the hung page.
-    Command(updcmd::kUpdateFolder);
+    // 更新 (kUpdateFolder) through the frame: the update runs until the hung page.
+    Command(cmd::kUpdateFolder);
     ASSERT_TRUE(PumpUntil([&] { return site_.Hanging() == 1; }, 10000));
     Pump(100);
     EXPECT_TRUE(doc_->UpdateEngine().IsQuoteUpdating());
@@ -139,8 +139,8 @@ TEST_F(UpdateWindow, FolderUpdateFillsTheRowsShowsProgressAndEscStops) {
     EXPECT_EQ(RowTexts(kHung + 1), before[kHung + 1]);
     EXPECT_TRUE(RowStock(kHung + 1)->HasFlag(StockFlag::kQuoteQueued));
     // The update is running: its own command is refused by the gate.
-    Command(updcmd::kUpdateFolder);
-    EXPECT_EQ(frame_->Commands()->LastDropped(), updcmd::kUpdateFolder);
+    Command(cmd::kUpdateFolder);
+    EXPECT_EQ(frame_->Commands()->LastDropped(), cmd::kUpdateFolder);
 
     // Esc stops it inside the hung page; nothing after it is asked for.
     PressEsc();
@@ -160,7 +160,7 @@ TEST_F(UpdateWindow, FolderUpdateFillsTheRowsShowsProgressAndEscStops) {
 
 TEST_F(UpdateWindow, AWholeFolderUpdateEndsWithTheTimeInTheTitleAndTheSound) {
     const int rows = list_->Model().RowCount();
-    Command(updcmd::kUpdateFolder);
+    Command(cmd::kUpdateFolder);
     ASSERT_TRUE(PumpUntil([&] { return !doc_->UpdateEngine().IsUpdating(); }, 20000));
     Pump(100);
     for (int r = 0; r < rows; ++r) {
@@ -184,7 +184,7 @@ TEST_F(UpdateWindow, AHungPageIsTimedOutAndAskedForAgain) {
     testsite::Fault once = HangFault();
     once.times = 1;
     site_.SetFault(QuotePath(hung), once);
-    Command(updcmd::kUpdateFolder);
+    Command(cmd::kUpdateFolder);
     ASSERT_TRUE(PumpUntil([&] { return site_.Hanging() == 1; }, 10000));
     EXPECT_TRUE(frame_->TimerRunning(2));  // the single worker's time-out
     ASSERT_TRUE(PumpUntil([&] { return !doc_->UpdateEngine().IsUpdating(); }, 20000));
@@ -202,7 +202,7 @@ TEST_F(UpdateWindow, AHungPageIsTimedOutAndAskedForAgain) {
 TEST_F(UpdateWindow, ACommandQueuedBeforeTheCloseStartsNoUpdate) {
     std::vector<CStock*> stocks;
     for (int r = 0; r < list_->Model().RowCount(); ++r) stocks.push_back(RowStock(r));
-    wxQueueEvent(frame_, new wxCommandEvent(wxEVT_MENU, updcmd::kUpdateFolder));
+    wxQueueEvent(frame_, new wxCommandEvent(wxEVT_MENU, cmd::kUpdateFolder));
     frame_->ForceClose();
     ASSERT_TRUE(PumpUntil([&] { return harness_.Frame() == nullptr; }));
     Pump(200);

@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "tests/doc/QuoDocFakes.h"
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "data/store/ChartDB.h"
@@ -24,6 +23,7 @@
 #include "platform/Clock.h"
 #include "support/FakeUiThread.h"
 #include "support/SitePages.h"
+#include "tests/doc/QuoDocFakes.h"
 #include "update/QuoteShare.h"
 #include "update/SiteConfig.h"
 #include "update/UpdateEngine.h"
@@ -623,7 +623,7 @@ TEST_F(UpdateEngineTest, ErrorStocksAreRetriedOnce) {
     engine_->UpdateFolder();
     RunUntilIdle();
     // The retry ran, its errors stayed, and no second retry came: the sound.
-    EXPECT_EQ(commands_, (std::vector<int>{32780}));
+    EXPECT_EQ(commands_, (std::vector<int>{cmd::kUpdateErrorStocks}));
     EXPECT_EQ(rec_.Count("+2 2001 error"), 2);  // the all-stocks run and the retry
     EXPECT_EQ(sound_.played, 1);
 
@@ -632,7 +632,7 @@ TEST_F(UpdateEngineTest, ErrorStocksAreRetriedOnce) {
     list_stocks_ = Stocks(3);
     engine_->UpdateFolder();
     RunUntilIdle();
-    EXPECT_EQ(commands_, (std::vector<int>{32780}));
+    EXPECT_EQ(commands_, (std::vector<int>{cmd::kUpdateErrorStocks}));
     EXPECT_EQ(sound_.played, 2);
 
     // Only the all-stocks update clears the mark, when it starts.
