@@ -592,7 +592,7 @@ void CWinListView::OnBodyContextMenu(wxContextMenuEvent& event) {
 }
 
 void CWinListView::ShowContextMenu(const wxPoint& screen) {
-    using namespace listcmd;
+    using namespace cmd;
     const auto W = [](const char* s) { return wxString::FromUTF8(s); };
     wxMenu menu;
     menu.Append(cmd::MenuItemId(kUpdateSelected), W("選択銘柄の更新(&R)\tEnter"));
@@ -600,15 +600,15 @@ void CWinListView::ShowContextMenu(const wxPoint& screen) {
     menu.Append(cmd::MenuItemId(kWatchAdd), W("選択銘柄の注目追加(&A)"));
     menu.Append(cmd::MenuItemId(kWatchRemove), W("選択銘柄の注目削除(&D)"));
     menu.AppendSeparator();
-    menu.Append(cmd::MenuItemId(kStickyRed), W("ふせん赤(&1)"));
-    menu.Append(cmd::MenuItemId(kStickyGreen), W("ふせん緑(&2)"));
-    menu.Append(cmd::MenuItemId(kStickyBlue), W("ふせん青(&3)"));
-    menu.Append(cmd::MenuItemId(kStickyNone), W("ふせんなし(&0)"));
+    menu.Append(cmd::MenuItemId(kFusenRed), W("ふせん赤(&1)"));
+    menu.Append(cmd::MenuItemId(kFusenGreen), W("ふせん緑(&2)"));
+    menu.Append(cmd::MenuItemId(kFusenBlue), W("ふせん青(&3)"));
+    menu.Append(cmd::MenuItemId(kFusenNone), W("ふせんなし(&0)"));
     menu.AppendSeparator();
     menu.Append(cmd::MenuItemId(kCopyList), W("リストコピー(&C)\tCtrl+C"));
-    menu.Append(cmd::MenuItemId(kCopyWholeKind), W("全リストコピー(&T)"));
+    menu.Append(cmd::MenuItemId(kCopyAll), W("全リストコピー(&T)"));
     menu.Append(cmd::MenuItemId(kCopySelected), W("選択銘柄のコピー(&S)"));
-    menu.AppendCheckItem(cmd::MenuItemId(kCopyHtmlToggle), W("HTML形式でコピー(&H)"));
+    menu.AppendCheckItem(cmd::MenuItemId(kCopyHtml), W("HTML形式でコピー(&H)"));
     menu.AppendSeparator();
     menu.Append(cmd::MenuItemId(kProperties), W("プロパティの設定(&P)\tAlt+Enter"));
     // The menu's commands rise from the body to the main frame, which runs them.
