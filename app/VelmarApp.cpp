@@ -143,6 +143,8 @@ bool CVelmarApp::OnInit() {
     }
     RunFirstStartWizard();
     RegisterDragFormats();
+    // From here on a confirmed change is written at once, not at the next save.
+    doc_->EnableAutoSave(&CGuiBridge::PostToUi);
 
     InstallCloseSignalHandlers([this] {
         if (frame_) frame_->ForceClose();

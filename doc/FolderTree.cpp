@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "data/common/DataChanges.h"
 #include "data/lists/DocFolio.h"
 #include "data/lists/DocHist.h"
 #include "data/lists/DocSelect.h"
@@ -149,8 +150,11 @@ void CFolderTree::BuildTree(const std::string& folder, bool reload) {
         AddFolder(FolderKind::kMemo, 4, Root(FolderKind::kMemo), name);
     }
     for (int kind = 0; kind < FolderKind::kCount; ++kind) remembered_[kind] = Root(kind);
-    if (reload) dirty_.fill(true);
     built_ = true;
+    if (reload) {
+        dirty_.fill(true);
+        NoteDataChange();
+    }
     if (observer_) observer_->OnTreeRebuilt();
 }
 
@@ -171,6 +175,7 @@ void CFolderTree::MarkDirty(int kind) {
     for (int file = 0; file < kTreeFiles; ++file) {
         if (kFileKinds[file] == kind) dirty_[file] = true;
     }
+    NoteDataChange();
 }
 
 // ---- Folders ----

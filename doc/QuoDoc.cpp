@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 
 #include "data/DataFolder.h"
+#include "data/common/DataChanges.h"
 #include "data/common/Helpers.h"
 #include "data/common/MessageBox.h"
 #include "data/lists/Quote.h"
@@ -82,6 +84,8 @@ CQuoDoc::CQuoDoc(CRegData& settings)
     : settings_(settings), shareTest_(&plat::IsSmbOrCifs), data_(settings) {}
 
 CQuoDoc::~CQuoDoc() {
+    *alive_ = false;
+    if (saver_) SetDataChangeListener(std::move(previousListener_));
     // A document that goes stops being the active one; one registered since stays.
     CQuoDoc* self = this;
     g_activeDoc.compare_exchange_strong(self, nullptr);
@@ -143,6 +147,9 @@ bool CQuoDoc::SaveDataFiles(bool force) {
 }
 
 CQuoDoc::CloseResult CQuoDoc::OnCloseDocument() {
+    // What the writer holds goes to disk before the close writes the files again.
+    closing_ = true;
+    FlushAutoSave();
     if (engine_->IsUpdating()) engine_->CancelUpdate();
     // A worker waiting for an answer on the UI thread would never see its stop.
     plat::CancelWaitingMessages();
@@ -165,6 +172,82 @@ CQuoDoc::CloseResult CQuoDoc::OnCloseDocument() {
     SyncOutToOutsideFolder();
     data_.Close();
     return CloseResult::kClosed;
+}
+
+// ---- Saving as the user goes ----
+
+void CQuoDoc::EnableAutoSave(PostToUi post) {
+    if (saver_ || !post) return;
+    post_ = std::move(post);
+    uiThread_ = std::this_thread::get_id();
+    std::weak_ptr<bool> alive = alive_;
+    PostToUi poster = post_;
+    // On the writer thread: the user hears of it on the UI thread, unless the document is gone.
+    saver_ = std::make_unique<plat::DeferredSaver>(
+        [alive, poster](const std::string& path, const std::string& error) {
+            poster([alive, path, error] {
+                if (alive.expired()) return;
+                const std::string name = std::filesystem::path(path).filename().string();
+                MessageBoxOk(std::string(kAutoSaveFailed) + "\n" + name + "\n" + error);
+            });
+        });
+    previousListener_ = SetDataChangeListener([this] {
+        // A worker's change waits for the next save; a half-made change on the UI thread is
+        // saved once its handler has returned.
+        if (std::this_thread::get_id() == uiThread_) RequestAutoSave();
+    });
+}
+
+void CQuoDoc::FlushAutoSave() {
+    if (saver_) saver_->Flush();
+}
+
+size_t CQuoDoc::AutoSaveWrites() const {
+    return saver_ ? saver_->WriteCount() : 0;
+}
+
+void CQuoDoc::RequestAutoSave() {
+    if (closing_) return;
+    if (autoSaveHolds_ > 0) {
+        autoSaveDue_ = true;
+        return;
+    }
+    if (autoSavePosted_) return;
+    autoSavePosted_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    post_([this, alive] {
+        if (!alive.expired()) RunAutoSave();
+    });
+}
+
+void CQuoDoc::RunAutoSave() {
+    autoSavePosted_ = false;
+    if (closing_) return;
+    if (autoSaveHolds_ > 0) {
+        autoSaveDue_ = true;
+        return;
+    }
+    // The workers write records under the exclusive lock while an update runs: the lists are
+    // formatted under the shared one. Nothing may be shown under it; a failure to format (no
+    // data folder) is shown after.
+    plat::HoldMessages held;
+    {
+        plat::SharedRecordLock lock(Universe().RecordLock());
+        plat::DeferredSaveScope deferred(*saver_);
+        SaveDataFiles(false);
+    }
+    held.Show();
+}
+
+CQuoDoc::AutoSaveHold::AutoSaveHold(CQuoDoc& doc) : doc_(doc) {
+    ++doc_.autoSaveHolds_;
+}
+
+CQuoDoc::AutoSaveHold::~AutoSaveHold() {
+    if (--doc_.autoSaveHolds_ == 0 && doc_.autoSaveDue_ && doc_.saver_) {
+        doc_.autoSaveDue_ = false;
+        doc_.RequestAutoSave();
+    }
 }
 
 void CQuoDoc::SyncInFromOutsideFolder() {

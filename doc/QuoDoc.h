@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/DataDoc.h"
@@ -26,6 +27,7 @@
 #include "doc/FrameInterface.h"
 #include "doc/IUpdateEngine.h"
 #include "doc/ViewInterfaces.h"
+#include "platform/DeferredSave.h"
 
 class CQuote;
 class CStock;
@@ -43,6 +45,9 @@ constexpr const char* kNetworkDriveRefusal =
 constexpr const char* kShippedFiles[] = {"MARKET.CSV", "YUTAI.CSV", "EVENT.CSV",
                                          "SLIST.DAT",  "PLIST.DAT", "HLIST.DAT",
                                          "STREE.DAT",  "PTREE.DAT", "HTREE.DAT"};
+
+// A file that a save as the user goes could not write.
+constexpr const char* kAutoSaveFailed = "ファイルの書き込みに失敗しました";
 
 // The row a trading dialog starts with: the given one, or null for a summary row (the
 // portfolio dialog also for a row of a stock not in the universe), where the dialog's own
@@ -79,6 +84,34 @@ public:
     // not be written (the user has been told). The save command shares it. A close whose
     // worker is stuck runs it under the exclusive record lock: SaveTree must not take it.
     bool SaveDataFiles(bool force = false);
+
+    // ---- Saving as the user goes ----
+    // A confirmed change (a dialog's OK, a drop, a delete, a rename, a settle) must not wait
+    // for the next save to reach the disk. Once enabled, every change of the data files made
+    // on this (the UI) thread posts one save (a burst of changes posts one); that save formats
+    // what changed on the UI thread and hands the files to a writer thread (plat::
+    // DeferredSaver), which writes each changed file once and never a file whose content it
+    // wrote last. Changes made by the update workers wait for the next save. A write that
+    // fails is told to the user through post. The save command and the close wait for the
+    // writer, then save as before. Off until enabled (headless tools and most tests).
+    using PostToUi = std::function<void(std::function<void()>)>;
+    void EnableAutoSave(PostToUi post);
+    // Waits until every file handed to the writer is written (or has failed).
+    void FlushAutoSave();
+    // While one lives no save runs as the user goes (export and import point the documents at
+    // another folder); a save asked for meanwhile runs when the last goes.
+    class AutoSaveHold {
+    public:
+        explicit AutoSaveHold(CQuoDoc& doc);
+        ~AutoSaveHold();
+        AutoSaveHold(const AutoSaveHold&) = delete;
+        AutoSaveHold& operator=(const AutoSaveHold&) = delete;
+
+    private:
+        CQuoDoc& doc_;
+    };
+    // Files the writer wrote since autosave was enabled (tests).
+    size_t AutoSaveWrites() const;
 
     // ---- Data ----
     CDataDoc& Data() { return data_; }
@@ -192,6 +225,9 @@ public:
     }
 
 private:
+    void RequestAutoSave();
+    void RunAutoSave();
+
     // A new row of the folder the list shows: inserted with drawing suspended and, when it
     // was, the summary rows (when asked), the sort, the selection and the counts follow.
     void InsertShownRow(CQuote* row, bool refreshSummaries);
@@ -223,6 +259,16 @@ private:
     ITradeDialogs* tradeDialogs_ = nullptr;
     CNullUpdateEngine nullEngine_;
     IUpdateEngine* engine_ = &nullEngine_;
+    // Saving as the user goes: the poster, the UI thread, whether a save is posted, the holds.
+    PostToUi post_;
+    std::thread::id uiThread_;
+    bool autoSavePosted_ = false;
+    bool autoSaveDue_ = false;  // asked for while held
+    bool closing_ = false;
+    int autoSaveHolds_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // posted saves check it
+    std::function<void()> previousListener_;
+    std::unique_ptr<plat::DeferredSaver> saver_;  // last: its thread ends first
 };
 
 // The running program's document, or null before it exists and after it is gone.

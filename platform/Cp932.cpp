@@ -205,7 +205,20 @@ std::string Utf8ToCp932(std::string_view utf8) {
     if (IsAscii(utf8)) return std::string(utf8);
     std::string out;
     out.reserve(utf8.size());
-    EncodeCp932(utf8, [&](const char* p, size_t n) { out.append(p, n); });
+    // ASCII is the same in both: only the runs of other bytes (whole characters, since no byte
+    // of a multi-byte character is ASCII) go through the converter.
+    const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    auto pos = utf8.begin();
+    while (pos != utf8.end()) {
+        const auto other = std::find_if_not(pos, utf8.end(), isAscii);
+        out.append(pos, other);
+        const auto ascii = std::find_if(other, utf8.end(), isAscii);
+        if (other != ascii) {
+            EncodeCp932(std::string_view(&*other, static_cast<size_t>(ascii - other)),
+                        [&](const char* p, size_t n) { out.append(p, n); });
+        }
+        pos = ascii;
+    }
     return out;
 }
 

@@ -21,6 +21,7 @@
 #endif
 
 #include "platform/Cp932.h"
+#include "platform/DeferredSave.h"
 #include "platform/FileHandle.h"
 
 namespace fs = std::filesystem;
@@ -291,6 +292,10 @@ TextFileContent ReadTextFile(const std::string& path, FileEncoding enc, size_t m
 }
 
 bool WriteFileSafely(const std::string& path, std::string_view bytes, std::string* error) {
+    if (DeferredSaver* saver = CurrentDeferredSaver()) {
+        saver->Submit(path, std::string(bytes));
+        return true;
+    }
     const std::string tmp = WithExtension(path, "TMP");
     const std::string bak = WithExtension(path, "BAK");
     // The previous backup waits here until the new file is in place, so that any failure
@@ -380,7 +385,10 @@ bool WriteFileSafely(const std::string& path, std::string_view bytes, std::strin
 
 bool WriteTextFileSafely(const std::string& path, const std::vector<std::string>& linesUtf8,
                          FileEncoding enc, std::string* error) {
+    size_t size = 0;
+    for (const auto& line : linesUtf8) size += line.size() + 2;
     std::string bytes;
+    bytes.reserve(size);
     for (const auto& line : linesUtf8) {
         bytes += enc == FileEncoding::Cp932 ? Utf8ToCp932(line) : line;
         bytes += "\r\n";

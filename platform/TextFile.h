@@ -45,7 +45,8 @@ TextFileContent ReadTextFile(const std::string& path, FileEncoding enc,
 // the safe rewrite names its work files so, and NAME.ERR is named so too.
 std::string WithExtension(const std::string& path, std::string_view ext);
 
-// Writes content through the safe-rewrite helper. Each line gets CRLF. Returns false and
+// Writes content through the safe-rewrite helper (or hands it to the thread's deferred saver,
+// platform/DeferredSave.h, which writes it so later). Each line gets CRLF. Returns false and
 // fills error (when given) on any failure; the old file and its .BAK are then untouched.
 bool WriteTextFileSafely(const std::string& path, const std::vector<std::string>& linesUtf8,
                          FileEncoding enc, std::string* error = nullptr);

@@ -18,11 +18,12 @@
 namespace {
 
 // The documents take the chosen folder as their base folder for their lifetime, and the data
-// folder again afterwards, whatever happened in between.
+// folder again afterwards, whatever happened in between. No save as the user goes runs
+// meanwhile: it would write into the chosen folder.
 class BaseFolderSwap {
 public:
     BaseFolderSwap(CQuoDoc& doc, const std::string& folder)
-        : data_(doc.Data()), chosen_(doc.Settings(), folder) {
+        : hold_(doc), data_(doc.Data()), chosen_(doc.Settings(), folder) {
         Point(&chosen_);
     }
     ~BaseFolderSwap() { Point(&data_.DataFolder()); }
@@ -36,6 +37,7 @@ private:
         data_.History().SetDataFolder(folder);
         data_.Portfolio().SetDataFolder(folder);
     }
+    CQuoDoc::AutoSaveHold hold_;
     CDataDoc& data_;
     CDataFolder chosen_;
 };
@@ -136,6 +138,7 @@ void CTreeModelShell::SetBusy(bool busy) {
 
 void DataSaveCommand(CQuoDoc& doc) {
     if (doc.UpdateEngine().IsUpdating()) return;
+    doc.FlushAutoSave();
     doc.SaveDataFiles(false);
     doc.SyncOutToOutsideFolder();
 }

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "data/DataFolder.h"
+#include "data/common/DataChanges.h"
 #include "data/common/Helpers.h"
 #include "data/common/MessageBox.h"
 #include "data/lists/DocHist.h"
@@ -54,6 +55,11 @@ void CDocFolio::InitSummaryRows(CDocCom* universe, CDocSec* plans, CDocHist* his
         records_[i].SetFlags(kSummaryRecordFlags[i]);
         records_[i].displayName = kSummaryRecordNames[i];
     }
+}
+
+void CDocFolio::MarkChanged() {
+    dirty_ = true;
+    NoteDataChange();
 }
 
 std::string CDocFolio::FilePath() const {
@@ -156,7 +162,7 @@ int CDocFolio::Load(bool clear) {
         return true;
     });
     Recalc();
-    if (clear) dirty_ = true;
+    if (clear) MarkChanged();
     return static_cast<int>(rows_.size());
 }
 
@@ -228,14 +234,14 @@ CQuote* CDocFolio::AddPosition(const CQuote& trade) {
     // The totals are written into the stocks' records, which workers update meanwhile.
     plat::ExclusiveRecordLock lock(universe_->RecordLock());
     rows_.push_back(std::move(row));
-    dirty_ = true;
+    MarkChanged();
     Recalc();
     return added;
 }
 
 bool CDocFolio::RemoveRows(const std::vector<CQuote*>& rows) {
     if (!RemoveQuoteRows(rows_, rows, StockFlag::kPortfolio)) return false;
-    dirty_ = true;
+    MarkChanged();
     Recalc();
     return true;
 }
@@ -246,20 +252,20 @@ void CDocFolio::DeleteFolder(int n) {
     std::optional<plat::ExclusiveRecordLock> lock;
     if (universe_) lock.emplace(universe_->RecordLock());
     DeleteFolderRows(rows_, n, StockFlag::kPortfolio);
-    dirty_ = true;
+    MarkChanged();
     Recalc();
 }
 
 void CDocFolio::MoveFolder(int from, int to) {
     RenumberMovedFolder(rows_, from, to);
-    dirty_ = true;
+    MarkChanged();
 }
 
 bool CDocFolio::MoveRows(int folder, const std::vector<CQuote*>& rows) {
     std::optional<plat::ExclusiveRecordLock> lock;
     if (universe_) lock.emplace(universe_->RecordLock());
     if (!MoveRowsToFolder(rows, folder)) return false;
-    dirty_ = true;
+    MarkChanged();
     Recalc();
     return true;
 }

@@ -82,9 +82,11 @@ public:
     CStock& SummaryStock(SummaryRecord which) { return records_[which]; }
     bool IsLoaded() const { return loaded_; }
     bool IsDirty() const { return dirty_; }
-    void SetDirty() { dirty_ = true; }
+    // Marks the rows changed and notes it (data/common/DataChanges.h).
+    void SetDirty() { MarkChanged(); }
 
 private:
+    void MarkChanged();
     CFees* DefaultPlan() const;
     CFees* PlanNamed(const std::string& name) const;
     // A stored snapshot's own plan, found by name.

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "data/DataFolder.h"
+#include "data/common/DataChanges.h"
 #include "data/common/MessageBox.h"
 #include "data/lists/ListRecords.h"
 #include "data/stock/Stock.h"
@@ -22,6 +23,11 @@ bool IsPrincipalKind(int kind) {
 
 CDocHist::CDocHist() = default;
 CDocHist::~CDocHist() = default;
+
+void CDocHist::MarkChanged() {
+    dirty_ = true;
+    NoteDataChange();
+}
 
 std::string CDocHist::FilePath() const {
     return (dataFolder_ ? *dataFolder_ : TheDataFolder()).FilePath(kFileName);
@@ -71,7 +77,7 @@ int CDocHist::Load(bool clear) {
         return true;
     });
     Recalc();
-    if (clear) dirty_ = true;
+    if (clear) MarkChanged();
     return static_cast<int>(rows_.size());
 }
 
@@ -117,32 +123,32 @@ CQuote* CDocHist::AddEntry(int folder, const std::string& code, int year, int mo
     if (memo != nullptr) r.SetMemo(std::string_view(memo));
     CQuote* added = row.get();
     rows_.push_back(std::move(row));
-    dirty_ = true;
+    MarkChanged();
     Recalc();
     return added;
 }
 
 bool CDocHist::RemoveRows(const std::vector<CQuote*>& rows) {
     if (!RemoveQuoteRows(rows_, rows, StockFlag::kHistory)) return false;
-    dirty_ = true;
+    MarkChanged();
     Recalc();
     return true;
 }
 
 void CDocHist::DeleteFolder(int n) {
     DeleteFolderRows(rows_, n, StockFlag::kHistory);
-    dirty_ = true;
+    MarkChanged();
     Recalc();
 }
 
 void CDocHist::MoveFolder(int from, int to) {
     RenumberMovedFolder(rows_, from, to);
-    dirty_ = true;
+    MarkChanged();
 }
 
 bool CDocHist::MoveRows(int folder, const std::vector<CQuote*>& rows) {
     if (!MoveRowsToFolder(rows, folder)) return false;
-    dirty_ = true;
+    MarkChanged();
     Recalc();
     return true;
 }

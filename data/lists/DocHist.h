@@ -71,9 +71,11 @@ public:
     const std::vector<std::unique_ptr<CQuote>>& Rows() const { return rows_; }
     bool IsLoaded() const { return loaded_; }
     bool IsDirty() const { return dirty_; }
-    void SetDirty() { dirty_ = true; }
+    // Marks the rows changed and notes it (data/common/DataChanges.h).
+    void SetDirty() { MarkChanged(); }
 
 private:
+    void MarkChanged();
     std::vector<std::unique_ptr<CQuote>> rows_;
     std::vector<CQuote*> dated_;  // rows_ in date order, made by Recalc
     CDocCom* universe_ = nullptr;

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "data/DataFolder.h"
+#include "data/common/DataChanges.h"
 #include "data/common/Helpers.h"
 #include "data/common/MessageBox.h"
 #include "data/lists/ListRecords.h"
@@ -21,6 +22,7 @@ constexpr const char* kNoSuchStock = "該当する銘柄がありません";
 
 void SetWatchListDirty() {
     g_watchDirty.store(true, std::memory_order_relaxed);
+    NoteDataChange();
 }
 bool IsWatchListDirty() {
     return g_watchDirty.load(std::memory_order_relaxed);

@@ -1,5 +1,6 @@
 #include "data/lists/ListRecords.h"
 
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <vector>
@@ -59,13 +60,19 @@ bool ToTenths(int& price) {
 }
 
 void AppendInt(std::string& s, int value) {
-    s += std::to_string(value);
+    char buf[16];
+    const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    s.append(buf, end);
     s += '\t';
 }
 
 // A text field never holds a tab or a line break, which would split the record.
 void AppendText(std::string& s, std::string_view text) {
-    for (char c : text) s += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
+    const size_t from = s.size();
+    s += text;
+    for (size_t i = from; i < s.size(); ++i) {
+        if (s[i] == '\t' || s[i] == '\r' || s[i] == '\n') s[i] = ' ';
+    }
     s += '\t';
 }
 

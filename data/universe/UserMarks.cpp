@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "data/common/DataChanges.h"
+
 namespace {
 // Raised by workers (fundamentals) and the UI thread alike.
 std::atomic<bool> g_dirty[4];
@@ -13,6 +15,7 @@ int Index(UserMarkFile f) {
 
 void MarkUserMarksDirty(UserMarkFile file) {
     g_dirty[Index(file)].store(true, std::memory_order_relaxed);
+    NoteDataChange();
 }
 
 bool IsUserMarksDirty(UserMarkFile file) {
