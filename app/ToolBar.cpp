@@ -8,9 +8,12 @@
 
 #include "app/ToolBarPictures.h"
 #include "app/core/CommandTable.h"
+#include "chart/core/GraphBase.h"
 #include "data/settings/RegData.h"
 #include "doc/AppFlags.h"
 #include "doc/QuoDoc.h"
+#include "gui/CanvasGdi.h"
+#include "gui/ChartDC.h"
 #include "gui/UiFont.h"
 
 namespace {
@@ -19,32 +22,14 @@ namespace {
 const char* const kQuoteFormat = "VelmarClipFormatQuote";
 const char* const kFolderFormat = "VelmarClipFormatFolder";
 
-const wxColour kGradientLight(0xF0, 0xF0, 0xF8);
-const wxColour kGradientDark(0xD0, 0xD0, 0xD8);
+// The bar's gradient: light at both ends, dark at the middle (mode 3 mirrors it there).
+constexpr uint32_t kGradientLight = 0xFFF0F0F8;
+constexpr uint32_t kGradientDark = 0xFFD0D0D8;
 const wxColour kHoverFill(0xFA, 0xFB, 0xFF);
 const wxColour kHoverBorder(0x8C, 0x9C, 0xC0);
 const wxColour kPressedFill(0xC4, 0xCC, 0xE2);
 const wxColour kPressedBorder(0x5A, 0x6C, 0x9A);
 const wxColour kText(0x20, 0x20, 0x30);
-
-// Mirrored two-colour gradient: light to dark over the first half, back to light over the
-// second; down the bar, or across it when `across`.
-void FillMirroredGradient(wxDC& dc, const wxRect& rect, bool across) {
-    wxRect first = rect, second = rect;
-    if (across) {
-        first.width = rect.width / 2;
-        second.x = first.GetRight() + 1;
-        second.width = rect.width - first.width;
-        dc.GradientFillLinear(first, kGradientLight, kGradientDark, wxEAST);
-        dc.GradientFillLinear(second, kGradientDark, kGradientLight, wxEAST);
-    } else {
-        first.height = rect.height / 2;
-        second.y = first.GetBottom() + 1;
-        second.height = rect.height - first.height;
-        dc.GradientFillLinear(first, kGradientLight, kGradientDark, wxSOUTH);
-        dc.GradientFillLinear(second, kGradientDark, kGradientLight, wxSOUTH);
-    }
-}
 
 // Buttons of one size row: a picture of the row's height above the text in the row's font.
 // A button is at least the row's size and grows to hold a long text.
@@ -60,7 +45,15 @@ public:
             wxAuiGenericToolBarArt::DrawBackground(dc, wnd, rect);
             return;
         }
-        FillMirroredGradient(dc, rect, bar && bar->DockedSideways());
+        // Down the bar, or across it when the bar stands on a side.
+        WxChartDC target(dc);
+        const CGraphBase graph(CCanvasGdi::Shared());
+        if (bar && bar->DockedSideways())
+            graph.FillGradientH(target, rect.x, rect.y, rect.width, rect.height, kGradientLight,
+                                kGradientDark, 3);
+        else
+            graph.FillGradientV(target, rect.x, rect.y, rect.width, rect.height, kGradientLight,
+                                kGradientDark, 3);
     }
     void DrawPlainBackground(wxDC& dc, wxWindow* wnd, const wxRect& rect) override {
         DrawBackground(dc, wnd, rect);

@@ -10,6 +10,7 @@
 #include <wx/settings.h>
 #include <wx/window.h>
 
+#include "gui/ChartDC.h"
 #include "platform/Cp932.h"
 
 namespace {
@@ -81,7 +82,7 @@ const wxBitmap& CListTextMeasurer::TextPicture(std::string_view utf8, uint32_t a
     {
         std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(image));
         if (gc) {
-            gc->SetFont(font_, CGraphBase::Colour(argb));
+            gc->SetFont(font_, ArgbColour(argb));
             gc->DrawText(Wx(utf8), 0, 0);
         }
     }
@@ -119,6 +120,7 @@ void CWinListDraw::Redraw() {
 void CWinListDraw::DrawRow(wxDC& dc, const ListRowPlan& plan, int top, int height, int clientWidth,
                            const std::vector<wxBitmap>& images,
                            const CListTextMeasurer& measurer) const {
+    WxChartDC target(dc);
     const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
     const wxColour windowText = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
     const uint32_t textArgb = 0xFF000000u | uint32_t{windowText.Red()} << 16 |
@@ -131,7 +133,7 @@ void CWinListDraw::DrawRow(wxDC& dc, const ListRowPlan& plan, int top, int heigh
             dc.DrawRectangle(left, top, right - left, height);
         }
         if (back)
-            graph_.FillGradientV(dc, left, top, right - left, height, back->first, back->second,
+            graph_.FillGradientV(target, left, top, right - left, height, back->first, back->second,
                                  kGradientMode);
     };
 
@@ -144,18 +146,18 @@ void CWinListDraw::DrawRow(wxDC& dc, const ListRowPlan& plan, int top, int heigh
     for (const ListCellPlan& cell : plan.cells) {
         rowLeft = std::min(rowLeft, cell.x);
         fill(cell.x, cell.x + cell.width, cell.back);
-        graph_.DrawVLine(dc, cell.rightLine, top - 1, height + 2, kListGridColor);
+        graph_.DrawVLine(target, cell.rightLine, top - 1, height + 2, kListGridColor);
         if (!cell.hasText || cell.text.empty()) continue;
 
         const int textWidth = measurer.TextWidth(cell.text);
-        const wxColour colour = cell.textColor ? CGraphBase::Colour(*cell.textColor) : windowText;
+        const wxColour colour = cell.textColor ? ArgbColour(*cell.textColor) : windowText;
         // Only "..." alone can be wider than the area: clip then.
         const bool clip = textWidth > cell.textRight - cell.textLeft;
         if (clip) dc.SetClippingRegion(cell.x, top, cell.width, height);
         if (cell.sticky) {
             const int right = std::min(cell.textX + textWidth, cell.x + cell.width - 2);
             dc.SetPen(*wxTRANSPARENT_PEN);
-            dc.SetBrush(wxBrush(CGraphBase::Colour(*cell.sticky)));
+            dc.SetBrush(wxBrush(ArgbColour(*cell.sticky)));
             dc.DrawRectangle(cell.stickyLeft, textTop, right - cell.stickyLeft, lineHeight);
         }
         if (cell.inverted) {
@@ -175,8 +177,8 @@ void CWinListDraw::DrawRow(wxDC& dc, const ListRowPlan& plan, int top, int heigh
 
     // The bottom grid line across the row and the free area right of it.
     const int lineLeft = plan.cells.empty() ? 0 : std::min(rowLeft, plan.fillLeft);
-    graph_.DrawHLine(dc, lineLeft - 1, top + height - 1, clientWidth - lineLeft + 2, kListGridColor,
-                     1.0f);
+    graph_.DrawHLine(target, lineLeft - 1, top + height - 1, clientWidth - lineLeft + 2,
+                     kListGridColor, 1.0f);
 
     if (plan.image >= 0 && static_cast<size_t>(plan.image) < images.size() &&
         images[static_cast<size_t>(plan.image)].IsOk()) {

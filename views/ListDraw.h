@@ -15,7 +15,8 @@
 #include <wx/dcmemory.h>
 #include <wx/font.h>
 
-#include "gui/GraphBase.h"
+#include "chart/core/GraphBase.h"
+#include "gui/CanvasGdi.h"
 #include "views/core/ListPaint.h"
 
 class wxDC;
@@ -74,5 +75,5 @@ public:
 private:
     wxWindow* owner_ = nullptr;
     ListPaintStyle style_;
-    CGraphBase graph_;
+    CGraphBase graph_{CCanvasGdi::Shared()};
 };

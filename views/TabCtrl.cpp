@@ -9,6 +9,7 @@
 
 #include "data/settings/RegData.h"
 #include "doc/AppFlags.h"
+#include "gui/ChartDC.h"
 #include "gui/UiFont.h"
 
 wxDEFINE_EVENT(EVT_WINTAB_CHANGED, wxCommandEvent);
@@ -187,10 +188,11 @@ void CWinTabCtrl::DrawTab(wxDC& dc, int index) const {
     const bool pressed = index == selected_ || (pressed_ == index && hover_ == index);
 
     if (TheAppFlags().Has(appflag::kTheme)) {
+        WxChartDC target(dc);
         if (pressed)
-            graph_.FillGradientV(dc, r.x, r.y, r.width, r.height, 0xFFEDF3FE, 0xFFC8D8F0, 1);
+            graph_.FillGradientV(target, r.x, r.y, r.width, r.height, 0xFFEDF3FE, 0xFFC8D8F0, 1);
         else
-            graph_.FillGradientV(dc, r.x, r.y, r.width, r.height, 0xFFF0F0F8, 0xFFD0D0D8, 3);
+            graph_.FillGradientV(target, r.x, r.y, r.width, r.height, 0xFFF0F0F8, 0xFFD0D0D8, 3);
     } else {
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.SetBrush(wxBrush(pressed ? wxColour(0xE8, 0xEC, 0xF8)

@@ -18,8 +18,9 @@
 #include <wx/font.h>
 #include <wx/panel.h>
 
+#include "chart/core/GraphBase.h"
 #include "doc/ViewInterfaces.h"
-#include "gui/GraphBase.h"
+#include "gui/CanvasGdi.h"
 #include "views/ListDraw.h"
 #include "views/core/ListTabs.h"
 
@@ -84,7 +85,7 @@ private:
     std::function<std::vector<wxBitmap>(int)> load_;
     std::function<bool(wxKeyEvent&)> keyHook_;
     CListTextMeasurer measurer_;
-    CGraphBase graph_;
+    CGraphBase graph_{CCanvasGdi::Shared()};
 };
 
 // A pane that holds its views above a tab strip along its bottom edge (the tree, list and

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Cp932.h"
+
 namespace graph {
 
 namespace {
@@ -11,14 +13,17 @@ uint8_t MixChannel(uint8_t a, uint8_t b, double w) {
     return static_cast<uint8_t>(std::lround(a + (b - a) * w));
 }
 
-// A bell rise from 0 at x = 0 to 1 at x = 1 (a raised cosine: flat at both ends).
-double Bell(double x) {
-    x = std::clamp(x, 0.0, 1.0);
-    return 0.5 - 0.5 * std::cos(x * 3.14159265358979323846);
+// The rise of a sigma bell from 0 at u = 0 to 1 at u = 1: the normal distribution's cumulative
+// curve from two standard deviations below the mean to two above, stretched to 0..1.
+double BellRise(double u) {
+    static const double r = std::sqrt(2.0);  // erf(x / sqrt 2) at x = 2 sigma
+    static const double low = std::erf(-r);
+    static const double high = std::erf(r);
+    u = std::clamp(u, 0.0, 1.0);
+    return (std::erf(2.0 * r * u - r) - low) / (high - low);
 }
 
-// The focus of each bell mode, where the second colour is at full strength.
-double Focus(int mode) {
+double FocusOf(int mode) {
     switch (mode) {
         case 1:
             return 0.0;
@@ -40,30 +45,102 @@ uint32_t MixArgb(uint32_t first, uint32_t second, double weight) {
            uint32_t{MixChannel(Blue(first), Blue(second), w)};
 }
 
-double BlendWeight(int mode, double t) {
-    if (!DrawsGradient(mode)) return 0.0;
+double SigmaBlend(double focus, double t) {
+    focus = std::clamp(focus, 0.0, 1.0);
     t = std::clamp(t, 0.0, 1.0);
-    if (mode == 3) return t <= 0.5 ? t * 2.0 : (1.0 - t) * 2.0;
-    const double focus = Focus(mode);
-    if (t <= focus) return focus <= 0.0 ? 1.0 : Bell(t / focus);
-    return focus >= 1.0 ? 1.0 : Bell((1.0 - t) / (1.0 - focus));
+    if (t <= focus) return focus <= 0.0 ? 1.0 : BellRise(t / focus);
+    return focus >= 1.0 ? 1.0 : BellRise((1.0 - t) / (1.0 - focus));
 }
 
-std::vector<GradientStop> GradientStops(int mode, uint32_t first, uint32_t second) {
+std::vector<GradientStop> GradientStops(double focus, uint32_t first, uint32_t second) {
+    // 48 even steps and the focus itself, where the bell turns.
+    constexpr int kSteps = 48;
     std::vector<GradientStop> stops;
-    if (!DrawsGradient(mode)) return stops;
-    if (mode == 3) {
-        // Two linear halves are exact with three stops.
-        for (double t : {0.0, 0.5, 1.0})
-            stops.push_back({t, MixArgb(first, second, BlendWeight(3, t))});
-        return stops;
-    }
-    constexpr int kSteps = 16;
+    stops.reserve(kSteps + 2);
+    bool focusAdded = false;
     for (int i = 0; i <= kSteps; ++i) {
         const double t = static_cast<double>(i) / kSteps;
-        stops.push_back({t, MixArgb(first, second, BlendWeight(mode, t))});
+        if (!focusAdded && t >= focus) {
+            if (t > focus) stops.push_back({focus, MixArgb(first, second, 1.0)});
+            focusAdded = true;
+        }
+        stops.push_back({t, MixArgb(first, second, SigmaBlend(focus, t))});
     }
     return stops;
+}
+
+GradientPlan PlanGradient(bool vertical, int x, int y, int w, int h, uint32_t colour1,
+                          uint32_t colour2, int mode) {
+    GradientPlan plan;
+    if (!DrawsGradient(mode) || w <= 0 || h <= 0) return plan;
+    const int start = vertical ? y : x;
+    const int length = vertical ? h : w;
+    const auto fill = [&](int from, int size, Span brush, uint32_t a, uint32_t b, double focus) {
+        GradientFill& f = plan.fills[plan.count++];
+        f = vertical ? GradientFill{x, from, w, size, brush, a, b, focus}
+                     : GradientFill{from, y, size, h, brush, a, b, focus};
+    };
+    if (mode == 3) {
+        const int half = length / 2;
+        if (half > 0) fill(start, half, BrushSpan(start, length), colour1, colour2, 1.0);
+        fill(start + half, length - half, BrushSpan(start + half, length), colour2, colour1, 1.0);
+        return plan;
+    }
+    if (mode == 4 && !vertical) {
+        fill(start, length, Span{start - 1, start + length}, colour1, colour2, 0.5);
+        return plan;
+    }
+    fill(start, length, BrushSpan(start, length), colour1, colour2, FocusOf(mode));
+    return plan;
+}
+
+uint32_t GradientColourAt(const GradientFill& fill, int along) {
+    const double t =
+        static_cast<double>(along - fill.brush.from) / (fill.brush.to - fill.brush.from);
+    return MixArgb(fill.first, fill.second, SigmaBlend(fill.focus, t));
+}
+
+int PenPixels(float width) {
+    return std::max(1, static_cast<int>(std::lround(width)));
+}
+
+std::vector<VerticalRow> VerticalTextRows(std::string_view utf8) {
+    std::vector<VerticalRow> rows;
+    size_t pendingStart = 0;
+    int pending = 0;  // single-byte characters waiting to share a row
+    const auto flush = [&](size_t end) {
+        if (pending > 0)
+            rows.push_back({utf8.substr(pendingStart, end - pendingStart), VerticalGlyph::kNormal});
+        pending = 0;
+    };
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t n = std::min<size_t>(
+            std::max<size_t>(1, plat::Utf8CharLength(static_cast<unsigned char>(utf8[i]))),
+            utf8.size() - i);
+        const std::string_view ch = utf8.substr(i, n);
+        // A character CP932 cannot hold is written as "?", one byte.
+        const bool doubleByte = n > 1 && plat::Cp932Length(ch) == 2;
+        if (doubleByte) {
+            flush(i);
+            VerticalGlyph glyph = VerticalGlyph::kNormal;
+            static constexpr std::string_view kSmallKana[] = {
+                "ぁ", "ぃ", "ぅ", "ぇ", "ぉ", "っ", "ゃ", "ゅ", "ょ", "ゎ", "ァ",
+                "ィ", "ゥ", "ェ", "ォ", "ッ", "ャ", "ュ", "ョ", "ヮ", "ヵ", "ヶ"};
+            if (ch == "ー")
+                glyph = VerticalGlyph::kLongVowel;
+            else if (std::find(std::begin(kSmallKana), std::end(kSmallKana), ch) !=
+                     std::end(kSmallKana))
+                glyph = VerticalGlyph::kSmallKana;
+            rows.push_back({ch, glyph});
+        } else {
+            if (pending == 0) pendingStart = i;
+            ++pending;
+            if (pending == 2) flush(i + n);
+        }
+        i += n;
+    }
+    flush(utf8.size());
+    return rows;
 }
 
 }  // namespace graph

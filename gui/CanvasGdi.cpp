@@ -1,0 +1,520 @@
+#include "gui/CanvasGdi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <wx/dc.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+
+#include "chart/core/GraphMath.h"
+#include "gui/ChartDC.h"
+#include "gui/UiFont.h"
+#include "platform/Cp932.h"
+
+namespace {
+
+wxString Wx(std::string_view utf8) {
+    return wxString::FromUTF8(utf8.data(), utf8.size());
+}
+
+// The wx target of a canvas call; null for a target the GUI did not make (nothing is drawn).
+WxChartDC* Target(ChartDC& g) {
+    return dynamic_cast<WxChartDC*>(&g);
+}
+
+// Shapes are drawn on the graphics context with coordinates worked out here, so its own
+// half-pixel offset stays off for the call; the DC's pen and brush are given back to the
+// context afterwards, since the DC draws with whatever the context holds.
+class ShapeScope {
+public:
+    explicit ShapeScope(WxChartDC& target) : target_(target), gc_(target.Graphics()) {
+        if (!gc_) return;
+        offset_ = gc_->OffsetEnabled();
+        gc_->DisableOffset();
+    }
+    ~ShapeScope() {
+        if (!gc_) return;
+        gc_->EnableOffset(offset_);
+        gc_->SetPen(target_.DC().GetPen());
+        gc_->SetBrush(target_.DC().GetBrush());
+    }
+    ShapeScope(const ShapeScope&) = delete;
+    ShapeScope& operator=(const ShapeScope&) = delete;
+    wxGraphicsContext* gc() const { return gc_; }
+
+private:
+    WxChartDC& target_;
+    wxGraphicsContext* gc_;
+    bool offset_ = false;
+};
+
+void Fill(wxGraphicsContext& gc, double x, double y, double w, double h, const wxColour& colour) {
+    if (w <= 0 || h <= 0) return;
+    gc.SetBrush(wxBrush(colour));
+    wxGraphicsPath path = gc.CreatePath();
+    path.AddRectangle(x, y, w, h);
+    gc.FillPath(path);
+}
+
+// A horizontal or vertical line from (x1, y1) to (x2, y2), both ends included, as a fill of
+// whole pixels across the pen's width.
+void AxisLine(wxGraphicsContext& gc, int x1, int y1, int x2, int y2, uint32_t colour, float width) {
+    const int t = graph::PenPixels(width);
+    const int off = (t - 1) / 2;
+    const wxColour c = ArgbColour(colour);
+    if (y1 == y2) {
+        const int lo = std::min(x1, x2), hi = std::max(x1, x2);
+        Fill(gc, lo, y1 - off, hi - lo + 1, t, c);
+    } else {
+        const int lo = std::min(y1, y2), hi = std::max(y1, y2);
+        Fill(gc, x1 - off, lo, t, hi - lo + 1, c);
+    }
+}
+
+// The same dashed: 4 widths on, 2 off, from the first end.
+void DashLine(wxGraphicsContext& gc, int x1, int y1, int x2, int y2, uint32_t colour, float width) {
+    const bool across = y1 == y2;
+    const int from = across ? x1 : y1, to = across ? x2 : y2;
+    const int step = to >= from ? 1 : -1;
+    const int length = std::abs(to - from) + 1;
+    const double on = 4.0 * std::max(width, 1.0f), off = 2.0 * std::max(width, 1.0f);
+    for (double p = 0; p < length; p += on + off) {
+        const int a = static_cast<int>(p);
+        const int b = std::min(length, static_cast<int>(p + on)) - 1;
+        if (b < a) continue;
+        const int pa = from + step * a, pb = from + step * b;
+        if (across)
+            AxisLine(gc, pa, y1, pb, y1, colour, width);
+        else
+            AxisLine(gc, x1, pa, x1, pb, colour, width);
+    }
+}
+
+wxGraphicsPen LinePen(wxGraphicsContext& gc, uint32_t colour, double width, wxPenJoin join) {
+    return gc.CreatePen(
+        wxGraphicsPenInfo(ArgbColour(colour)).Width(width).Cap(wxCAP_BUTT).Join(join));
+}
+
+// A linear brush of a gradient fill along its axis; pixel centres sit half a pixel in.
+void FillGradient(wxGraphicsContext& gc, const graph::GradientFill& f, bool vertical) {
+    if (f.w <= 0 || f.h <= 0) return;
+    if (f.first == f.second) {
+        Fill(gc, f.x, f.y, f.w, f.h, ArgbColour(f.first));
+        return;
+    }
+    const auto stops = graph::GradientStops(f.focus, f.first, f.second);
+    wxGraphicsGradientStops gs(ArgbColour(stops.front().colour), ArgbColour(stops.back().colour));
+    for (size_t i = 1; i + 1 < stops.size(); ++i)
+        gs.Add(ArgbColour(stops[i].colour), static_cast<float>(stops[i].position));
+    const double from = f.brush.from + 0.5, to = f.brush.to + 0.5;
+    if (vertical)
+        gc.SetBrush(gc.CreateLinearGradientBrush(0, from, 0, to, gs));
+    else
+        gc.SetBrush(gc.CreateLinearGradientBrush(from, 0, to, 0, gs));
+    wxGraphicsPath path = gc.CreatePath();
+    path.AddRectangle(f.x, f.y, f.w, f.h);
+    gc.FillPath(path);
+}
+
+// The rectangle (rx, ry, rw, rh) filled with a radial fade from the colour at the centre of
+// the ellipse box (ex, ey, ew, eh) to transparent at its edge; nothing outside the ellipse.
+void Glow(WxChartDC& target, int rx, int ry, int rw, int rh, double ex, double ey, double ew,
+          double eh, const uint32_t* colour) {
+    if (!colour || rw <= 0 || rh <= 0 || ew <= 0 || eh <= 0) return;
+    ShapeScope scope(target);
+    wxGraphicsContext* gc = scope.gc();
+    if (!gc) return;
+    gc->PushState();
+    gc->Clip(rx, ry, rw, rh);
+    gc->Translate(ex + ew / 2.0, ey + eh / 2.0);
+    gc->Scale(ew / 2.0, eh / 2.0);
+    gc->SetBrush(gc->CreateRadialGradientBrush(0, 0, 0, 0, 1.0, ArgbColour(*colour),
+                                               ArgbColour(*colour & 0x00FFFFFFu)));
+    wxGraphicsPath path = gc->CreatePath();
+    path.AddCircle(0, 0, 1.0);
+    gc->FillPath(path);
+    gc->PopState();
+}
+
+// Restores the DC's text colours and background mode.
+class TextScope {
+public:
+    explicit TextScope(wxDC& dc)
+        : dc_(dc),
+          fore_(dc.GetTextForeground()),
+          back_(dc.GetTextBackground()),
+          mode_(dc.GetBackgroundMode()) {}
+    ~TextScope() {
+        dc_.SetTextForeground(fore_);
+        dc_.SetTextBackground(back_);
+        dc_.SetBackgroundMode(mode_);
+    }
+    TextScope(const TextScope&) = delete;
+    TextScope& operator=(const TextScope&) = delete;
+
+private:
+    wxDC& dc_;
+    wxColour fore_, back_;
+    int mode_;
+};
+
+// The text placed in the rectangle by the format flags, one line, clipped to the rectangle.
+void PlaceText(wxDC& dc, const wxString& text, int x, int y, int w, int h, unsigned flags) {
+    if (w <= 0 || h <= 0 || text.empty()) return;
+    const wxSize extent = dc.GetTextExtent(text);
+    int tx = x, ty = y;
+    if (flags & textflag::kRight)
+        tx = x + w - extent.GetWidth();
+    else if (flags & textflag::kCenter)
+        tx = x + (w - extent.GetWidth()) / 2;
+    if (flags & textflag::kVCenter) ty = y + (h - extent.GetHeight()) / 2;
+    wxDCClipper clip(dc, wxRect(x, y, w, h));
+    dc.DrawText(text, tx, ty);
+}
+
+// The eight one-pixel offsets of a halo, in drawing order.
+constexpr int kHalo[8][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}, {0, -1}, {1, 0}, {-1, 0}, {0, 1}};
+
+void HaloText(wxDC& dc, const wxString& text, int x, int y, int w, int h, uint32_t textColour,
+              const uint32_t* haloColour, unsigned flags) {
+    if (haloColour) {
+        dc.SetTextForeground(RgbColour(*haloColour));
+        for (const auto& d : kHalo) PlaceText(dc, text, x + d[0], y + d[1], w, h, flags);
+    }
+    dc.SetTextForeground(RgbColour(textColour));
+    PlaceText(dc, text, x, y, w, h, flags);
+}
+
+}  // namespace
+
+const CCanvasGdi* CCanvasGdi::Shared() {
+    static const CCanvasGdi canvas;
+    return &canvas;
+}
+
+void CCanvasGdi::DrawHLine(ChartDC& g, int x, int y, int w, uint32_t colour, float width) const {
+    WxChartDC* t = Target(g);
+    if (!t) return;
+    ShapeScope s(*t);
+    if (s.gc()) AxisLine(*s.gc(), x + 1, y, x + w - 2, y, colour, width);
+}
+
+void CCanvasGdi::DrawVLine(ChartDC& g, int x, int y, int h, uint32_t colour) const {
+    WxChartDC* t = Target(g);
+    if (!t) return;
+    ShapeScope s(*t);
+    if (s.gc()) AxisLine(*s.gc(), x, y + 1, x, y + h - 2, colour, 1.0f);
+}
+
+void CCanvasGdi::DrawHDashLine(ChartDC& g, int x, int y, int w, uint32_t colour,
+                               float width) const {
+    WxChartDC* t = Target(g);
+    if (!t) return;
+    ShapeScope s(*t);
+    if (s.gc()) DashLine(*s.gc(), x + 1, y, x + w - 2, y, colour, width);
+}
+
+void CCanvasGdi::DrawVDashLine(ChartDC& g, int x, int y, int h, uint32_t colour,
+                               float width) const {
+    WxChartDC* t = Target(g);
+    if (!t) return;
+    ShapeScope s(*t);
+    if (s.gc()) DashLine(*s.gc(), x, y + 1, x, y + h - 2, colour, width);
+}
+
+void CCanvasGdi::DrawTick(ChartDC& g, int x, int y, int w, int h, uint32_t colour,
+                          float width) const {
+    WxChartDC* t = Target(g);
+    if (!t) return;
+    ShapeScope s(*t);
+    if (!s.gc()) return;
+    const int cx = graph::TickColumn(x, w);
+    if (h == 1)
+        Fill(*s.gc(), cx, y, 1, 1, ArgbColour(colour));
+    else
+        AxisLine(*s.gc(), cx, y, cx, y + h - 1, colour, width);
+}
+
+void CCanvasGdi::DrawPolyline(ChartDC& g, int count, const ChartPoint* points, uint32_t colour,
+                              float width, bool smooth) const {
+    WxChartDC* t = Target(g);
+    if (!t || count < 2 || !points) return;
+    ShapeScope s(*t);
+    wxGraphicsContext* gc = s.gc();
+    if (!gc) return;
+    // Smooth lines take pixel corners as their coordinates (half-pixel offset), the others
+    // pixel centres.
+    const double shift = smooth ? 0.0 : 0.5;
+    wxGraphicsPath path = gc->CreatePath();
+    path.MoveToPoint(points[0].x + shift, points[0].y + shift);
+    for (int i = 1; i < count; ++i) path.AddLineToPoint(points[i].x + shift, points[i].y + shift);
+    if (smooth) gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+    gc->SetPen(LinePen(*gc, colour, width, smooth ? wxJOIN_ROUND : wxJOIN_MITER));
+    gc->StrokePath(path);
+    if (smooth) gc->SetAntialiasMode(wxANTIALIAS_NONE);
+}
+
+void CCanvasGdi::DrawRect(ChartDC& g, int x, int y, int w, int h, uint32_t colour) const {
+    WxChartDC* t = Target(g);
+    if (!t || w <= 0 || h <= 0) return;
+    ShapeScope s(*t);
+    wxGraphicsContext* gc = s.gc();
+    if (!gc) return;
+    const wxColour c = ArgbColour(colour);
+    if (w == 1 || h == 1) {
+        Fill(*gc, x, y, w, h, c);
+        return;
+    }
+    Fill(*gc, x, y, w, 1, c);
+    Fill(*gc, x, y + h - 1, w, 1, c);
+    Fill(*gc, x, y + 1, 1, h - 2, c);
+    Fill(*gc, x + w - 1, y + 1, 1, h - 2, c);
+}
+
+void CCanvasGdi::FillRect(ChartDC& g, int x, int y, int w, int h, uint32_t colour) const {
+    WxChartDC* t = Target(g);
+    if (!t) return;
+    ShapeScope s(*t);
+    if (s.gc()) Fill(*s.gc(), x, y, w, h, ArgbColour(colour));
+}
+
+void CCanvasGdi::FillPolygon(ChartDC& g, int count, const ChartPoint* points,
+                             uint32_t colour) const {
+    WxChartDC* t = Target(g);
+    if (!t || count < 3 || !points) return;
+    ShapeScope s(*t);
+    wxGraphicsContext* gc = s.gc();
+    if (!gc) return;
+    wxGraphicsPath path = gc->CreatePath();
+    path.MoveToPoint(points[0].x + 0.5, points[0].y + 0.5);
+    for (int i = 1; i < count; ++i) path.AddLineToPoint(points[i].x + 0.5, points[i].y + 0.5);
+    path.CloseSubpath();
+    gc->SetBrush(wxBrush(ArgbColour(colour)));
+    gc->FillPath(path, wxODDEVEN_RULE);
+}
+
+void CCanvasGdi::DrawRing(ChartDC& g, int x, int y, int w, int h, const uint32_t* colour,
+                          int alpha) const {
+    WxChartDC* t = Target(g);
+    if (!t || !colour || w <= 0 || h <= 0) return;
+    ShapeScope s(*t);
+    wxGraphicsContext* gc = s.gc();
+    if (!gc) return;
+    const uint32_t ring = graph::WithAlpha(*colour, std::clamp(alpha, 0, 255));
+    if (w == 1 && h == 1) {
+        Fill(*gc, x, y, 1, 1, ArgbColour(ring));
+        return;
+    }
+    const float pen = w < 24 ? 2.0f : 3.0f;
+    if (w == 1) {
+        AxisLine(*gc, x, y, x, y + h - 1, ring, pen);
+        return;
+    }
+    if (h == 1) {
+        AxisLine(*gc, x, y, x + w - 1, y, ring, pen);
+        return;
+    }
+    const bool switched = gc->GetAntialiasMode() == wxANTIALIAS_NONE;
+    if (switched) gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+    wxGraphicsPath halo = gc->CreatePath();
+    halo.AddEllipse(x + 1, y + 1, w - 1, h - 1);
+    gc->SetPen(LinePen(*gc, graph::WithAlpha(*colour, 32), 2.0 * pen, wxJOIN_MITER));
+    gc->StrokePath(halo);
+    wxGraphicsPath outline = gc->CreatePath();
+    outline.AddEllipse(x, y, w - 1, h - 1);
+    gc->SetPen(LinePen(*gc, ring, pen, wxJOIN_MITER));
+    gc->StrokePath(outline);
+    if (switched) gc->SetAntialiasMode(wxANTIALIAS_NONE);
+}
+
+void CCanvasGdi::FillGlow(ChartDC& g, int rx, int ry, int rw, int rh, int cx, int cy, int ew,
+                          int eh, const uint32_t* colour) const {
+    WxChartDC* t = Target(g);
+    if (!t || ew <= 0 || eh <= 0) return;
+    Glow(*t, rx, ry, rw, rh, cx - ew / 2 - 1, cy - eh / 2 - 1, 2 * (ew / 2) + 2, 2 * (eh / 2) + 2,
+         colour);
+}
+
+void CCanvasGdi::FillGlowDown(ChartDC& g, int rx, int ry, int rw, int rh, int cx, int cy, int ew,
+                              int eh, const uint32_t* colour) const {
+    WxChartDC* t = Target(g);
+    if (!t || ew <= 0 || eh <= 0) return;
+    Glow(*t, rx, ry, rw, rh, cx - ew / 2 - 1, cy - eh / 2 - 1, 2 * (ew / 2) + 2, 2 * eh, colour);
+}
+
+void CCanvasGdi::FillGlowUp(ChartDC& g, int rx, int ry, int rw, int rh, int cx, int cy, int ew,
+                            int eh, const uint32_t* colour) const {
+    WxChartDC* t = Target(g);
+    if (!t || ew <= 0 || eh <= 0) return;
+    Glow(*t, rx, ry, rw, rh, cx - ew / 2 - 1, cy - eh / 2 - eh, 2 * (ew / 2) + 2, 2 * eh, colour);
+}
+
+void CCanvasGdi::FillGradientH(ChartDC& g, int x, int y, int w, int h, uint32_t colour1,
+                               uint32_t colour2, int mode) const {
+    WxChartDC* t = Target(g);
+    if (!t) return;
+    ShapeScope s(*t);
+    if (!s.gc()) return;
+    const graph::GradientPlan plan = graph::PlanGradient(false, x, y, w, h, colour1, colour2, mode);
+    for (int i = 0; i < plan.count; ++i) FillGradient(*s.gc(), plan.fills[i], false);
+}
+
+void CCanvasGdi::FillGradientV(ChartDC& g, int x, int y, int w, int h, uint32_t colour1,
+                               uint32_t colour2, int mode) const {
+    WxChartDC* t = Target(g);
+    if (!t) return;
+    ShapeScope s(*t);
+    if (!s.gc()) return;
+    const graph::GradientPlan plan = graph::PlanGradient(true, x, y, w, h, colour1, colour2, mode);
+    for (int i = 0; i < plan.count; ++i) FillGradient(*s.gc(), plan.fills[i], true);
+}
+
+void CCanvasGdi::DrawBevelPanel(ChartDC& g, int x, int y, int w, int h, uint32_t colour,
+                                bool bottom) const {
+    WxChartDC* t = Target(g);
+    if (!t || w < 10 || h < 10) return;
+    ShapeScope s(*t);
+    wxGraphicsContext* gc = s.gc();
+    if (!gc) return;
+    // The colour holds inside a box (1 - 14/w, 1 - 14/h) of the outline's size and fades out
+    // to its edge: over 7 pixels, or over half the side of a panel narrower than 14.
+    const double fadeX = std::min(7.0, w / 2.0), fadeY = std::min(7.0, h / 2.0);
+    wxImage image(w, h);
+    image.InitAlpha();
+    unsigned char* rgb = image.GetData();
+    unsigned char* alpha = image.GetAlpha();
+    const auto inStrip = [&](int i, int j) {
+        if (j < 4) return true;                               // top
+        if (j < h - 6 && (i < 4 || i >= w - 6)) return true;  // left and right
+        return bottom && j >= h - 6;                          // bottom
+    };
+    for (int j = 0; j < h; ++j) {
+        for (int i = 0; i < w; ++i) {
+            const size_t at = static_cast<size_t>(j) * w + i;
+            rgb[at * 3] = graph::Red(colour);
+            rgb[at * 3 + 1] = graph::Green(colour);
+            rgb[at * 3 + 2] = graph::Blue(colour);
+            if (!inStrip(i, j)) {
+                alpha[at] = 0;
+                continue;
+            }
+            // Distances of the pixel's centre from the outline, which runs from x to x + w.
+            const double dx = std::min<double>(i, w - i), dy = std::min<double>(j, h - j);
+            const double u = std::min(dx / fadeX, dy / fadeY);
+            alpha[at] = static_cast<unsigned char>(
+                std::lround(graph::Alpha(colour) * graph::SigmaBlend(1.0, std::min(u, 1.0))));
+        }
+    }
+    gc->DrawBitmap(wxBitmap(image), x, y, w, h);
+}
+
+void CCanvasGdi::DrawText(ChartDC& g, int x, int y, int w, int h, uint32_t textColour,
+                          const uint32_t* haloColour, std::string_view text, unsigned flags) const {
+    WxChartDC* t = Target(g);
+    if (!t || text.empty()) return;
+    wxDC& dc = t->DC();
+    TextScope keep(dc);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    HaloText(dc, Wx(text), x, y, w, h, textColour, haloColour, flags | textflag::kSingleLine);
+}
+
+void CCanvasGdi::DrawVerticalText(ChartDC& g, int x, int minTop, int top, int w, int fontHeight,
+                                  uint32_t textColour, uint32_t haloColour,
+                                  std::string_view text) const {
+    WxChartDC* t = Target(g);
+    if (!t || text.empty() || fontHeight <= 0) return;
+    wxDC& dc = t->DC();
+    const graph::Cell cell = graph::CellInset(x, w);
+    TextScope keep(dc);
+    const wxFont previous = dc.GetFont();
+    const wxFont font = ChartUiFont(UiFontChoice(), fontHeight, true);
+    if (!font.IsOk()) return;
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc.SetTextForeground(RgbColour(textColour));
+    dc.SetFont(font);
+
+    const int cy = dc.GetTextExtent(Wx(text)).GetHeight();
+    const wxFontMetrics metrics = dc.GetFontMetrics();
+    const int glyph = metrics.height - metrics.internalLeading + 1;
+    const int step = glyph > 1 && glyph < cy ? glyph : cy;
+    const int length = static_cast<int>(plat::Cp932Length(text));
+    int cellTop = top >= 0 ? top + cy / 2 : std::max(minTop, -top - cy / 2 - (length * step) / 2);
+    int cellLeft = cell.x;
+    if (cell.w > cy) cellLeft += (cell.w - cy) / 2;
+
+    ShapeScope shapes(*t);
+    for (const graph::VerticalRow& row : graph::VerticalTextRows(text)) {
+        const int u = row.glyph == graph::VerticalGlyph::kSmallKana ? cy / 10 : 0;
+        const int left = cellLeft + u, rowTop = cellTop - u;
+        if (row.glyph == graph::VerticalGlyph::kLongVowel) {
+            const int b = std::max(1, cy / 10), l = (2 * cy) / 3;
+            const int barLeft = left + (cy - b) / 2, barTop = rowTop + (cy - l) / 2;
+            if (wxGraphicsContext* gc = shapes.gc()) {
+                Fill(*gc, barLeft - 1, barTop - 1, b + 2, l + 2, RgbColour(haloColour));
+                Fill(*gc, barLeft, barTop, b, l, RgbColour(textColour));
+            }
+        } else {
+            const unsigned flags = textflag::kCenter | textflag::kSingleLine;
+            HaloText(dc, Wx(row.text), left, rowTop, cy, cy, textColour, &haloColour, flags);
+        }
+        cellTop += step;
+    }
+    dc.SetFont(previous);
+}
+
+void CCanvasGdi::DrawValueLabel(ChartDC& g, bool graphics, int x, int y, int w, int h,
+                                uint32_t textColour, const uint32_t* backColour,
+                                std::string_view text) const {
+    WxChartDC* t = Target(g);
+    if (!t) return;
+    wxDC& dc = t->DC();
+    if (graphics) {
+        if (backColour) FillRect(g, x - 1, y, w + 1, h, *backColour);
+        wxGraphicsContext* gc = t->Graphics();
+        if (!gc || text.empty()) return;
+        const wxString label = Wx(text);
+        gc->SetFont(ChartUiFontPoints(2, 15.0, false), ArgbColour(textColour));
+        wxDouble tw = 0, th = 0;
+        gc->GetTextExtent(label, &tw, &th);
+        // Ends at x + w - 1, centred on y + h/2 + 1.
+        gc->DrawText(label, x + w - 1 - tw, y + h / 2 + 1 - th / 2);
+        gc->SetFont(dc.GetFont(), dc.GetTextForeground());
+        return;
+    }
+    if (!backColour) return;
+    {
+        TextScope keep(dc);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+        dc.SetTextBackground(RgbColour(*backColour));
+        dc.SetTextForeground(RgbColour(textColour));
+        PlaceText(dc, Wx(text), x, y, w, h, textflag::kRight | textflag::kSingleLine);
+    }
+    ShapeScope s(*t);
+    if (s.gc() && h > 0) Fill(*s.gc(), x - 1, y, 1, h, RgbColour(*backColour));
+}
+
+void CCanvasGdi::DrawLabelBox(ChartDC& g, int x, int y, int w, int h, uint32_t textColour,
+                              uint32_t lineColour, std::string_view text,
+                              uint32_t fillColour) const {
+    WxChartDC* t = Target(g);
+    if (!t) return;
+    wxDC& dc = t->DC();
+    {
+        ShapeScope s(*t);
+        if (s.gc()) Fill(*s.gc(), x, y, w, h, RgbColour(fillColour));
+    }
+    const wxString label = Wx(text);
+    const int cx = label.empty() ? 0 : dc.GetTextExtent(label).GetWidth();
+    {
+        TextScope keep(dc);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+        dc.SetTextBackground(RgbColour(lineColour));
+        dc.SetTextForeground(RgbColour(textColour));
+        PlaceText(dc, label, x + w - cx, y + 1, cx, h - 2,
+                  textflag::kRight | textflag::kSingleLine);
+    }
+    ShapeScope s(*t);
+    if (s.gc() && h > 2) Fill(*s.gc(), x + w - cx - 1, y + 1, 1, h - 2, RgbColour(lineColour));
+}

@@ -1,0 +1,86 @@
+#include "gui/ChartDC.h"
+
+#include <map>
+
+#include <wx/dcscreen.h>
+
+#include "gui/UiFont.h"
+
+namespace {
+
+wxString Wx(std::string_view utf8) {
+    return wxString::FromUTF8(utf8.data(), utf8.size());
+}
+
+// The installed face of a choice, looked up once per choice.
+const wxString& CachedUiFace(int choice) {
+    static std::map<int, wxString> faces;
+    auto found = faces.find(choice);
+    if (found == faces.end()) found = faces.emplace(choice, InstalledUiFace(choice)).first;
+    return found->second;
+}
+
+int ScreenPpi() {
+    static const int ppi = [] {
+        const int y = wxScreenDC().GetPPI().y;
+        return y > 0 ? y : 96;
+    }();
+    return ppi;
+}
+
+}  // namespace
+
+WxChartDC::WxChartDC(wxDC& dc) : dc_(dc), startFont_(dc.GetFont()) {
+    gc_ = dc.GetGraphicsContext();
+    if (!gc_) {
+        owned_.reset(wxGraphicsContext::CreateFromUnknownDC(dc));
+        gc_ = owned_.get();
+    }
+    if (gc_) {
+        savedAntialias_ = gc_->GetAntialiasMode();
+        gc_->SetAntialiasMode(wxANTIALIAS_NONE);
+    }
+}
+
+WxChartDC::~WxChartDC() {
+    if (gc_) gc_->SetAntialiasMode(savedAntialias_);
+    if (startFont_.IsOk()) dc_.SetFont(startFont_);
+}
+
+TextExtent WxChartDC::GetTextExtent(std::string_view utf8) {
+    if (utf8.empty()) return {0, dc_.GetCharHeight()};
+    const wxSize size = dc_.GetTextExtent(Wx(utf8));
+    return {size.GetWidth(), size.GetHeight()};
+}
+
+void WxChartDC::SelectChartFont(int pixelHeight) {
+    if (pixelHeight <= 0) {
+        if (startFont_.IsOk()) dc_.SetFont(startFont_);
+        return;
+    }
+    dc_.SetFont(ChartUiFont(UiFontChoice(), pixelHeight, true));
+}
+
+wxColour ArgbColour(uint32_t argb) {
+    return wxColour(static_cast<unsigned char>(argb >> 16), static_cast<unsigned char>(argb >> 8),
+                    static_cast<unsigned char>(argb), static_cast<unsigned char>(argb >> 24));
+}
+
+wxColour RgbColour(uint32_t argb) {
+    return ArgbColour(argb | 0xFF000000u);
+}
+
+wxFont ChartUiFont(int choice, int pixelHeight, bool bold) {
+    // A LOGFONT height of -h asks for characters h pixels high: h points at 72 per inch.
+    return ChartUiFontPoints(choice, pixelHeight * 72.0 / ScreenPpi(), bold);
+}
+
+wxFont ChartUiFontPoints(int choice, double points, bool bold) {
+    wxFont font(wxFontInfo(points > 0 ? points : 1.0)
+                    .Family(wxFONTFAMILY_SWISS)
+                    .Bold(bold)
+                    .FaceName(CachedUiFace(choice)));
+    if (!font.IsOk())
+        font = wxFont(wxFontInfo(points > 0 ? points : 1.0).Family(wxFONTFAMILY_SWISS).Bold(bold));
+    return font;
+}

@@ -1,0 +1,237 @@
+// The canvas of the windows drawn onto an offscreen bitmap, probed where a pixel shows a fault.
+#include <wx/dcmemory.h>
+
+#include <memory>
+#include <string>
+
+#include "PicturesTestApp.h"
+#include "chart/core/GraphBase.h"
+#include "gui/CanvasGdi.h"
+#include "gui/ChartDC.h"
+
+namespace {
+
+class CanvasGdi : public picturestest::WxSuite {};
+
+constexpr uint32_t kRed = 0xFFFF0000;
+constexpr uint32_t kBlue = 0xFF0000FF;
+
+// A white bitmap with a canvas target on it; Image() ends the drawing and reads it back.
+class Surface {
+public:
+    explicit Surface(int w = 80, int h = 60) : bitmap_(w, h, 24) {
+        dc_.SelectObject(bitmap_);
+        dc_.SetBackground(*wxWHITE_BRUSH);
+        dc_.Clear();
+        target_ = std::make_unique<WxChartDC>(dc_);
+    }
+    WxChartDC& Target() { return *target_; }
+    wxDC& DC() { return dc_; }
+    const wxImage& Image() {
+        if (target_) {
+            target_.reset();
+            dc_.SelectObject(wxNullBitmap);
+            image_ = bitmap_.ConvertToImage();
+        }
+        return image_;
+    }
+    uint32_t At(int x, int y) {
+        const wxImage& im = Image();
+        return 0xFF000000u | uint32_t(im.GetRed(x, y)) << 16 | uint32_t(im.GetGreen(x, y)) << 8 |
+               im.GetBlue(x, y);
+    }
+    bool White(int x, int y) { return At(x, y) == 0xFFFFFFFFu; }
+    int NonWhite() {
+        const wxImage& im = Image();
+        int n = 0;
+        for (int y = 0; y < im.GetHeight(); ++y)
+            for (int x = 0; x < im.GetWidth(); ++x) n += !White(x, y);
+        return n;
+    }
+
+private:
+    wxBitmap bitmap_;
+    wxMemoryDC dc_;
+    std::unique_ptr<WxChartDC> target_;
+    wxImage image_;
+};
+
+const CCanvas& Gdi() {
+    return *CCanvasGdi::Shared();
+}
+
+}  // namespace
+
+TEST_F(CanvasGdi, LinesCoverTheirSpansAndNothingBeside) {
+    Surface s;
+    Gdi().DrawHLine(s.Target(), 10, 5, 20, kRed, 1.0f);    // columns 11-28 of row 5
+    Gdi().DrawVLine(s.Target(), 40, 10, 8, kBlue);         // rows 11-16 of column 40
+    Gdi().DrawTick(s.Target(), 50, 20, 3, 5, kRed, 1.0f);  // column 51, rows 20-24
+    Gdi().DrawRect(s.Target(), 60, 30, 10, 4, kBlue);      // outline 60-69 x 30-33
+    Gdi().DrawHLine(s.Target(), 10, 40, 20, kRed, 2.0f);   // two rows thick
+    EXPECT_TRUE(s.White(10, 5));
+    EXPECT_EQ(s.At(11, 5), kRed);
+    EXPECT_EQ(s.At(28, 5), kRed);
+    EXPECT_TRUE(s.White(29, 5));
+    EXPECT_TRUE(s.White(20, 4));
+    EXPECT_TRUE(s.White(20, 6));
+    EXPECT_TRUE(s.White(40, 10));
+    EXPECT_EQ(s.At(40, 11), kBlue);
+    EXPECT_EQ(s.At(40, 16), kBlue);
+    EXPECT_TRUE(s.White(40, 17));
+    EXPECT_TRUE(s.White(41, 12));
+    EXPECT_EQ(s.At(51, 20), kRed);
+    EXPECT_EQ(s.At(51, 24), kRed);
+    EXPECT_TRUE(s.White(51, 25));
+    EXPECT_TRUE(s.White(50, 22));
+    EXPECT_EQ(s.At(60, 30), kBlue);
+    EXPECT_EQ(s.At(69, 33), kBlue);
+    EXPECT_TRUE(s.White(65, 31));
+    EXPECT_TRUE(s.White(70, 31));
+    EXPECT_TRUE(s.White(65, 34));
+    EXPECT_EQ(s.At(15, 40), kRed);
+    EXPECT_EQ(s.At(15, 41), kRed);
+    EXPECT_TRUE(s.White(15, 39));
+    EXPECT_TRUE(s.White(15, 42));
+}
+
+TEST_F(CanvasGdi, DashesRunFourOnTwoOff) {
+    Surface s;
+    Gdi().DrawHDashLine(s.Target(), 0, 5, 40, kRed, 1.0f);  // from column 1
+    const std::string want = "xxxx..xxxx..";
+    std::string got;
+    for (int x = 1; x <= 12; ++x) got += s.At(x, 5) == kRed ? 'x' : '.';
+    EXPECT_EQ(got, want);
+}
+
+TEST_F(CanvasGdi, AliasingIsOffButForSmoothLinesAndRings) {
+    const ChartPoint points[] = {{5, 5}, {70, 40}, {10, 55}};
+    const auto blended = [](Surface& s) {
+        int n = 0;
+        const wxImage& im = s.Image();
+        for (int y = 0; y < im.GetHeight(); ++y)
+            for (int x = 0; x < im.GetWidth(); ++x) {
+                const uint32_t c = s.At(x, y);
+                n += c != 0xFFFFFFFFu && c != kRed;
+            }
+        return n;
+    };
+    Surface hard;
+    Gdi().DrawPolyline(hard.Target(), 3, points, kRed, 1.0f, false);
+    Gdi().FillPolygon(hard.Target(), 3, points, kRed);
+    EXPECT_GT(hard.NonWhite(), 100);
+    EXPECT_EQ(blended(hard), 0);
+
+    Surface smooth;
+    Gdi().DrawPolyline(smooth.Target(), 3, points, kRed, 2.0f, true);
+    EXPECT_GT(blended(smooth), 10);
+
+    // After a smooth line the target draws hard again.
+    Surface after;
+    Gdi().DrawPolyline(after.Target(), 2, points, kRed, 2.0f, true);
+    Surface reference;
+    Gdi().DrawPolyline(after.Target(), 2, points + 1, kRed, 1.0f, false);
+    Gdi().DrawPolyline(reference.Target(), 2, points + 1, kRed, 1.0f, false);
+    int differing = 0;
+    for (int y = 41; y < 60; ++y)
+        for (int x = 0; x < 80; ++x) differing += after.At(x, y) != reference.At(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(CanvasGdi, EmptyAndNegativeSizesDrawNothing) {
+    Surface s;
+    const uint32_t c = kRed;
+    Gdi().FillRect(s.Target(), 10, 10, -5, 8, kRed);
+    Gdi().FillRect(s.Target(), 10, 10, 5, 0, kRed);
+    Gdi().DrawRect(s.Target(), 10, 10, -3, 5, kRed);
+    Gdi().FillGradientV(s.Target(), 10, 10, 20, -2, kRed, kBlue, 2);
+    Gdi().FillGradientH(s.Target(), 10, 10, 0, 20, kRed, kBlue, 3);
+    Gdi().FillGradientH(s.Target(), 10, 10, 20, 20, kRed, kBlue, 6);
+    Gdi().FillGlow(s.Target(), 0, 0, 80, 60, 30, 30, -10, 10, &c);
+    Gdi().FillGlow(s.Target(), 0, 0, -80, 60, 30, 30, 10, 10, &c);
+    Gdi().FillGlow(s.Target(), 0, 0, 80, 60, 30, 30, 10, 10, nullptr);
+    Gdi().DrawRing(s.Target(), 10, 10, 0, 10, &c, 255);
+    Gdi().DrawRing(s.Target(), 10, 10, 10, 10, nullptr, 255);
+    Gdi().DrawBevelPanel(s.Target(), 10, 10, 9, 30, kRed, true);
+    EXPECT_EQ(s.NonWhite(), 0);
+}
+
+TEST_F(CanvasGdi, GlowsAndRingsStayInsideTheirBoxes) {
+    Surface s;
+    const uint32_t c = kRed;
+    // A glow clipped to the left half of its ellipse.
+    Gdi().FillGlow(s.Target(), 0, 0, 30, 60, 30, 30, 20, 20, &c);
+    Gdi().DrawRing(s.Target(), 50, 10, 20, 20, &c, 255);
+    EXPECT_FALSE(s.White(29, 30));
+    EXPECT_TRUE(s.White(31, 30));
+    EXPECT_TRUE(s.White(10, 30));  // outside the ellipse
+    EXPECT_FALSE(s.White(50, 20));
+    EXPECT_TRUE(s.White(60, 20));  // the ring's inside
+}
+
+TEST_F(CanvasGdi, GradientModeThreeStepsAtTheSeam) {
+    Surface s;
+    Gdi().FillGradientV(s.Target(), 0, 0, 10, 40, 0xFFFFFFFF, 0xFF000000, 3);
+    const int top = s.At(5, 0) & 0xFF, beforeSeam = s.At(5, 19) & 0xFF, seam = s.At(5, 20) & 0xFF,
+              bottom = s.At(5, 39) & 0xFF;
+    EXPECT_GT(top, 0xE0);
+    EXPECT_GT(beforeSeam, 0x60);
+    EXPECT_LT(seam, 0x20);
+    EXPECT_GT(bottom, 0x60);
+    EXPECT_LT(bottom, 0xA0);
+}
+
+TEST_F(CanvasGdi, TextOperationsGiveBackTheTargetsState) {
+    Surface s;
+    wxDC& dc = s.DC();
+    dc.SetFont(wxFont(wxFontInfo(9)));
+    dc.SetTextForeground(*wxGREEN);
+    dc.SetTextBackground(*wxCYAN);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+    dc.SetPen(wxPen(wxColour(0, 0, 255)));
+    const uint32_t halo = 0xFFFFFF00;
+    const uint32_t back = 0xFF00FF00;
+    Gdi().DrawText(s.Target(), 2, 2, 30, 14, kRed, &halo, "株価", textflag::kCenter);
+    Gdi().DrawVerticalText(s.Target(), 40, 0, 2, 12, 10, kRed, halo, "決算ー");
+    Gdi().DrawValueLabel(s.Target(), false, 10, 40, 30, 14, 0xFFFFFFFF, &back, "1,234");
+    Gdi().DrawValueLabel(s.Target(), true, 50, 40, 25, 14, kRed, &back, "99");
+    Gdi().DrawLabelBox(s.Target(), 2, 20, 30, 14, 0xFFFFFFFF, kBlue, "12", 0xFFEEEEEE);
+    EXPECT_EQ(dc.GetTextForeground(), *wxGREEN);
+    EXPECT_EQ(dc.GetTextBackground(), *wxCYAN);
+    EXPECT_EQ(dc.GetBackgroundMode(), wxBRUSHSTYLE_SOLID);
+    EXPECT_EQ(dc.GetFont().GetPointSize(), 9);
+    // The DC's own pen still draws its colour.
+    dc.DrawLine(0, 58, 79, 58);
+    EXPECT_EQ(s.At(40, 58), kBlue);
+    // The DC form of the value label: a line of the back colour just left of the box.
+    EXPECT_EQ(s.At(9, 45), back);
+    EXPECT_EQ(s.At(9, 53), back);
+    // The label box's fill and separator.
+    EXPECT_EQ(s.At(3, 21), 0xFFEEEEEE);
+    // Text drew something: red glyph pixels inside the text rectangle, none outside it.
+    int red = 0;
+    for (int y = 2; y < 16; ++y)
+        for (int x = 2; x < 32; ++x) red += s.At(x, y) == kRed;
+    EXPECT_GT(red, 5);
+    EXPECT_TRUE(s.White(0, 0));
+    // The column was written down from its top.
+    int column = 0;
+    for (int y = 2; y < 40; ++y)
+        for (int x = 41; x < 60; ++x) column += s.At(x, y) == kRed;
+    EXPECT_GT(column, 10);
+}
+
+TEST_F(CanvasGdi, HolderWithoutCanvasDrawsNothing) {
+    Surface s;
+    const CGraphBase none(nullptr);
+    none.FillRect(s.Target(), 0, 0, 80, 60, kRed);
+    none.FillGradientV(s.Target(), 0, 0, 80, 60, kRed, kBlue, 2);
+    none.DrawText(s.Target(), 0, 0, 80, 60, kRed, nullptr, "x", 0);
+    EXPECT_EQ(s.NonWhite(), 0);
+    const CGraphBase gdi(CCanvasGdi::Shared());
+    EXPECT_EQ(gdi.barCount, 60);
+    EXPECT_EQ(gdi.termPages, 3);
+    Surface drawn;
+    gdi.FillRect(drawn.Target(), 0, 0, 4, 4, kRed);
+    EXPECT_EQ(drawn.At(3, 3), kRed);
+}
