@@ -1,6 +1,13 @@
 #include "app/PlatformGlue.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <memory>
+#include <thread>
 
 #include <wx/app.h>
 
@@ -14,18 +21,88 @@ std::function<void()>& CloseHandler() {
     return handler;
 }
 
-// wx's own signal hook runs this from the event loop, not in the signal's context.
+// A close signal reaches the UI thread through a pipe: the handler only writes a byte into it
+// (async-signal-safe), and a watcher thread that waits on the pipe posts the close, which wakes
+// the event loop however idle it is. wx's own signal hook runs only once the loop wakes for
+// something else (a mouse move), so an idle window outlived the signal.
+constexpr char kSignalled = 1;
+constexpr char kStopWatching = 0;
+
+std::atomic<int> g_signalFd{-1};  // the pipe's write end, for the handler
+
 void OnCloseSignal(int) {
-    if (CloseHandler()) CloseHandler()();
+    const int savedErrno = errno;
+    const int fd = g_signalFd.load(std::memory_order_relaxed);
+    if (fd >= 0) {
+        const ssize_t written = write(fd, &kSignalled, 1);  // a full pipe holds a close already
+        (void)written;
+    }
+    errno = savedErrno;
+}
+
+class CloseSignalWatch {
+public:
+    CloseSignalWatch() {
+        if (pipe2(fds_, O_CLOEXEC) != 0) return;
+        fcntl(fds_[1], F_SETFL, fcntl(fds_[1], F_GETFL) | O_NONBLOCK);
+        watcher_ = std::thread([fd = fds_[0]] {
+            for (;;) {
+                char what = kStopWatching;
+                const ssize_t n = read(fd, &what, 1);
+                if (n < 0 && errno == EINTR) continue;
+                if (n != 1 || what == kStopWatching) return;
+                if (wxTheApp) {
+                    wxTheApp->CallAfter([] {
+                        if (CloseHandler()) CloseHandler()();
+                    });
+                }
+            }
+        });
+        g_signalFd.store(fds_[1], std::memory_order_relaxed);
+        struct sigaction action {};
+        action.sa_handler = OnCloseSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &action, nullptr);
+        sigaction(SIGHUP, &action, nullptr);
+    }
+    ~CloseSignalWatch() {
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGHUP, SIG_DFL);
+        g_signalFd.store(-1, std::memory_order_relaxed);
+        if (watcher_.joinable()) {
+            // Blocking now: the stop must get through even behind a full pipe.
+            fcntl(fds_[1], F_SETFL, fcntl(fds_[1], F_GETFL) & ~O_NONBLOCK);
+            const ssize_t written = write(fds_[1], &kStopWatching, 1);
+            (void)written;
+            watcher_.join();
+        }
+        for (int fd : fds_) {
+            if (fd >= 0) close(fd);
+        }
+    }
+    CloseSignalWatch(const CloseSignalWatch&) = delete;
+    CloseSignalWatch& operator=(const CloseSignalWatch&) = delete;
+
+private:
+    int fds_[2] = {-1, -1};
+    std::thread watcher_;
+};
+
+std::unique_ptr<CloseSignalWatch>& TheCloseSignalWatch() {
+    static std::unique_ptr<CloseSignalWatch> watch;
+    return watch;
 }
 
 }  // namespace
 
 void InstallCloseSignalHandlers(std::function<void()> onSignal) {
     CloseHandler() = std::move(onSignal);
-    if (!wxTheApp) return;
-    wxTheApp->SetSignalHandler(SIGTERM, CloseHandler() ? OnCloseSignal : SIG_DFL);
-    wxTheApp->SetSignalHandler(SIGHUP, CloseHandler() ? OnCloseSignal : SIG_DFL);
+    if (!CloseHandler()) {
+        TheCloseSignalWatch().reset();
+    } else if (!TheCloseSignalWatch()) {
+        TheCloseSignalWatch() = std::make_unique<CloseSignalWatch>();
+    }
 }
 
 struct CRaiseListener::Impl {

@@ -22,8 +22,8 @@ private:
 // A second instance asks the running one to raise its window; false when none answered.
 bool AskRunningInstanceToRaise();
 
-// SIGTERM and SIGHUP run `onSignal` on the UI thread (from the event loop); the program
-// closes without being refused. Null removes the handlers.
+// SIGTERM and SIGHUP run `onSignal` on the UI thread, waking the event loop even when the
+// window is idle; the program closes without being refused. Null removes the handlers.
 void InstallCloseSignalHandlers(std::function<void()> onSignal);
 
 // Opens an absolute http or https URL in the desktop's browser; false when refused or failed.
