@@ -7,13 +7,11 @@
 
 #include "data/DataFolder.h"
 #include "data/common/MessageBox.h"
-#include "data/lists/Quote.h"
 #include "doc/DataFolderSync.h"
 #include "doc/FolderTree.h"
 #include "doc/QuoDoc.h"
 #include "platform/Cp932.h"
 #include "platform/Messages.h"
-#include "platform/RecordLock.h"
 
 namespace {
 
@@ -170,14 +168,9 @@ void DataImportCommand(CQuoDoc& doc, IDataFolderShell& shell) {
     if (IListView* list = doc.ListView()) list->ResetList(0);
     {
         BaseFolderSwap swap(doc, chosen);
+        // Each reload discards what was held before: the marks, the watch rows and their
+        // stocks' watch marks, the folders, the history and the portfolio.
         doc.Universe().LoadUserMarks(1);
-        {
-            // The old rows' stocks leave the watch list, so that none keeps its mark.
-            std::vector<CQuote*> old;
-            for (const auto& row : doc.WatchList().Rows()) old.push_back(row.get());
-            plat::ExclusiveRecordLock lock(doc.Universe().RecordLock());
-            doc.WatchList().RemoveRows(old);
-        }
         doc.WatchList().Load(true);
         // Changed even when the chosen folder had no SLIST.DAT: the next save writes what is
         // shown, the empty list too.

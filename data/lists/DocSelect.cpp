@@ -44,7 +44,14 @@ std::string CDocSelect::FilePath() const {
 int CDocSelect::Load(bool clear) {
     if (universe_ == nullptr) return 0;
     loaded_ = true;
-    if (clear) rows_.clear();
+    if (clear) {
+        // The rows' stocks leave the watch list with them, so that none keeps its mark or its
+        // folder when the new file does not hold it.
+        for (const auto& row : rows_) {
+            if (row->stock != nullptr) row->stock->SetWatchListed(false, -1);
+        }
+        rows_.clear();
+    }
     // Whether a line of a work file left by a stopped save reads, without taking it in.
     const auto readable = [](std::string_view line) {
         listfile::WatchRecord rec;

@@ -467,6 +467,20 @@ void CDocCom::ClearGroups() {
 // ---- User marks ----
 
 void CDocCom::LoadUserMarks(int force) {
+    if (force) {
+        // A reload (the import) replaces the marks: none of those read before may stay and be
+        // written again beside the new ones.
+        for (CStock* s : stocks_) {
+            s->ClearFlags(StockFlag::kHasMemo | StockFlag::kFusenMask);
+            if (!s->funda.HasUserOverride()) continue;
+            s->funda.SetUserEquityRatio(-1);
+            s->funda.SetUserBps(-1);
+            s->funda.SetUserEps(-1);
+            s->funda.SetUserDividend(-1);
+            s->funda.Recalc();
+            s->alarm.Evaluate();
+        }
+    }
     std::vector<std::string> faulty, kept, notKept;  // faulty: in file order
     // Each file is read through the safe-rewrite reader, so that a save stopped between its
     // renames is restored; lineOk judges the lines of its work file. apply takes a line in and

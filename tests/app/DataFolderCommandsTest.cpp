@@ -253,6 +253,50 @@ TEST_F(DataFolderCommandsTest, ImportAsksThenReplacesTheUserData) {
     EXPECT_TRUE(fs::is_regular_file(data_ + "/PLIST.DAT"));
 }
 
+// An import over a profile with notes, memo marks, own fundamentals and watch rows of its own:
+// nothing of them stays beside the imported ones, in memory or in the next save; a stock in both
+// watch lists takes the imported folder.
+TEST_F(DataFolderCommandsTest, AnImportLeavesNothingOfTheOldMarksAndRows) {
+    CDocCom& u = doc_->Universe();
+    CStock* toyota = u.FindStock("7203", kNoRefresh);
+    CStock* sony = u.FindStock("6758", kNoRefresh);
+    CStock* softbank = u.FindStock("9984", kNoRefresh);
+    // The profile's own: a sticky note and a memo mark on Sony, an own EPS on Toyota, and
+    // Softbank in watch folder 2 beside Toyota in folder 0.
+    WriteCp932(data_ + "/FUSEN.TXT", "6758\t2\r\n");
+    WriteCp932(data_ + "/MEMO.TXT", "6758\r\n");
+    WriteCp932(data_ + "/FUNDA.TXT", "7203\t-1\t-1\t12345\t-1\r\n");
+    u.LoadUserMarks(0);
+    doc_->AddWatchEntry(2, "9984", 0, 0, nullptr);
+    ASSERT_TRUE(sony->HasFlag(StockFlag::kFusen2));
+    ASSERT_TRUE(sony->HasFlag(StockFlag::kHasMemo));
+    ASSERT_EQ(toyota->funda.userEps, 12345);
+    ASSERT_EQ(softbank->watchFolder, 2);
+
+    // The imported profile: a note on Toyota, a memo mark on Softbank, Softbank in folder 1.
+    WriteCp932(target_ + "/FUSEN.TXT", "7203\t1\r\n");
+    WriteCp932(target_ + "/MEMO.TXT", "9984\r\n");
+    WriteCp932(target_ + "/SLIST.DAT", std::string("9984\t1") + (kWatchLine + 2));
+    chosen_ = target_;
+    DataImportCommand(*doc_, *shell_);
+
+    EXPECT_FALSE(sony->HasFlag(StockFlag::kFusenMask));
+    EXPECT_FALSE(sony->HasFlag(StockFlag::kHasMemo));
+    EXPECT_TRUE(toyota->HasFlag(StockFlag::kFusen1));
+    EXPECT_TRUE(softbank->HasFlag(StockFlag::kHasMemo));
+    EXPECT_EQ(toyota->funda.userEps, -1);
+    EXPECT_FALSE(toyota->HasFlag(StockFlag::kWatch));
+    ASSERT_EQ(doc_->WatchList().Rows().size(), 1u);
+    EXPECT_EQ(softbank->watchFolder, 1) << "the imported row's folder, not the old one";
+
+    DataSaveCommand(*doc_);
+    EXPECT_EQ(ReadFileBytes(data_ + "/FUSEN.TXT"), "7203\t1\r\n");
+    EXPECT_EQ(ReadFileBytes(data_ + "/MEMO.TXT"), "9984\r\n");
+    EXPECT_EQ(ReadFileBytes(data_ + "/FUNDA.TXT"), "");
+    EXPECT_EQ(ReadFileBytes(data_ + "/SLIST.DAT"),
+              plat::Utf8ToCp932("9984\t1" + std::string(kWatchLine + 2)));
+}
+
 // The save command writes what changed, then copies out; nothing while an update runs.
 TEST_F(DataFolderCommandsTest, SaveWritesThenCopiesOut) {
     const std::string outside = home_.Path("outside");
