@@ -4,7 +4,9 @@
 
 int CWxMessageSink::Show(const std::string& text, const std::string& caption,
                          plat::MessageButtons buttons, plat::MessageIcon icon) {
-    long style = buttons == plat::MessageButtons::YesNo ? wxYES_NO : wxOK;
+    long style = buttons == plat::MessageButtons::YesNo      ? wxYES_NO
+                 : buttons == plat::MessageButtons::OkCancel ? wxOK | wxCANCEL
+                                                             : wxOK;
     switch (icon) {
         case plat::MessageIcon::Info:
             style |= wxICON_INFORMATION;
@@ -25,6 +27,8 @@ int CWxMessageSink::Show(const std::string& text, const std::string& caption,
                      wxString::FromUTF8(caption.empty() ? std::string("ミレル") : caption), style,
                      parent && parent->IsShown() ? parent : nullptr);
     if (buttons == plat::MessageButtons::YesNo) return answer == wxYES ? plat::kIdYes : plat::kIdNo;
+    if (buttons == plat::MessageButtons::OkCancel)
+        return answer == wxOK ? plat::kIdOk : plat::kIdCancel;
     return plat::kIdOk;
 }
 

@@ -21,6 +21,7 @@
 #include "gui/DragData.h"
 #include "gui/ImageCache.h"
 #include "gui/UiFont.h"
+#include "platform/InstanceSocket.h"
 #include "update/Socket.h"
 #include "update/UpdateEngine.h"
 
@@ -46,10 +47,6 @@ std::string MainBaseTitle() {
     std::snprintf(title, sizeof title, "【ミレルv%d.%.2d】", MIREL_VERSION_MAJOR,
                   MIREL_VERSION_MINOR);
     return title;
-}
-
-wxString SingleInstanceName() {
-    return wxString::FromUTF8("VelmarMutexHandle-") + wxGetUserId();
 }
 
 CVelmarApp::CVelmarApp() : askTerms_(AskTermsOfUse) {
@@ -85,7 +82,8 @@ bool CVelmarApp::OnInit() {
 
     // One instance per user: a second one asks the first to come to the front and ends.
     checker_ = std::make_unique<wxSingleInstanceChecker>();
-    if (checker_->Create(SingleInstanceName()) && checker_->IsAnotherRunning()) {
+    if (checker_->Create(wxString::FromUTF8(plat::SingleInstanceName())) &&
+        checker_->IsAnotherRunning()) {
         AskRunningInstanceToRaise();
         return Fail(true);
     }

@@ -22,8 +22,6 @@ class IMessageSink;
 
 // The program's title with its version: "【ミレルv10.10】".
 std::string MainBaseTitle();
-// The per-user name of the single-instance check (the setup program tests the same).
-wxString SingleInstanceName();
 
 // The application object. It holds the program's one settings store and, while the program
 // runs, the document, the main window and the bridge the workers reach the windows by. OnInit

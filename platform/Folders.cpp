@@ -147,25 +147,33 @@ std::string AppDataFolder() {
     return ec ? std::string(".") : cwd.string();
 }
 
-std::optional<std::string> DocumentsFolder() {
+std::optional<std::string> UserDirFolder(std::string_view name, std::string_view fallback) {
     const auto home = HomeFolder();
     if (!home) return std::nullopt;
     // With a home folder there is always a config folder.
     const auto config = XdgConfigHome();
     const auto dirs = ReadTextFile(JoinPath(*config, "user-dirs.dirs"), FileEncoding::Utf8);
-    static constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=";
+    const std::string key = "XDG_" + std::string(name) + "_DIR=";
     std::optional<std::string> found;
     for (const auto& line : dirs.lines) {
         std::string_view s = line.text;
         while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-        if (s.substr(0, kKey.size()) != kKey) continue;
+        if (s.substr(0, key.size()) != key) continue;
         // As the shell reads the file, the last assignment wins.
-        if (auto dir = ParseUserDir(s.substr(kKey.size()), *home)) {
+        if (auto dir = ParseUserDir(s.substr(key.size()), *home)) {
             found = dir;
         }
     }
     if (found) return found;
-    return JoinPath(*home, "Documents");
+    return JoinPath(*home, fallback);
+}
+
+std::optional<std::string> DocumentsFolder() {
+    return UserDirFolder("DOCUMENTS", "Documents");
+}
+
+std::optional<std::string> DesktopFolder() {
+    return UserDirFolder("DESKTOP", "Desktop");
 }
 
 std::string ExecutableFolder() {

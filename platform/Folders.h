@@ -28,9 +28,14 @@ std::vector<std::string> XdgConfigDirs();
 // Falls back to the current directory when it cannot be made.
 std::string AppDataFolder();
 
-// The XDG documents folder (user-dirs.dirs XDG_DOCUMENTS_DIR, else ~/Documents); nullopt
-// when HOME is unknown.
+// A folder of the user's from user-dirs.dirs in the config folder: the last XDG_<name>_DIR
+// line that reads as "$HOME/..." or an absolute path, else ~/<fallback>; nullopt when HOME is
+// unknown. The folder may not exist.
+std::optional<std::string> UserDirFolder(std::string_view name, std::string_view fallback);
+// XDG_DOCUMENTS_DIR, else ~/Documents.
 std::optional<std::string> DocumentsFolder();
+// XDG_DESKTOP_DIR, else ~/Desktop.
+std::optional<std::string> DesktopFolder();
 
 // The folder of the running program, or empty when unknown.
 std::string ExecutableFolder();

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -13,6 +14,14 @@
 #include <thread>
 
 namespace plat {
+
+std::string SingleInstanceName() {
+    // The login name as the toolkit's user id gives it; the user id when it has no name.
+    const passwd* pw = getpwuid(getuid());
+    const std::string user = pw && pw->pw_name ? pw->pw_name : std::to_string(getuid());
+    return "VelmarMutexHandle-" + user;
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

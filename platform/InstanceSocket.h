@@ -22,6 +22,11 @@ namespace plat {
 inline constexpr const char* kRaiseRequest = "raise\n";
 inline constexpr const char* kInstanceSocketName = "instance";
 
+// The name of the program's single-instance lock, per user ("VelmarMutexHandle-" + login
+// name): the program holds it while it runs, and the setup program refuses to run while it is
+// held.
+std::string SingleInstanceName();
+
 // The private folder, created when missing. Empty, with error filled when given, when it
 // cannot be made or is not a folder owned by this user with mode 0700.
 std::string InstanceSocketFolder(std::string* error = nullptr);

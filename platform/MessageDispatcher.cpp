@@ -33,7 +33,15 @@ struct MessageDispatcher::State {
 namespace {
 
 int CancelAnswer(MessageButtons buttons) {
-    return buttons == MessageButtons::YesNo ? kIdNo : kIdOk;
+    switch (buttons) {
+        case MessageButtons::YesNo:
+            return kIdNo;
+        case MessageButtons::OkCancel:
+            return kIdCancel;
+        case MessageButtons::Ok:
+            break;
+    }
+    return kIdOk;
 }
 
 void LogUnseen(const std::string& text, const std::string& caption) {

@@ -13,7 +13,15 @@ std::atomic<IMessageSink*> g_sink{nullptr};
 thread_local std::vector<HeldMessage>* t_held = nullptr;
 
 int DefaultAnswer(MessageButtons buttons) {
-    return buttons == MessageButtons::YesNo ? kIdNo : kIdOk;
+    switch (buttons) {
+        case MessageButtons::YesNo:
+            return kIdNo;
+        case MessageButtons::OkCancel:
+            return kIdCancel;
+        case MessageButtons::Ok:
+            break;
+    }
+    return kIdOk;
 }
 }  // namespace
 

@@ -12,7 +12,7 @@
 
 namespace plat {
 
-enum class MessageButtons { Ok, YesNo };
+enum class MessageButtons { Ok, YesNo, OkCancel };
 enum class MessageIcon { Info, Warning, Error, Question };
 
 // Answers use the Windows numbers the callers were written for.

@@ -137,6 +137,15 @@ TEST_F(FoldersTest, DocumentsFolderFromUserDirsOrHome) {
     EXPECT_EQ(plat::DocumentsFolder(), std::nullopt);
 }
 
+TEST_F(FoldersTest, DesktopFolderReadsItsOwnLine) {
+    const std::string home = home_.Path("home");
+    EXPECT_EQ(plat::DesktopFolder(), home + "/Desktop");
+    WriteFileBytes(home_.Path("config/user-dirs.dirs"),
+                   "XDG_DESKTOP_DIR=\"$HOME/デスクトップ\"\nXDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n");
+    EXPECT_EQ(plat::DesktopFolder(), home + "/デスクトップ");
+    EXPECT_EQ(plat::DocumentsFolder(), home + "/Docs");
+}
+
 TEST_F(FoldersTest, DocumentsFolderWithoutXdgConfigHomeReadsDotConfig) {
     unsetenv("XDG_CONFIG_HOME");
     WriteFileBytes(home_.Path("home/.config/user-dirs.dirs"), "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n");

@@ -55,13 +55,27 @@ ScopedEnv::~ScopedEnv() {
     }
 }
 
-CaptureMessages::CaptureMessages(int a) : answer(a) { plat::SetMessageSink(this); }
-CaptureMessages::~CaptureMessages() { plat::SetMessageSink(nullptr); }
+CaptureMessages::CaptureMessages(int a) : answer(a) {
+    plat::SetMessageSink(this);
+}
+CaptureMessages::~CaptureMessages() {
+    plat::SetMessageSink(nullptr);
+}
 
 int CaptureMessages::Show(const std::string& text, const std::string& caption,
                           plat::MessageButtons buttons, plat::MessageIcon) {
     shown.push_back({text, caption, buttons});
-    return buttons == plat::MessageButtons::YesNo ? answer : plat::kIdOk;
+    switch (buttons) {
+        case plat::MessageButtons::YesNo:
+            return answer;
+        case plat::MessageButtons::OkCancel:
+            // A No answers a question of OK and Cancel with Cancel.
+            return answer == plat::kIdNo || answer == plat::kIdCancel ? plat::kIdCancel
+                                                                      : plat::kIdOk;
+        case plat::MessageButtons::Ok:
+            break;
+    }
+    return plat::kIdOk;
 }
 
 std::string ReadFileBytes(const std::string& path) {
@@ -77,6 +91,8 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string FixturePath(const std::string& rel) { return std::string(MIREL_FIXTURES_DIR) + "/" + rel; }
+std::string FixturePath(const std::string& rel) {
+    return std::string(MIREL_FIXTURES_DIR) + "/" + rel;
+}
 
 }  // namespace testenv
