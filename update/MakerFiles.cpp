@@ -40,13 +40,13 @@ bool ParseFundamentalsLine(std::string_view body, std::string_view code, Fundame
     if (pos == kNoPos) return false;
     for (int field = 0; field < FundamentalsLine::kValues; ++field) {
         const bool last = field == FundamentalsLine::kValues - 1;
-        // The value ends at its comma, the last at the line feed (or the end of the file); a
-        // line feed met first ends the line.
+        // A value ends at its comma, the last at its line feed (commas in it are thousands
+        // separators); a line feed met first ends the line. A last value without its line feed
+        // may be cut inside its number (a body cut short) and is not read.
         size_t end = pos;
         const size_t limit = std::min(body.size(), pos + FundamentalsLine::kMaxValueBytes + 1);
-        while (end < limit && body[end] != ',' && body[end] != '\n') ++end;
-        const bool ends = last ? (end < limit ? body[end] == '\n' : end == body.size())
-                               : (end < limit && body[end] == ',');
+        while (end < limit && (last || body[end] != ',') && body[end] != '\n') ++end;
+        const bool ends = end < limit && body[end] == (last ? '\n' : ',');
         if (!ends) break;
         const std::string_view value = body.substr(pos, end - pos);
         switch (field) {

@@ -12,7 +12,7 @@
 namespace pageparse {
 
 // One stock's line of the fundamentals file: "[code]" followed by eight values separated by
-// commas, the last ending the line.
+// commas, the last (which may hold thousands separators) ending at the line's line feed.
 struct FundamentalsLine {
     static constexpr size_t kMaxValueBytes = 32;
     static constexpr int kValues = 8;

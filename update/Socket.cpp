@@ -229,11 +229,14 @@ int CSocket::Fetch(const char* url) {
     }
 
     bool closeNow = closeRequested_.exchange(false);
-    bool done = rc == CURLE_OK || (rc == CURLE_WRITE_ERROR && t.cut);
+    bool done = rc == CURLE_OK;
     bool readingStarted = done || t.received > 0;
     int result;
     if (authFailed) {
         result = Fail(kErrorProxyAuth, false);
+    } else if (t.cut) {
+        // Whatever the page is, its end is missing: a reader would take the cut for the whole.
+        result = Fail(kErrorBodyTooLarge, true);
     } else if (!done) {
         result = Fail(rc, readingStarted);
     } else if (t.length == 0) {

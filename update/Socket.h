@@ -5,9 +5,10 @@
 // - Fetch returns the body length (> 0) on success, else 0. A success replaces the body; a
 //   failure keeps the previous body and its length, except that a failure after the response
 //   began to arrive resets the length to 0 (the body pointer stays).
-// - The body keeps the first kMaxBody bytes; a longer response is cut there and still counts
-//   as a success. The block has one spare byte after the body, set to 0, which readers may
-//   overwrite with their own terminator. A 0-byte body fails.
+// - A body is read whole or the fetch fails: a response longer than kMaxBody bytes fails
+//   (kErrorBodyTooLarge), and so does one that ends before its declared length (libcurl's
+//   CURLE_PARTIAL_FILE). The block has one spare byte after the body, set to 0, which readers
+//   may overwrite with their own terminator. A 0-byte body fails.
 // - One GET per fetch; on a 407 from the proxy, the stored proxy user name and password are
 //   set (basic authentication) and the request is made once more; never a third time. The
 //   handle keeps those credentials for its later fetches until the session closes.
@@ -76,7 +77,8 @@ public:
     static constexpr int kErrorNoProxyName = -2;
     static constexpr int kErrorEmptyBody = -3;
     static constexpr int kErrorNoSession = -4;
-    static constexpr int kErrorProxyAuth = -5;  // a CONNECT answered 407 after the credentials
+    static constexpr int kErrorProxyAuth = -5;     // a CONNECT answered 407 after the credentials
+    static constexpr int kErrorBodyTooLarge = -6;  // more than kMaxBody bytes
 
 private:
     bool OpenSession();

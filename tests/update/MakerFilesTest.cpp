@@ -61,9 +61,16 @@ TEST(FundamentalsLine, ValueLimitsAndTheLineEnd) {
     EXPECT_TRUE(
         pageparse::ParseFundamentalsLine("[7203]1,2,3,4,5,6,7," + value33 + "\n", "7203", line));
     EXPECT_EQ(line.count, 7);
-    // The last line of a file without its line feed still ends at the file's end.
-    EXPECT_TRUE(pageparse::ParseFundamentalsLine("[7203]1,2,3,4,5,6,7,8", "7203", line));
+    // The last value counts only with its line feed: a body cut inside its number (shares
+    // 12610 of 1261058781) keeps the seven before it and reads no shares.
+    EXPECT_TRUE(pageparse::ParseFundamentalsLine("[7203]1,2,3,4,5,6,7,12610", "7203", line));
+    EXPECT_EQ(line.count, 7);
+    EXPECT_EQ(line.shares, 0);
+    // Thousands separators in the last value: every digit of it, up to the line feed.
+    EXPECT_TRUE(
+        pageparse::ParseFundamentalsLine("[7203]1,2,3,4,5,6,7,12,345,678\r\n", "7203", line));
     EXPECT_EQ(line.count, 8);
+    EXPECT_EQ(line.shares, 12345678);
     // A line feed before the eighth value ends the line there.
     EXPECT_TRUE(
         pageparse::ParseFundamentalsLine("[7203]1,2,3\n[7204]4,5,6,7,8,9,1,2\n", "7203", line));
