@@ -2,8 +2,9 @@
 // prompts and the tool tips, all built from the command table (app/core/CommandTable.h); the one
 // update-UI path of the menus and the tool bar, which runs the enable rules (CommandRules.h) over
 // a gathered state; the gate, which drops a command whose rule disables it before anything
-// handles it; and the handlers of the commands that act on the list, the tree, the stock form
-// (through its interface), the settings, the outside links and the dialogs already built.
+// handles it; and the handlers, which each area registers from its own file
+// (app/<Area>Handlers.cpp, beside its rules in app/core/<Area>Commands.cpp) and which Install
+// binds on the frame.
 //
 // The gate: wx runs no update-UI before a command that comes from an accelerator or from code,
 // so the frame asks Admit for every wxEVT_MENU before its handlers (CMainFrame::TryBefore).
@@ -19,17 +20,17 @@
 #include <wx/wx.h>
 
 #include <memory>
-#include <vector>
 
+#include "app/core/CommandArea.h"
 #include "app/core/CommandRules.h"
 #include "app/core/CommandTable.h"
 #include "app/core/Link.h"
 
 class CDlgTradeRunner;
 class CMainFrame;
-class CQuote;
 class CQuoDoc;
 class CRegData;
+class CWinListBase;
 class CWinListView;
 class CWinTreeButton;
 class CWinTreeView;
@@ -69,67 +70,37 @@ public:
     // company page (CDocParseLink::FetchHomePageUrl); tests put their own.
     void SetHomePageFetcher(CLink::HomePageFetcher fetcher) { homePage_ = std::move(fetcher); }
 
-    // What tests look at: commands the gate dropped.
+    // What tests look at: commands the gate dropped; the handlers the areas registered.
     int DroppedCount() const { return dropped_; }
     int LastDropped() const { return lastDropped_; }
+    const CommandHandlerTable& Handlers() const { return handlers_; }
 
     // Built from the table (a new object each call).
     static wxMenuBar* BuildMenuBar();
     static wxAcceleratorTable BuildAccelerators();
 
-private:
+    // ---- What the areas' handlers reach ----
+    CMainFrame& Frame() { return frame_; }
+    CQuoDoc& Doc() { return doc_; }
+    CRegData& Settings() { return settings_; }
+    // The views and panes, found through the document and the frame each time; null when
+    // missing or when they are not the program's windows.
     CWinListView* List() const;
+    CWinListBase* ListPane() const;
     ITreeFolderOps* TreeOps() const;
     CWinTreeView* TreeWindow() const;
     CWinTreeButton* TreePane() const;
+    // The kind the tree shows, else the list's kind; -1 without either.
     int ShownKind() const;
+    CommandFocus Focus() const { return probes_.focus(); }
+    // The list's row counts and, with statusBar, the status bar follow a change.
     void Refresh(bool statusBar);
+    // The company-page look-up for the home-page link.
+    const CLink::HomePageFetcher& HomePageFetcher() const { return homePage_; }
+    int FontInUse() const { return fontInUse_; }
+
+private:
     void OnUpdateUi(wxUpdateUIEvent& event);
-    void BindCommand(int id, void (CCommandHandlers::*handler)(int));
-
-    // The handlers, each with its command number.
-    void OnWatchRemove(int id);
-    void OnPositionsRemove(int id);
-    void OnDelete(int id);
-    void OnStickyNote(int id);
-    void OnStickyStep(int id);
-    void OnCopy(int id);
-    void OnCopyWholeKind(int id);
-    void OnCopyType(int id);
-    void OnColorSet(int id);
-    void OnFont(int id);
-    void OnSplash(int id);
-    void OnColumnToggle(int id);
-    void OnDisplayStyle(int id);
-    void OnAutoColumnWidth(int id);
-    void OnFullChart(int id);
-    void OnLeaveMode(int id);
-    void OnWatchAlarms(int id);
-    void OnLink(int id);
-    void OnHelp(int id);
-    void OnOptions(int id);
-    void OnDataFolder(int id);
-    void OnChartCsvImport(int id);
-    // The form's commands (through IFormView) and the tree pane's.
-    void OnFocusCodeEntry(int id);
-    void OnCalendar(int id);
-    void OnRename(int id);
-    void OnFind(int id);
-    void OnFolderCommand(int id);
-    void OnWatchAdd(int id);
-    void OnProperties(int id);
-    // kFolioAdd and kHistAdd, and the trading dialogs the document runs.
-    void InstallTradeCommands();
-    // The notified-stocks window's commands and the calculators.
-    void OnShowExtract(int id);
-    void OnCheckSignals(int id);
-    void OnResetSignals(int id);
-    void OnCalculator(int id);
-    // The update commands and the stop go to the document's update engine.
-    void OnUpdateCommand(int id);
-
-    // Deletes rows from the list with drawing suspended, then from their document.
-    void DeleteRows(int kind, const std::vector<CQuote*>& rows);
 
     CMainFrame& frame_;
     CQuoDoc& doc_;
@@ -138,12 +109,34 @@ private:
     CLink::HomePageFetcher homePage_;
     int fontInUse_ = 0;
     CommandStateProbes probes_;
+    CommandHandlerTable handlers_;
     // The tool bar's idle state and a menu's state with settings, gathered once per idle.
     mutable bool idleValid_ = false, menuValid_ = false;
     mutable CommandState idleState_, menuState_;
     bool detached_ = false;
     int dropped_ = 0;
+    int lastDropped_ = 0;
     // The trading dialogs the document runs, registered from Install until Detach.
     std::unique_ptr<CDlgTradeRunner> tradeDialogs_;
-    int lastDropped_ = 0;
 };
+
+// The handlers' yes-no question; true for yes.
+bool AskYes(const char* question);
+
+// A handler of an area's file: a function of the hub and the command it runs for.
+using AreaHandler = void (*)(CCommandHandlers& h, int command);
+inline CommandHandlerTable::Handler With(CCommandHandlers& h, AreaHandler handler) {
+    return [&h, handler](int command) { handler(h, command); };
+}
+
+// Each area's handlers, registered under the area that owns their commands.
+void RegisterUpdateHandlers(CCommandHandlers& h, CommandHandlerTable& table);
+void RegisterDataFolderHandlers(CCommandHandlers& h, CommandHandlerTable& table);
+void RegisterListHandlers(CCommandHandlers& h, CommandHandlerTable& table);
+void RegisterTreeHandlers(CCommandHandlers& h, CommandHandlerTable& table);
+void RegisterFormHandlers(CCommandHandlers& h, CommandHandlerTable& table);
+void RegisterTradeHandlers(CCommandHandlers& h, CommandHandlerTable& table);
+void RegisterNotifyHandlers(CCommandHandlers& h, CommandHandlerTable& table);
+void RegisterLinkHandlers(CCommandHandlers& h, CommandHandlerTable& table);
+void RegisterOptionsHandlers(CCommandHandlers& h, CommandHandlerTable& table);
+void RegisterViewHandlers(CCommandHandlers& h, CommandHandlerTable& table);

@@ -33,7 +33,6 @@ using frame::SplitterId;
 namespace {
 
 const char kBusyClose[] = "更新中は【ミレル】を終了できません";
-const char kRestartForLayout[] = "設定を反映するために【ミレル】を再起動してください";
 
 constexpr int kAutoUpdateTimer = 1;
 constexpr int kFirstFetchTimer = 2;
@@ -103,22 +102,6 @@ CMainFrame::CMainFrame(CRegData& settings, CQuoDoc& doc, CUiBridge* bridge,
         if (activated_) UpdateStatusBar();
         e.Skip();
     });
-    Bind(wxEVT_MENU, &CMainFrame::OnToolBarSizeCommand, this, cmd::kToolBarAuto,
-         cmd::kToolBarHidden);
-    Bind(wxEVT_MENU, &CMainFrame::OnTabSizeCommand, this, cmd::kTabAuto, cmd::kTabLargest);
-    // Their check marks come with every other command's (CCommandHandlers).
-    for (int command : {cmd::kLayoutWide, cmd::kLayoutCompact, cmd::kLayoutClassic,
-                        cmd::kLayoutDual, cmd::kLayoutChartWide})
-        Bind(wxEVT_MENU, &CMainFrame::OnLayoutCommand, this, command);
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, cmd::kAppExit);
-    Bind(
-        wxEVT_MENU,
-        [this](wxCommandEvent&) {
-            statusBar_->Show(!statusBar_->IsShown());
-            SendSizeEvent();
-        },
-        cmd::kStatusBar);
 }
 
 CMainFrame::~CMainFrame() {
@@ -477,30 +460,22 @@ void CMainFrame::SetToolBarSize(int size) {
     settings_.SetToolBarDisp(size);
 }
 
-void CMainFrame::OnToolBarSizeCommand(wxCommandEvent& event) {
-    if (auto size = frame::ToolBarSizeOfCommand(event.GetId())) SetToolBarSize(*size);
-}
-
-void CMainFrame::OnTabSizeCommand(wxCommandEvent& event) {
-    auto size = frame::TabSizeOfCommand(event.GetId());
-    if (!size) return;
-    tabSize_ = *size;
+void CMainFrame::SetTabSize(int size) {
+    tabSize_ = size;
     settings_.SetTabCtrlDisp(tabSize_);
     doc_->SetTabButtonSize(tabSize_);
     Layout();
+}
+
+void CMainFrame::ToggleStatusBar() {
+    statusBar_->Show(!statusBar_->IsShown());
+    SendSizeEvent();
 }
 
 bool CMainFrame::TryBefore(wxEvent& event) {
     // Dropped: handled, so nothing else runs it.
     if (commands_ && doc_ && !commands_->Admit(event)) return true;
     return wxFrame::TryBefore(event);
-}
-
-void CMainFrame::OnLayoutCommand(wxCommandEvent& event) {
-    auto layout = frame::LayoutOfCommand(event.GetId());
-    if (!layout || settings_.GetLayout() == *layout) return;
-    settings_.SetLayout(*layout);
-    MessageBoxOk(kRestartForLayout);
 }
 
 void CMainFrame::OnDpiChanged(wxDPIChangedEvent& event) {

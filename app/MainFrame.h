@@ -62,6 +62,11 @@ public:
     void DetachDocument();
 
     void SetTitleSuffix(const std::string& suffix);
+    // The tool bar's size step (0 hidden, 1 automatic, 2-5) and the tab buttons' (1-5), shown
+    // and stored.
+    void SetToolBarSize(int size);
+    void SetTabSize(int size);
+    void ToggleStatusBar();
     void SetFullChartMode(bool on);
     bool FullChartMode() const { return savedParent_ != nullptr; }
     // The lists' colour set changed: the status bar's icons and the notified-stocks window.
@@ -136,7 +141,6 @@ private:
     IUpdateEngine* Engine() const;
     void PostCommand(int id);
     void ApplyTitles(const ProgressView& view);
-    void SetToolBarSize(int size);
     void WriteExitSettings();
     void Unregister();
     void StopTimers();
@@ -146,9 +150,6 @@ private:
     void OnCharHook(wxKeyEvent& event);
     void OnTimer(wxTimerEvent& event);
     void OnDpiChanged(wxDPIChangedEvent& event);
-    void OnToolBarSizeCommand(wxCommandEvent& event);
-    void OnTabSizeCommand(wxCommandEvent& event);
-    void OnLayoutCommand(wxCommandEvent& event);
 
     CRegData& settings_;
     CQuoDoc* doc_;

@@ -5,7 +5,6 @@
 
 #include <wx/cmdline.h>
 
-#include "app/AboutDlg.h"
 #include "app/GuiBridge.h"
 #include "app/MainFrame.h"
 #include "app/PlatformGlue.h"
@@ -16,7 +15,6 @@
 #include "dialogs/DlgWizard.h"
 #include "dialogs/core/OptionsEffects.h"
 #include "doc/AppFlags.h"
-#include "doc/CommandIds.h"
 #include "doc/QuoDoc.h"
 #include "gui/DragData.h"
 #include "gui/ImageCache.h"
@@ -51,7 +49,6 @@ std::string MainBaseTitle() {
 
 CVelmarApp::CVelmarApp() : askTerms_(AskTermsOfUse) {
     RegisterRegData(&regData_);
-    Bind(wxEVT_MENU, &CVelmarApp::OnAbout, this, cmd::kAppAbout);
 }
 
 CVelmarApp::~CVelmarApp() {
@@ -185,9 +182,4 @@ void CVelmarApp::Release() {
     bridge_.reset();
     raiseListener_.reset();
     checker_.reset();
-}
-
-void CVelmarApp::OnAbout(wxCommandEvent&) {
-    CAboutDlg dialog(frame_.get());
-    dialog.ShowModal();
 }

@@ -66,7 +66,6 @@ private:
     void Release();
     // Where the first-start wizard runs once it is built (System Wizard 0).
     void RunFirstStartWizard();
-    void OnAbout(wxCommandEvent& event);
 
     CRegData regData_;
     std::unique_ptr<wxSingleInstanceChecker> checker_;

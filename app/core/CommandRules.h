@@ -1,6 +1,7 @@
-// Whether a command is enabled and checked at this moment: one pure rule over a snapshot of
-// what the rules read (CommandState), and the gatherer that fills the snapshot from the
-// document's views, the frame's probes and the settings.
+// Whether a command is enabled and checked at this moment: a pure rule over a snapshot of what
+// the rules read (CommandState), and the gatherer that fills the snapshot from the document's
+// views, the frame's probes and the settings. Each command's rule lives with its area
+// (CommandArea.h); CommandRule asks the area that owns the command.
 //
 // Contract: CommandRule is a pure function of (command, state) and answers for every command of
 // the command table; a command it does not know is enabled and unchecked. A command whose rule
@@ -73,6 +74,14 @@ struct CommandState {
     int chartNumber = 1;
     int bsNumber = 1;
     int chartBarText = 1;
+
+    // ---- What the rules of several areas ask ----
+    bool Busy() const { return quoteUpdating || chartUpdating; }
+    bool HasFolder() const { return currentFolder >= 0; }
+    // The watch list, the portfolio or the accounts: the kinds whose folders the user makes.
+    bool ShowsUserList() const { return shownKind == 0 || shownKind == 6 || shownKind == 7; }
+    // A sub-folder of those kinds, which the user may delete and rename.
+    bool FolderEditable() const { return ShowsUserList() && currentFolder > 0; }
 };
 
 struct CommandStatus {

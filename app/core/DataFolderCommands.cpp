@@ -5,8 +5,10 @@
 
 #include <filesystem>
 
+#include "app/core/CommandArea.h"
 #include "data/DataFolder.h"
 #include "data/common/MessageBox.h"
+#include "doc/CommandIds.h"
 #include "doc/DataFolderSync.h"
 #include "doc/FolderTree.h"
 #include "doc/QuoDoc.h"
@@ -184,4 +186,30 @@ void DataImportCommand(CQuoDoc& doc, IDataFolderShell& shell) {
     CopyGetujiFiles(chosen, data);
     CopyEventFiles(chosen, data);
     CopyHaishiFiles(chosen, data);
+}
+
+// ---- Rules ----
+// Save, export and import wait for every update; the time-series import only for the charts'.
+// Their handlers: app/DataFolderHandlers.cpp.
+
+namespace {
+
+CommandStatus NoUpdate(int, const CommandState& s) {
+    return cmdrule::Enabled(!s.Busy());
+}
+CommandStatus NoChartUpdate(int, const CommandState& s) {
+    return cmdrule::Enabled(!s.chartUpdating);
+}
+
+}  // namespace
+
+const CommandArea& DataFolderCommandArea() {
+    using namespace cmd;
+    static const CommandArea area = [] {
+        CommandArea a("data folder");
+        a.Add({kSave, kImport, kExport}, NoUpdate);
+        a.Add(kImportChartCsv, NoChartUpdate);
+        return a;
+    }();
+    return area;
 }

@@ -1,4 +1,5 @@
-// The data folder's commands: save (kSave), export (kExport) and import (kImport).
+// The data folder's commands: save (kSave), export (kExport) and import (kImport); their rules and
+// the time-series import's are at the end of the .cpp (DataFolderCommandArea).
 //
 // Export writes a complete copy of the user data into a chosen folder; import replaces the
 // user data by the copy in a chosen folder. Neither changes the current directory: for the

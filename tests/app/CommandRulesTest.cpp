@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "app/core/CommandArea.h"
 #include "app/core/CommandTable.h"
 #include "data/lists/Quote.h"
 #include "data/settings/RegData.h"
@@ -545,6 +547,27 @@ TEST(CommandRules, AlwaysEnabledCommands) {
          kOn},
         {"unknown command", {12345}, nullptr, kOn},
     });
+}
+
+// Every command of the table has exactly one area, and only commands of the table have one;
+// the rule CommandRule answers with is its area's.
+TEST(CommandAreas, EachCommandOfTheTableHasOneOwner) {
+    std::map<int, int> owned;
+    for (const CommandArea* area : CommandAreas()) {
+        for (int id : area->Commands()) {
+            ++owned[id];
+            EXPECT_NE(cmd::FindCommand(id), nullptr) << area->Name() << " owns " << id;
+        }
+    }
+    CommandState busy;
+    busy.quoteUpdating = busy.chartUpdating = true;
+    for (const cmd::Command& c : cmd::CommandTable()) {
+        EXPECT_EQ(owned[c.id], 1) << c.id;
+        const CommandArea* owner = OwnerOf(c.id);
+        ASSERT_NE(owner, nullptr) << c.id;
+        EXPECT_EQ(CommandRule(c.id, busy), owner->RuleOf(c.id)(c.id, busy)) << c.id;
+    }
+    EXPECT_EQ(OwnerOf(12345), nullptr);
 }
 
 // ---- The gatherer ----

@@ -5,6 +5,9 @@
 
 #include <wx/uiaction.h>
 
+#include <map>
+#include <set>
+
 #include "AppHarness.h"
 #include "app/CommandHandlers.h"
 #include "app/ToolBar.h"
@@ -84,6 +87,30 @@ TEST(CommandsMenu, TheMenuBarHasItsTenPopupsInOrderWithKeyLabelsAndCheckItems) {
     // The tool bar's tips are the table's.
     EXPECT_EQ(harness.Frame()->ToolBar()->FindTool(cmd::kUpdateAll)->GetShortHelp().utf8_string(),
               "全銘柄の更新");
+    harness.CloseForced();
+}
+
+// The areas' registrations together handle every command of the table but the chart view's
+// own, each command once and under the area that owns it.
+TEST(CommandsAreas, EveryCommandWithAHandlerIsRegisteredOnceByItsArea) {
+    AppHarness harness;
+    ASSERT_TRUE(harness.Start());
+    // The chart view's commands, whose handlers come with the chart windows.
+    std::set<int> unhandled = {cmd::kResetSelectedChart, cmd::kCopyChart, cmd::kDataDisplay};
+    for (int id : ChartCommandArea().Commands()) unhandled.insert(id);
+
+    const auto& entries = harness.Frame()->Commands()->Handlers().Entries();
+    EXPECT_EQ(entries.size(), cmd::CommandTable().size() - unhandled.size());
+    std::map<int, int> registered;
+    for (const CommandHandlerTable::Entry& e : entries) {
+        ++registered[e.command];
+        EXPECT_TRUE(e.area->Owns(e.command)) << e.area->Name() << " registered " << e.command;
+        EXPECT_TRUE(e.handler) << e.command;
+    }
+    for (const cmd::Command& c : cmd::CommandTable()) {
+        const int expected = unhandled.count(c.id) ? 0 : 1;
+        EXPECT_EQ(registered[c.id], expected) << c.id << " in " << OwnerOf(c.id)->Name();
+    }
     harness.CloseForced();
 }
 
