@@ -56,6 +56,32 @@ int Fail(CStockQuote& quote, int code) {
     return code;
 }
 
+// Reads a layout into a copy of the value, which the value takes only when the page read whole:
+// a page that fails leaves nothing of what was read before the failure (the items are read by
+// position, so a missing one would have given its neighbour's value).
+template <typename Reader>
+int ReadWhole(CStockQuote& quote, Reader read) {
+    CStockQuote scratch = quote;
+    const int error = read(scratch);
+    if (error == 0) quote = std::move(scratch);
+    return error;
+}
+
+// A stock page in either layout. When both fail, the error is the one of the layout the page is
+// in: the other layout's, unless that one did not even find its price marker.
+int ReadEitherLayout(std::string_view body, size_t at, bool withVolume, bool withDividend,
+                     int recordPrice, CStockQuote& quote) {
+    const int first = ReadWhole(quote, [&](CStockQuote& q) {
+        return ParseStockValues(body, at, withVolume, withDividend, recordPrice, q);
+    });
+    if (first == 0) return 0;
+    const int alt = ReadWhole(quote, [&](CStockQuote& q) {
+        return ParseStockValuesAlt(body, at, withVolume, withDividend, recordPrice, q);
+    });
+    if (alt == 0) return 0;
+    return Fail(quote, alt == QuoteError::kPrice ? first : alt);
+}
+
 bool HasPrice(const CStockQuote& quote, int recordPrice) {
     const std::optional<int> page = quote.PagePrice();
     return (page ? *page : recordPrice) != 0;
@@ -185,17 +211,14 @@ QuotePageResult ParseQuotePage(std::string_view body, size_t pos, const QuoteSub
         const size_t at = FindText(body, pos, Needle(own));
         if (at == kNoPos) return {Fail(quote, StockError::kNoSuchStock), false};
         const bool withVolume = stock.sector >= 1 && stock.sector <= 33;
-        result.error = ParseStockValues(body, at, withVolume, true, stock.price, quote);
-        if (result.error != 0) {
-            // The page's other layout, from the same place.
-            quote.ClearError();
-            result.error = ParseStockValuesAlt(body, at, withVolume, true, stock.price, quote);
-        }
+        result.error = ReadEitherLayout(body, at, withVolume, true, stock.price, quote);
         return result;
     }
     const size_t at = stock.webCode.empty() ? kNoPos : FindText(body, pos, stock.webCode);
     if (at == kNoPos) return {Fail(quote, StockError::kNoSuchStock), false};
-    result.error = ParseIndexValues(body, at, stock.price, quote);
+    result.error = ReadWhole(
+        quote, [&](CStockQuote& q) { return ParseIndexValues(body, at, stock.price, q); });
+    if (result.error != 0) Fail(quote, result.error);
     return result;
 }
 
@@ -207,17 +230,15 @@ QuotePageResult ParseWorldQuotePage(std::string_view body, size_t pos, const Quo
         if (at == kNoPos) return {Fail(quote, QuoteError::kNoTitle), false};
         at = stock.webCode.empty() ? kNoPos : FindText(body, at, "【" + stock.webCode);
         if (at == kNoPos) return {Fail(quote, QuoteError::kWorldSymbol), false};
-        result.error = ParseWorldIndexValues(body, at, quote);
+        result.error =
+            ReadWhole(quote, [&](CStockQuote& q) { return ParseWorldIndexValues(body, at, q); });
+        if (result.error != 0) Fail(quote, result.error);
         return result;
     }
     const std::string own = std::string(ownPrefix) + stock.webCode;
     const size_t at = stock.webCode.empty() ? kNoPos : FindText(body, pos, own);
     if (at == kNoPos) return {Fail(quote, StockError::kNoSuchStock), false};
-    result.error = ParseStockValues(body, at, true, false, stock.price, quote);
-    if (result.error != 0) {
-        quote.ClearError();
-        result.error = ParseStockValuesAlt(body, at, true, false, stock.price, quote);
-    }
+    result.error = ReadEitherLayout(body, at, true, false, stock.price, quote);
     return result;
 }
 

@@ -3,9 +3,10 @@
 // CStockQuote without touching any record or lock; the fetcher applies the value afterwards
 // (update/DocParse.h).
 //
-// A reader that fails records the error code in the value (CStockQuote::SetError) and returns
-// it; the values read before the failure stay in the value, as they would on the record. The
-// markers are matched as bytes (UTF-8 for the Japanese ones), ASCII letters in either case.
+// A page reader that fails records the error code in the value (CStockQuote::SetError) and
+// returns it; nothing else of a page that failed reaches the value (the value readers below
+// leave what they read before the failure, the page readers drop it). The markers are matched
+// as bytes (UTF-8 for the Japanese ones), ASCII letters in either case.
 #pragma once
 
 #include <cstddef>

@@ -177,7 +177,7 @@ TEST_F(QuoteFetchTest, APageInErrorIsNeitherStoredNorMerged) {
         {"no site marker", ReplaceAll(Fixture("stock_current.htm"), kBrand, "Other"), 4},
         {"not the stock's page",
          Replace(Fixture("stock_current.htm"), "quote/7203.T", "quote/7204.T"), 5},
-        {"neither layout", Replace(Fixture("stock_current.htm"), "<time>", "<tim>"), 18},
+        {"neither layout", Replace(Fixture("stock_current.htm"), "<time>", "<tim>"), 17},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,6 +188,28 @@ TEST_F(QuoteFetchTest, APageInErrorIsNeitherStoredNorMerged) {
         EXPECT_FALSE(HasStoredRecord("7203"));
         EXPECT_EQ(CountBars(kChartDaily, "7203"), 0);
     }
+}
+
+// A page with one item missing fails (the items are read by position: the next item would
+// stand in for it), and nothing of it reaches the record: the stock keeps the values of its
+// last good page, under the error of the layout the page is in.
+TEST_F(QuoteFetchTest, APageThatFailsAppliesNothing) {
+    const std::string url = std::string(kBase) + "/quote/7203.t";
+    CStock& s = AddStock("7203", 1);
+    fetch_->pages[url] = Fixture("stock_current.htm");
+    ASSERT_EQ(data_->FetchQuote(&s), 0);
+    const int price = s.price, low = s.low, volume = s.volume;
+    const std::string lowItem =
+        "<li><dt>安値</dt><dd><span class=\"DataListItem__value__11kV\">2,811</span></dd></li>\n";
+    fetch_->pages[url] =
+        Replace(Replace(Fixture("stock_current.htm"), lowItem, ""), ">2,850.5<", ">2,900<");
+    const int error = data_->FetchQuote(&s);
+    EXPECT_NE(error, 0);
+    EXPECT_NE(error, pageparse::QuoteError::kPrice) << "the current layout's own error";
+    EXPECT_EQ(s.errorCode, error);
+    EXPECT_EQ(s.price, price);
+    EXPECT_EQ(s.low, low) << "not the volume's cell";
+    EXPECT_EQ(s.volume, volume);
 }
 
 TEST_F(QuoteFetchTest, DelistedAndShortCodesAreNotRequested) {

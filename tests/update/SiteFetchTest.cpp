@@ -171,7 +171,10 @@ TEST_F(SiteFetchTest, AMissingPartGivesItsCodeAndNothingIsStored) {
         {"site marker", "7203", 1, "/quote/7203.t", sitepages::kOmitBrand, StockError::kConnect},
         {"own address", "7203", 1, "/quote/7203.t", sitepages::kOmitOwnAddress,
          StockError::kNoSuchStock},
-        {"price", "7203", 1, "/quote/7203.t", sitepages::kOmitPrice, 18},
+        // The error is the current layout's, the page's own: the price and the change share
+        // one marker there, so without a price the change's number is read as the price and
+        // the change is what is missing.
+        {"price", "7203", 1, "/quote/7203.t", sitepages::kOmitPrice, 19},
         // A page that fails in the current layout is read in the other one: these parts are
         // the other layout's.
         {"first item", "6758", 1, "/quote/6758.t", sitepages::kOmitFirstItem, 20},
