@@ -1,0 +1,145 @@
+#include "chart/core/Graph.h"
+
+#include <algorithm>
+
+#include "data/settings/RegData.h"
+#include "data/stock/Stock.h"
+#include "platform/RecordLock.h"
+
+CGraph::CGraph(const CCanvas* canvas) : CGraphBase(canvas) {
+    std::fill(std::begin(colors), std::end(colors), 0xFF000000u);
+    ResetSeries();
+    BuildColorTable(TheRegData().GetDailyColor(), TheRegData().GetChartBackColor());
+}
+
+CGraph::~CGraph() = default;
+
+void CGraph::ResetSeries() {
+    cursorIndex = barCount - 1;
+    shortSpan = 5;
+    middleSpan = 15;
+    longSpan = 25;
+    bandSpan = 15;
+    shortKairi = 1000;
+    longKairi = 2500;
+    loadedBars = 0;
+    valuationValue = 0;
+    seriesFlag = 0;
+    chartX = chartY = chartW = chartH = 0;
+    plotX = plotY = plotW = plotH = barPitch = 0;
+    priceMax = priceMaxIndex = priceMin = priceMinIndex = 0;
+    volumeMax = 0;
+    volumeMaxSlot = 0;
+    posValueMax = posValueLast = 0;
+    posValueLastSlot = 0;
+    maxAbsChange = changeAxisMax = 0;
+    overlayMax = overlayMin = 0;
+    priceAxisMax = priceAxisMin = 0;
+    volumeAxisMax = posAxisMax = 0;
+    posShares = posBuyPrice = posBuyIndex = posSellPrice = posSellIndex = 0;
+    posAmount = 0;
+    posBuyDate.clear();
+    posSellDate.clear();
+    for (std::string* text :
+         {&posBuyPriceText, &posSellPriceText, &priceMaxText, &priceMinText, &highRatioText,
+          &lowRatioText, &firstRatioText, &firstToHighText, &firstToLowText, &volumeMaxText,
+          &posGainText, &lastBarDate})
+        text->clear();
+    for (std::string& date : barDate) date.clear();
+
+    const auto fill = [](auto& array, auto value) {
+        std::fill(std::begin(array), std::end(array), value);
+    };
+    fill(periodMark, -1);
+    for (int* a : {barOpen, barHigh, barLow, barClose, barTurnover, barTurnoverClass,
+                   barChangeRatio, barDivide, barChange, barChangeRate, maShort, maMiddle, maLong,
+                   kairiShort, kairiLong, envUpper1, envLower1, envUpper2, envLower2, envUpper3,
+                   envLower3, envLongUpper, envLongLower, bandSigma})
+        std::fill(a, a + kGraphSlots, 0);
+    fill(barDivRate, 100);
+    fill(barVolume, int64_t{0});
+    fill(posValue, int64_t{0});
+    fill(volumeMaShort, int64_t{0});
+    fill(volumeMaMiddle, int64_t{0});
+    fill(volumeMaLong, int64_t{0});
+    fill(bandMa, -1);
+    fill(rsi15, -1);
+    fill(volumeRatio15, -1);
+    fill(psychoLine15, -1);
+    for (auto& row : maMatrix) fill(row, int64_t{0});
+}
+
+void CGraph::LoadSpans(int kind) {
+    CRegData& reg = TheRegData();
+    int spans[4] = {5, 15, 25, 15};
+    int kairi[2] = {1000, 2500};
+    switch (kind) {
+        case 1:
+            spans[0] = reg.GetDailyShortSpan();
+            spans[1] = reg.GetDailyMiddleSpan();
+            spans[2] = reg.GetDailyLongSpan();
+            spans[3] = reg.GetDailyBandSpan();
+            kairi[0] = reg.GetDailyShortKairi() * 100;
+            kairi[1] = reg.GetDailyLongKairi() * 100;
+            break;
+        case 2:
+            spans[0] = reg.GetWeeklyShortSpan();
+            spans[1] = reg.GetWeeklyMiddleSpan();
+            spans[2] = reg.GetWeeklyLongSpan();
+            spans[3] = reg.GetWeeklyBandSpan();
+            kairi[0] = reg.GetWeeklyShortKairi() * 100;
+            kairi[1] = reg.GetWeeklyLongKairi() * 100;
+            break;
+        case 3:
+            spans[0] = reg.GetMonthlyShortSpan();
+            spans[1] = reg.GetMonthlyMiddleSpan();
+            spans[2] = reg.GetMonthlyLongSpan();
+            spans[3] = reg.GetMonthlyBandSpan();
+            kairi[0] = reg.GetMonthlyShortKairi() * 100;
+            kairi[1] = reg.GetMonthlyLongKairi() * 100;
+            break;
+        default:
+            break;
+    }
+    shortSpan = std::clamp(spans[0], 5, 50);
+    middleSpan = std::clamp(spans[1], 5, 50);
+    longSpan = std::clamp(spans[2], 5, 50);
+    bandSpan = std::clamp(spans[3], 5, 50);
+    shortKairi = std::clamp(kairi[0], 300, 5000);
+    longKairi = std::clamp(kairi[1], 300, 5000);
+}
+
+CGraph::StockView CGraph::ViewStock() const {
+    StockView view;
+    if (!stock) return view;
+    const auto read = [&] {
+        view.present = true;
+        view.code = stock->code;
+        view.market = stock->market;
+        view.equity = IsEquityCode(stock->code);
+        view.unit = view.equity ? stock->funda.tradingUnit : 1;
+        view.price = stock->price;
+    };
+    if (recordLock) {
+        plat::SharedRecordLock lock(*recordLock);
+        read();
+    } else {
+        read();
+    }
+    return view;
+}
+
+void CGraph::FormatStockRatios() const {
+    if (!stock) return;
+    if (recordLock) {
+        plat::ExclusiveRecordLock lock(*recordLock);
+        stock->FormatRatios();
+    } else {
+        stock->FormatRatios();
+    }
+}
+
+void CGraph::Recalculate(int kind) {
+    LoadSpans(kind);
+    ComputeTechnicalSeries();
+}

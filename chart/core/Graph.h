@@ -1,0 +1,206 @@
+// The chart engine of one pane: the bars of one stock for one period, the series derived from
+// them, the colour table, and the drawers that paint them through the pane's canvas.
+//
+// Layout of the bars: 120 fixed slots, `barCount` of them in use, the newest bar in slot
+// barCount - 1; a load of n bars fills the last n slots and leaves the others empty (empty
+// date, zero prices). Missing values in series are markers, not flags: 0 for prices, averages
+// and bands, -1 for the 15-bar oscillators. Prices are in chart-file units (whole yen for
+// ordinary stock codes, hundredths otherwise); volumes and products of prices and shares are 64
+// bits. Nothing here allocates per bar.
+//
+// Sources: Graph.cpp (construction, reset, spans), GraphColors.cpp (colour schemes),
+// GraphSeries.cpp (split adjustment, position value, technical series, extremes, texts, axes),
+// GraphPrimitives.cpp (series, candles, columns, boxes), GraphPriceAxis.cpp (price grid, axis,
+// high and low labels).
+//
+// Threads: UI thread only. The stock's record is read under the shared record lock when one is
+// set (SetRecordLock); its ratio texts are written under the exclusive lock for that call only,
+// never while drawing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "chart/core/GraphBase.h"
+
+class CStock;
+namespace plat {
+class RecordLock;
+}
+
+constexpr int kGraphSlots = 120;
+constexpr int kColorEntries = 113;
+
+class CGraph : public CGraphBase {
+public:
+    // Table black, then the daily scheme on the current background. The canvas is the owner
+    // pane's (null: nothing is drawn).
+    explicit CGraph(const CCanvas* canvas);
+    ~CGraph() override;
+    CGraph(const CGraph&) = delete;
+    CGraph& operator=(const CGraph&) = delete;
+
+    // The lock that guards the stock records (null: the caller is alone with the records).
+    void SetRecordLock(plat::RecordLock* lock) { recordLock = lock; }
+
+    // ---- Reset and spans ----
+    // Every bar, series, scalar and text to its start value (the chart is empty).
+    void ResetSeries();
+    // The spans and kairi limits of the period (1-3) from the settings, clamped to 5..50 and
+    // 300..5000; another period keeps 5, 15, 25, 15, 1000, 2500.
+    void LoadSpans(int kind);
+
+    // ---- Colour schemes ----
+    // Fills the colour table and schemeStyle: a scheme outside 0-23 is 0; the common entries
+    // follow ChartBackColor as stored now (light 0-1, dark 2-3), entries 20-22 the background
+    // argument.
+    void BuildColorTable(int scheme, int background);
+    // The scheme of the kind (1 DailyColor, 2 WeeklyColor, 3 MonthlyColor, other 0) on the
+    // current background.
+    virtual void ApplyColorScheme(int kind);
+
+    // ---- Technical series ----
+    // After a load and the position: split adjustment, position value, technical series,
+    // extremes and texts, the stock's ratio texts, axes. Nothing without loaded bars.
+    void FinishSeries();
+    // Spans of the kind again, then the technical series alone: texts, extremes, axes and the
+    // position value keep their values; the overlay range can only widen.
+    virtual void Recalculate(int kind);
+    void ComputePositionValue(int slot);
+    void ComputeTechnicalSeries();
+    void ComputeExtremesAndTexts();
+    void ComputeAxes();
+
+    // ---- Primitives (the pane rectangle, the value scale and the data; see GraphPrimitives) ----
+    void DrawSeriesLine(ChartDC& g, int kind, int x, int y, int w, int h, int max, int min,
+                        const int* series, uint32_t colour, int style, float width,
+                        bool glow) const;
+    void DrawSeriesLine64(ChartDC& g, int kind, int x, int y, int w, int h, int64_t max,
+                          int64_t min, const int64_t* series, uint32_t colour, int style,
+                          float width, bool glow) const;
+    void DrawSeriesBand(ChartDC& g, int kind, int x, int y, int w, int h, int max, int min,
+                        const int* seriesA, const int* seriesB, uint32_t colour,
+                        const uint32_t* fillColour, float width, bool drawB, bool glow) const;
+    void DrawSigmaLine(ChartDC& g, int kind, int x, int y, int w, int h, int max, int min,
+                       const int* mean, const int* sigma, int k, uint32_t colour,
+                       const uint32_t* fillColour, float width, bool glow) const;
+    void DrawAreaColumns(ChartDC& g, int kind, int x, int y, int w, int h, int max, int min,
+                         int baseOffset, const int* series, uint32_t colour) const;
+    void DrawAreaColumnsFromZero(ChartDC& g, int kind, int x, int y, int w, int h, int max,
+                                 int min, int baseOffset, const int* series,
+                                 uint32_t colour) const;
+    void DrawPositionColumns(ChartDC& g, int kind, int x, int y, int w, int h, int max, int min,
+                             int baseOffset, int reference, const int* series,
+                             uint32_t gainColour, uint32_t lossColour, int firstSlot,
+                             int exitSlot, int exitValue) const;
+    // components: light red, green, blue, deep red, green, blue; clamped to 0..255 in place.
+    void DrawCandle(ChartDC& g, int x, int yHigh, int w, int rangeHeight, int bodyTop,
+                    int bodyHeight, uint32_t colour, int* components, int style, float width,
+                    bool highlight) const;
+    void DrawColumn(ChartDC& g, int x, int y, int w, int h, uint32_t colour, int* components,
+                    int style, bool highlight) const;
+    void DrawGradientBox(ChartDC& g, int x, int y, int w, int h, uint32_t outline,
+                         uint32_t colourA, uint32_t colourB, int mode, bool highlight) const;
+    void DrawBox(ChartDC& g, int x, int y, int w, int h, uint32_t outline, uint32_t fill) const;
+    void DrawShadowBox(ChartDC& g, int x, int y, int w, int h, uint32_t outline, uint32_t fill,
+                       bool shadow) const;
+
+    // ---- Price grid and labels ----
+    void DrawPriceGrid(ChartDC& g, int x, int y, int w, int h) const;
+    void DrawPriceAxis(ChartDC& dc, int x, int y, int w, int h) const;
+    void DrawHighLowLabels(ChartDC& dc, int x, int y, int w, int h) const;
+
+    // The step of a price grid over a range: 1, 2 or 5 times a power of ten near range / 4.
+    static int NiceStep(int range);
+
+    // ---- State (fields as the drawers of the chart read them) ----
+    int kind = 1;
+    int valuationValue = 0;  // read by the valuation panel
+    int shortSpan = 5, middleSpan = 15, longSpan = 25, bandSpan = 15;
+    int shortKairi = 1000, longKairi = 2500;  // 1/10 000
+    int showHistPanel = 0;
+    int financeDataDisp = 0;
+    int histPanelNoRoom = 0;
+    int lineType = 0;
+    int chartArea2 = 0, chartSignal = 0, chartEvent = 0, chartNumber = 0, bsNumber = 0,
+        bsRiron = 0;
+    int seriesFlag = 0;  // zeroed by every load; for the series code
+    int fontKey = 0;
+    int markSize = 9;
+    float lineWidth = 2.0f;
+    int headerHeight = 0, dateBandHeight = 0, signalBandHeight = 0, axisWidth = 0,
+        histPanelWidth = 0, rightMargin = 0;
+    CStock* stock = nullptr;
+    int loadedBars = 0;
+    int cursorIndex = 0;
+    int chartX = 0, chartY = 0, chartW = 0, chartH = 0;
+    int plotX = 0, plotY = 0, plotW = 0, plotH = 0, barPitch = 0;
+
+    // Series extremes and scales.
+    int priceMax = 0, priceMaxIndex = 0, priceMin = 0, priceMinIndex = 0;
+    int64_t volumeMax = 0;
+    int volumeMaxSlot = 0;
+    int64_t posValueMax = 0, posValueLast = 0;
+    int posValueLastSlot = 0;
+    int maxAbsChange = 0, changeAxisMax = 0;
+    int overlayMax = 0, overlayMin = 0;
+    int priceAxisMax = 0, priceAxisMin = 0;
+    int64_t volumeAxisMax = 0, posAxisMax = 0;
+
+    // The position shown.
+    int posShares = 0, posBuyPrice = 0, posBuyIndex = 0, posSellPrice = 0, posSellIndex = 0;
+    int64_t posAmount = 0;
+    std::string posBuyDate, posSellDate;
+
+    // Display texts ("---" for a missing value, empty before a load).
+    std::string posBuyPriceText, posSellPriceText, priceMaxText, priceMinText, highRatioText,
+        lowRatioText, firstRatioText, firstToHighText, firstToLowText, volumeMaxText,
+        posGainText;
+
+    std::string lastBarDate;
+    std::array<std::string, kGraphSlots> barDate;
+
+    // Bars.
+    int periodMark[kGraphSlots];
+    int barOpen[kGraphSlots], barHigh[kGraphSlots], barLow[kGraphSlots], barClose[kGraphSlots];
+    int64_t barVolume[kGraphSlots];
+    int barTurnover[kGraphSlots], barTurnoverClass[kGraphSlots], barChangeRatio[kGraphSlots];
+    int barDivide[kGraphSlots], barDivRate[kGraphSlots];
+
+    // Technical series.
+    int64_t posValue[kGraphSlots];
+    int barChange[kGraphSlots], barChangeRate[kGraphSlots];
+    int maShort[kGraphSlots], maMiddle[kGraphSlots], maLong[kGraphSlots];
+    int kairiShort[kGraphSlots], kairiLong[kGraphSlots];
+    int envUpper1[kGraphSlots], envLower1[kGraphSlots], envUpper2[kGraphSlots],
+        envLower2[kGraphSlots], envUpper3[kGraphSlots], envLower3[kGraphSlots];
+    int envLongUpper[kGraphSlots], envLongLower[kGraphSlots];
+    int bandMa[kGraphSlots], bandSigma[kGraphSlots];
+    int64_t volumeMaShort[kGraphSlots], volumeMaMiddle[kGraphSlots], volumeMaLong[kGraphSlots];
+    int rsi15[kGraphSlots], volumeRatio15[kGraphSlots], psychoLine15[kGraphSlots];
+    int64_t maMatrix[kGraphSlots][kGraphSlots];
+
+    // Colour table: entries 28-33, 35-40 and 42-47 hold plain channel values (0-255 once
+    // clamped by the primitives), the others ARGB.
+    int schemeStyle = 0;
+    uint32_t colors[kColorEntries];
+
+private:
+    // What the series read of the stock, copied under the shared record lock.
+    struct StockView {
+        bool present = false;
+        bool equity = false;
+        int market = 0;
+        int unit = 1;  // trading unit for ordinary stocks, else 1
+        int price = 0;
+        std::string code;
+    };
+    StockView ViewStock() const;
+    // The stock's ratio texts, under the exclusive record lock for this call only.
+    void FormatStockRatios() const;
+
+    plat::RecordLock* recordLock = nullptr;
+    // The stock as the last FinishSeries read it.
+    StockView view_;
+};
