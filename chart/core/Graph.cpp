@@ -40,10 +40,9 @@ void CGraph::ResetSeries() {
     posAmount = 0;
     posBuyDate.clear();
     posSellDate.clear();
-    for (std::string* text :
-         {&posBuyPriceText, &posSellPriceText, &priceMaxText, &priceMinText, &highRatioText,
-          &lowRatioText, &firstRatioText, &firstToHighText, &firstToLowText, &volumeMaxText,
-          &posGainText, &lastBarDate})
+    for (std::string* text : {&posBuyPriceText, &posSellPriceText, &priceMaxText, &priceMinText,
+                              &highRatioText, &lowRatioText, &firstRatioText, &firstToHighText,
+                              &firstToLowText, &volumeMaxText, &posGainText, &lastBarDate})
         text->clear();
     for (std::string& date : barDate) date.clear();
 
@@ -51,10 +50,11 @@ void CGraph::ResetSeries() {
         std::fill(std::begin(array), std::end(array), value);
     };
     fill(periodMark, -1);
-    for (int* a : {barOpen, barHigh, barLow, barClose, barTurnover, barTurnoverClass,
-                   barChangeRatio, barDivide, barChange, barChangeRate, maShort, maMiddle, maLong,
-                   kairiShort, kairiLong, envUpper1, envLower1, envUpper2, envLower2, envUpper3,
-                   envLower3, envLongUpper, envLongLower, bandSigma})
+    for (int* a :
+         {barOpen,        barHigh,    barLow,    barClose,      barTurnover,  barTurnoverClass,
+          barChangeRatio, barDivide,  barChange, barChangeRate, maShort,      maMiddle,
+          maLong,         kairiShort, kairiLong, envUpper1,     envLower1,    envUpper2,
+          envLower2,      envUpper3,  envLower3, envLongUpper,  envLongLower, bandSigma})
         std::fill(a, a + kGraphSlots, 0);
     fill(barDivRate, 100);
     fill(barVolume, int64_t{0});

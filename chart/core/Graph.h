@@ -87,21 +87,19 @@ public:
                        const uint32_t* fillColour, float width, bool glow) const;
     void DrawAreaColumns(ChartDC& g, int kind, int x, int y, int w, int h, int max, int min,
                          int baseOffset, const int* series, uint32_t colour) const;
-    void DrawAreaColumnsFromZero(ChartDC& g, int kind, int x, int y, int w, int h, int max,
-                                 int min, int baseOffset, const int* series,
-                                 uint32_t colour) const;
+    void DrawAreaColumnsFromZero(ChartDC& g, int kind, int x, int y, int w, int h, int max, int min,
+                                 int baseOffset, const int* series, uint32_t colour) const;
     void DrawPositionColumns(ChartDC& g, int kind, int x, int y, int w, int h, int max, int min,
-                             int baseOffset, int reference, const int* series,
-                             uint32_t gainColour, uint32_t lossColour, int firstSlot,
-                             int exitSlot, int exitValue) const;
+                             int baseOffset, int reference, const int* series, uint32_t gainColour,
+                             uint32_t lossColour, int firstSlot, int exitSlot, int exitValue) const;
     // components: light red, green, blue, deep red, green, blue; clamped to 0..255 in place.
     void DrawCandle(ChartDC& g, int x, int yHigh, int w, int rangeHeight, int bodyTop,
                     int bodyHeight, uint32_t colour, int* components, int style, float width,
                     bool highlight) const;
     void DrawColumn(ChartDC& g, int x, int y, int w, int h, uint32_t colour, int* components,
                     int style, bool highlight) const;
-    void DrawGradientBox(ChartDC& g, int x, int y, int w, int h, uint32_t outline,
-                         uint32_t colourA, uint32_t colourB, int mode, bool highlight) const;
+    void DrawGradientBox(ChartDC& g, int x, int y, int w, int h, uint32_t outline, uint32_t colourA,
+                         uint32_t colourB, int mode, bool highlight) const;
     void DrawBox(ChartDC& g, int x, int y, int w, int h, uint32_t outline, uint32_t fill) const;
     void DrawShadowBox(ChartDC& g, int x, int y, int w, int h, uint32_t outline, uint32_t fill,
                        bool shadow) const;
@@ -123,8 +121,7 @@ public:
     int financeDataDisp = 0;
     int histPanelNoRoom = 0;
     int lineType = 0;
-    int chartArea2 = 0, chartSignal = 0, chartEvent = 0, chartNumber = 0, bsNumber = 0,
-        bsRiron = 0;
+    int chartArea2 = 0, chartSignal = 0, chartEvent = 0, chartNumber = 0, bsNumber = 0, bsRiron = 0;
     int seriesFlag = 0;  // zeroed by every load; for the series code
     int fontKey = 0;
     int markSize = 9;
@@ -155,8 +152,7 @@ public:
 
     // Display texts ("---" for a missing value, empty before a load).
     std::string posBuyPriceText, posSellPriceText, priceMaxText, priceMinText, highRatioText,
-        lowRatioText, firstRatioText, firstToHighText, firstToLowText, volumeMaxText,
-        posGainText;
+        lowRatioText, firstRatioText, firstToHighText, firstToLowText, volumeMaxText, posGainText;
 
     std::string lastBarDate;
     std::array<std::string, kGraphSlots> barDate;

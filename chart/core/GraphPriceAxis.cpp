@@ -108,15 +108,15 @@ void CGraph::DrawHighLowLabels(ChartDC& dc, int x, int y, int w, int h) const {
     const int64_t range = int64_t{priceAxisMax} - priceAxisMin;
     const StockView view = ViewStock();
     const int pitch = barCount > 0 ? w / barCount : 0;
-    if (!chartNumber || priceAxisMax == 0 || (view.price == 0 && view.market < 16) ||
-        range <= 0 || pitch < 1)
+    if (!chartNumber || priceAxisMax == 0 || (view.price == 0 && view.market < 16) || range <= 0 ||
+        pitch < 1)
         return;
     const auto s = [&](int64_t p) { return static_cast<int>((p - priceAxisMin) * h / range); };
     const auto label = [&](const std::string& text, int index, uint32_t colour, bool high) {
         const TextExtent te = dc.GetTextExtent(text);
         if (te.cx + 2 >= w) return;
-        const int left = std::min(x + std::max(2, index * pitch + pitch / 2 - te.cx / 2),
-                                  x + w - 1 - te.cx);
+        const int left =
+            std::min(x + std::max(2, index * pitch + pitch / 2 - te.cx / 2), x + w - 1 - te.cx);
         const int top = high ? y + (h - s(priceMax)) - te.cy / 4 - te.cy
                              : y + (h - s(priceMin)) + te.cy / 4 - 1;
         if (schemeStyle == 4) {

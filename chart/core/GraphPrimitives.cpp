@@ -8,8 +8,8 @@ namespace {
 // The slots of a pane: pitch = w / slots, slot i's centre at x + pitch/2 + i * pitch.
 struct Slots {
     int n, pitch, x0;
-    Slots(int x, int w, int slots) : n(std::clamp(slots, 0, kGraphSlots)), pitch(n > 0 ? w / n : 0),
-                                     x0(x + pitch / 2) {}
+    Slots(int x, int w, int slots)
+        : n(std::clamp(slots, 0, kGraphSlots)), pitch(n > 0 ? w / n : 0), x0(x + pitch / 2) {}
     int Centre(int i) const { return x0 + i * pitch; }
 };
 
@@ -43,7 +43,8 @@ public:
     const ChartPoint& Last() const { return points_[count_ - 1]; }
     // Draws the open run (one point leaves no mark) and starts an empty one.
     void Flush() {
-        if (count_ >= 2 && canvas_) canvas_->DrawPolyline(g_, count_, points_, colour_, width_, true);
+        if (count_ >= 2 && canvas_)
+            canvas_->DrawPolyline(g_, count_, points_, colour_, width_, true);
         count_ = 0;
     }
 
@@ -81,9 +82,9 @@ void CGraph::DrawSeriesLine(ChartDC& g, int, int x, int y, int w, int h, int max
     pass(style == 4 ? graph::WithAlpha(colour, graph::Alpha(colour) / 2) : colour, width);
 }
 
-void CGraph::DrawSeriesLine64(ChartDC& g, int, int x, int y, int w, int h, int64_t max,
-                              int64_t min, const int64_t* series, uint32_t colour, int style,
-                              float width, bool glow) const {
+void CGraph::DrawSeriesLine64(ChartDC& g, int, int x, int y, int w, int h, int64_t max, int64_t min,
+                              const int64_t* series, uint32_t colour, int style, float width,
+                              bool glow) const {
     if (max == min || !series) return;
     const Slots slots(x, w, barCount);
     const Scale scale{y, h, min, max - min};
@@ -105,8 +106,7 @@ void CGraph::DrawSeriesLine64(ChartDC& g, int, int x, int y, int w, int h, int64
 
 void CGraph::DrawSeriesBand(ChartDC& g, int, int x, int y, int w, int h, int max, int min,
                             const int* seriesA, const int* seriesB, uint32_t colour,
-                            const uint32_t* fillColour, float width, bool drawB,
-                            bool glow) const {
+                            const uint32_t* fillColour, float width, bool drawB, bool glow) const {
     if (max == min || !seriesA || !seriesB) return;
     const Slots slots(x, w, barCount);
     const Scale scale{y, h, min, int64_t{max} - min};
@@ -149,7 +149,9 @@ void CGraph::DrawSigmaLine(ChartDC& g, int, int x, int y, int w, int h, int max,
     const Slots slots(x, w, barCount);
     const Scale scale{y, h, min, int64_t{max} - min};
     const auto has = [&](int i) { return Valued(mean[i]) && Valued(sigma[i]); };
-    const auto level = [&](int i, int times) { return int64_t{mean[i]} + int64_t{times} * sigma[i]; };
+    const auto level = [&](int i, int times) {
+        return int64_t{mean[i]} + int64_t{times} * sigma[i];
+    };
     const auto pass = [&](uint32_t c, float wd) {
         Runs runs(canvas, g, c, wd);
         for (int i = 0; i < slots.n; ++i) {
@@ -207,9 +209,8 @@ void CGraph::DrawAreaColumns(ChartDC& g, int, int x, int y, int w, int h, int ma
     }
 }
 
-void CGraph::DrawAreaColumnsFromZero(ChartDC& g, int, int x, int y, int w, int h, int max,
-                                     int min, int baseOffset, const int* series,
-                                     uint32_t colour) const {
+void CGraph::DrawAreaColumnsFromZero(ChartDC& g, int, int x, int y, int w, int h, int max, int min,
+                                     int baseOffset, const int* series, uint32_t colour) const {
     if (max == min || !series || !canvas) return;
     const Slots slots(x, w, barCount);
     const Scale scale{y, h, min, int64_t{max} - min};
@@ -351,8 +352,8 @@ void CGraph::DrawBox(ChartDC& g, int x, int y, int w, int h, uint32_t outline,
     if (w > 2 && h > 2) FillRect(g, x + 1, y + 1, w - 2, h - 2, fill);
 }
 
-void CGraph::DrawShadowBox(ChartDC& g, int x, int y, int w, int h, uint32_t outline,
-                           uint32_t fill, bool shadow) const {
+void CGraph::DrawShadowBox(ChartDC& g, int x, int y, int w, int h, uint32_t outline, uint32_t fill,
+                           bool shadow) const {
     if (shadow) DrawBevelPanel(g, x - 4, y - 4, w + 10, h + 10, 0x48000000u, false);
     DrawBox(g, x, y, w, h, outline, fill);
 }

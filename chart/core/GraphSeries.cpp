@@ -80,8 +80,7 @@ void CGraph::FinishSeries() {
         const int close = barClose[i];
         // Without the adjusted close, or a close to scale from, the bar stays as stored.
         if (divide == 0 || close == 0) continue;
-        const bool defaultHolding =
-            posShares == 0 && posBuyIndex == i && posBuyPrice == barOpen[i];
+        const bool defaultHolding = posShares == 0 && posBuyIndex == i && posBuyPrice == barOpen[i];
         barDivRate[i] = DivRound(int64_t{close} * 100, divide, true);
         barOpen[i] = DivRound(int64_t{barOpen[i]} * divide, close, true);
         barHigh[i] = DivRound(int64_t{barHigh[i]} * divide, close, true);
@@ -155,8 +154,12 @@ void CGraph::ComputeTechnicalSeries() {
     };
     const int k = shortKairi;
     group(shortSpan, maShort, kairiShort,
-          {{envUpper1, k}, {envLower1, -k}, {envUpper2, 2 * k}, {envLower2, -2 * k},
-           {envUpper3, 3 * k}, {envLower3, -3 * k}});
+          {{envUpper1, k},
+           {envLower1, -k},
+           {envUpper2, 2 * k},
+           {envLower2, -2 * k},
+           {envUpper3, 3 * k},
+           {envLower3, -3 * k}});
     group(middleSpan, maMiddle, nullptr, {});
     group(longSpan, maLong, kairiLong, {{envLongUpper, longKairi}, {envLongLower, -longKairi}});
 
@@ -313,7 +316,7 @@ void CGraph::ComputeExtremesAndTexts() {
                             (market < 13 && barClose[cursor] != 0 && barVolume[cursor] == 0);
     const bool decimalIndex = view_.code == "1005" || view_.code == "1010";
 
-    priceMaxText = priceMax < 1                      ? "---"
+    priceMaxText = priceMax < 1                 ? "---"
                    : hundredths || decimalIndex ? OneDecimal(priceMax)
                                                 : Whole(priceMax);
     if (priceMax < 1) {
@@ -322,10 +325,10 @@ void CGraph::ComputeExtremesAndTexts() {
         const int64_t r = Abs64(DivRound64((lastClose - priceMax) * 10000, priceMax, true));
         highRatioText = Percent1("-", r);
     }
-    priceMinText = priceMin < 1     ? "---"
-                   : hundredths     ? TwoDecimals(priceMin)
-                   : decimalIndex   ? OneDecimal(priceMin)
-                                    : Whole(priceMin);
+    priceMinText = priceMin < 1   ? "---"
+                   : hundredths   ? TwoDecimals(priceMin)
+                   : decimalIndex ? OneDecimal(priceMin)
+                                  : Whole(priceMin);
     if (priceMin < 1) {
         lowRatioText = "---";
     } else {

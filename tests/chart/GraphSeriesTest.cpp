@@ -65,9 +65,9 @@ protected:
 };
 
 TEST_F(GraphSeriesTest, SplitAdjustmentScalesEarlierBarsToTheAdjustedClose) {
-    auto g = Load({{990, 1010, 980, 1000, 3000, 500, 50},   // halved: a 2-for-1 split later
-                   {520, 530, 500, 510, 7000, 0, 100},      // as stored
-                   {600, 610, 590, 600, 100, 0, 50}});      // no adjusted close: as stored
+    auto g = Load({{990, 1010, 980, 1000, 3000, 500, 50},  // halved: a 2-for-1 split later
+                   {520, 530, 500, 510, 7000, 0, 100},     // as stored
+                   {600, 610, 590, 600, 100, 0, 50}});     // no adjusted close: as stored
     g->FinishSeries();
     const int s = g->barCount - 3;
     EXPECT_EQ(g->barClose[s], 500);

@@ -75,7 +75,8 @@ void RecordingCanvas::DrawTick(ChartDC&, int x, int y, int w, int h, uint32_t c,
 }
 void RecordingCanvas::DrawPolyline(ChartDC&, int count, const ChartPoint* points, uint32_t c,
                                    float width, bool smooth) const {
-    Log("DrawPolyline " + P(count, points) + " " + C(c) + " " + W(width) + (smooth ? " smooth" : ""));
+    Log("DrawPolyline " + P(count, points) + " " + C(c) + " " + W(width) +
+        (smooth ? " smooth" : ""));
 }
 void RecordingCanvas::DrawRect(ChartDC&, int x, int y, int w, int h, uint32_t c) const {
     Log("DrawRect " + N({x, y, w, h}) + " " + C(c));
@@ -83,8 +84,7 @@ void RecordingCanvas::DrawRect(ChartDC&, int x, int y, int w, int h, uint32_t c)
 void RecordingCanvas::FillRect(ChartDC&, int x, int y, int w, int h, uint32_t c) const {
     Log("FillRect " + N({x, y, w, h}) + " " + C(c));
 }
-void RecordingCanvas::FillPolygon(ChartDC&, int count, const ChartPoint* points,
-                                  uint32_t c) const {
+void RecordingCanvas::FillPolygon(ChartDC&, int count, const ChartPoint* points, uint32_t c) const {
     Log("FillPolygon " + P(count, points) + " " + C(c));
 }
 void RecordingCanvas::DrawRing(ChartDC&, int x, int y, int w, int h, const uint32_t* c,
@@ -95,21 +95,23 @@ void RecordingCanvas::FillGlow(ChartDC&, int rx, int ry, int rw, int rh, int cx,
                                int eh, const uint32_t* c) const {
     Log("FillGlow " + N({rx, ry, rw, rh, cx, cy, ew, eh}) + " " + C(c));
 }
-void RecordingCanvas::FillGlowDown(ChartDC&, int rx, int ry, int rw, int rh, int cx, int cy,
-                                   int ew, int eh, const uint32_t* c) const {
+void RecordingCanvas::FillGlowDown(ChartDC&, int rx, int ry, int rw, int rh, int cx, int cy, int ew,
+                                   int eh, const uint32_t* c) const {
     Log("FillGlowDown " + N({rx, ry, rw, rh, cx, cy, ew, eh}) + " " + C(c));
 }
 void RecordingCanvas::FillGlowUp(ChartDC&, int rx, int ry, int rw, int rh, int cx, int cy, int ew,
                                  int eh, const uint32_t* c) const {
     Log("FillGlowUp " + N({rx, ry, rw, rh, cx, cy, ew, eh}) + " " + C(c));
 }
-void RecordingCanvas::FillGradientH(ChartDC&, int x, int y, int w, int h, uint32_t c1,
-                                    uint32_t c2, int mode) const {
-    Log("FillGradientH " + N({x, y, w, h}) + " " + C(c1) + " " + C(c2) + " m" + std::to_string(mode));
+void RecordingCanvas::FillGradientH(ChartDC&, int x, int y, int w, int h, uint32_t c1, uint32_t c2,
+                                    int mode) const {
+    Log("FillGradientH " + N({x, y, w, h}) + " " + C(c1) + " " + C(c2) + " m" +
+        std::to_string(mode));
 }
-void RecordingCanvas::FillGradientV(ChartDC&, int x, int y, int w, int h, uint32_t c1,
-                                    uint32_t c2, int mode) const {
-    Log("FillGradientV " + N({x, y, w, h}) + " " + C(c1) + " " + C(c2) + " m" + std::to_string(mode));
+void RecordingCanvas::FillGradientV(ChartDC&, int x, int y, int w, int h, uint32_t c1, uint32_t c2,
+                                    int mode) const {
+    Log("FillGradientV " + N({x, y, w, h}) + " " + C(c1) + " " + C(c2) + " m" +
+        std::to_string(mode));
 }
 void RecordingCanvas::DrawBevelPanel(ChartDC&, int x, int y, int w, int h, uint32_t c,
                                      bool bottom) const {
@@ -120,9 +122,8 @@ void RecordingCanvas::DrawText(ChartDC&, int x, int y, int w, int h, uint32_t te
     Log("DrawText " + N({x, y, w, h}) + " " + C(text) + " " + C(halo) + " " + T(s) + " f" +
         std::to_string(flags));
 }
-void RecordingCanvas::DrawVerticalText(ChartDC&, int x, int minTop, int top, int w,
-                                       int fontHeight, uint32_t text, uint32_t halo,
-                                       std::string_view s) const {
+void RecordingCanvas::DrawVerticalText(ChartDC&, int x, int minTop, int top, int w, int fontHeight,
+                                       uint32_t text, uint32_t halo, std::string_view s) const {
     Log("DrawVerticalText " + N({x, minTop, top, w, fontHeight}) + " " + C(text) + " " + C(halo) +
         " " + T(s));
 }

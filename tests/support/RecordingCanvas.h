@@ -12,7 +12,8 @@
 // Every character is `charWidth` wide (a UTF-8 sequence counts as one) and `height` high.
 class FakeChartDC : public ChartDC {
 public:
-    explicit FakeChartDC(int charWidth = 6, int height = 12) : charWidth(charWidth), height(height) {}
+    explicit FakeChartDC(int charWidth = 6, int height = 12)
+        : charWidth(charWidth), height(height) {}
     TextExtent GetTextExtent(std::string_view utf8) override;
     void SelectChartFont(int pixelHeight) override { font = pixelHeight; }
     int charWidth, height;
@@ -54,8 +55,7 @@ public:
     void DrawBevelPanel(ChartDC&, int x, int y, int w, int h, uint32_t colour,
                         bool bottom) const override;
     void DrawText(ChartDC&, int x, int y, int w, int h, uint32_t textColour,
-                  const uint32_t* haloColour, std::string_view text,
-                  unsigned flags) const override;
+                  const uint32_t* haloColour, std::string_view text, unsigned flags) const override;
     void DrawVerticalText(ChartDC&, int x, int minTop, int top, int w, int fontHeight,
                           uint32_t textColour, uint32_t haloColour,
                           std::string_view text) const override;
