@@ -9,20 +9,11 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchDisk.h"
 #include "data/store/ChartDB.h"
 #include "support/TestEnv.h"
 
 namespace {
-
-// Memory when it is there: the comparison is about the work per row, not the disk.
-void UseMemoryFolder() {
-    static const bool once = [] {
-        std::error_code ec;
-        if (std::filesystem::is_directory("/dev/shm", ec)) setenv("TMPDIR", "/dev/shm", 1);
-        return true;
-    }();
-    (void)once;
-}
 
 std::string MakeDailyFile(int bars) {
     std::string path;
@@ -44,7 +35,7 @@ std::string MakeDailyFile(int bars) {
 }  // namespace
 
 static void BM_CountChartDbRowsChecked(benchmark::State& state) {
-    UseMemoryFolder();
+    benchdisk::UseDiskFolder();
     testenv::TempHome home;
     MakeDailyFile(static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(CountChartDbRows(kChartDaily, "7203"));
@@ -52,7 +43,7 @@ static void BM_CountChartDbRowsChecked(benchmark::State& state) {
 BENCHMARK(BM_CountChartDbRowsChecked)->Arg(250)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 static void BM_CountChartRowsBare(benchmark::State& state) {
-    UseMemoryFolder();
+    benchdisk::UseDiskFolder();
     testenv::TempHome home;
     const std::string path = MakeDailyFile(static_cast<int>(state.range(0)));
     for (auto _ : state) {

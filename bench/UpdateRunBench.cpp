@@ -11,6 +11,7 @@
 // stores to its lane). The stores run on each worker's lane beside its next fetch, so the
 // shares of HTTP and storing may add up to more than 100 %.
 #include <benchmark/benchmark.h>
+#include <curl/curl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -72,6 +73,7 @@ struct FetchMeter {
     std::atomic<int> pages{0};
     std::mutex mutex;
     std::vector<std::pair<std::string, std::string>> kept;  // url, body
+    std::vector<std::string> urls;                          // every page asked for, in order
 };
 
 class MeteredFetch final : public IPageFetch {
@@ -85,10 +87,9 @@ public:
         fetched_ = true;
         meter_.nanos += std::chrono::nanoseconds(lastEnd_ - start).count();
         ++meter_.pages;
-        if (ok) {
-            std::lock_guard<std::mutex> lock(meter_.mutex);
-            if (meter_.kept.size() < kKeptPages) meter_.kept.emplace_back(url, body);
-        }
+        std::lock_guard<std::mutex> lock(meter_.mutex);
+        meter_.urls.push_back(url);
+        if (ok && meter_.kept.size() < kKeptPages) meter_.kept.emplace_back(url, body);
         return ok;
     }
     void CloseSession() override { inner_.CloseSession(); }
@@ -120,6 +121,68 @@ void WriteMaster(const std::string& folder) {
     }
     std::filesystem::create_directories(folder);
     testenv::WriteFileBytes(folder + "/MARKET.CSV", plat::Utf8ToCp932(out));
+}
+
+size_t AppendBody(char* data, size_t size, size_t count, void* out) {
+    static_cast<std::string*>(out)->append(data, size * count);
+    return size * count;
+}
+
+// The network's pace for the same pages, the floor of an update: plain libcurl GETs of the URLs
+// the update asked for, with `connections` transfers at once on reused connections (one: a loop
+// of GETs on one handle). Seconds for them all.
+double CurlFloorSeconds(const std::vector<std::string>& urls, int connections) {
+    struct Slot {
+        CURL* handle = nullptr;
+        std::string body;
+    };
+    std::vector<Slot> slots(static_cast<size_t>(connections));
+    CURLM* multi = curl_multi_init();
+    curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, static_cast<long>(connections));
+    size_t next = 0;
+    auto start = [&](Slot& slot) {
+        if (next >= urls.size()) return false;
+        slot.body.clear();
+        curl_easy_setopt(slot.handle, CURLOPT_URL, urls[next++].c_str());
+        curl_multi_add_handle(multi, slot.handle);
+        return true;
+    };
+    const auto begin = Clock::now();
+    int running = 0;
+    for (Slot& slot : slots) {
+        slot.handle = curl_easy_init();
+        curl_easy_setopt(slot.handle, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(slot.handle, CURLOPT_WRITEFUNCTION, &AppendBody);
+        curl_easy_setopt(slot.handle, CURLOPT_WRITEDATA, &slot.body);
+        if (connections > 1 && start(slot)) ++running;
+    }
+    if (connections == 1) {
+        // The plain loop: one easy handle, one GET after another.
+        Slot& slot = slots[0];
+        for (const std::string& url : urls) {
+            slot.body.clear();
+            curl_easy_setopt(slot.handle, CURLOPT_URL, url.c_str());
+            curl_easy_perform(slot.handle);
+        }
+    }
+    while (running > 0) {
+        int still = 0;
+        curl_multi_perform(multi, &still);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            curl_multi_remove_handle(multi, msg->easy_handle);
+            --running;
+            for (Slot& slot : slots) {
+                if (slot.handle == msg->easy_handle && start(slot)) ++running;
+            }
+        }
+        if (running > 0) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+    }
+    const double seconds = Seconds(Clock::now() - begin);
+    for (Slot& slot : slots) curl_easy_cleanup(slot.handle);
+    curl_multi_cleanup(multi);
+    return seconds;
 }
 
 // Reads the kept pages again as the quote fetcher does; seconds per page.
@@ -229,6 +292,7 @@ void BM_QuoteUpdateFromLocalSite(benchmark::State& state) {
         meter.nanos = 0;
         meter.afterNanos = 0;
         meter.pages = 0;
+        meter.urls.clear();
         const auto start = Clock::now();
         engine.RunCommand(command);
         while (engine.IsUpdating() || ui.Queued() > 0) {
@@ -237,7 +301,7 @@ void BM_QuoteUpdateFromLocalSite(benchmark::State& state) {
         }
         return Seconds(Clock::now() - start);
     };
-    double http = 0, after = 0, wall = 0, again = 0;
+    double http = 0, after = 0, wall = 0, again = 0, floor = 0, floorAgain = 0;
     int pages = 0;
     for (auto _ : state) {
         wall = runUpdate();
@@ -247,7 +311,10 @@ void BM_QuoteUpdateFromLocalSite(benchmark::State& state) {
         const int gaps = std::max(1, meter.pages.load() - (four ? 4 : 1));
         after = static_cast<double>(meter.afterNanos.load()) * 1e-9 * meter.pages.load() / gaps;
         pages = meter.pages.load();
+        // The floor of each run right after it, over the same URLs: paired under the same load.
+        floor = CurlFloorSeconds(meter.urls, four ? 4 : 1);
         again = runUpdate();
+        floorAgain = CurlFloorSeconds(meter.urls, four ? 4 : 1);
     }
     engine.WaitForWorkers(std::chrono::seconds(10));
 
@@ -265,6 +332,10 @@ void BM_QuoteUpdateFromLocalSite(benchmark::State& state) {
     state.counters["errors"] = errors;
     state.counters["stocks/s"] = pages / wall;
     state.counters["again_stocks/s"] = pages / again;
+    state.counters["floor_pages/s"] = pages / floor;
+    // The goal: within 1.5x of the floor for one worker, 2x for four.
+    state.counters["x_floor"] = wall / floor;
+    state.counters["again_x_floor"] = again / floorAgain;
     state.counters["http%"] = 100 * http / busy;
     state.counters["parse%"] = 100 * parse / busy;
     state.counters["store%"] = 100 * store / busy;
