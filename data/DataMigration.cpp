@@ -34,6 +34,8 @@ int DeleteOldChartStores(const std::string& dataFolder) {
             if (!IsStoreName(it->path().filename().string())) continue;
             std::error_code rec;
             if (fs::remove(it->path(), rec)) ++deleted;
+            // The empty journal the store keeps beside the file goes with it.
+            fs::remove(it->path().string() + "-journal", rec);
         }
     }
     return deleted;

@@ -178,7 +178,11 @@ bool BuildPeriod(const std::string& path, const std::vector<ChartBar>& bars) {
     }
     // The chart store does not sync its writes; a file that replaces another must be on the disk
     // before it takes the other's name.
-    if (ok && plat::SyncFile(temp) && ReplaceDatabase(temp, path)) return true;
+    if (ok && plat::SyncFile(temp) && ReplaceDatabase(temp, path)) {
+        // The store keeps an empty journal beside each file it wrote; the temporary name's goes.
+        unlink((temp + "-journal").c_str());
+        return true;
+    }
     unlink(temp.c_str());
     unlink((temp + "-journal").c_str());
     return false;

@@ -23,8 +23,12 @@ const char kCreateTable[] =
 
 // Nothing waits for the disk: a program that dies mid-write still leaves its journal to roll
 // back, and a file that a system crash leaves damaged is moved aside and its bars fetched again,
-// as with any damaged chart file. Set before the first write, the table's creation included.
-const char kConnectionSettings[] = "PRAGMA synchronous=OFF;";
+// as with any damaged chart file. The journal is emptied at a commit, not unlinked: an update
+// writes some 16,000 files, and creating and unlinking a journal for each cost more than the
+// write (the empty journal beside a file is not hot and never rolls anything back). The page
+// size stays SQLite's 4 KB: 1 KB pages made a fresh file 3 KB instead of 12 KB but no faster
+// to write. Set before the first write, the table's creation included.
+const char kConnectionSettings[] = "PRAGMA synchronous=OFF; PRAGMA journal_mode=TRUNCATE;";
 
 const char kCount[] = "SELECT COUNT(*) FROM chart;";
 
@@ -61,6 +65,9 @@ const char kReadAll[] =
     "SELECT dt, open, high, low, close, volume, divide, divrate FROM chart ORDER BY dt DESC "
     "LIMIT ?;";
 
+const char* const kStatements[] = {kGetBar,     kUpsertBar,    kUpsertMergeBar, kReadBeforeWeekdays,
+                                   kReadBefore, kReadWeekdays, kReadAll,        kCount};
+
 struct PeriodFiles {
     const char* folder;
     const char* suffix;
@@ -79,13 +86,44 @@ std::string ChartDbPathIn(const std::string& dataFolder, int period, std::string
                           std::string(code) + p.suffix);
 }
 
+// One use of a connection's prepared statement: prepared at the first use, reset and its
+// bindings cleared when the use ends, so that no read stays open into the next statement.
+class CChartDB::Use {
+public:
+    Use(CChartDB& db, Stmt which) {
+        sqlite3_stmt*& slot = db.stmts_[which];
+        if (!slot) rc_ = sqlite3_prepare_v2(db.db_, kStatements[which], -1, &slot, nullptr);
+        if (rc_ != SQLITE_OK) {
+            sqlite3_finalize(slot);
+            slot = nullptr;
+        }
+        stmt_ = slot;
+    }
+    ~Use() {
+        if (!stmt_) return;
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+
+    explicit operator bool() const { return stmt_ != nullptr; }
+    sqlite3_stmt* get() const { return stmt_; }
+    int PrepareResult() const { return rc_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_ = SQLITE_OK;
+};
+
 bool CChartDB::Open(const std::string& path) {
     return OpenStore(path, false);
 }
 
 bool CChartDB::OpenStore(const std::string& path, bool check) {
     if (db_) return true;
-    db_ = sqlstore::OpenStore(path, kCreateTable, check, nullptr, kConnectionSettings);
+    const sqlstore::Probe probe{kStatements[kGetBarStmt], &stmts_[kGetBarStmt]};
+    db_ = sqlstore::OpenStore(path, kCreateTable, check, nullptr, kConnectionSettings, probe);
     if (db_) path_ = path;
     return db_ != nullptr;
 }
@@ -97,6 +135,10 @@ void CChartDB::DropIfDamaged(int rc) {
 }
 
 void CChartDB::Close() {
+    for (sqlite3_stmt*& st : stmts_) {
+        sqlite3_finalize(st);
+        st = nullptr;
+    }
     if (!db_) return;
     sqlstore::CloseFile(db_);
     db_ = nullptr;
@@ -125,7 +167,7 @@ bool CChartDB::GetBar(const char* date, int* open, int* high, int* low, int* clo
     if (!db_ || !date) return false;
     int rc;
     {
-        sqlstore::Statement st(db_, kGetBar);
+        Use st(*this, kGetBarStmt);
         rc = st.PrepareResult();
         if (st) {
             sqlite3_stmt* s = st.get();
@@ -152,7 +194,7 @@ CChartDB::Lookup CChartDB::LookupBar(const char* date, int64_t* volume, int* upd
     if (!db_ || !date) return Lookup::Failed;
     int rc;
     {
-        sqlstore::Statement st(db_, kGetBar);
+        Use st(*this, kGetBarStmt);
         rc = st.PrepareResult();
         if (st) {
             sqlite3_bind_text(st.get(), 1, date, -1, SQLITE_TRANSIENT);
@@ -191,7 +233,7 @@ bool CChartDB::UpsertBar(const char* date, int open, int high, int low, int clos
     if (!db_ || !date) return false;
     int rc;
     {
-        sqlstore::Statement st(db_, kUpsertBar);
+        Use st(*this, kUpsertStmt);
         rc = st.PrepareResult();
         if (st) {
             BindBar(st.get(), date, open, high, low, close, volume, divide, divrate);
@@ -207,7 +249,7 @@ bool CChartDB::UpsertMergeBar(const char* date, int open, int high, int low, int
     if (!db_ || !date) return false;
     int rc;
     {
-        sqlstore::Statement st(db_, kUpsertMergeBar);
+        Use st(*this, kUpsertMergeStmt);
         rc = st.PrepareResult();
         if (st) {
             BindBar(st.get(), date, open, high, low, close, volume, divide, divrate);
@@ -224,8 +266,8 @@ int CChartDB::ReadBars(char (*dates)[kChartDateSize], int* opens, int* highs, in
                        const char* beforeDate, bool weekdaysOnly) {
     if (!db_ || !dates || count <= 0) return 0;
     const bool before = beforeDate && beforeDate[0] != '\0';
-    const char* sql = before ? (weekdaysOnly ? kReadBeforeWeekdays : kReadBefore)
-                             : (weekdaysOnly ? kReadWeekdays : kReadAll);
+    const Stmt which = before ? (weekdaysOnly ? kReadBeforeWeekdaysStmt : kReadBeforeStmt)
+                              : (weekdaysOnly ? kReadWeekdaysStmt : kReadAllStmt);
     struct Row {
         char date[kChartDateSize];
         int open, high, low, close;
@@ -238,7 +280,7 @@ int CChartDB::ReadBars(char (*dates)[kChartDateSize], int* opens, int* highs, in
     int n = 0;
     int rc;
     {
-        sqlstore::Statement st(db_, sql);
+        Use st(*this, which);
         rc = st.PrepareResult();
         if (st) {
             sqlite3_stmt* s = st.get();
@@ -318,7 +360,7 @@ int CountChartDbRows(int period, const char* code) {
     int rows = 0;
     int rc;
     {
-        sqlstore::Statement st(db.db_, kCount);
+        CChartDB::Use st(db, CChartDB::kCountStmt);
         rc = st.PrepareResult();
         if (st) {
             rc = sqlite3_step(st.get());

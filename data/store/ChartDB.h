@@ -1,6 +1,9 @@
 // The chart store: one SQLite file of bars per stock and period under the data folder,
 // stock_chart/daily|weekly|monthly|yearly/<code><d|w|m|y>.db, each with one table `chart`.
-// No file stays open: a CChartDB is made on the stack, opened, used and closed.
+// No file stays open: a CChartDB is made on the stack, opened, used and closed. Within one
+// CChartDB each statement is prepared once, at its first use, and the table's creation is
+// skipped for a file that has it. An empty `<file>-journal` stays beside a file once written
+// (the journal is emptied at a commit, not unlinked); whoever deletes a chart file deletes it too.
 //
 // The files hold what the history downloads can fetch again, so a damaged one (not a
 // database, or SQLITE_CORRUPT from any statement) is moved aside as <file>.ERR and counts as
@@ -89,6 +92,19 @@ public:
 
 private:
     friend int CountChartDbRows(int period, const char* code);
+    enum Stmt {
+        kGetBarStmt,  // prepared by Open: it tells whether the table is there
+        kUpsertStmt,
+        kUpsertMergeStmt,
+        kReadBeforeWeekdaysStmt,
+        kReadBeforeStmt,
+        kReadWeekdaysStmt,
+        kReadAllStmt,
+        kCountStmt,
+        kStmtCount
+    };
+    class Use;
+
     bool OpenStore(const std::string& path, bool check);
     // After a failed statement: when its result says the file is damaged, closes the
     // connection and moves the file aside.
@@ -96,4 +112,5 @@ private:
 
     sqlite3* db_ = nullptr;
     std::string path_;
+    sqlite3_stmt* stmts_[kStmtCount] = {};  // prepared on first use, finalized by Close
 };

@@ -153,15 +153,42 @@ MoveResult MoveAsideIfDamaged(const std::string& path) {
 
 sqlite3* OpenStore(const std::string& path, const char* createSql, bool check, Repair* repair,
                    const char* connectionSql) {
+    return OpenStore(path, createSql, check, repair, connectionSql, Probe{});
+}
+
+namespace {
+
+// The probe prepared, or the table created and the probe prepared after it.
+int PrepareOrCreate(sqlite3* db, const char* createSql, const Probe& probe) {
+    if (!probe.sql || !probe.stmt) return ExecResult(db, createSql);
+    *probe.stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, probe.sql, -1, probe.stmt, nullptr);
+    // A missing table is a plain error; damage and a busy file are told by their own codes.
+    if (rc != SQLITE_ERROR) return rc;
+    sqlite3_finalize(*probe.stmt);
+    *probe.stmt = nullptr;
+    rc = ExecResult(db, createSql);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, probe.sql, -1, probe.stmt, nullptr);
+    return rc;
+}
+
+}  // namespace
+
+sqlite3* OpenStore(const std::string& path, const char* createSql, bool check, Repair* repair,
+                   const char* connectionSql, const Probe& probe) {
     if (repair) *repair = Repair::None;
     for (int attempt = 0; attempt < 2; ++attempt) {
         int rc = SQLITE_OK;
         sqlite3* db = OpenFile(path, &rc);
         if (db) {
             if (connectionSql) rc = ExecResult(db, connectionSql);
-            if (rc == SQLITE_OK) rc = ExecResult(db, createSql);
+            if (rc == SQLITE_OK) rc = PrepareOrCreate(db, createSql, probe);
             if (rc == SQLITE_OK && check && QuickCheck(db) == Health::Damaged) rc = SQLITE_CORRUPT;
             if (rc == SQLITE_OK) return db;
+            if (probe.stmt) {
+                sqlite3_finalize(*probe.stmt);
+                *probe.stmt = nullptr;
+            }
             CloseFile(db);
         }
         // One fresh start at most: a file that fails again is not this file's damage.

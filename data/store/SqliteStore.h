@@ -72,6 +72,16 @@ enum class Repair { None, MovedAside, NotMoved };
 sqlite3* OpenStore(const std::string& path, const char* createSql, bool check,
                    Repair* repair = nullptr, const char* connectionSql = nullptr);
 
+// A statement on the store's table that the caller prepares first anyway: when it prepares,
+// the table is there and its creation is skipped (parsing the creation is most of an open).
+struct Probe {
+    const char* sql = nullptr;
+    sqlite3_stmt** stmt = nullptr;  // receives the prepared statement; the caller finalizes it
+};
+// OpenStore that prepares the probe instead of running createSql on a file that has its table.
+sqlite3* OpenStore(const std::string& path, const char* createSql, bool check, Repair* repair,
+                   const char* connectionSql, const Probe& probe);
+
 // The name of the file a damaged store is moved to.
 std::string ErrorCopyPath(const std::string& path);
 

@@ -36,6 +36,8 @@ int DeleteChartStores(const std::string& dataFolder) {
             if (fs::is_directory(it->path(), sec)) continue;
             std::error_code rec;
             if (fs::remove(it->path(), rec)) ++deleted;  // a link goes, not its target
+            // The empty journal the store keeps beside the file goes with it.
+            fs::remove(it->path().string() + "-journal", rec);
         }
     }
     return deleted;

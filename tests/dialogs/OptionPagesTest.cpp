@@ -412,10 +412,12 @@ TEST_F(ChartResetTest, DeletesDbEntriesOfThreePeriodsOnly) {
     for (const char* p : {"daily", "weekly", "monthly", "yearly"})
         fs::create_directories(root + "/" + p);
     Touch(root + "/daily/7203d.db");
+    Touch(root + "/daily/7203d.db-journal");  // the empty journal the store keeps
     Touch(root + "/daily/6758d.db");
     Touch(root + "/daily/notes.txt");
     Touch(root + "/weekly/7203w.db");
     Touch(root + "/yearly/7203y.db");
+    Touch(root + "/yearly/7203y.db-journal");
     fs::create_directories(root + "/monthly/x.db");  // a folder named like a store
     Touch(root + "/monthly/x.db/inner.db");
     const std::string outside = home_.Path("outside");
@@ -426,7 +428,9 @@ TEST_F(ChartResetTest, DeletesDbEntriesOfThreePeriodsOnly) {
 
     EXPECT_EQ(DeleteChartStores(data), 4);  // two daily, one weekly, the file link
     EXPECT_FALSE(fs::exists(root + "/daily/7203d.db"));
+    EXPECT_FALSE(fs::exists(root + "/daily/7203d.db-journal"));
     EXPECT_FALSE(fs::exists(root + "/weekly/7203w.db"));
+    EXPECT_TRUE(fs::exists(root + "/yearly/7203y.db-journal"));
     EXPECT_TRUE(fs::exists(root + "/daily/notes.txt"));
     EXPECT_TRUE(fs::exists(root + "/yearly/7203y.db"));
     EXPECT_TRUE(fs::exists(root + "/monthly/x.db/inner.db"));

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -372,4 +374,46 @@ TEST_F(ChartDBTest, AWriterAndAReaderOfOneFileOnTwoThreadsBothSucceed) {
     EXPECT_EQ(db.ReadBars(dates, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 120,
                           nullptr, false),
               120);
+}
+
+// The journal is emptied at a commit, not deleted: the empty journal left beside the file rolls
+// nothing back, while a writer that dies inside its transaction (after some of its pages reached
+// the file) is still rolled back by the next open.
+TEST_F(ChartDBTest, AnEmptiedJournalRollsNothingBackAndADeadWritersIsRolledBack) {
+    const std::string path = DbPath("crash.db");
+    WriteBars(path, 300);
+    EXPECT_EQ(std::filesystem::file_size(path + "-journal"), 0u);
+    {
+        CChartDB db;
+        ASSERT_TRUE(db.Open(path));
+        EXPECT_EQ(Get(db, DateOf(299).c_str()).close, 105 + 299);
+    }
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // More new bars than the page cache holds: pages spill into the file before the commit.
+        CChartDB db;
+        if (!db.Open(path) || !db.BeginTransaction()) _exit(1);
+        for (int i = 300; i < 60000; ++i) {
+            if (!db.UpsertBar(DateOf(i).c_str(), 1, 1, 1, 1, 1, 1, 100)) _exit(1);
+        }
+        _exit(0);  // dies with the transaction open
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_GT(std::filesystem::file_size(path + "-journal"), 0u);
+    EXPECT_GT(std::filesystem::file_size(path), 300u * 10);  // the spilled pages are in the file
+
+    CChartDB db;
+    ASSERT_TRUE(db.Open(path));
+    char dates[kChartMaxReadBars][kChartDateSize];
+    ASSERT_EQ(db.ReadBars(dates, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 1,
+                          nullptr, false),
+              1);
+    EXPECT_EQ(std::string(dates[0]), DateOf(299));
+    db.Close();
+    // The rollback removes the journal it played back.
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
 }
