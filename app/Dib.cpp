@@ -1,11 +1,14 @@
 #include "app/Dib.h"
 
+#include <algorithm>
 #include <string>
 
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
 
 #include "gui/EmbeddedResources.h"
+#include "gui/ImageCache.h"
 
 bool CDIB::LoadResourceBitmap(int resource) {
     bitmap_ = wxBitmap();
@@ -44,4 +47,41 @@ void CDIB::Draw(wxDC& dc, int x, int y) {
 
 int CDIB::RealizePalette(wxDC& /*dc*/) {
     return 0;
+}
+
+bool CDIB::CreateFromIcon(int resource) {
+    bitmap_ = LoadIconResource(resource);
+    if (!bitmap_.IsOk()) {
+        bitmap_ = wxBitmap();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The icon of a resource rendered at width x height on white, as an opaque picture.
+wxBitmap IconOnWhite(int resource, int width, int height) {
+    wxImage icon = LoadIconImage(resource, std::max(width, height));
+    if (icon.IsOk() && (icon.GetWidth() != width || icon.GetHeight() != height))
+        icon.Rescale(width, height, wxIMAGE_QUALITY_HIGH);
+    wxBitmap picture(width, height, 24);
+    wxMemoryDC dc(picture);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    if (icon.IsOk()) dc.DrawBitmap(wxBitmap(icon), 0, 0, true);
+    dc.SelectObject(wxNullBitmap);
+    return picture;
+}
+
+}  // namespace
+
+void CDIB::DrawIconOnWhite(wxDC& dc, int resource, int x, int y) {
+    if (!bitmap_.IsOk()) return;
+    dc.DrawBitmap(IconOnWhite(resource, bitmap_.GetWidth(), bitmap_.GetHeight()), x, y, false);
+}
+
+void CDIB::DrawIconStretchedOnWhite(wxDC& dc, int resource, int x, int y, int width, int height) {
+    if (!bitmap_.IsOk() || width <= 0 || height <= 0) return;
+    dc.DrawBitmap(IconOnWhite(resource, width, height), x, y, false);
 }

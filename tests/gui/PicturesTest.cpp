@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PicturesTestApp.h"
@@ -162,4 +163,58 @@ TEST_F(Pictures, UiFontTakesAnInstalledFaceAtTheDesktopHeight) {
     }
     // The out-of-range choice asks for face 0's stand-in.
     EXPECT_EQ(InstalledUiFace(7), InstalledUiFace(0));
+}
+
+TEST_F(Pictures, IconHolderDrawsTheIconOnWhiteAtTheAskedSize) {
+    CDIB none;
+    EXPECT_FALSE(none.CreateFromIcon(999));
+    EXPECT_EQ(none.GetWidth(), 0);
+
+    CDIB dib;
+    ASSERT_TRUE(dib.CreateFromIcon(406));
+    const int w = dib.GetWidth();
+    ASSERT_GT(w, 0);
+    EXPECT_EQ(dib.GetHeight(), w);
+
+    // On black: every pixel the icon leaves clear comes out white, the others as the icon's.
+    const auto drawn = [&](int size, bool stretched) {
+        wxBitmap target(size + 20, size + 20, 24);
+        {
+            wxMemoryDC dc(target);
+            dc.SetBackground(*wxBLACK_BRUSH);
+            dc.Clear();
+            EXPECT_EQ(dib.RealizePalette(dc), 0);
+            if (stretched)
+                dib.DrawIconStretchedOnWhite(dc, 406, 10, 10, size, size);
+            else
+                dib.DrawIconOnWhite(dc, 406, 10, 10);
+            none.DrawIconOnWhite(dc, 406, 0, 0);  // empty: nothing
+        }
+        return target.ConvertToImage();
+    };
+    for (const auto& [size, stretched] : {std::pair{w, false}, std::pair{3 * w, true}}) {
+        const wxImage image = drawn(size, stretched);
+        const wxImage icon = LoadIconImage(406, size);
+        ASSERT_TRUE(icon.HasAlpha());
+        int clear = 0, inked = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const int a = icon.GetAlpha(x, y);
+                const int r = image.GetRed(x + 10, y + 10);
+                if (a == 0) {
+                    ++clear;
+                    EXPECT_EQ(r, 255) << size << " at " << x << "," << y;
+                    EXPECT_EQ(image.GetBlue(x + 10, y + 10), 255);
+                } else if (a == 255) {
+                    ++inked;
+                    EXPECT_NEAR(r, icon.GetRed(x, y), 2) << size << " at " << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(clear, 0) << size;
+        EXPECT_GT(inked, 0) << size;
+        // Outside the square the target is untouched.
+        EXPECT_EQ(image.GetRed(5, 5), 0);
+        EXPECT_EQ(image.GetRed(size + 12, size + 12), 0);
+    }
 }
