@@ -199,6 +199,7 @@ std::string HistoryTempPath(std::string_view code, int period, int page, int slo
 bool ParseHistoryFiles(int period, const CStock* stock, int pages, int slot);
 
 // Reads a chart JSON body and stores its bars in the chart file of (period, code); prices in
-// hundredths for markets 13-15 and the indices 1001 and 1003. False when there is nothing to
-// store or the file cannot be written.
-bool StoreChartJson(int period, std::string_view code, int market, std::string_view body);
+// hundredths for markets 13-15 and the indices 1001 and 1003. kUnreadable when the body is not
+// JSON or holds no bars (the service answered, but not with a chart).
+enum class ChartJsonStore { kStored, kUnreadable, kNotWritten };
+ChartJsonStore StoreChartJson(int period, std::string_view code, int market, std::string_view body);

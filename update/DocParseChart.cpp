@@ -183,7 +183,10 @@ bool CDocParseChart::FetchChartJson(int period, CStock* stock) {
         return false;
     }
     if (Aborted()) return false;
-    return StoreChartJson(period, s.code, s.market, body_);
+    const ChartJsonStore stored = StoreChartJson(period, s.code, s.market, body_);
+    // An answer without a chart is the chart's error, not a silent stop of its updates.
+    if (stored == ChartJsonStore::kUnreadable) ApplyError(*stock, StockError::kChart);
+    return stored == ChartJsonStore::kStored;
 }
 
 int CDocParseChart::FetchFundamentals(const std::vector<CStock*>& stocks,
@@ -280,20 +283,21 @@ bool ParseHistoryFiles(int period, const CStock* stock, int pages, int slot) {
     return db.Commit();
 }
 
-bool StoreChartJson(int period, std::string_view code, int market, std::string_view body) {
+ChartJsonStore StoreChartJson(int period, std::string_view code, int market,
+                              std::string_view body) {
     const bool hundredths = IsWorldMarket(market) || code == "1001" || code == "1003";
     const std::vector<pageparse::ChartJsonBar> bars =
         pageparse::ParseChartJson(body, period, hundredths);
-    if (bars.empty()) return false;
+    if (bars.empty()) return ChartJsonStore::kUnreadable;
     std::string path;
-    if (!GetChartDbPath(period, code, path)) return false;
+    if (!GetChartDbPath(period, code, path)) return ChartJsonStore::kNotWritten;
     CChartDB db;
-    if (!db.Open(path) || !db.BeginTransaction()) return false;
+    if (!db.Open(path) || !db.BeginTransaction()) return ChartJsonStore::kNotWritten;
     for (const pageparse::ChartJsonBar& b : bars) {
         if (b.date.empty()) continue;
         if (!db.UpsertBar(b.date.c_str(), b.open, b.high, b.low, b.close, b.volume, b.close, 100)) {
-            return false;
+            return ChartJsonStore::kNotWritten;
         }
     }
-    return db.Commit();
+    return db.Commit() ? ChartJsonStore::kStored : ChartJsonStore::kNotWritten;
 }

@@ -1,9 +1,13 @@
 #include "update/HistoryPage.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <ctime>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
 
 #include "data/common/Helpers.h"
 #include "update/PageScan.h"
@@ -25,12 +29,6 @@ constexpr Needle kAdjustedClose("調整後終値");
 constexpr Needle kStockDate("HistoryContainer__tableHeader--small\">");
 constexpr Needle kIndexDate("DomesticIndexHistoryContainer__cell\">");
 constexpr Needle kUsDate("UsStocksHistoryContainer__cell\">");
-constexpr Needle kTimestampKey("\"timestamp\":[");
-constexpr Needle kOpenKey("\"open\":[");
-constexpr Needle kHighKey("\"high\":[");
-constexpr Needle kLowKey("\"low\":[");
-constexpr Needle kCloseKey("\"close\":[");
-constexpr Needle kVolumeKey("\"volume\":[");
 constexpr std::string_view kSplit = "分割";
 constexpr std::string_view kPerShare = "1株";
 
@@ -251,25 +249,80 @@ bool ReadNumber(std::string_view s, size_t from, size_t digits, int& out) {
 
 // ---- Chart JSON ----
 
-// The values of the array after key ("\"open\":["), at most limit of them; a value is its
-// text between the separators, blanks trimmed.
-std::vector<std::string_view> JsonArray(std::string_view body, const Needle& key, size_t limit) {
-    std::vector<std::string_view> values;
-    size_t p = FindText(body, 0, key);
-    if (p == kNoPos) return values;
-    while (p < body.size() && values.size() < limit) {
-        size_t end = p;
-        while (end < body.size() && body[end] != ',' && body[end] != ']') ++end;
-        size_t a = p, b = end;
-        while (a < b && IsCSpace(body[a])) ++a;
-        while (b > a && IsCSpace(body[b - 1])) --b;
-        if (end >= body.size()) break;                            // an array cut off
-        if (body[end] == ']' && a == b && values.empty()) break;  // "[]"
-        values.push_back(body.substr(a, b - a));
-        if (body[end] == ']') break;
-        p = end + 1;
+// The arrays of the chart JSON, read with a JSON parser (SAX, so that each number keeps its
+// text and is converted exactly as the pages' numbers are): the first array under each key of
+// kArrayKeys, anywhere in the document, as the texts of its values. A null reads "null", a
+// string, a boolean or a nested value reads empty. False when the body is not JSON.
+constexpr std::string_view kArrayKeys[] = {"timestamp", "open", "high", "low", "close", "volume"};
+constexpr size_t kArrays = std::size(kArrayKeys);
+using JsonArrays = std::array<std::vector<std::string>, kArrays>;
+
+class ChartArraysReader : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit ChartArraysReader(JsonArrays& arrays) : arrays_(arrays) {}
+
+    bool null() override { return Value("null"); }
+    bool boolean(bool) override { return Value({}); }
+    bool number_integer(number_integer_t v) override { return Value(std::to_string(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return Value(std::to_string(v)); }
+    bool number_float(number_float_t, const string_t& text) override { return Value(text); }
+    bool string(string_t&) override { return Value({}); }
+    bool binary(binary_t&) override { return Value({}); }
+    bool start_object(std::size_t) override { return Open(false); }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(true); }
+    bool end_array() override { return Close(); }
+    bool key(string_t& name) override {
+        key_ = name;
+        return true;
     }
-    return values;
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+private:
+    bool Value(std::string text) {
+        if (capturing_ != kArrays && depth_ == captureDepth_) {
+            arrays_[capturing_].push_back(std::move(text));
+        }
+        key_.clear();
+        return true;
+    }
+    bool Open(bool array) {
+        if (capturing_ != kArrays && depth_ == captureDepth_) {
+            arrays_[capturing_].emplace_back();  // a nested value counts as one, empty
+        } else if (array && capturing_ == kArrays) {
+            for (size_t i = 0; i < kArrays; ++i) {
+                if (key_ == kArrayKeys[i] && !seen_[i]) {
+                    seen_[i] = true;
+                    capturing_ = i;
+                    captureDepth_ = depth_ + 1;
+                    break;
+                }
+            }
+        }
+        key_.clear();
+        ++depth_;
+        return true;
+    }
+    bool Close() {
+        if (capturing_ != kArrays && depth_ == captureDepth_) capturing_ = kArrays;
+        --depth_;
+        return true;
+    }
+
+    JsonArrays& arrays_;
+    std::array<bool, kArrays> seen_{};
+    std::string key_;             // the key of the value that comes next, in an object
+    size_t capturing_ = kArrays;  // the array being read, or kArrays
+    size_t captureDepth_ = 0;
+    size_t depth_ = 0;
+};
+
+bool ReadChartArrays(std::string_view body, JsonArrays& arrays) {
+    ChartArraysReader reader(arrays);
+    return nlohmann::json::sax_parse(body.begin(), body.end(), &reader,
+                                     nlohmann::json::input_format_t::json, true, false);
 }
 
 // Days from 1970-01-01 of a civil date (proleptic Gregorian).
@@ -360,25 +413,23 @@ bool IsHistoryDateKey(std::string_view date, int period) {
 }
 
 std::vector<ChartJsonBar> ParseChartJson(std::string_view body, int period, bool hundredths) {
-    const auto stamps = JsonArray(body, kTimestampKey, body.size());
+    JsonArrays arrays;
+    if (!ReadChartArrays(body, arrays)) return {};
+    const std::vector<std::string>& stamps = arrays[0];
     const size_t n = stamps.size();
-    const auto opens = JsonArray(body, kOpenKey, n);
-    const auto highs = JsonArray(body, kHighKey, n);
-    const auto lows = JsonArray(body, kLowKey, n);
-    const auto closes = JsonArray(body, kCloseKey, n);
-    const auto volumes = JsonArray(body, kVolumeKey, n);
-    auto at = [](const std::vector<std::string_view>& v, size_t i) {
-        return i < v.size() ? v[i] : std::string_view{};
+    auto at = [&](size_t array, size_t i) {
+        const std::vector<std::string>& v = arrays[array];
+        return i < v.size() ? std::string_view(v[i]) : std::string_view{};
     };
     std::vector<ChartJsonBar> bars(n);
     for (size_t i = 0; i < n; ++i) {
         ChartJsonBar& b = bars[i];
         b.date = TimestampDate(stamps[i]);
-        b.open = JsonPrice(at(opens, i), hundredths);
-        b.high = JsonPrice(at(highs, i), hundredths);
-        b.low = JsonPrice(at(lows, i), hundredths);
-        b.close = JsonPrice(at(closes, i), hundredths);
-        const std::string_view v = at(volumes, i);
+        b.open = JsonPrice(at(1, i), hundredths);
+        b.high = JsonPrice(at(2, i), hundredths);
+        b.low = JsonPrice(at(3, i), hundredths);
+        b.close = JsonPrice(at(4, i), hundredths);
+        const std::string_view v = at(5, i);
         b.volume = v == "null" ? 0 : IntegerPart(v);
     }
     if (n >= 2 && Repeats(bars[n - 2], bars[n - 1], period)) {

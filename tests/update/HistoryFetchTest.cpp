@@ -17,6 +17,31 @@
 namespace fetchtest {
 namespace {
 
+// A JSON number, blanks around it allowed: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+bool IsJsonNumber(std::string_view t) {
+    size_t i = 0;
+    auto digits = [&] {
+        const size_t from = i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+        return i > from;
+    };
+    while (i < t.size() && t[i] == ' ') ++i;
+    if (i < t.size() && t[i] == '-') ++i;
+    if (i < t.size() && t[i] == '0') {
+        ++i;
+    } else if (!digits()) {
+        return false;
+    }
+    if (i < t.size() && t[i] == '.' && (++i, !digits())) return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (!digits()) return false;
+    }
+    while (i < t.size() && t[i] == ' ') ++i;
+    return i == t.size();
+}
+
 // The rows a table reader takes from one page: dates padded, split notices dropped, the
 // adjusted close giving divide and divrate, each table in its own units.
 TEST(HistoryTables, RowsDatesUnitsAndSplitNotices) {
@@ -143,10 +168,16 @@ TEST(HistoryTables, ValuesReadAsTheSharedNumberReadersReadThem) {
         EXPECT_EQ(us.Newest(0).volume, ParseIntegerPart64(text)) << text;
 
         if (text.find(',') != std::string::npos) continue;  // a comma ends a JSON value
+        // In the chart JSON only a JSON number is a value: any other text makes the answer
+        // unreadable, and it gives no bar.
         const std::string json =
             "{\"timestamp\":[1704758400],\"open\":[" + text + "],\"volume\":[" + text + "]}";
         for (bool hundredths : {false, true}) {
             const auto bars = pageparse::ParseChartJson(json, 1, hundredths);
+            if (!text.empty() && !IsJsonNumber(text)) {  // "[]" is an array without values
+                EXPECT_TRUE(bars.empty()) << "[" << text << "]";
+                continue;
+            }
             ASSERT_EQ(bars.size(), 1u) << text;
             const std::string trimmed = text == " 7" ? "7" : text;  // the array trims blanks
             EXPECT_EQ(bars[0].open, trimmed.empty() ? 0
@@ -348,6 +379,12 @@ TEST(ChartJson, WeeklyBarsFoldWithinSixDaysAndANullCloseReadsZero) {
 }
 
 TEST_F(HistoryFetchTest, AWorldIndexReadsItsChartJson) {
+    // The chart files of the data folder, so that a fetch is judged by what it stored.
+    const auto RemoveChartFiles = [] {
+        std::string path;
+        ASSERT_TRUE(GetChartDbPath(kChartWeekly, "1050", path));
+        std::filesystem::remove(path);
+    };
     CStock& s = AddStock("1050", 15);
     auto chart = Make<CDocParseChart>(3, &calendar_);
     calendar_.Set(2024, 2, 10);
@@ -368,6 +405,34 @@ TEST_F(HistoryFetchTest, AWorldIndexReadsItsChartJson) {
     fetch_->hook = [](const std::string&) -> std::optional<std::string> { return std::string(); };
     EXPECT_FALSE(chart->FetchHistory(2, &s, false));
     EXPECT_EQ(s.errorCode, StockError::kNetwork);
+
+    // The same answer spaced and broken into lines is read the same.
+    std::string spaced = Fixture("chart_dji_weekly.json");
+    spaced = ReplaceAll(ReplaceAll(ReplaceAll(spaced, "\":", "\" : "), ",", ",\n  "), "[", "[ ");
+    fetch_->hook = [&](const std::string&) -> std::optional<std::string> { return spaced; };
+    RemoveChartFiles();
+    EXPECT_TRUE(chart->FetchHistory(2, &s, false));
+    ASSERT_TRUE(ReadBar(kChartWeekly, "1050", "2024/01/01", close));
+    EXPECT_EQ(close, 3746611);
+    EXPECT_EQ(CountBars(kChartWeekly, "1050"), 2);
+    // An answer that is not a chart, or not whole, is the chart's error and stores nothing.
+    const struct {
+        const char* name;
+        std::string body;
+    } unreadable[] = {
+        {"empty object", "{}"},
+        {"no bars", "{\"chart\":{\"result\":[{\"timestamp\":[]}]}}"},
+        {"cut", Fixture("chart_dji_weekly.json").substr(0, 200)},
+        {"an error page", "<html>503</html>"},
+    };
+    for (const auto& c : unreadable) {
+        SCOPED_TRACE(c.name);
+        RemoveChartFiles();
+        fetch_->hook = [&](const std::string&) -> std::optional<std::string> { return c.body; };
+        EXPECT_FALSE(chart->FetchHistory(2, &s, false));
+        EXPECT_EQ(s.errorCode, StockError::kChart);
+        EXPECT_EQ(CountBars(kChartWeekly, "1050"), 0);
+    }
 }
 
 TEST(CalendarDate, EmptyMeansTodaySetAndClearFromAnyThread) {
