@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "setup/core/Setup.h"
+#include "support/TestEnv.h"
 
 namespace setuptest {
 
@@ -77,5 +78,25 @@ public:
     std::string proposedFolder;
     bool proposedStartMenu = false, proposedDesktop = false;
 };
+
+// The INF of the small dist that WriteDist makes.
+inline std::string DistInf() {
+    return "[Install]\nTitle=ミレル\nVersion=1010\nFolder=MIREL\n1=mirel\n2=MARKET.CSV\n"
+           "3=SLIST.DAT\n4=fee\\SBI証券.fee\n5=resources/images/101.svg\n"
+           "[Reg]\n1=HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\"
+           "App Paths\\mirel\n";
+}
+
+// A dist folder as the build makes one, small: setup, its INF, the program and a few
+// shipped files. folder ends in '/'.
+inline void WriteDist(const std::string& folder) {
+    testenv::WriteFileBytes(folder + "setup", "setup program");
+    testenv::WriteFileBytes(folder + "setup.inf", DistInf());
+    testenv::WriteFileBytes(folder + "mirel", "the program");
+    testenv::WriteFileBytes(folder + "MARKET.CSV", "shipped market");
+    testenv::WriteFileBytes(folder + "SLIST.DAT", "shipped list");
+    testenv::WriteFileBytes(folder + "fee/SBI証券.fee", "fee plan");
+    testenv::WriteFileBytes(folder + "resources/images/101.svg", "<svg/>");
+}
 
 }  // namespace setuptest

@@ -30,24 +30,13 @@ protected:
         dist_ = setup::ResolvePath(home_.Path("dist"), true);
         home = setup::ResolvePath(home_.Path("home"), true);
         installed = home + ".local/opt/MIREL/";
-        WriteFileBytes(dist_ + "setup", "setup program");
-        WriteInf(kInfShipped());
-        WriteFileBytes(dist_ + "mirel", "the program");
-        WriteFileBytes(dist_ + "MARKET.CSV", "shipped market");
-        WriteFileBytes(dist_ + "SLIST.DAT", "shipped list");
-        WriteFileBytes(dist_ + "fee/SBI証券.fee", "fee plan");
-        WriteFileBytes(dist_ + "resources/images/101.svg", "<svg/>");
+        setuptest::WriteDist(dist_);
         fs::create_directories(home + "Desktop");
         plat::SetClockForTest(&clock_);
     }
     ~SetupTest() override { plat::SetClockForTest(nullptr); }
 
-    static std::string kInfShipped() {
-        return "[Install]\nTitle=ミレル\nVersion=1010\nFolder=MIREL\n1=mirel\n2=MARKET.CSV\n"
-               "3=SLIST.DAT\n4=fee\\SBI証券.fee\n5=resources/images/101.svg\n"
-               "[Reg]\n1=HKEY_LOCAL_MACHINE\\" +
-               kAppPath + "\n";
-    }
+    static std::string kInfShipped() { return setuptest::DistInf(); }
     void WriteInf(const std::string& text) { WriteFileBytes(dist_ + "setup.inf", text); }
 
     // One run of setup from path with the command line, as the program runs it.

@@ -1,0 +1,35 @@
+# Gathers build/dist: setup, its INF, the program and every file the INF's Install section
+# names, from the source tree's resources/ (or the tree itself for a path in resources/). Run by the dist target:
+#   cmake -DSOURCE=<checkout> -DDIST=<folder> -DSETUP=<setup> -DPROGRAM=<mirel> -P Dist.cmake
+file(REMOVE_RECURSE "${DIST}")
+file(MAKE_DIRECTORY "${DIST}")
+file(COPY "${SETUP}" "${PROGRAM}" "${SOURCE}/setup/setup.inf" DESTINATION "${DIST}")
+
+file(STRINGS "${SOURCE}/setup/setup.inf" lines ENCODING UTF-8)
+set(section "")
+foreach(line IN LISTS lines)
+  string(STRIP "${line}" line)
+  if(line MATCHES "^\\[(.*)\\]$")
+    string(TOLOWER "${CMAKE_MATCH_1}" section)
+  elseif(section STREQUAL "install" AND line MATCHES "^[0-9]+=(.*)$")
+    # "source[,target]": the source, with '\' as the separator.
+    string(REGEX REPLACE ",.*$" "" source "${CMAKE_MATCH_1}")
+    string(STRIP "${source}" source)
+    string(REPLACE "\\" "/" source "${source}")
+    get_filename_component(program "${PROGRAM}" NAME)
+    if(source STREQUAL program)
+      continue()
+    endif()
+    # Shipped files lie in resources/; a path that names resources/ itself is the tree's.
+    if(source MATCHES "^resources/")
+      set(from "${SOURCE}/${source}")
+    else()
+      set(from "${SOURCE}/resources/${source}")
+    endif()
+    if(NOT EXISTS "${from}")
+      message(FATAL_ERROR "setup.inf names ${source}, which the source tree does not hold")
+    endif()
+    get_filename_component(folder "${source}" DIRECTORY)
+    file(COPY "${from}" DESTINATION "${DIST}/${folder}")
+  endif()
+endforeach()
