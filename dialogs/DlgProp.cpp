@@ -131,7 +131,6 @@ wxButton* CDlgProp::Button(wxWindow* parent, int id, const char* text) {
 wxSizer* CDlgProp::DateField(wxWindow* parent, int editId, int spinId, int min, int max,
                              int width96, const char* unit) {
     wxBoxSizer* row = tradekit::SpinEdit(parent, editId, spinId, min, max, width96);
-    spinEdits_[spinId] = editId;
     row->Add(Label(parent, unit), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, Dip96(3));
     return row;
 }
@@ -297,16 +296,7 @@ void CDlgProp::CopyFromControls() {
 }
 
 void CDlgProp::CopyToControls() {
-    const CDialogFields& fields = model_->Fields();
-    windows_.ToControls(fields);
-    // A date part's spin steps from what its field now shows, and follows its enable state.
-    for (auto& [spinId, editId] : spinEdits_) {
-        auto* spin = wxDynamicCast(FindWindow(spinId), wxSpinButton);
-        if (spin == nullptr) continue;
-        const std::optional<int> value = FieldInteger(fields.Text(editId));
-        if (value && *value >= spin->GetMin() && *value <= spin->GetMax()) spin->SetValue(*value);
-        spin->Enable(fields.IsEnabled(editId));
-    }
+    windows_.ToControls(model_->Fields());
 }
 
 void CDlgProp::ShowGroups() {
@@ -324,10 +314,38 @@ void CDlgProp::ShowGroups() {
         commonButtons_->Show(common);
         changed = true;
     }
-    if (changed) {
-        Layout();
-        Fit();
+    if (changed) FitToPage();
+}
+
+bool CDlgProp::Show(bool show) {
+    const bool changed = CDlgMeiryo::Show(show);
+    if (show) FitToPage();
+    return changed;
+}
+
+void CDlgProp::FitToPage() {
+    FitNow();
+    // Edits of a page never shown before learn their height once GTK has styled them.
+    CallAfter([this] {
+        if (IsShown()) FitNow();
+    });
+}
+
+void CDlgProp::FitNow() {
+    // The bounds of the page shown before (an empty one is a small frame) must not hold the
+    // window: the size hints start again from what the page now needs.
+    SetMinSize(wxDefaultSize);
+    SetMaxSize(wxDefaultSize);
+    std::vector<wxWindow*> stack{this};
+    while (!stack.empty()) {
+        wxWindow* window = stack.back();
+        stack.pop_back();
+        window->InvalidateBestSize();
+        for (wxWindow* child : window->GetChildren())
+            if (!child->IsTopLevel()) stack.push_back(child);
     }
+    GetSizer()->SetSizeHints(this);
+    Layout();
 }
 
 void CDlgProp::Run(void (CPropModel::*handler)()) {

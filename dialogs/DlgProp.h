@@ -26,6 +26,9 @@ public:
     CDlgProp(CQuoDoc& doc, CRegData& settings, wxWindow* parent);
     ~CDlgProp() override;
 
+    // Showing the window sizes it to the page it shows (GTK knows the controls' sizes only once
+    // they are shown).
+    bool Show(bool show = true) override;
     // A different row is shown; the same one again does nothing; null shows the empty page.
     void SetItem(CQuote* row);
     // Shows the current row again (its record may have changed): the model's Refresh.
@@ -63,6 +66,9 @@ private:
     wxButton* Button(wxWindow* parent, int id, const char* text);
     // The pages' groups shown as the model says, at one size.
     void ShowGroups();
+    // Sizes the window to the groups shown.
+    void FitToPage();
+    void FitNow();
     // Runs a handler of the model between the copies.
     void Run(void (CPropModel::*handler)());
     void OnChoice(wxCommandEvent& event);
@@ -76,5 +82,4 @@ private:
     std::map<prop::Group, wxWindow*> groups_;
     wxWindow* commonButtons_ = nullptr;  // the common group's buttons, beside "キャンセル"
     CFieldWindows windows_{this};
-    std::map<int, int> spinEdits_;  // spin id -> its field
 };

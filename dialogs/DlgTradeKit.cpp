@@ -3,6 +3,29 @@
 #include "data/common/MessageBox.h"
 #include "dialogs/DlgBase.h"
 
+namespace {
+
+// Ties an edit to the up-down control beside it (tradekit::SpinEdit).
+struct SpinPartner : wxClientData {
+    explicit SpinPartner(wxSpinButton* s) : spin(s) {}
+    wxSpinButton* spin;
+};
+
+wxSpinButton* PartnerSpin(wxWindow* edit) {
+    auto* partner = edit != nullptr ? dynamic_cast<SpinPartner*>(edit->GetClientObject()) : nullptr;
+    return partner != nullptr ? partner->spin : nullptr;
+}
+
+// The arrows step from the number the field shows; a field without one keeps the last.
+void FollowField(wxTextCtrl* edit) {
+    wxSpinButton* spin = PartnerSpin(edit);
+    if (spin == nullptr) return;
+    const std::optional<int> value = FieldInteger(edit->GetValue().utf8_string());
+    if (value && *value >= spin->GetMin() && *value <= spin->GetMax()) spin->SetValue(*value);
+}
+
+}  // namespace
+
 void CFieldWindows::ToControls(const CDialogFields& fields) {
     for (int id : fields.EntryIds()) {
         const int revision = fields.Revision(id);
@@ -21,6 +44,7 @@ void CFieldWindows::ToControls(const CDialogFields& fields) {
         wxWindow* window = owner_->FindWindow(id);
         if (auto* edit = dynamic_cast<wxTextCtrl*>(window)) {
             if (edit->GetValue() != text) edit->ChangeValue(text);
+            FollowField(edit);
         } else if (window != nullptr && !dynamic_cast<wxItemContainer*>(window)) {
             // A label's "(&Y)" is its mnemonic; any other text (a name, an amount) is shown
             // as it is, '&' included.
@@ -43,7 +67,10 @@ void CFieldWindows::ToControls(const CDialogFields& fields) {
         }
     }
     for (int id : fields.EnableIds()) {
-        if (wxWindow* window = owner_->FindWindow(id)) window->Enable(fields.IsEnabled(id));
+        wxWindow* window = owner_->FindWindow(id);
+        if (window == nullptr) continue;
+        window->Enable(fields.IsEnabled(id));
+        if (wxSpinButton* spin = PartnerSpin(window)) spin->Enable(fields.IsEnabled(id));
     }
 }
 
@@ -92,14 +119,13 @@ wxBoxSizer* SpinEdit(wxWindow* parent, int editId, int spinId, int lo, int hi, i
     auto* spin = new wxSpinButton(parent, spinId, wxDefaultPosition, wxDefaultSize,
                                   wxSP_VERTICAL | wxSP_ARROW_KEYS);
     spin->SetRange(lo, hi);
+    edit->SetClientObject(new SpinPartner(spin));
     // The arrows step from what the field shows; the field's change event follows the step.
     spin->Bind(wxEVT_SPIN, [edit](wxSpinEvent& event) {
         edit->SetValue(wxString::Format(wxS("%d"), event.GetPosition()));
     });
-    edit->Bind(wxEVT_TEXT, [edit, spin](wxCommandEvent& event) {
-        long value = 0;
-        if (edit->GetValue().ToLong(&value) && value >= spin->GetMin() && value <= spin->GetMax())
-            spin->SetValue(static_cast<int>(value));
+    edit->Bind(wxEVT_TEXT, [edit](wxCommandEvent& event) {
+        FollowField(edit);
         event.Skip();
     });
     auto* row = new wxBoxSizer(wxHORIZONTAL);

@@ -3,7 +3,8 @@
 // controls those dialogs share (labelled edits, lists, date fields with spins, the stock
 // finder's result list).
 //
-// Contract: ToControls sets texts without sending change events (ChangeValue), selects list
+// Contract: ToControls sets texts without sending change events (ChangeValue), moves the spin of
+// a SpinEdit field to the number its text now shows and enables it with the field, selects list
 // entries, refills a list only when the model's entries changed, and enables or disables every
 // id the model names; FromControls copies only the edits' texts: lists and check boxes reach
 // the model through their handlers. Controls are found by id under the owner window.

@@ -13,6 +13,7 @@
 #include "doc/AppFlags.h"
 #include "doc/CommandIds.h"
 #include "doc/QuoDoc.h"
+#include "gui/ContextMenu.h"
 #include "gui/UiFont.h"
 #include "views/ListDrag.h"
 #include "views/ListImages.h"
@@ -489,11 +490,11 @@ void CWinListView::OnBodyKey(wxKeyEvent& event) {
             }
             break;
         case WXK_MENU:
-            ShowContextMenu(wxGetMousePosition());
+            ShowContextMenuAtFocus();
             return;
         case WXK_F10:
             if (shift) {
-                ShowContextMenu(wxGetMousePosition());
+                ShowContextMenuAtFocus();
                 return;
             }
             break;
@@ -536,6 +537,8 @@ void CWinListView::OnBodyMouse(wxMouseEvent& event) {
         Body()->Refresh(false);
         FocusMoved(old);
         if (type == wxEVT_LEFT_DOWN && Body()->HasCapture() == false) Body()->CaptureMouse();
+        // wxGTK raises the context-menu event from a right press that was skipped.
+        if (type == wxEVT_RIGHT_DOWN) event.Skip();
         return;
     }
     if (type == wxEVT_MOTION) {
@@ -588,31 +591,26 @@ void CWinListView::OnBodyFocus(bool) {
 
 void CWinListView::OnBodyContextMenu(wxContextMenuEvent& event) {
     const wxPoint at = event.GetPosition();
-    ShowContextMenu(at == wxDefaultPosition ? wxGetMousePosition() : at);
+    if (at == wxDefaultPosition) {
+        ShowContextMenuAtFocus();
+        return;
+    }
+    ShowContextMenu(Body()->ScreenToClient(at));
 }
 
-void CWinListView::ShowContextMenu(const wxPoint& screen) {
-    using namespace cmd;
-    const auto W = [](const char* s) { return wxString::FromUTF8(s); };
-    wxMenu menu;
-    menu.Append(cmd::MenuItemId(kUpdateSelected), W("選択銘柄の更新(&R)\tEnter"));
-    menu.AppendSeparator();
-    menu.Append(cmd::MenuItemId(kWatchAdd), W("選択銘柄の注目追加(&A)"));
-    menu.Append(cmd::MenuItemId(kWatchRemove), W("選択銘柄の注目削除(&D)"));
-    menu.AppendSeparator();
-    menu.Append(cmd::MenuItemId(kFusenRed), W("ふせん赤(&1)"));
-    menu.Append(cmd::MenuItemId(kFusenGreen), W("ふせん緑(&2)"));
-    menu.Append(cmd::MenuItemId(kFusenBlue), W("ふせん青(&3)"));
-    menu.Append(cmd::MenuItemId(kFusenNone), W("ふせんなし(&0)"));
-    menu.AppendSeparator();
-    menu.Append(cmd::MenuItemId(kCopyList), W("リストコピー(&C)\tCtrl+C"));
-    menu.Append(cmd::MenuItemId(kCopyAll), W("全リストコピー(&T)"));
-    menu.Append(cmd::MenuItemId(kCopySelected), W("選択銘柄のコピー(&S)"));
-    menu.AppendCheckItem(cmd::MenuItemId(kCopyHtml), W("HTML形式でコピー(&H)"));
-    menu.AppendSeparator();
-    menu.Append(cmd::MenuItemId(kProperties), W("プロパティの設定(&P)\tAlt+Enter"));
-    // The menu's commands rise from the body to the main frame, which runs them.
-    Body()->PopupMenu(&menu, Body()->ScreenToClient(screen));
+void CWinListView::ShowContextMenuAtFocus() {
+    // From the keyboard: below the focused row's text, or at the top of an empty list.
+    wxPoint at(FromDIP(8), FromDIP(8));
+    const int focus = model_.FocusedRow();
+    if (focus >= 0) {
+        EnsureVisible(focus);
+        at = wxPoint(FromDIP(16), (focus - TopRow() + 1) * RowHeight());
+    }
+    ShowContextMenu(at);
+}
+
+void CWinListView::ShowContextMenu(const wxPoint& client) {
+    RunContextMenu(Body(), 203, client);
 }
 
 // ---- Copies ----

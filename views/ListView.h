@@ -145,7 +145,9 @@ private:
     void MoveTo(int row, bool shift, bool ctrl);
     void FocusMoved(int oldFocus);
     void NotifyFocus();
-    void ShowContextMenu(const wxPoint& screen);
+    // Menu 203 at a body point; from the keyboard below the focused row.
+    void ShowContextMenu(const wxPoint& client);
+    void ShowContextMenuAtFocus();
     bool PutOnClipboard(const std::string& text);
     int ColumnFitWidth(int position) const;
 

@@ -18,6 +18,7 @@
 #include "data/lists/Quote.h"
 #include "doc/AppFlags.h"
 #include "doc/QuoDoc.h"
+#include "gui/ContextMenu.h"
 #include "gui/DragData.h"
 #include "gui/ImageCache.h"
 #include "gui/UiFont.h"
@@ -555,19 +556,7 @@ void CWinTreeView::OnContextMenu(wxContextMenuEvent& event) {
 }
 
 void CWinTreeView::ShowContextMenu(const wxPoint& client) {
-    wxMenu menu;
-    menu.Append(cmd::MenuItemId(cmd::kFolderCreate), wxString::FromUTF8("フォルダの作成(&M)"));
-    menu.Append(cmd::MenuItemId(cmd::kFolderDelete), wxString::FromUTF8("フォルダの削除(&R)"));
-    menu.Append(cmd::MenuItemId(cmd::kFolderRename),
-                wxString::FromUTF8("フォルダ名の変更(&N)\tF2"));
-    const int item = GetPopupMenuSelectionFromUser(menu, client);
-    if (item == wxID_NONE) return;
-    const int id = item + cmd::kMenuIdOffset;
-    if (wxWindow* top = wxGetTopLevelParent(this)) {
-        wxCommandEvent command(wxEVT_MENU, id);
-        command.SetEventObject(top);
-        wxPostEvent(top->GetEventHandler(), command);
-    }
+    RunContextMenu(this, 205, client);
 }
 
 void CWinTreeView::SendCommand(int id) {

@@ -158,3 +158,41 @@ TEST_F(Properties, WatchAddCommandAddsAnEntryWithItsTargets) {
     EXPECT_EQ(other->alarm.UpperTarget(), 1500);
     EXPECT_EQ(other->memo, "メモ");
 }
+
+// Alt+Enter on an empty folder shows only the window's frame; Esc; Alt+Enter on a row must show
+// the whole stock page, however small the window was before.
+TEST_F(Properties, TheWindowFitsTheShownPageEveryTimeItIsShown) {
+    doc_->TreeView()->SelectFolder(7, 0);  // the empty account history
+    Pump(100);
+    ASSERT_EQ(doc_->ListView()->GetCurrentItem(), nullptr);
+    SendCommand(harness_.Frame(), cmd::kProperties);
+    Pump(100);
+    ASSERT_TRUE(prop_->IsShown());
+    EXPECT_EQ(prop_->Model().Page(), prop::Page::kNone);
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    prop_->ProcessWindowEvent(escape);
+    Pump(100);
+    ASSERT_FALSE(prop_->IsShown());
+
+    doc_->TreeView()->SelectFolder(0, 0);
+    Pump(100);
+    std::vector<CQuote*> rows;
+    doc_->WatchList().GetRows(0, rows);
+    list_->SelectItem(rows[0]);
+    SendCommand(harness_.Frame(), cmd::kProperties);
+    Pump(200);
+    ASSERT_TRUE(prop_->IsShown());
+    ASSERT_EQ(prop_->Model().Page(), prop::Page::kStock);
+    const wxSize needed = prop_->GetSizer()->CalcMin();
+    const wxSize client = prop_->GetClientSize();
+    EXPECT_GE(client.y, needed.y);
+    EXPECT_GE(client.x, needed.x);
+    // The last rows of the page lie inside the window.
+    for (int id : {prop::kStockMemo, prop::kBasePrice}) {
+        wxWindow* field = prop_->FindWindow(id);
+        ASSERT_NE(field, nullptr) << id;
+        const wxRect inWindow(prop_->ScreenToClient(field->GetScreenPosition()), field->GetSize());
+        EXPECT_LE(inWindow.GetBottom(), client.y) << id;
+    }
+}

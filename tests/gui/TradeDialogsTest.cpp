@@ -8,6 +8,8 @@
 #include <string>
 
 #include <wx/choice.h>
+#include <wx/spinbutt.h>
+#include <wx/uiaction.h>
 
 #include "AppHarness.h"
 #include "PicturesTestApp.h"
@@ -86,6 +88,48 @@ void Choose(wxDialog* dialog, int id, int index) {
 std::string Label(wxDialog* dialog, int id) {
     wxWindow* window = dialog->FindWindow(id);
     return window != nullptr ? window->GetLabel().utf8_string() : "<missing>";
+}
+
+// A date part as its arrows leave it: the text after a real click on "−", then after one on
+// "+". GTK 3 lays the two side by side ("−" left); elsewhere they stand one above the other.
+struct ArrowSteps {
+    std::string before, afterDown, afterUp;
+};
+ArrowSteps ClickArrows(wxDialog* dialog, int editId, int spinId) {
+    auto* edit = wxDynamicCast(dialog->FindWindow(editId), wxTextCtrl);
+    auto* spin = wxDynamicCast(dialog->FindWindow(spinId), wxSpinButton);
+    ArrowSteps steps;
+    if (edit == nullptr || spin == nullptr) return {"<missing>", "", ""};
+    steps.before = edit->GetValue().utf8_string();
+    const wxRect rect = spin->GetScreenRect();
+    wxUIActionSimulator mouse;
+    const bool sideBySide = rect.width > rect.height;
+    for (const bool up : {false, true}) {
+        const wxPoint at =
+            sideBySide ? wxPoint(rect.x + rect.width * (up ? 3 : 1) / 4, rect.y + rect.height / 2)
+                       : wxPoint(rect.x + rect.width / 2, rect.y + rect.height * (up ? 1 : 3) / 4);
+        mouse.MouseMove(at);
+        guitest::Pump(30);
+        mouse.MouseClick();
+        guitest::Pump(80);
+        (up ? steps.afterUp : steps.afterDown) = edit->GetValue().utf8_string();
+    }
+    return steps;
+}
+
+// Each date part's arrows step from the number shown: "−" then "+" come back to it.
+void ExpectArrowsStepFromTheDateShown(wxDialog* dialog, std::initializer_list<int> editSpinPairs) {
+    const std::vector<int> ids(editSpinPairs);
+    for (size_t i = 0; i + 1 < ids.size(); i += 2) {
+        auto* spin = wxDynamicCast(dialog->FindWindow(ids[i + 1]), wxSpinButton);
+        ASSERT_NE(spin, nullptr) << ids[i + 1];
+        const ArrowSteps steps = ClickArrows(dialog, ids[i], ids[i + 1]);
+        const int shown = std::stoi(steps.before);
+        const int down = std::max(shown - 1, spin->GetMin());
+        EXPECT_EQ(steps.afterDown, std::to_string(down)) << ids[i] << " from " << shown;
+        EXPECT_EQ(steps.afterUp, std::to_string(std::min(down + 1, spin->GetMax())))
+            << ids[i] << " from " << shown;
+    }
 }
 
 }  // namespace
@@ -212,4 +256,39 @@ TEST(TradeDialogs, TheHistoryDialogRefusesADepositBelowZeroThenAddsIt) {
     ASSERT_EQ(doc.History().Rows().size(), 1u);
     EXPECT_EQ(doc.History().Rows().front()->kind, HistKind::kDeposit);
     EXPECT_EQ(doc.History().Rows().front()->amount, 5000);
+}
+
+TEST(TradeDialogs, EveryDateArrowStepsFromTheDateShown) {
+    AppHarness harness;
+    ASSERT_TRUE(harness.Start());
+    CQuoDoc& doc = *harness.App().Document();
+    CStock* stock = PricedStock(doc);
+    ASSERT_NE(stock, nullptr);
+    doc.TreeView()->SelectFolder(0, 0);  // the position dialog, not the settlement
+    Pump(100);
+    bool opened = false;
+    OnNextModal([&](wxDialog* dialog) {
+        opened = true;
+        dialog->Raise();
+        Pump(100);
+        ExpectArrowsStepFromTheDateShown(dialog, {1170, 1139, 1171, 1140, 1172, 1141,  // buy
+                                                  1175, 1178, 1176, 1179, 1177, 1180});
+        Press(dialog, 1003);
+    });
+    SendCommand(harness.Frame(), kFolioAdd);
+    Pump(50);
+    ASSERT_TRUE(opened);
+
+    ShownPosition(doc, *stock);
+    opened = false;
+    OnNextModal([&](wxDialog* dialog) {
+        opened = true;
+        dialog->Raise();
+        Pump(100);
+        ExpectArrowsStepFromTheDateShown(dialog, {1170, 1139, 1171, 1140, 1172, 1141});
+        Press(dialog, wxID_CANCEL);
+    });
+    SendCommand(harness.Frame(), kFolioAdd);
+    Pump(50);
+    ASSERT_TRUE(opened);
 }
