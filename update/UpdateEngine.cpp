@@ -77,14 +77,7 @@ bool ChartViewSnapshot::NeedChartDownload(int period, const CStock& stock) const
         if (std::none_of(paneKinds, paneKinds + panes, [period](int k) { return k == period; }))
             return false;
     }
-    switch (periodModes[period - 1]) {
-        case 2:
-            return true;
-        case 1:
-            return CountChartDbRows(std::min(period, 3), stock.code.c_str()) < 5;
-        default:
-            return false;
-    }
+    return ChartDownloadWanted(periodModes[period - 1], period, stock.code.c_str());
 }
 
 // ---- Sleeper ----

@@ -18,8 +18,8 @@
 //   lock, which debug builds assert.
 // - An update worker reads its page into a CStockQuote (data/stock/StockQuote.h) without any lock,
 //   applies it with ApplyQuote under the exclusive lock (with CheckAlarm and Recalc), builds the
-//   quote record there (BuildQuoteRecord, data/stock/QuoteRecord.h) and writes it to the quote store
-//   after releasing the lock (WriteQuoteRecord).
+//   quote record there (BuildQuoteRecord, data/stock/QuoteRecord.h) and writes it to the quote
+//   store after releasing the lock (WriteQuoteRecord).
 // - GetColumnText returns a pointer into the record: it is read only while the reader holds the
 //   shared lock (a paint, a sort) and copied out to keep it past the lock.
 // - The flags word and the notification signal word are atomic: any thread may flip their bits
@@ -87,6 +87,18 @@ constexpr int kFormat = 10;
 // True for ordinary stock codes: "1300" to "9Y9Y" inclusive, byte by byte, exactly four
 // characters long.
 bool IsEquityCode(std::string_view code);
+// The two indices whose charts load like an ordinary stock's and show their prices in
+// hundredths: "1001" and "1003".
+inline bool IsIndexCode1001(std::string_view code) {
+    return code == "1001";
+}
+inline bool IsIndexCode1003(std::string_view code) {
+    return code == "1003";
+}
+
+// The stock's own event file in the data folder in use (event/e<code>.csv); empty for a code
+// that is not safe for a path or without a data folder.
+std::string StockEventFilePath(std::string_view code);
 
 // The long-term statistics of a stock, computed by the chart engine for the stock shown in a
 // pane; CStock::FormatRatios turns them into texts.
@@ -351,6 +363,8 @@ public:
     int report[5] = {};
     int reportMonthly[7][12] = {};
     int reportTail[15] = {};
+    // The month (1-12) of the newest monthly sales report read for the stock; 0 none.
+    int latestReportMonth = 0;
 
     std::string displayName;  // code, a blank and the name
     std::string name;

@@ -41,6 +41,10 @@ plat::LocalTime ToLocalTime(std::filesystem::file_time_type t) {
 
 }  // namespace
 
+std::string StockEventFilePath(std::string_view code) {
+    return StockFilePath(TheDataFolder().FilePath("event"), std::string(code), 'e', ".csv");
+}
+
 std::string CStock::GetujiFilePath() const {
     std::string folder;
     // A configured folder of monthly reports replaces the data folder's own.

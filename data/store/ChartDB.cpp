@@ -351,6 +351,19 @@ bool ChartDbExists(int period, const char* code) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
+bool ChartDownloadWanted(int mode, int period, const char* code) {
+    if (!code || period < 1 || period > 4) return false;
+    const int file = period == kChartYearly ? kChartMonthly : period;
+    switch (mode) {
+        case kChartAlwaysDownload:
+            return true;
+        case kChartDownloadWhenThin:
+            return !ChartDbExists(file, code) || CountChartDbRows(file, code) < kChartThinRows;
+        default:
+            return false;
+    }
+}
+
 int CountChartDbRows(int period, const char* code) {
     std::string path;
     if (!code || !GetChartDbPath(period, std::string_view(code), path)) return 0;

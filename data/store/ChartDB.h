@@ -47,6 +47,19 @@ bool ChartDbExists(int period, const char* code);
 // damaged file is moved aside first and counts as an empty one.
 int CountChartDbRows(int period, const char* code);
 
+// Download modes of a chart period (DailyMode, WeeklyMode, MonthlyMode of Option\Chart).
+constexpr int kChartNeverDownload = 0;
+constexpr int kChartDownloadWhenThin = 1;
+constexpr int kChartAlwaysDownload = 2;
+// A chart file with fewer rows than this is fetched again under kChartDownloadWhenThin.
+constexpr int kChartThinRows = 5;
+
+// The download rule of a chart period (1-4; the yearly period reads the monthly file, the
+// charts drawing none of their own): whether its history should be fetched under the mode.
+// The rule asks whether the file exists before it counts, since a count creates a missing
+// file. False for a null code or another period.
+bool ChartDownloadWanted(int mode, int period, const char* code);
+
 class CChartDB {
 public:
     CChartDB() = default;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/stock/ChangeIcon.h"
 #include "doc/CalendarDateHolder.h"
 
 class CKabuEvent;
@@ -45,10 +46,8 @@ struct StockTexts {
 };
 StockTexts TextsOf(const CStock& stock, int colorSet);
 
-// The change icon: 2 unchanged (3 no trade of an ordinary stock), 4-10 rising and 11-17
-// falling by the ratio in 1/10 000; a rise or fall moves 14 on under a colour set other than 0.
-int ChangeIconPosition(int change, int changeRatio, int volume, std::string_view code,
-                       int colorSet);
+// The change icon's cache position (data/stock/ChangeIcon.h).
+using ::ChangeIconPosition;
 
 // The signal grade 0-6 as the form names it ("－" .. "除外"); empty outside.
 const char* SignalGradeText(int grade);

@@ -84,7 +84,7 @@ void SetReadFailureForTest(bool fail) {
 }
 
 std::string EventFilePath(std::string_view code) {
-    return PathIn("event", 'e', code, ".csv");
+    return StockEventFilePath(code);
 }
 
 std::string MemoFilePath(std::string_view code) {
