@@ -31,6 +31,7 @@
 #include "app/Splash.h"
 #include "app/ToolBar.h"
 #include "app/VelmarApp.h"
+#include "chart/KitPreview.h"
 #include "data/lists/DocFolio.h"
 #include "data/lists/DocHist.h"
 #include "data/lists/Quote.h"
@@ -644,6 +645,7 @@ int main(int argc, char** argv) {
             Capture(&frame, "toolbar-left");
         });
     ShootUpdate();
+    WithProgram(nullptr, [](CVelmarApp&, CMainFrame&) { Save(RenderChartKit(), "chart-kit"); });
 
     for (const std::string& state : ListPreviewStates()) {
         WithProgram(nullptr, [state](CVelmarApp& app, CMainFrame&) {

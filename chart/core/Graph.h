@@ -18,6 +18,7 @@
 // never while drawing.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -108,6 +109,12 @@ public:
     void DrawPriceGrid(ChartDC& g, int x, int y, int w, int h) const;
     void DrawPriceAxis(ChartDC& dc, int x, int y, int w, int h) const;
     void DrawHighLowLabels(ChartDC& dc, int x, int y, int w, int h) const;
+
+    // The six channel entries of colour group 1 (rising), 2 (falling) or 3 (volume), as the
+    // candle and column primitives take them (and clamp them in place).
+    int* GroupChannels(int group) {
+        return reinterpret_cast<int*>(&colors[28 + 7 * (std::clamp(group, 1, 3) - 1)]);
+    }
 
     // The step of a price grid over a range: 1, 2 or 5 times a power of ten near range / 4.
     static int NiceStep(int range);
