@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "app/CommandHandlers.h"
 #include "app/DualFrame.h"
@@ -93,6 +94,7 @@ CMainFrame::CMainFrame(CRegData& settings, CQuoDoc& doc, CUiBridge* bridge,
       titles_(layout_, TheAppFlags().Has(appflag::kDeveloper)),
       placement_(this) {
     for (int id = 1; id <= kLastFetchTimer; ++id) timers_[id].SetOwner(this, id);
+    titleRefresh_.SetOwner(this);
     Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
@@ -299,15 +301,21 @@ void CMainFrame::SetTitleSuffix(const std::string& suffix) {
 void CMainFrame::ApplyTitles(const ProgressView& view) {
     if (view.main.set) {
         SetTitleSuffix(view.main.suffix);
-        SetIcon(TheImageCache().TitleIcon(view.main.busyIcon));
+        if (view.main.setIcon) SetIcon(TheImageCache().TitleIcon(view.main.busyIcon));
     }
     if (view.dual.set && dual_) {
         dual_->SetStockTitle(view.dual.suffix);
-        dual_->SetIcon(TheImageCache().TitleIcon(view.dual.busyIcon));
+        if (view.dual.setIcon) dual_->SetIcon(TheImageCache().TitleIcon(view.dual.busyIcon));
     }
 }
 
+void CMainFrame::ShowDeferredTitles() {
+    titleRefresh_.Stop();
+    ApplyTitles(std::exchange(deferredTitles_, ProgressView()));
+}
+
 void CMainFrame::ShowUpdateStarted(int kind) {
+    ShowDeferredTitles();  // in their order
     ApplyTitles(titles_.Started(kind));
     if (kind == 3)
         statusBar_->StartChartProgress();
@@ -321,8 +329,11 @@ void CMainFrame::ShowUpdateProgress(int kind, int done, int total) {
     else
         statusBar_->SetQuoteProgress(done, total);
     const bool counted = kind == 1 && TheAppFlags().Has(appflag::kDeveloper);
-    ApplyTitles(
-        titles_.Progress(kind, done, total, counted ? doc_->Universe().CountErrorStocks() : 0));
+    const ProgressView view =
+        titles_.Progress(kind, done, total, counted ? doc_->Universe().CountErrorStocks() : 0);
+    if (view.main.set) deferredTitles_.main = view.main;
+    if (view.dual.set) deferredTitles_.dual = view.dual;
+    if (!titleRefresh_.IsRunning()) titleRefresh_.StartOnce(CWinStatusBar::kRefreshMs);
 }
 
 void CMainFrame::ShowUpdateFinished(int kind) {
@@ -331,6 +342,7 @@ void CMainFrame::ShowUpdateFinished(int kind) {
     else
         statusBar_->EndQuoteProgress();
     const plat::LocalTime now = plat::Clock().Now();
+    ShowDeferredTitles();
     ApplyTitles(titles_.Finished(kind, now.hour, now.minute, doc_->Universe().CountErrorStocks()));
 }
 
@@ -417,11 +429,14 @@ void CMainFrame::OnTimer(wxTimerEvent& event) {
     } else if (id >= kFirstFetchTimer && id <= kLastFetchTimer) {
         engine_ = Engine();
         fetchTimeouts_.OnTimer(id, settings_.GetStockTime(60));
+    } else if (id == titleRefresh_.GetId()) {
+        ShowDeferredTitles();
     }
 }
 
 void CMainFrame::StopTimers() {
     for (wxTimer& timer : timers_) timer.Stop();
+    titleRefresh_.Stop();
 }
 
 // ---- Keys ----

@@ -141,6 +141,8 @@ private:
     IUpdateEngine* Engine() const;
     void PostCommand(int id);
     void ApplyTitles(const ProgressView& view);
+    // Shows the progress titles kept for titleRefresh_, now.
+    void ShowDeferredTitles();
     void WriteExitSettings();
     void Unregister();
     void StopTimers();
@@ -175,6 +177,9 @@ private:
     IUpdateEngine* engine_ = nullptr;  // refreshed before each time-out; null once closed
     CFetchTimeouts fetchTimeouts_{timerService_, engine_};
     CFrameTitles titles_;
+    // Progress titles come once per stock: the latest is shown at the status bar's pace.
+    ProgressView deferredTitles_;
+    wxTimer titleRefresh_;
     std::atomic<int> versionCheck_{1};
 
     CWindowPlacement placement_;

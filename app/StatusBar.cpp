@@ -48,9 +48,14 @@ CWinStatusBar::CWinStatusBar(wxWindow* parent)
         e.Skip();
         PlaceGauges();
     });
+    refresh_.SetOwner(this);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { ShowDeferred(); }, refresh_.GetId());
 }
 
-CWinStatusBar::~CWinStatusBar() = default;
+CWinStatusBar::~CWinStatusBar() {
+    refresh_.Stop();
+}
 
 int CWinStatusBar::IconPosition(int pane) const {
     switch (pane) {
@@ -111,41 +116,58 @@ void CWinStatusBar::SetMessage(const wxString& text) {
 void CWinStatusBar::ShowText(const std::optional<std::string>& text) {
     if (!text) return;
     SetStatusText(wxString::FromUTF8(*text), 0);
-    Update();  // at once, not at the next idle time
+    Update();  // a run's start and end at once, not at the next idle time
+}
+
+void CWinStatusBar::Defer(std::optional<std::string> text) {
+    if (text) deferredText_ = std::move(text);
+    deferred_ = true;
+    if (!refresh_.IsRunning()) refresh_.StartOnce(kRefreshMs);
+}
+
+void CWinStatusBar::ShowDeferred() {
+    refresh_.Stop();
+    if (!deferred_) return;
+    deferred_ = false;
+    if (deferredText_) SetStatusText(wxString::FromUTF8(*deferredText_), 0);
+    deferredText_.reset();
+    SyncGauges();
 }
 
 void CWinStatusBar::StartQuoteProgress(int kind) {
     wxASSERT(wxIsMainThread());
+    ShowDeferred();  // what came before the start shows before it
     ShowText(progress_.StartQuote(kind));
     SyncGauges();
 }
 
 void CWinStatusBar::StartChartProgress() {
     wxASSERT(wxIsMainThread());
+    ShowDeferred();
     ShowText(progress_.StartChart());
     SyncGauges();
 }
 
 void CWinStatusBar::SetQuoteProgress(int done, int total) {
     wxASSERT(wxIsMainThread());
-    ShowText(progress_.SetQuote(done, total));
-    SyncGauges();
+    Defer(progress_.SetQuote(done, total));
 }
 
 void CWinStatusBar::SetChartProgress(int done, int total) {
     wxASSERT(wxIsMainThread());
-    ShowText(progress_.SetChart(done, total));
-    SyncGauges();
+    Defer(progress_.SetChart(done, total));
 }
 
 void CWinStatusBar::EndQuoteProgress() {
     wxASSERT(wxIsMainThread());
+    ShowDeferred();
     ShowText(progress_.EndQuote());
     SyncGauges();
 }
 
 void CWinStatusBar::EndChartProgress() {
     wxASSERT(wxIsMainThread());
+    ShowDeferred();
     ShowText(progress_.EndChart());
     SyncGauges();
 }

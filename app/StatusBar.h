@@ -2,12 +2,19 @@
 // quote and chart progress gauges at the right end of the message pane.
 //
 // The progress operations follow app/core/StatusProgress.h: pane 0 changes only when that
-// model says so (it may hold another message meanwhile). UI thread only; workers reach these
-// through the frame's UI bridge.
+// model says so (it may hold another message meanwhile). A run's start and end show at once;
+// the counts between them (one per stock) reach the pane and the gauges at the next tick of a
+// refresh timer (kRefreshMs), the latest count only, and are painted at the next idle time:
+// an update of thousands of stocks must not repaint the bar for each. UI thread only; workers
+// reach these through the frame's UI bridge.
 #pragma once
 
 #include <wx/gauge.h>
+#include <wx/timer.h>
 #include <wx/wx.h>
+
+#include <optional>
+#include <string>
 
 #include "app/core/StatusProgress.h"
 
@@ -16,6 +23,7 @@ struct ListRowCounts;
 class CWinStatusBar : public wxStatusBar {
 public:
     static constexpr int kPanes = 7;
+    static constexpr int kRefreshMs = 66;  // about 15 refreshes a second
 
     explicit CWinStatusBar(wxWindow* parent);
     ~CWinStatusBar() override;
@@ -45,6 +53,10 @@ protected:
 
 private:
     void ShowText(const std::optional<std::string>& text);
+    // A count: kept for the refresh timer's next tick.
+    void Defer(std::optional<std::string> text);
+    // Shows what the counts left for the timer, now.
+    void ShowDeferred();
     void SyncGauges();
     void PlaceGauges();
 
@@ -52,4 +64,7 @@ private:
     wxGauge* quoteGauge_;
     wxGauge* chartGauge_;
     bool colorSet_ = false;
+    wxTimer refresh_;
+    std::optional<std::string> deferredText_;
+    bool deferred_ = false;  // a count waits for the timer
 };

@@ -295,12 +295,24 @@ std::vector<CStock*> CUpdateEngine::AllStocks() {
 
 // ---- Starters ----
 
+void CUpdateEngine::CountErrorStocksIfIdle() {
+    if (quoteRunning_.load() != 0 || chartRunning_.load() != 0) return;
+    plat::SharedRecordLock lock(doc_.Universe().RecordLock());
+    errorStocks_ = doc_.Universe().CountErrorStocks();
+}
+
+void CUpdateEngine::TrackErrorStock(const CStock& stock, bool wasError) {
+    const bool isError = stock.HasFlag(StockFlag::kError);
+    if (isError != wasError) errorStocks_.fetch_add(isError ? 1 : -1);
+}
+
 bool CUpdateEngine::StartQuotes(std::vector<CStock*> items, bool single, bool clearRetry) {
     ReapThreads();
     CRegData& settings = doc_.Settings();
     quoteItems_ = std::move(items);
     ClearUpdateStop();
     ClearQuoteCounters();
+    CountErrorStocksIfIdle();
     if (clearRetry) ClearRetryDone();
     quoteSingle_ = single;
     quoteHadShare_ = false;
@@ -324,6 +336,7 @@ bool CUpdateEngine::StartCharts(std::vector<CStock*> items, bool stockFilter, bo
     chartItems_ = std::move(items);
     ClearUpdateStop();
     ClearChartCounters();
+    CountErrorStocksIfIdle();
     chartRun_ = run;
     chartHadShare_ = false;
     chartSleepMs_ = std::max(0, settings.GetSleep(550));
@@ -561,9 +574,11 @@ void CUpdateEngine::RunQuoteWorker(int slot, bool single) {
             bridge.ShowUpdateProgress(1, QuoteDone(), QuoteTotal());
             bridge.Post({UpdateMsg::kRowIcons});
             if (slot == 1) NoticeNewVersion();
+            const bool wasError = stock->HasFlag(StockFlag::kError);
             bridge.ArmFetchTimer(QuoteTimer(slot));
             fetcher.FetchQuote(stock);
             bridge.KillFetchTimer(QuoteTimer(slot));
+            TrackErrorStock(*stock, wasError);
             if (single) {
                 if (QuoteTotal() > 1) Pace(std::chrono::milliseconds(quoteSleepMs_));
             } else if (QuoteTotal() >= kFourWorkerPauseFrom) {
@@ -573,11 +588,7 @@ void CUpdateEngine::RunQuoteWorker(int slot, bool single) {
             bridge.Post({UpdateMsg::kRowsUpdated, 0, stock});
             MarkFlags(stock, StockFlag::kQuoteStored, StockFlag::kQuoteLooked);
             quoteDone_[slot - 1] = n;
-            int errors;
-            {
-                plat::SharedRecordLock lock(doc_.Universe().RecordLock());
-                errors = doc_.Universe().CountErrorStocks();
-            }
+            const int errors = errorStocks_.load();
             if (stop_.load() || errors >= kErrorStop) {
                 stock->ClearFlags(StockFlag::kQuoteQueued | StockFlag::kQuoteStored);
                 bridge.Post({UpdateMsg::kRefreshAll});
@@ -602,6 +613,7 @@ void CUpdateEngine::RunChartWorker(int slot, bool stockFilter, bool periodFilter
     if (!share.empty()) {
         bridge.ShowUpdateStarted(3);
         for (CStock* stock : share) {
+            const bool wasError = stock->HasFlag(StockFlag::kError);
             {
                 plat::ExclusiveRecordLock lock(doc_.Universe().RecordLock());
                 stock->ClearError();
@@ -619,6 +631,7 @@ void CUpdateEngine::RunChartWorker(int slot, bool stockFilter, bool periodFilter
                 if (!periodFilter || chartView_.kind == period || chartView_.kind == 4)
                     bridge.Post({UpdateMsg::kChartPeriod, period, stock});
             }
+            TrackErrorStock(*stock, wasError);
             MarkFlags(stock, StockFlag::kChartBusy, StockFlag::kChartStored);
             bridge.Post({UpdateMsg::kRowsUpdated, 0, stock});
             stock->ClearFlags(StockFlag::kChartStored);

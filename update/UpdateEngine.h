@@ -199,6 +199,10 @@ private:
     bool RetryErrorStocks();
     void PlayQuoteDoneSound();
     void PlayChartDoneSound();
+    // UI thread, before a run's workers start.
+    void CountErrorStocksIfIdle();
+    // A worker's stock was (wasError) or was not in error before its fetch.
+    void TrackErrorStock(const CStock& stock, bool wasError);
     // Runs `call` on the UI thread unless the engine is gone by then.
     void RunOnUi(std::function<void()> call);
 
@@ -215,6 +219,11 @@ private:
     std::array<std::atomic<int>, 4> quoteDone_{}, quoteTotal_{}, chartDone_{}, chartTotal_{};
     std::atomic<bool> retryDone_{false};
     std::atomic<int> quoteRunning_{0}, chartRunning_{0};
+    // Stocks in error: counted over the universe when an update starts with no worker running,
+    // then kept by the workers, each adding what its stock's fetch changed (a count after every
+    // stock would read the whole universe each time). Off by one at most for a stock that a
+    // quote and a chart worker fetch at the same moment; the end of an update counts again.
+    std::atomic<int> errorStocks_{0};
 
     // UI thread while no worker of their kind runs; then read by the workers.
     std::vector<CStock*> quoteItems_, chartItems_;

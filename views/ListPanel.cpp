@@ -217,7 +217,15 @@ void CListPanel::RefreshRow(int row) {
 }
 
 void CListPanel::RefreshRows(const std::vector<int>& rows) {
-    for (int r : rows) RefreshRow(r);
+    if (rows.empty() || PaintSuspended()) return;
+    // One look at the window's size for them all: the rows come once per stock of an update.
+    const wxSize client = body_->GetClientSize();
+    const int last = topRow_ + std::max(1, client.GetHeight() / rowHeight_) + 1;
+    for (int r : rows) {
+        if (r < topRow_ || r > last) continue;
+        body_->RefreshRect(wxRect(0, (r - topRow_) * rowHeight_, client.GetWidth(), rowHeight_),
+                           false);
+    }
 }
 
 void CListPanel::ResumePaint() {

@@ -38,6 +38,12 @@ void Settle() {
     }
 }
 
+// Past the status bar's next progress refresh.
+void WaitForRefresh() {
+    const wxLongLong until = wxGetLocalTimeMillis() + 4 * CWinStatusBar::kRefreshMs;
+    while (wxGetLocalTimeMillis() < until) Settle();
+}
+
 class BarsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -277,7 +283,11 @@ TEST_F(BarsStatusBar, GaugesFollowTheProgress) {
     EXPECT_EQ(bar.GetStatusText(0).utf8_string(), "更新の準備をしています...");
     EXPECT_TRUE(bar.QuoteGauge().IsShown());
     EXPECT_TRUE(bar.ChartGauge().IsShown());
-    bar.SetQuoteProgress(5, 20);
+    // Counts come once per stock: the pane and the gauge take the latest at the next refresh.
+    for (int done = 1; done <= 5; ++done) bar.SetQuoteProgress(done, 20);
+    EXPECT_EQ(bar.GetStatusText(0).utf8_string(), "更新の準備をしています...");
+    EXPECT_EQ(bar.QuoteGauge().GetValue(), 0);
+    WaitForRefresh();
     EXPECT_EQ(bar.GetStatusText(0).utf8_string(), "データを更新しています... 5/20");
     EXPECT_EQ(bar.QuoteGauge().GetRange(), 20);
     EXPECT_EQ(bar.QuoteGauge().GetValue(), 5);
@@ -298,7 +308,10 @@ TEST_F(BarsStatusBar, GaugesFollowTheProgress) {
     EXPECT_TRUE(bar.ChartGauge().IsShown());
     EXPECT_EQ(bar.QuoteGauge().GetValue(), 0);
     bar.SetChartProgress(2, 7);
+    WaitForRefresh();
     EXPECT_EQ(bar.GetStatusText(0).utf8_string(), "チャートを更新しています... 2/7");
+    // A count still waiting for the refresh when the run ends is shown no later than the end.
+    bar.SetChartProgress(3, 7);
     bar.EndChartProgress();
     EXPECT_EQ(bar.GetStatusText(0).utf8_string(), "");
     EXPECT_FALSE(bar.QuoteGauge().IsShown());

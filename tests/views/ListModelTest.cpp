@@ -452,3 +452,57 @@ TEST(ListSort, EqualKeysKeepTheirOrderAndTheOrderIsStrict) {
         }
     }
 }
+
+// The workers send a message per stock: a stored quote refills that stock's rows alone, found
+// again after a sort or a delete moved them, and the update-state message names only the rows
+// whose icon moved.
+TEST(ListModel, PerStockMessagesTouchOnlyTheirRows) {
+    World w;
+    CListModel& m = w.model;
+    m.SetView(1, 9, 0x1);
+    m.ResetList(4);
+    CStock* a = w.stocks[0];
+    CStock* b = w.stocks[1];
+    CStock* c = w.stocks[2];
+    a->volume = 100, b->volume = 900, c->volume = 500;
+    const int name = m.Header().index[ListCol::Name];
+    ASSERT_GE(name, 0);
+    for (CStock* s : {a, b, c}) m.AddStock(s);
+    auto owned = Row(a, 0x2);  // a second row of a, the document's
+    ASSERT_TRUE(m.AddItem(owned.get()));
+    auto nameOf = [&](int row) { return m.Row(row).texts[static_cast<size_t>(name)]; };
+    auto rowsOf = [&](CStock* s) {
+        std::vector<int> rows;
+        for (int i = 0; i < m.RowCount(); ++i)
+            if (m.Row(i).record->stock == s) rows.push_back(i);
+        return rows;
+    };
+
+    a->displayName = "一";
+    EXPECT_EQ(m.OnStockStored(a, true, false), (std::vector<int>{0, 3}));
+    EXPECT_EQ(nameOf(0), "一");
+    EXPECT_EQ(nameOf(3), "一");
+    EXPECT_NE(nameOf(1), "一");
+
+    m.HeaderClick(m.Header().index[ListCol::Volume]);  // a's rows move
+    ASSERT_NE(rowsOf(a), (std::vector<int>{0, 3}));
+    a->displayName = "二";
+    EXPECT_EQ(m.OnStockStored(a, true, false), rowsOf(a));
+    for (int r : rowsOf(a)) EXPECT_EQ(nameOf(r), "二");
+
+    ASSERT_TRUE(m.DeleteItem(owned.get()));
+    c->displayName = "三";
+    EXPECT_EQ(m.OnStockStored(c, true, false), rowsOf(c));
+    EXPECT_EQ(m.OnStockStored(a, true, false), rowsOf(a));
+    ASSERT_EQ(rowsOf(a).size(), 1u);
+    EXPECT_TRUE(m.OnStockStored(w.stocks[3], true, false).empty());  // not in the list
+
+    // Queued: every row's icon changes once; then only the row that turns busy.
+    for (CStock* s : {a, b, c}) s->SetFlags(0x10);
+    EXPECT_EQ(m.OnUpdateState().size(), 3u);
+    EXPECT_TRUE(m.OnUpdateState().empty());
+    b->SetFlags(0x20);
+    EXPECT_EQ(m.OnUpdateState(), rowsOf(b));
+    EXPECT_EQ(m.Row(rowsOf(b)[0]).image, 1);
+    for (CStock* s : {a, b, c}) s->ClearFlags(0x70);
+}

@@ -201,6 +201,7 @@ bool CListModel::AddItem(CQuote* record) {
         FillRow(row);
     }
     rows_.push_back(std::move(row));
+    stockRowsStale_ = true;
     return true;
 }
 
@@ -397,6 +398,7 @@ void CListModel::RefreshColors(int colorSet) {
 
 void CListModel::EraseRow(int row) {
     rows_.erase(rows_.begin() + row);
+    stockRowsStale_ = true;
     const auto shift = [row, this](int& index) {
         if (index == row)
             index = -1;
@@ -421,6 +423,7 @@ void CListModel::ClearList() {
     // Told first: nothing that shows a row may hold its record while it is deleted.
     if (listener_) listener_->RowsCleared();
     rows_.clear();
+    stockRowsStale_ = true;
     header_ = ListHeader();
     focus_ = anchor_ = -1;
     counts_ = ListRowCounts();
@@ -436,18 +439,36 @@ std::vector<int> CListModel::OnUpdateState() {
         if (row.summary || !s) continue;
         const uint32_t state = s->Flags() & kUpdateStateBits;
         if (!state) continue;
-        row.image = (state & kUpdateBusyBits) ? 1 : 0;
+        const int image = (state & kUpdateBusyBits) ? 1 : 0;
+        // Sent once per stock of an update: only the rows whose icon moves are repainted.
+        if (row.image == image) continue;
+        row.image = image;
         changed.push_back(static_cast<int>(i));
     }
     return changed;
+}
+
+const std::vector<int>& CListModel::RowsOfStock(const CStock* stock) {
+    if (stockRowsStale_) {
+        stockRows_.clear();
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            const ListRow& row = rows_[i];
+            if (!row.summary && row.record->stock)
+                stockRows_[row.record->stock].push_back(static_cast<int>(i));
+        }
+        stockRowsStale_ = false;
+    }
+    static const std::vector<int> kNone;
+    const auto it = stockRows_.find(stock);
+    return it == stockRows_.end() ? kNone : it->second;
 }
 
 std::vector<int> CListModel::OnStockStored(CStock* stock, bool quote, bool chart) {
     std::vector<int> changed;
     if (!stock || !(quote || chart)) return changed;
     plat::SharedRecordLock lock(universe_.RecordLock());
-    for (size_t i = 0; i < rows_.size(); ++i) {
-        ListRow& row = rows_[i];
+    for (const int i : RowsOfStock(stock)) {
+        ListRow& row = rows_[static_cast<size_t>(i)];
         if (row.summary || row.record->stock != stock) continue;
         if (quote) {
             // A position is valued at the new price before its row shows it.
@@ -784,6 +805,7 @@ void CListModel::SortByState() {
         sorted.push_back(std::move(rows_[order[i]]));
     }
     rows_ = std::move(sorted);
+    stockRowsStale_ = true;
     if (focus_ >= 0) focus_ = newIndex[static_cast<size_t>(focus_)];
     if (anchor_ >= 0) anchor_ = newIndex[static_cast<size_t>(anchor_)];
 }

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "doc/ViewInterfaces.h"
@@ -159,7 +160,8 @@ public:
     }
 
     // ---- Update messages of the workers ----
-    // The queued and busy images of the rows whose stock is being updated (only images).
+    // The queued and busy images of the rows whose stock is being updated (only images); the
+    // rows whose image changed.
     std::vector<int> OnUpdateState();
     // A stock's quote (quote) or chart (chart) was stored: its non-summary rows are refilled
     // (a portfolio position's values recomputed first), or only their first cell for a chart.
@@ -258,6 +260,11 @@ private:
     uint32_t assetSheet_ = 0x10000;
     ListHeader header_;
     std::vector<ListRow> rows_;
+    // The rows of each stock, for the workers' per-stock messages: built at the first look-up
+    // after rows_ gained, lost or reordered rows (each of those places marks it stale).
+    const std::vector<int>& RowsOfStock(const CStock* stock);
+    std::unordered_map<const CStock*, std::vector<int>> stockRows_;
+    bool stockRowsStale_ = true;
     int focus_ = -1;
     int anchor_ = -1;
     ListRowCounts counts_;
