@@ -17,7 +17,8 @@ bool CWxSetupShell::StartProgram(const std::vector<std::string>& argv, const std
     env.cwd = wxString::FromUTF8(folder);
     // Inherits the environment; never through a shell.
     if (!wxGetEnvMap(&env.env)) env.env.clear();
-    return wxExecute(args.data(), wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, nullptr, &env) > 0;
+    lastProgram_ = wxExecute(args.data(), wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, nullptr, &env);
+    return lastProgram_ > 0;
 }
 
 bool CWxSetupShell::OpenDocument(const std::string& path) {

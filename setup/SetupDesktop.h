@@ -16,6 +16,11 @@ public:
     bool StartProgram(const std::vector<std::string>& argv, const std::string& folder) override;
     bool OpenDocument(const std::string& path) override;
     bool OpenUrl(const std::string& url) override;
+    // The process id of the program started last, or 0.
+    long LastProgramId() const { return lastProgram_; }
+
+private:
+    long lastProgram_ = 0;
 };
 
 // Message boxes over the active setup window. A message without a caption takes the one the

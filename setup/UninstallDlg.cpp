@@ -9,7 +9,7 @@ constexpr int kRemoveDelayMs = 300;
 
 }  // namespace
 
-CUninstallDlg::CUninstallDlg(wxWindow* parent, CSetup& setup)
+CUninstallDlg::CUninstallDlg(wxWindow* parent, CSetup& setup, bool runRemoval)
     : wxDialog(parent, wxID_ANY, wxString::FromUTF8(setup.Inf().title + "の削除")),
       setup_(setup),
       timer_(this) {
@@ -36,7 +36,7 @@ CUninstallDlg::CUninstallDlg(wxWindow* parent, CSetup& setup)
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); }, wxID_CANCEL);
     Bind(wxEVT_TIMER, &CUninstallDlg::OnTimer, this);
-    timer_.StartOnce(kRemoveDelayMs);
+    if (runRemoval) timer_.StartOnce(kRemoveDelayMs);
 }
 
 CUninstallDlg::~CUninstallDlg() {
@@ -53,8 +53,11 @@ void CUninstallDlg::OnTimer(wxTimerEvent&) {
         removed_
             ? title + "は正常に削除されました。"
             : folder + " にはまだファイルが残っている可能性があります。手動で削除してください。"));
-    text_->Wrap(text_->GetClientSize().x);
-    Layout();
+    // A long folder wraps; the dialog grows to show all of it.
+    text_->Wrap(FromDIP(360));
+    GetSizer()->SetSizeHints(this);
+    Fit();
+    CentreOnScreen();
     end_->Enable();
     end_->SetFocus();
     Raise();

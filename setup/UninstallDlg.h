@@ -10,7 +10,8 @@ class CSetup;
 
 class CUninstallDlg : public wxDialog {
 public:
-    CUninstallDlg(wxWindow* parent, CSetup& setup);
+    // Without runRemoval the dialog only shows its first text (the screenshots).
+    CUninstallDlg(wxWindow* parent, CSetup& setup, bool runRemoval = true);
     ~CUninstallDlg() override;
 
     // Whether the removal has run, and what it returned.

@@ -4,7 +4,8 @@
 // named states, every page of the options sheet, the first-start wizard's first and last pages,
 // the time-series import window, the tree pane's states, the stock form and the find pane, each
 // popup of the menu bar opened, the trading dialogs, the properties window, the notified-stocks
-// window and the calculators. The program runs on a generated universe of 4,000 stocks.
+// window and the calculators; and setup's wizard pages and uninstall dialog. The program runs
+// on a generated universe of 4,000 stocks.
 // scripts/screenshots runs it.
 //
 //   mirel_screenshots OUTPUT_FOLDER
@@ -57,6 +58,11 @@
 #include "platform/Cp932.h"
 #include "platform/Hive.h"
 #include "platform/RecordLock.h"
+#include "setup/SetupDriver.h"
+#include "setup/SetupWizard.h"
+#include "setup/UninstallDlg.h"
+#include "setup/core/Setup.h"
+#include "setup/core/SetupPaths.h"
 #include "support/TestEnv.h"
 #include "support/TestSite.h"
 #include "support/UniverseFixture.h"
@@ -578,6 +584,87 @@ void ShootTradingWindows() {
     }
 }
 
+// Runs `shoot` on a setup that has read its INF in a dist folder of a fresh profile, with wx
+// started for it alone; in a process of its own, as WithProgram.
+void WithSetup(const std::function<void(CSetup&)>& shoot) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        testenv::TempHome home;
+        const std::string dist = setup::ResolvePath(home.Path("dist"), true);
+        setuptest::WriteDist(dist);
+        testenv::CaptureMessages messages(plat::kIdOk);
+        wxApp::SetInstance(new wxApp);
+        static char arg0[] = "setup";
+        static char* argv[] = {arg0, nullptr};
+        int argc = 1;
+        if (!wxEntryStart(argc, argv)) _exit(1);
+        wxInitAllImageHandlers();
+        setuptest::ScriptedShell shell;
+        CSetup setup(shell);
+        if (!setup.LocateSelf(dist + "setup", "") || !setup.ReadInf()) {
+            std::fprintf(stderr, "screenshots: setup did not read its INF\n");
+            ++failures;
+        } else {
+            shoot(setup);
+        }
+        Pump(100);
+        wxEntryCleanup();
+        std::fflush(nullptr);
+        _exit(failures == 0 ? 0 : 1);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        ++failures;
+}
+
+// The install wizard's three pages (the copy page during the copy and at its end) and the
+// uninstall dialog while it removes and when it is done.
+void ShootSetup() {
+    struct Shot {
+        const char* name;
+        int page;
+        bool finished;
+    } shots[] = {{"setup-folder", 0, false},
+                 {"setup-links", 1, false},
+                 {"setup-copy", 2, false},
+                 {"setup-done", 2, true}};
+    for (const Shot& shot : shots) {
+        WithSetup([&shot](CSetup& setup) {
+            auto* wizard = new CSetupWizard(nullptr, setup);
+            wxWizardPage* pages[] = {wizard->FolderPage(), wizard->ShortcutPage(),
+                                     wizard->CopyPage()};
+            wizard->ShowPreviewPage(pages[shot.page], shot.finished);
+            Render(wizard, shot.name);
+            wizard->Destroy();
+        });
+    }
+    WithSetup([](CSetup& setup) {
+        auto* dialog = new CUninstallDlg(nullptr, setup, false);
+        dialog->Show();
+        Render(dialog, "setup-uninstall");
+        dialog->Destroy();
+    });
+    WithSetup([](CSetup& setup) {
+        // Installed first, then removed by the dialog.
+        setuptest::ScriptedUi ui;
+        ui.RunInstallWizard(setup);
+        CSetup installed(setup.Shell());
+        if (!installed.LocateSelf(setup.InstallFolder() + "setup", "r") || !installed.ReadInf() ||
+            !installed.MayUninstall()) {
+            std::fprintf(stderr, "screenshots: setup-removed: not installed\n");
+            ++failures;
+            return;
+        }
+        auto* dialog = new CUninstallDlg(nullptr, installed);
+        dialog->Show();
+        for (int i = 0; i < 100 && !dialog->Done(); ++i) Pump(20);
+        Render(dialog, "setup-removed");
+        dialog->Destroy();
+    });
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: mirel_screenshots OUTPUT_FOLDER\n");
@@ -738,5 +825,6 @@ int main(int argc, char** argv) {
     ShootPropertiesAndWatchAdd();
     TradeDialogShots();
     ShootTradingWindows();
+    ShootSetup();
     return failures == 0 ? 0 : 1;
 }

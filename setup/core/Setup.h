@@ -108,6 +108,7 @@ public:
     // install when there is one). False, after its message, when the run cannot go on.
     bool ReadInf();
     Mode ModeOf() const { return mode_; }
+    ISetupShell& Shell() const { return shell_; }
     // "/r": asks, and removes when the answer is OK. "x": removes. Both only when the
     // uninstall entry records this folder; false when it did not (nothing was removed).
     bool DispatchMode(ISetupUi& ui);
