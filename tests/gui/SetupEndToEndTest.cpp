@@ -158,6 +158,9 @@ TEST_F(SetupEndToEnd, InstallStartRemove) {
     EXPECT_EQ(testenv::ReadFileBytes(data + "MARKET.CSV"), market);
     kill(static_cast<pid_t>(mirel), SIGTERM);
     EXPECT_TRUE(PumpUntil([mirel] { return Ended(mirel); }, 15000));
+    // A helper mirel started (the browser lookup) may hold its lock a little longer: it
+    // inherits the lock's file.
+    EXPECT_TRUE(PumpUntil([&ui] { return !ui.IsProgramRunning(); }, 15000));
 
     // Removed again.
     OnNextModal([&](wxDialog* dialog) {
