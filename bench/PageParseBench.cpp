@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "data/store/QuoteDB.h"
 #include "platform/Clock.h"
 #include "platform/RecordLock.h"
+#include "support/SitePages.h"
 #include "support/TestEnv.h"
 #include "update/DocParse.h"
 #include "update/HistoryPage.h"
@@ -229,18 +231,51 @@ std::string FundamentalsFile(int stocks) {
     return file;
 }
 
-void BM_ParseFundamentalsLineOf4000(benchmark::State& state) {
-    const std::string file = FundamentalsFile(4000);
-    pageparse::FundamentalsLine line;
-    int i = 0;
-    for (auto _ : state) {
-        char code[8];
-        std::snprintf(code, sizeof code, "%04d", 1300 + (i++ % 4000) * 2);
-        benchmark::DoNotOptimize(pageparse::ParseFundamentalsLine(file, code, line));
-    }
-    Rate(state, file, file.size() / 2);  // a line is found half-way on average
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
-BENCHMARK(BM_ParseFundamentalsLineOf4000);
+
+// The fetcher's work on the test site's fundamentals file: the lines of 4,000 stocks looked up,
+// against the floor of reading the file once (its lines split at their line feeds). Also the
+// look-up scanning from the file's start for each stock, as the fetcher did before its index.
+void BM_FundamentalsLinesOf4000Stocks(benchmark::State& state) {
+    const std::string file = sitepages::GeneratedZaimuFile();
+    std::vector<std::string> codes;
+    for (int i = 0; i < 4000; ++i) {
+        char code[8];
+        std::snprintf(code, sizeof code, "%04d", 1300 + i * 2);
+        codes.push_back(code);
+    }
+    double lookUps = 0, floor = 0;
+    int found = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        const pageparse::FundamentalsIndex index(file);
+        pageparse::FundamentalsLine line;
+        found = 0;
+        for (const std::string& code : codes) found += index.Find(code, line) ? 1 : 0;
+        lookUps += SecondsSince(start);
+        start = std::chrono::steady_clock::now();
+        size_t lines = 0;
+        for (const char* p = file.data();
+             (p = static_cast<const char*>(std::memchr(p, '\n', file.size() - (p - file.data()))));
+             ++p)
+            ++lines;
+        benchmark::DoNotOptimize(lines);
+        floor += SecondsSince(start);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    pageparse::FundamentalsLine line;
+    for (const std::string& code : codes) pageparse::ParseFundamentalsLine(file, code, line);
+    const double scans = SecondsSince(start);
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["found"] = found;
+    state.counters["lookups_ms"] = 1e3 * lookUps / runs;
+    state.counters["floor_ms"] = 1e3 * floor / runs;
+    state.counters["x_floor"] = lookUps / floor;
+    state.counters["scans_ms"] = 1e3 * scans;
+}
+BENCHMARK(BM_FundamentalsLinesOf4000Stocks)->Unit(benchmark::kMillisecond);
 
 // ---- Fetch and store ----
 

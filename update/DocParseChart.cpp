@@ -196,6 +196,7 @@ int CDocParseChart::FetchFundamentals(const std::vector<CStock*>& stocks,
     // Records are written in batches, each in one transaction, after the lock is released.
     constexpr size_t kBatch = 256;
     CQuoteRecordBatch batch;
+    const pageparse::FundamentalsIndex lines(body_);  // one pass over the file, not one a stock
     const int total = static_cast<int>(stocks.size());
     int n = 0;
     for (CStock* stock : stocks) {
@@ -208,7 +209,7 @@ int CDocParseChart::FetchFundamentals(const std::vector<CStock*>& stocks,
             code = stock->code;
         }
         pageparse::FundamentalsLine line;
-        if (!pageparse::ParseFundamentalsLine(body_, code, line)) continue;
+        if (!lines.Find(code, line)) continue;
         {
             plat::ExclusiveRecordLock writing(Lock());
             CFundamental& f = stock->funda;

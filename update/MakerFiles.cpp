@@ -33,11 +33,52 @@ int LeadingInt(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+std::string UpperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+// Reads the line's values from pos, just after its "[code]".
+bool ReadFundamentalsLine(std::string_view body, size_t pos, FundamentalsLine& line);
+
+}  // namespace
+
 bool ParseFundamentalsLine(std::string_view body, std::string_view code, FundamentalsLine& line) {
     line = FundamentalsLine{};
     const std::string key = "[" + std::string(code) + "]";
-    size_t pos = FindText(body, 0, key);
+    const size_t pos = FindText(body, 0, key);
     if (pos == kNoPos) return false;
+    return ReadFundamentalsLine(body, pos, line);
+}
+
+FundamentalsIndex::FundamentalsIndex(std::string_view body) : body_(body) {
+    // Every "[" starts a key that a look-up might match: the earliest start of each key wins,
+    // as the scan from the body's start finds it.
+    for (size_t open = body.find('['); open != std::string_view::npos;
+         open = body.find('[', open + 1)) {
+        const size_t limit = std::min(body.size(), open + 1 + kMaxKey + 1);
+        size_t close = open + 1;
+        while (close < limit && body[close] != ']') ++close;
+        if (close >= limit) continue;
+        after_.try_emplace(UpperAscii(body.substr(open + 1, close - open - 1)), close + 1);
+    }
+}
+
+bool FundamentalsIndex::Find(std::string_view code, FundamentalsLine& line) const {
+    if (code.size() > kMaxKey || code.find(']') != std::string_view::npos)
+        return ParseFundamentalsLine(body_, code, line);
+    line = FundamentalsLine{};
+    const auto it = after_.find(UpperAscii(code));
+    return it != after_.end() && ReadFundamentalsLine(body_, it->second, line);
+}
+
+namespace {
+
+bool ReadFundamentalsLine(std::string_view body, size_t pos, FundamentalsLine& line) {
     for (int field = 0; field < FundamentalsLine::kValues; ++field) {
         const bool last = field == FundamentalsLine::kValues - 1;
         // A value ends at its comma, the last at its line feed (commas in it are thousands
@@ -80,6 +121,8 @@ bool ParseFundamentalsLine(std::string_view body, std::string_view code, Fundame
     }
     return true;
 }
+
+}  // namespace
 
 int ParseVersionNumber(std::string_view body) {
     if (body.empty() || !IsDigit(body[0])) return 0;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace pageparse {
 
@@ -32,6 +33,19 @@ struct FundamentalsLine {
 // Looks up "[code]" (ASCII letters in either case) from the start of the body; false when the
 // file has no line for the code.
 bool ParseFundamentalsLine(std::string_view body, std::string_view code, FundamentalsLine& line);
+
+// The same look-up for every stock of an update, over one body read once: the first "[key]"
+// of each key, found as ParseFundamentalsLine finds it. The body must outlive the index.
+class FundamentalsIndex {
+public:
+    explicit FundamentalsIndex(std::string_view body);
+    bool Find(std::string_view code, FundamentalsLine& line) const;
+
+private:
+    static constexpr size_t kMaxKey = 32;  // longer codes are looked up by a scan
+    std::string_view body_;
+    std::unordered_map<std::string, size_t> after_;  // key, ASCII upper case -> after its "]"
+};
 
 // The decimal number at the start of the version file, read whole whether or not a line feed
 // follows; 0 when the body does not start with a digit. A number beyond int reads INT_MAX.

@@ -79,6 +79,38 @@ TEST(FundamentalsLine, ValueLimitsAndTheLineEnd) {
     EXPECT_TRUE(pageparse::ParseFundamentalsLine("[130a]1,2", "130A", line));  // either case
 }
 
+// The index an update reads the file through finds for every code what the scan from the
+// body's start finds: the first "[code]" in either case, wherever it stands.
+TEST_F(MakerFilesTest, TheIndexFindsWhatTheScanFinds) {
+    const std::string longCode(40, '7');
+    const std::string body =
+        "head [9999]9,9,9,9,9,9,9,9\n"
+        "[7203]1,2,3,4,5,6,7,8\n"
+        "[7203]8,7,6,5,4,3,2,1\n"  // a second line: the first counts
+        "[130a]1,1,1,1,1,1,1,1\n"
+        "[[6758]2,2,2,2,2,2,2,2\n"  // a bracket before the key
+        "x[8306]3,3,3\n"            // cut short, mid-line
+        "[" +
+        longCode +
+        "]4,4,4,4,4,4,4,4\n"
+        "[5]6\n[";
+    const pageparse::FundamentalsIndex index(body);
+    const std::vector<std::string> codes = {"7203", "9999", "130A", "130a",  "6758",  "8306",
+                                            "5",    "4063", "",     "[7203", longCode};
+    for (const std::string& code : codes) {
+        SCOPED_TRACE(code);
+        pageparse::FundamentalsLine scanned, indexed;
+        const bool found = pageparse::ParseFundamentalsLine(body, code, scanned);
+        EXPECT_EQ(index.Find(code, indexed), found);
+        EXPECT_EQ(indexed.count, scanned.count);
+        EXPECT_EQ(indexed.forecastBits, scanned.forecastBits);
+        EXPECT_EQ(indexed.shares, scanned.shares);
+    }
+    pageparse::FundamentalsLine line;
+    ASSERT_TRUE(index.Find("7203", line));
+    EXPECT_EQ(line.forecastBits, 1);
+}
+
 TEST_F(MakerFilesTest, TheVersionNumberIsReadWhole) {
     auto base = Make<CDocParseData>();
     const std::string url = std::string(kBase) + "/lib/new.txt";
