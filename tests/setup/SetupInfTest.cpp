@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -126,4 +128,32 @@ TEST_F(SetupInfFileTest, InfNameIsTheStemWithInfLowerOrUpper) {
     EXPECT_EQ(InfNameFor(dir, "SETUP"), "SETUP.inf");
     testenv::WriteFileBytes(home_.Path("setup.inf"), kHead);
     EXPECT_TRUE(ReadSetupInf(home_.Path("setup.inf")));
+}
+
+// The INF that ships: the program first, every master and fee file of resources/ and the
+// icon, and the app-path key for the uninstall to remove.
+TEST(ShippedSetupInf, ListsWhatTheProgramNeeds) {
+    const auto inf = ReadSetupInf(MIREL_SOURCE_DIR "/setup/setup.inf");
+    ASSERT_TRUE(inf);
+    EXPECT_EQ(inf->title, "ミレル");
+    EXPECT_EQ(inf->version, "1010");
+    EXPECT_EQ(inf->folder, "MIREL");
+    ASSERT_FALSE(inf->install.empty());
+    EXPECT_EQ(inf->install[0], "mirel");
+    std::vector<std::string> expected = {"MARKET.CSV", "YUTAI.CSV", "EVENT.CSV",
+                                         "resources\\images\\101.svg"};
+    for (const auto& entry :
+         std::filesystem::directory_iterator(MIREL_SOURCE_DIR "/resources/fee")) {
+        if (entry.path().extension() == ".fee")
+            expected.push_back("fee\\" + entry.path().filename().string());
+    }
+    for (const std::string& name : expected) {
+        EXPECT_NE(std::find(inf->install.begin(), inf->install.end(), name), inf->install.end())
+            << name;
+    }
+    EXPECT_EQ(inf->install.size(), expected.size() + 1);
+    EXPECT_EQ(inf->reg,
+              std::vector<std::string>{"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\"
+                                       "CurrentVersion\\App Paths\\mirel"});
+    EXPECT_TRUE(inf->group.empty());
 }
