@@ -44,7 +44,7 @@ WxChartDC::WxChartDC(wxDC& dc) : dc_(dc), startFont_(dc.GetFont()) {
 
 WxChartDC::~WxChartDC() {
     if (gc_) gc_->SetAntialiasMode(savedAntialias_);
-    if (startFont_.IsOk()) dc_.SetFont(startFont_);
+    if (fontChanged_ && startFont_.IsOk()) dc_.SetFont(startFont_);
 }
 
 TextExtent WxChartDC::GetTextExtent(std::string_view utf8) {
@@ -59,6 +59,7 @@ void WxChartDC::SelectChartFont(int pixelHeight) {
         return;
     }
     dc_.SetFont(ChartUiFont(UiFontChoice(), pixelHeight, true));
+    fontChanged_ = true;
 }
 
 wxColour ArgbColour(uint32_t argb) {

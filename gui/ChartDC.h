@@ -3,7 +3,8 @@
 // context (on other toolkits a graphics context is made on the DC). One per paint or copy.
 //
 // While it lives, the graphics context draws without anti-aliasing (the canvas's default
-// smoothing); the DC's mode and font are given back when it goes.
+// smoothing); that mode, and the DC's font when SelectChartFont changed it, are given back when
+// it goes.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,7 @@ private:
     wxGraphicsContext* gc_ = nullptr;
     wxAntialiasMode savedAntialias_ = wxANTIALIAS_DEFAULT;
     wxFont startFont_;
+    bool fontChanged_ = false;
 };
 
 // The wx colour of an 0xAARRGGBB value, alpha kept.

@@ -235,3 +235,21 @@ TEST_F(CanvasGdi, HolderWithoutCanvasDrawsNothing) {
     gdi.FillRect(drawn.Target(), 0, 0, 4, 4, kRed);
     EXPECT_EQ(drawn.At(3, 3), kRed);
 }
+
+TEST_F(CanvasGdi, ChartFontsGrowWithTheirHeightAndTheDcFontComesBack) {
+    wxBitmap bitmap(40, 40, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(wxFont(wxFontInfo(9)));
+    {
+        WxChartDC target(dc);
+        target.SelectChartFont(10);
+        const TextExtent small = target.GetTextExtent("株価");
+        target.SelectChartFont(30);
+        const TextExtent large = target.GetTextExtent("株価");
+        EXPECT_GT(large.cy, 2 * small.cy);
+        EXPECT_GT(large.cx, 2 * small.cx);
+        EXPECT_TRUE(dc.GetFont().GetWeight() == wxFONTWEIGHT_BOLD);
+    }
+    EXPECT_EQ(dc.GetFont().GetPointSize(), 9);
+    EXPECT_NE(dc.GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+}
