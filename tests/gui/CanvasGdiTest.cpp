@@ -253,3 +253,23 @@ TEST_F(CanvasGdi, ChartFontsGrowWithTheirHeightAndTheDcFontComesBack) {
     EXPECT_EQ(dc.GetFont().GetPointSize(), 9);
     EXPECT_NE(dc.GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
 }
+
+TEST_F(CanvasGdi, BevelPanelPaintsOnlyItsStripsAndGlowsHangWhereTheySay) {
+    Surface s;
+    Gdi().DrawBevelPanel(s.Target(), 10, 10, 40, 30, 0xFF000000, false);
+    const uint32_t down = kRed, up = kBlue;
+    Gdi().FillGlowDown(s.Target(), 55, 0, 25, 60, 67, 20, 10, 10, &down);
+    EXPECT_FALSE(s.White(30, 13));  // the top strip, inside its fade
+    EXPECT_FALSE(s.White(13, 25));  // the left strip
+    EXPECT_FALSE(s.White(46, 25));  // the right strip
+    EXPECT_TRUE(s.White(30, 25));   // the inside is not painted
+    EXPECT_TRUE(s.White(30, 37));   // no bottom strip without `bottom`
+    EXPECT_TRUE(s.White(10, 10));   // the outer edge has faded out
+    // The downward glow reaches about 1.5 heights below its centre, nothing above its box.
+    EXPECT_FALSE(s.White(67, 30));
+    EXPECT_TRUE(s.White(67, 13));
+    Surface t;
+    Gdi().FillGlowUp(t.Target(), 0, 0, 80, 60, 40, 40, 10, 10, &up);
+    EXPECT_FALSE(t.White(40, 30));
+    EXPECT_TRUE(t.White(40, 47));
+}
