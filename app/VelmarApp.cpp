@@ -19,6 +19,7 @@
 #include "gui/DragData.h"
 #include "gui/ImageCache.h"
 #include "gui/UiFont.h"
+#include "platform/Hive.h"
 #include "platform/InstanceSocket.h"
 #include "update/Socket.h"
 #include "update/UpdateEngine.h"
@@ -38,6 +39,15 @@ int ScreenDpi() {
 }
 
 }  // namespace
+
+std::string SettingsDamagedText(const std::string& file, const std::string& kept) {
+    return "設定ファイル " + file + " が壊れていたため、新しい設定で起動します。\n元のファイルは " +
+           kept + " に残しました。";
+}
+
+std::string SettingsUnopenedText(const std::string& file) {
+    return "設定ファイル " + file + " を開けませんでした。設定は保存されません。";
+}
 
 // "【ミレルv10.10】" for version 10.10: the version is the project's (CMakeLists.txt).
 std::string MainBaseTitle() {
@@ -92,8 +102,17 @@ bool CVelmarApp::OnInit() {
     });
     bridge_ = std::make_unique<CGuiBridge>(uiSink_);
 
-    // The settings, and the flags that depend on the screen and on them.
-    regData_.Open(kProductKey);
+    // The settings, and the flags that depend on the screen and on them. A damaged settings
+    // store has been moved aside and a fresh one made: the user hears where the old one is,
+    // once, instead of meeting a first start without a word.
+    const bool settingsOpen = regData_.Open(kProductKey) != 0;
+    for (plat::HiveRoot root : {plat::HiveRoot::User, plat::HiveRoot::Machine}) {
+        plat::Hive& hive = plat::Hive::Get(root);
+        if (const std::optional<std::string> kept = hive.TakeDamageNotice())
+            MessageBoxOk(SettingsDamagedText(hive.FilePath(), *kept));
+    }
+    if (!settingsOpen)
+        MessageBoxOk(SettingsUnopenedText(plat::Hive::Get(plat::HiveRoot::User).FilePath()));
     TheAppFlags().InitAtStart(ScreenDpi(), regData_.GetUseHash());
     // The quote store opens with the document, in the data folder in use.
 

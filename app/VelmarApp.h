@@ -22,6 +22,10 @@ class IMessageSink;
 
 // The program's title with its version: "【ミレルv10.10】".
 std::string MainBaseTitle();
+// What start-up tells the user of a settings store that was damaged (moved aside as kept, a
+// fresh one made) or could not be opened at all.
+std::string SettingsDamagedText(const std::string& file, const std::string& kept);
+std::string SettingsUnopenedText(const std::string& file);
 
 // The application object. It holds the program's one settings store and, while the program
 // runs, the document, the main window and the bridge the workers reach the windows by. OnInit

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "platform/Folders.h"
 #include "platform/SqliteSetup.h"
@@ -134,7 +135,10 @@ struct Hive::Impl {
     std::mutex mutex;  // the prepared statements are shared, so one call runs at a time
     std::string path;
     sqlite3* db = nullptr;
-    bool parked = false;  // the file went away; the connection is closed for good
+    bool parked = false;      // the file went away; the connection is closed for good
+    bool damaged = false;     // the last open met a damaged file
+    bool movedAside = false;  // a damaged file was moved aside in this run (once only)
+    std::optional<std::string> damageNotice;  // where it went, until taken
     Stmt begin, commit, rollback, insKey, keyExists, delKeys, delKeyVals, subKeys, setVal, getVal,
         delVal, valNames;
 
@@ -160,10 +164,30 @@ struct Hive::Impl {
         return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     }
 
-    // Opens the file on first use (and again after a failed attempt).
+    // Opens the file on first use (and again after a failed attempt). A file that is not a
+    // sound database (damaged, or not a database at all) is moved aside as NAME.ERR, once, and
+    // a fresh one made: a damaged store read as empty would start the program as new without a
+    // word, and write over what may still be saved from it.
     bool Ready() {
         if (db) return true;
         if (parked) return false;
+        if (Open()) return true;
+        if (!damaged || movedAside) return false;
+        movedAside = true;
+        const std::string kept = path + ".ERR";
+        std::error_code ec;
+        std::filesystem::rename(path, kept, ec);
+        if (ec) return false;
+        for (const char* side : {"-wal", "-shm"}) {
+            std::filesystem::remove(kept + side, ec);
+            std::filesystem::rename(path + side, kept + side, ec);
+        }
+        damageNotice = kept;
+        damaged = false;
+        return Open();
+    }
+
+    bool Open() {
         std::filesystem::path p(path);
         if (!MakePrivateFolder(p.parent_path().string())) return false;
         // Serialized mode: the connection itself is safe to share between threads; the mutex
@@ -176,6 +200,11 @@ struct Hive::Impl {
             return false;
         }
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        if (!Sound()) {
+            damaged = true;
+            Close();
+            return false;
+        }
         // WAL: a committed transaction has been written to the log file before the call
         // returns, so a crash of the process cannot lose it, and readers never block the
         // writer. synchronous=NORMAL syncs the log only at checkpoints: the file stays
@@ -212,7 +241,28 @@ struct Hive::Impl {
             Prepare(getVal, "SELECT type, data FROM vals WHERE key = ?1 AND folded = ?2") &&
             Prepare(delVal, "DELETE FROM vals WHERE key = ?1 AND folded = ?2") &&
             Prepare(valNames, "SELECT name FROM vals WHERE key = ?1 ORDER BY rowid");
-        if (!ok) Close();
+        if (!ok) {
+            damaged = IsDamage(sqlite3_errcode(db));
+            Close();
+        }
+        return ok;
+    }
+
+    static bool IsDamage(int rc) {
+        const int primary = rc & 0xff;
+        return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    }
+
+    // The quick check of SQLite: a file whose pages do not hold together is damaged.
+    bool Sound() {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            return !IsDamage(sqlite3_errcode(db));
+        }
+        int rc = sqlite3_step(st);
+        const bool ok = rc == SQLITE_ROW ? ColumnText(st, 0) == "ok" : !IsDamage(rc);
+        sqlite3_finalize(st);
         return ok;
     }
 
@@ -257,6 +307,12 @@ Hive::Hive(std::string path) : impl_(new Impl(path)), path_(std::move(path)) {}
 
 Hive::~Hive() {
     delete impl_;
+}
+
+std::optional<std::string> Hive::TakeDamageNotice() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->Ready();
+    return std::exchange(impl_->damageNotice, std::nullopt);
 }
 
 std::string Hive::HiveFolder() {

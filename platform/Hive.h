@@ -58,6 +58,11 @@ public:
 
     const std::string& FilePath() const { return path_; }
 
+    // A file that was not a sound database when it was opened has been moved aside as
+    // FilePath() + ".ERR" and a fresh store made: that path, once (the caller tells the user);
+    // nothing otherwise. Opens the file if no call has yet.
+    std::optional<std::string> TakeDamageNotice();
+
     ~Hive();
     Hive(const Hive&) = delete;
     Hive& operator=(const Hive&) = delete;

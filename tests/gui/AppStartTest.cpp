@@ -6,9 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "AppHarness.h"
 #include "platform/Folders.h"
 #include "platform/Hive.h"
+#include "support/TestEnv.h"
 
 using guitest::AppHarness;
 using guitest::PumpUntil;
@@ -73,4 +76,19 @@ TEST(AppStart, ASecondProcessRaisesTheFirst) {
     harness.Frame()->Iconize(true);
     EXPECT_EQ(RunProgram(20000), 0);
     EXPECT_TRUE(PumpUntil([&] { return harness.Frame()->RaiseCount() == 1; }));
+}
+
+// A damaged settings store: the program starts on a fresh one and says once where the old one
+// is, instead of starting as new without a word.
+TEST(AppStart, ADamagedSettingsStoreIsKeptAsideAndTold) {
+    AppHarness harness;
+    const std::string file = plat::Hive::HiveFolder() + "/user.db";
+    std::filesystem::create_directories(plat::Hive::HiveFolder());
+    testenv::WriteFileBytes(file, std::string(8192, '\x5a'));
+    ASSERT_TRUE(harness.Start());
+    ASSERT_NE(harness.Frame(), nullptr);
+    ASSERT_EQ(harness.messages.shown.size(), 1u);
+    EXPECT_EQ(harness.messages.shown[0].text, SettingsDamagedText(file, file + ".ERR"));
+    EXPECT_EQ(testenv::ReadFileBytes(file + ".ERR"), std::string(8192, '\x5a'));
+    EXPECT_TRUE(plat::Hive::Get(plat::HiveRoot::User).KeyExists("SoftWare\\vantrel soft\\MIREL"));
 }

@@ -377,3 +377,41 @@ TEST(HiveFiles, HivesOfRemovedFoldersReleaseTheirDescriptors) {
     EXPECT_LE(openFds(), before);
     EXPECT_FALSE(h.QueryValue("K", "V"));
 }
+
+// A settings file that is no sound database is moved aside as NAME.ERR, once, and a fresh
+// store takes its place; the caller hears where the old one went, once. A sound file, and a
+// missing one, give no notice.
+TEST(HiveDamage, ADamagedFileIsKeptAsideAndAFreshStoreMade) {
+    struct Case {
+        const char* name;
+        std::string bytes;  // the file before the first use; empty: none
+        bool damaged;
+    } const cases[] = {
+        {"no file", "", false},
+        {"not a database", std::string(4096, 'x'), true},
+        {"a header cut short", std::string("SQLite format 3\0", 16) + std::string(80, '\xff'),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::TempHome home;
+        const std::string file = Hive::HiveFolder() + "/user.db";
+        if (!c.bytes.empty()) {
+            std::filesystem::create_directories(Hive::HiveFolder());
+            testenv::WriteFileBytes(file, c.bytes);
+        }
+        Hive& h = Hive::Get(HiveRoot::User);
+        EXPECT_TRUE(h.SetDword("System", "Accept", 1));
+        EXPECT_EQ(AsDword(h.QueryValue("System", "Accept")), 1u);
+        const std::optional<std::string> notice = h.TakeDamageNotice();
+        if (c.damaged) {
+            ASSERT_TRUE(notice);
+            EXPECT_EQ(*notice, file + ".ERR");
+            EXPECT_EQ(testenv::ReadFileBytes(file + ".ERR"), c.bytes);
+        } else {
+            EXPECT_FALSE(notice);
+            EXPECT_FALSE(std::filesystem::exists(file + ".ERR"));
+        }
+        EXPECT_FALSE(h.TakeDamageNotice()) << "told once";
+    }
+}
