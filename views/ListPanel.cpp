@@ -160,6 +160,9 @@ int CListPanel::ColumnAtX(int x) const {
 
 void CListPanel::SetRowCount(int rows) {
     rows_ = std::max(0, rows);
+    // A fill adds its rows one by one while painting is suspended: the scroll bars (a trip
+    // through the toolkit) follow once, when painting resumes.
+    if (PaintSuspended()) return;
     const int maxTop = std::max(0, rows_ - RowsPerPage());
     if (topRow_ > maxTop) topRow_ = maxTop;
     UpdateScrollbars();

@@ -1,12 +1,18 @@
 // Showing the largest folder of the 4,000-stock universe in the real list: the market folder
 // that lists every domestic stock, through the document's folder display (query, fill, sort,
-// counts and column sizing), and the find pane's filter of every stock shown the same way.
+// counts and column sizing) and the paint it causes, against the floor of sorting those rows
+// from a shuffled order and one full-screen paint of the same screen, in the same run; and the
+// find pane's filter of every stock shown the same way.
 // Run under a display: xvfb-run -a build/bench/mirel_bench_gui --benchmark_filter=Show
 #include <benchmark/benchmark.h>
 #include <wx/frame.h>
 #include <wx/wx.h>
 
+#include <algorithm>
+#include <chrono>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "data/settings/RegData.h"
 #include "data/universe/DocCom.h"
@@ -83,9 +89,44 @@ void BM_ShowLargestFolder(benchmark::State& state) {
         return;
     }
     const auto [number, count] = screen.LargestMarketFolder();
-    for (auto _ : state) screen.Doc().ShowFolder(FolderKind::kMarket, number);
+    auto* list = dynamic_cast<CWinListView*>(screen.Doc().ListView());
+    if (list == nullptr) {
+        state.SkipWithError("no list");
+        return;
+    }
+    // The paint a change causes, done now rather than at the next idle time.
+    auto paint = [list] {
+        list->Body()->Refresh(false);
+        list->Body()->Update();
+    };
+    StockList stocks;
+    CollectFolderStocks(screen.Doc().Universe(), FolderKind::kMarket, number, stocks);
+    std::mt19937 random(7);
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point start) {
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    double show = 0, floor = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        screen.Doc().ShowFolder(FolderKind::kMarket, number);
+        paint();
+        show += seconds(start);
+        state.PauseTiming();
+        std::shuffle(stocks.begin(), stocks.end(), random);
+        start = Clock::now();
+        std::stable_sort(stocks.begin(), stocks.end(),
+                         [](const CStock* a, const CStock* b) { return a->code < b->code; });
+        paint();
+        floor += seconds(start);
+        state.ResumeTiming();
+    }
+    const double runs = static_cast<double>(state.iterations());
     state.counters["rows"] = static_cast<double>(screen.Doc().ListView()->RowCounts().total);
     state.counters["stocks"] = static_cast<double>(count);
+    state.counters["show_ms"] = 1e3 * show / runs;
+    state.counters["floor_ms"] = 1e3 * floor / runs;
+    state.counters["x_floor"] = show / floor;  // the goal: within 2
 }
 BENCHMARK(BM_ShowLargestFolder)->Unit(benchmark::kMillisecond);
 

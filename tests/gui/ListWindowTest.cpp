@@ -147,6 +147,25 @@ TEST_F(ListWindow, DownOnTheLastRowAsksTheTreeForTheNextFolderExceptInRankings) 
     }
 }
 
+// The scroll bars follow a fill once, when its drawing resumes, not at every row it adds.
+TEST_F(ListWindow, AFillSetsTheScrollRangeWhenItsDrawingResumes) {
+    Fill(2);
+    const int rows = List().Model().RowCount();
+    ASSERT_GT(rows, List().RowsPerPage());
+    EXPECT_EQ(List().Body()->GetScrollRange(wxVERTICAL), rows);
+    Key(WXK_END);
+    EXPECT_GT(List().TopRow(), 0);
+
+    List().ResetList(3);
+    List().SuspendDrawing();
+    for (int i = 0; i < 3; ++i) List().AddStock(doc_.Universe().Stocks()[static_cast<size_t>(i)]);
+    EXPECT_EQ(List().RowCountShown(), 3);
+    EXPECT_NE(List().Body()->GetScrollRange(wxVERTICAL), 3);  // not yet
+    List().ResumeDrawing();
+    EXPECT_EQ(List().Body()->GetScrollRange(wxVERTICAL), 3);
+    EXPECT_EQ(List().TopRow(), 0);
+}
+
 TEST_F(ListWindow, ShiftArrowsExtendAndTheChartShowsAWindowOfFour) {
     Fill(2);
     Key(WXK_HOME);
