@@ -69,44 +69,36 @@ void CGraph::ResetSeries() {
     for (auto& row : maMatrix) fill(row, int64_t{0});
 }
 
+namespace {
+
+// The settings of a period's spans: short, middle, long, band, then the short and long kairi
+// limits in percent.
+using Setting = int (CRegData::*)();
+constexpr Setting kSpanSettings[3][6] = {
+    {&CRegData::GetDailyShortSpan, &CRegData::GetDailyMiddleSpan, &CRegData::GetDailyLongSpan,
+     &CRegData::GetDailyBandSpan, &CRegData::GetDailyShortKairi, &CRegData::GetDailyLongKairi},
+    {&CRegData::GetWeeklyShortSpan, &CRegData::GetWeeklyMiddleSpan, &CRegData::GetWeeklyLongSpan,
+     &CRegData::GetWeeklyBandSpan, &CRegData::GetWeeklyShortKairi, &CRegData::GetWeeklyLongKairi},
+    {&CRegData::GetMonthlyShortSpan, &CRegData::GetMonthlyMiddleSpan, &CRegData::GetMonthlyLongSpan,
+     &CRegData::GetMonthlyBandSpan, &CRegData::GetMonthlyShortKairi,
+     &CRegData::GetMonthlyLongKairi},
+};
+
+}  // namespace
+
 void CGraph::LoadSpans(int kind) {
-    CRegData& reg = TheRegData();
-    int spans[4] = {5, 15, 25, 15};
-    int kairi[2] = {1000, 2500};
-    switch (kind) {
-        case 1:
-            spans[0] = reg.GetDailyShortSpan();
-            spans[1] = reg.GetDailyMiddleSpan();
-            spans[2] = reg.GetDailyLongSpan();
-            spans[3] = reg.GetDailyBandSpan();
-            kairi[0] = reg.GetDailyShortKairi() * 100;
-            kairi[1] = reg.GetDailyLongKairi() * 100;
-            break;
-        case 2:
-            spans[0] = reg.GetWeeklyShortSpan();
-            spans[1] = reg.GetWeeklyMiddleSpan();
-            spans[2] = reg.GetWeeklyLongSpan();
-            spans[3] = reg.GetWeeklyBandSpan();
-            kairi[0] = reg.GetWeeklyShortKairi() * 100;
-            kairi[1] = reg.GetWeeklyLongKairi() * 100;
-            break;
-        case 3:
-            spans[0] = reg.GetMonthlyShortSpan();
-            spans[1] = reg.GetMonthlyMiddleSpan();
-            spans[2] = reg.GetMonthlyLongSpan();
-            spans[3] = reg.GetMonthlyBandSpan();
-            kairi[0] = reg.GetMonthlyShortKairi() * 100;
-            kairi[1] = reg.GetMonthlyLongKairi() * 100;
-            break;
-        default:
-            break;
+    int values[6] = {5, 15, 25, 15, 10, 25};
+    if (kind >= 1 && kind <= 3) {
+        CRegData& reg = TheRegData();
+        for (int i = 0; i < 6; ++i) values[i] = (reg.*kSpanSettings[kind - 1][i])();
     }
-    shortSpan = std::clamp(spans[0], 5, 50);
-    middleSpan = std::clamp(spans[1], 5, 50);
-    longSpan = std::clamp(spans[2], 5, 50);
-    bandSpan = std::clamp(spans[3], 5, 50);
-    shortKairi = std::clamp(kairi[0], 300, 5000);
-    longKairi = std::clamp(kairi[1], 300, 5000);
+    shortSpan = std::clamp(values[0], 5, 50);
+    middleSpan = std::clamp(values[1], 5, 50);
+    longSpan = std::clamp(values[2], 5, 50);
+    bandSpan = std::clamp(values[3], 5, 50);
+    // Percent to 1/10 000, held to 3..50 % (clamped first, so no stored value overflows).
+    shortKairi = std::clamp(values[4], 3, 50) * 100;
+    longKairi = std::clamp(values[5], 3, 50) * 100;
 }
 
 CGraph::StockView CGraph::ViewStock() const {

@@ -194,19 +194,29 @@ void CGraph::DrawSigmaLine(ChartDC& g, int, int x, int y, int w, int h, int max,
     pass(colour, width);
 }
 
+namespace {
+
+// A column per slot with a value, from the row `base` to the value (clamped to the pane); the
+// first slot's column starts one pixel in.
+void FillColumns(const CCanvas& canvas, ChartDC& g, const Slots& slots, const Scale& scale, int x,
+                 int base, const int* series, uint32_t colour) {
+    for (int i = 0; i < slots.n; ++i) {
+        if (!Valued(series[i])) continue;
+        const int left = x + i * slots.pitch + (i == 0 ? 1 : 0), right = x + (i + 1) * slots.pitch;
+        const int top = scale.Clamped(series[i]);
+        const ChartPoint quad[] = {{left, base}, {left, top}, {right, top}, {right, base}};
+        canvas.FillPolygon(g, 4, quad, colour);
+    }
+}
+
+}  // namespace
+
 void CGraph::DrawAreaColumns(ChartDC& g, int, int x, int y, int w, int h, int max, int min,
                              int baseOffset, const int* series, uint32_t colour) const {
     if (max == min || !series || !canvas) return;
     const Slots slots(x, w, barCount);
     const Scale scale{y, h, min, int64_t{max} - min};
-    const int bottom = y + baseOffset + h - 1;
-    for (int i = 0; i < slots.n; ++i) {
-        if (!Valued(series[i])) continue;
-        const int left = x + i * slots.pitch + (i == 0 ? 1 : 0), right = x + (i + 1) * slots.pitch;
-        const int top = scale.Clamped(series[i]);
-        const ChartPoint quad[] = {{left, bottom}, {left, top}, {right, top}, {right, bottom}};
-        canvas->FillPolygon(g, 4, quad, colour);
-    }
+    FillColumns(*canvas, g, slots, scale, x, y + baseOffset + h - 1, series, colour);
 }
 
 void CGraph::DrawAreaColumnsFromZero(ChartDC& g, int, int x, int y, int w, int h, int max, int min,
@@ -215,13 +225,7 @@ void CGraph::DrawAreaColumnsFromZero(ChartDC& g, int, int x, int y, int w, int h
     const Slots slots(x, w, barCount);
     const Scale scale{y, h, min, int64_t{max} - min};
     const int zero = y + baseOffset - 1 + std::max(0, h - scale.Offset(0));
-    for (int i = 0; i < slots.n; ++i) {
-        if (!Valued(series[i])) continue;
-        const int left = x + i * slots.pitch + (i == 0 ? 1 : 0), right = x + (i + 1) * slots.pitch;
-        const int top = scale.Clamped(series[i]);
-        const ChartPoint quad[] = {{left, zero}, {left, top}, {right, top}, {right, zero}};
-        canvas->FillPolygon(g, 4, quad, colour);
-    }
+    FillColumns(*canvas, g, slots, scale, x, zero, series, colour);
 }
 
 void CGraph::DrawPositionColumns(ChartDC& g, int, int x, int y, int w, int h, int max, int min,
