@@ -183,11 +183,13 @@ void CGraph::ComputeTechnicalSeries() {
     // 6. Changes.
     for (int i = 1; i < n; ++i) {
         if (barClose[i] == 0 || barClose[i - 1] == 0) continue;
-        barChange[i] = barClose[i] - barClose[i - 1];
-        maxAbsChange = std::max(maxAbsChange, std::abs(barChange[i]));
+        // Differences of stored ints, formed in 64 bits and held at the int limits.
+        const int64_t change = int64_t{barClose[i]} - barClose[i - 1];
+        barChange[i] = ClampToInt(change);
+        maxAbsChange = std::max(maxAbsChange, ClampToInt(Abs64(change)));
         if (barChange[i] != 0) barChangeRate[i] = RatioPermyriad(barChange[i], barClose[i - 1]);
     }
-    changeAxisMax = maxAbsChange + DivRoundInt(maxAbsChange, 5, true);
+    changeAxisMax = ClampToInt(int64_t{maxAbsChange} + DivRoundInt(maxAbsChange, 5, true));
 
     // 7-8. The 15-bar oscillators.
     for (int i = first + 15; i < n; ++i) {
