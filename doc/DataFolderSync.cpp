@@ -110,6 +110,7 @@ int CopyFolder(const std::string& from, const std::string& to, std::string_view 
     }
     DirStream targetDir(target);
     bool copied = false;
+    std::vector<std::string> failed;
     for (std::string_view ext : extensions) {
         for (const FolderFile& f : RegularFiles(source, ext)) {
             plat::PlaceMode place = plat::PlaceMode::kReplace;
@@ -128,13 +129,15 @@ int CopyFolder(const std::string& from, const std::string& to, std::string_view 
                 plat::CopyFileSafely(plat::JoinPath(source, f.name), plat::JoinPath(target, f.name),
                                      nullptr, place, plat::FolderSync::kByCaller);
             copied |= ok;
-            if (!ok && mode == Copy::kAll) {
-                MessageBoxOk(kCopyFailed);
-                break;
-            }
+            if (!ok) failed.push_back(plat::JoinPath(subfolder, f.name));
         }
     }
     if (copied) plat::SyncFolder(target);
+    if (!failed.empty()) {
+        std::string text = kCopyFailed;
+        for (const std::string& name : failed) text += "\n" + name;
+        MessageBoxOk(text);
+    }
     return 1;
 }
 

@@ -45,8 +45,9 @@ void ResetDataFolderFiles(const std::string& folder);
 // ---- Folder copies: (from folder, to folder), the subfolder appended to both ----
 // All files: every matching file of the source subfolder over the target's file of the same
 // name. A missing source copies nothing; a target subfolder that cannot be created shows
-// kCreateFolderFailed; the first failed copy shows kCopyFailed and ends that pattern's pass.
-// Newer files: a file missing in the target, or older there, is copied; failures are silent.
+// kCreateFolderFailed. Newer files: a file missing in the target, or older there, is copied.
+// Either way one file that fails stops no other: after the pass the files that failed are
+// shown by name under kCopyFailed.
 // Each returns 0 for an empty folder argument, else 1.
 int CopyGetujiFiles(const std::string& from, const std::string& to);  // "getuji", *.csv
 int CopyHaishiFiles(const std::string& from, const std::string& to);  // "haishi", *.csv

@@ -58,7 +58,10 @@ std::string NameOf(const std::string& path) {
 int CreateTemp(const std::string& target, TempFile& temp) {
     static std::atomic<unsigned> serial{0};
     thread_local std::mt19937 random{std::random_device{}()};
-    const std::string stem = FolderOf(target) + "/." + NameOf(target) + ".";
+    // The target's name is kept only as a hint, bounded: with the suffix below, a long name
+    // (a file system allows 255 bytes) would make the temporary name too long to create.
+    constexpr size_t kNameHint = 64;
+    const std::string stem = FolderOf(target) + "/." + NameOf(target).substr(0, kNameHint) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string path = stem + std::to_string(getpid()) + "-" +
                                  std::to_string(serial.fetch_add(1)) + "-" +

@@ -356,3 +356,34 @@ TEST_F(DataFolderSyncTest, TheQuoteStoreIsCopiedSafelyBothWays) {
     doc.SyncInFromOutsideFolder();
     EXPECT_EQ(Inode(live), inode) << "the copy-out's copy came back in";
 }
+
+// One file stops no other: twelve memo files, one with a 240-byte name (longer than a
+// temporary name may add to it), all copied by the export's copy and by the sync's; a file
+// that cannot be copied (a folder stands at its name in the target) is named after the pass
+// and the rest are copied.
+TEST_F(DataFolderSyncTest, EveryFileIsCopiedAndTheOnesThatFailAreNamed) {
+    const std::string from = home_.Path("from"), out = home_.Path("out"), sync = home_.Path("sync");
+    for (const std::string& f : {from + "/memo", out, sync}) fs::create_directories(f);
+    const std::string longName = std::string(236, 'm') + ".txt";
+    ASSERT_EQ(longName.size(), 240u);
+    std::vector<std::string> names = {longName};
+    for (int i = 0; i < 11; ++i) names.push_back("m" + std::to_string(1300 + i) + ".txt");
+    for (const std::string& n : names) WriteFileBytes(from + "/memo/" + n, "memo " + n);
+
+    ASSERT_EQ(CopyMemoFiles(from, out), 1);
+    ASSERT_EQ(CopyNewerMemoFiles(from, sync), 1);
+    EXPECT_TRUE(messages_.shown.empty());
+    for (const std::string& n : names) {
+        EXPECT_EQ(ReadFileBytes(out + "/memo/" + n), "memo " + n) << n.substr(0, 8);
+        EXPECT_EQ(ReadFileBytes(sync + "/memo/" + n), "memo " + n) << n.substr(0, 8);
+    }
+
+    const std::string blocked = home_.Path("blocked");
+    fs::create_directories(blocked + "/memo/m1305.txt");
+    ASSERT_EQ(CopyMemoFiles(from, blocked), 1);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].text, std::string(kCopyFailed) + "\nmemo/m1305.txt");
+    for (const std::string& n : names) {
+        if (n != "m1305.txt") EXPECT_EQ(ReadFileBytes(blocked + "/memo/" + n), "memo " + n);
+    }
+}
