@@ -1,5 +1,6 @@
 #include "app/core/ChartCsvImport.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,11 +75,10 @@ private:
 };
 
 // value / ratio * scale + 0.5 truncated toward zero, when that fits an int.
+// A price is above 0 once scaled and rounded, and fits an int; any other is no price.
 bool ScaledPrice(double value, double ratio, int scale, int& out) {
     const double x = value / ratio * scale + 0.5;
-    if (!(x > static_cast<double>(std::numeric_limits<int>::min()) - 1.0 &&
-          x < static_cast<double>(std::numeric_limits<int>::max()) + 1.0))
-        return false;
+    if (!(x >= 1.0 && x < static_cast<double>(std::numeric_limits<int>::max()) + 1.0)) return false;
     out = static_cast<int>(x);
     return true;
 }
@@ -268,18 +268,39 @@ bool ParseChartCsvLine(std::string_view line, int scale, ChartBar& bar) {
 
 CsvRead ReadChartCsv(const std::string& path, int scale, std::vector<ChartBar>& bars) {
     bars.clear();
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return CsvRead::kOpenFailed;
+    // A regular file only: a pipe or a device (a link to /dev/zero) would never end. Opened
+    // without waiting, so that a pipe with no writer cannot hold the window either.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return CsvRead::kOpenFailed;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return CsvRead::kOpenFailed;
+    }
+    FILE* file = fdopen(fd, "rb");
+    if (file == nullptr) {
+        close(fd);
+        return CsvRead::kOpenFailed;
+    }
     char buffer[kChartCsvLineBytes + 1];
-    // One physical line: its first 255 bytes, the rest dropped. False at the end of the file.
+    // What is read of the file at most: a file of 8000 good lines is far below it, a file
+    // without line ends stops there.
+    size_t budget = kChartCsvMaxBytes;
+    // One physical line: its first 255 bytes, the rest dropped. False at the end of the file
+    // or of the budget.
     auto readLine = [&](std::string_view& line) {
-        if (std::fgets(buffer, sizeof buffer, file) == nullptr) return false;
+        if (budget == 0 || std::fgets(buffer, static_cast<int>(std::min(sizeof buffer, budget + 1)),
+                                      file) == nullptr)
+            return false;
         size_t n = std::strlen(buffer);
+        budget -= std::min(budget, n);
         if (n > 0 && buffer[n - 1] == '\n') {
             --n;
         } else {
             int c;
-            while ((c = std::getc(file)) != EOF && c != '\n') {
+            while (budget > 0 && (c = std::getc(file)) != EOF) {
+                --budget;
+                if (c == '\n') break;
             }
         }
         if (n > 0 && buffer[n - 1] == '\r') --n;
@@ -339,7 +360,10 @@ void ImportChartCsv(CQuoDoc& doc, IChartCsvShell& shell) {
     if (MessageBoxYesNo(Format(kChartCsvQuestion, stock->name)) != plat::kIdYes) return;
 
     std::vector<ChartBar> bars;
-    if (ReadChartCsv(path, stock->IsEquity() ? 1 : 100, bars) == CsvRead::kOpenFailed) {
+    shell.SetBusy(true);
+    const CsvRead read = ReadChartCsv(path, stock->IsEquity() ? 1 : 100, bars);
+    shell.SetBusy(false);
+    if (read == CsvRead::kOpenFailed) {
         MessageBoxOk(kChartCsvOpenFailed);
         return;
     }

@@ -2,12 +2,13 @@
 // code, rebuilds that stock's daily, weekly, monthly and yearly chart files.
 //
 // The file: a header line, then lines "Y/M/D,open,high,low,close,volume[,adjusted close]",
-// newest first as the quote service writes them. Reading is bounded: a line is taken as at
-// most its first 255 bytes (the rest of that physical line is dropped, never read as a line of
-// its own), and at most 8000 lines are taken. A line is skipped, and not counted, when it has
-// fewer than 8 values, a date that is no real day of 1900-2099, a value that is not finite, or
-// a price or volume that does not fit its integer once adjusted and scaled. Numbers are read
-// independent of the process locale.
+// newest first as the quote service writes them. Only a regular file is read (a pipe or a
+// device would never end). Reading is bounded: a line is taken as at most its first 255 bytes
+// (the rest of that physical line is dropped, never read as a line of its own), at most 8000
+// lines are taken, and at most kChartCsvMaxBytes are read. A line is skipped, and not counted,
+// when it has fewer than 8 values, a date that is no real day of 1900-2099, a value that is not
+// finite, a price of 0 or below, or a price or volume that does not fit its integer once
+// adjusted and scaled. Numbers are read independent of the process locale.
 //
 // Storing: each period's file is built whole in a temp file beside it and renamed over the old
 // one, so a period that cannot be built keeps its old file, and a reader never sees a half
@@ -26,6 +27,8 @@ class CStock;
 
 inline constexpr int kChartCsvMaxBars = 8000;
 inline constexpr size_t kChartCsvLineBytes = 255;
+// 8000 lines of 255 bytes take 2 MB; skipped lines and long tails are allowed four times that.
+inline constexpr size_t kChartCsvMaxBytes = 4 * (kChartCsvMaxBars + 1) * (kChartCsvLineBytes + 1);
 
 inline constexpr const char* kChartCsvFilter = "CSVファイル (*.csv)";
 inline constexpr const char* kChartCsvUnknownCode = "銘柄コード %s がリストにありません。";

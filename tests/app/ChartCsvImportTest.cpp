@@ -3,6 +3,14 @@
 // steps over the real document with fakes of the list, the tree and the chart view.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -79,6 +87,12 @@ TEST(ChartCsvLine, TheLineTable) {
         {"an overflowing number", "2024/03/01,1e400,1,1,1,1", 1, false, {}},
         {"a price past the int", "2024/03/01,30000000,1,1,1,1", 100, false, {}},
         {"a volume past 2^63", "2024/03/01,1,1,1,1,1e19", 1, false, {}},
+        {"a price of 0", "2024/03/01,0,1,1,1,1", 1, false, {}},
+        {"a price that rounds to 0", "2024/03/01,1,1,0.4,1,1", 1, false, {}},
+        {"a price below 0", "2024/03/01,1,1,1,-5,1", 1, false, {}},
+        {"a price below the int", "2024/03/01,-2147483649,1,1,1,1", 1, false, {}},
+        {"a price at the int's top", "2024/03/01,2147483647,2147483647,1,1,1", 1, true,
+         Bar("2024/03/01", 2147483647, 2147483647, 1, 1, 1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,6 +149,38 @@ TEST_F(ChartCsvFile, ReadsAtMost8000LinesBoundedAndReversed) {
     EXPECT_EQ(bars[0].date, "2024/03/01");
 
     EXPECT_EQ(ReadChartCsv(home_.Path("missing.csv"), 1, bars), CsvRead::kOpenFailed);
+}
+
+// Only a regular file is read, and only so much of it: a pipe (a writer that never stops
+// writing) and a link to an endless device are refused at once; a file with a line far longer
+// than any line gives what came before it, and nothing of what lies beyond the bound.
+TEST_F(ChartCsvFile, OnlyARegularFileAndABoundedPartOfIt) {
+    std::vector<ChartBar> bars;
+    const std::string fifo = home_.Path("1301.csv");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        while (!stop && fd >= 0) {
+            if (write(fd, "2024/03/01,1,1,1,1,1\n", 21) < 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (fd >= 0) close(fd);
+    });
+    EXPECT_EQ(ReadChartCsv(fifo, 1, bars), CsvRead::kOpenFailed);
+    stop = true;
+    writer.join();
+
+    const std::string zero = home_.Path("6758.csv");
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    EXPECT_EQ(ReadChartCsv(zero, 1, bars), CsvRead::kOpenFailed);
+
+    std::string text = "header\r\n2024/03/01,10,11,9,10,1\r\n";
+    text += std::string(kChartCsvMaxBytes, 'x');
+    text += "\r\n2024/03/04,20,21,19,20,2\r\n";
+    ASSERT_EQ(ReadChartCsv(Write(text), 1, bars), CsvRead::kOk);
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_EQ(bars[0].date, "2024/03/01");
 }
 
 TEST(ChartWeek, MondayStartsTheWeekAndJanuaryBeforeItIsWeek0) {
