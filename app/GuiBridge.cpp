@@ -2,34 +2,13 @@
 
 #include <wx/wx.h>
 
+#include "gui/MessageBoxWx.h"
+
 int CWxMessageSink::Show(const std::string& text, const std::string& caption,
                          plat::MessageButtons buttons, plat::MessageIcon icon) {
-    long style = buttons == plat::MessageButtons::YesNo      ? wxYES_NO
-                 : buttons == plat::MessageButtons::OkCancel ? wxOK | wxCANCEL
-                                                             : wxOK;
-    switch (icon) {
-        case plat::MessageIcon::Info:
-            style |= wxICON_INFORMATION;
-            break;
-        case plat::MessageIcon::Warning:
-            style |= wxICON_WARNING;
-            break;
-        case plat::MessageIcon::Error:
-            style |= wxICON_ERROR;
-            break;
-        case plat::MessageIcon::Question:
-            style |= wxICON_QUESTION;
-            break;
-    }
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    const int answer =
-        wxMessageBox(wxString::FromUTF8(text),
-                     wxString::FromUTF8(caption.empty() ? std::string("ミレル") : caption), style,
-                     parent && parent->IsShown() ? parent : nullptr);
-    if (buttons == plat::MessageButtons::YesNo) return answer == wxYES ? plat::kIdYes : plat::kIdNo;
-    if (buttons == plat::MessageButtons::OkCancel)
-        return answer == wxOK ? plat::kIdOk : plat::kIdCancel;
-    return plat::kIdOk;
+    return ShowMessageBoxWx(parent && parent->IsShown() ? parent : nullptr, text,
+                            caption.empty() ? std::string("ミレル") : caption, buttons, icon);
 }
 
 void CGuiBridge::PostToUi(std::function<void()> fn) {

@@ -1,9 +1,9 @@
 #include "setup/SetupDesktop.h"
 
-#include <wx/msgdlg.h>
 #include <wx/snglinst.h>
 #include <wx/utils.h>
 
+#include "gui/MessageBoxWx.h"
 #include "platform/InstanceSocket.h"
 #include "setup/SetupWizard.h"
 #include "setup/UninstallDlg.h"
@@ -34,50 +34,11 @@ CSetupMessageSink::CSetupMessageSink(std::function<std::string()> defaultCaption
 
 int CSetupMessageSink::Show(const std::string& text, const std::string& caption,
                             plat::MessageButtons buttons, plat::MessageIcon icon) {
-    long style = 0;
-    switch (buttons) {
-        case plat::MessageButtons::Ok:
-            style = wxOK;
-            break;
-        case plat::MessageButtons::YesNo:
-            style = wxYES_NO;
-            break;
-        case plat::MessageButtons::OkCancel:
-            style = wxOK | wxCANCEL;
-            break;
-    }
-    switch (icon) {
-        case plat::MessageIcon::Info:
-            style |= wxICON_INFORMATION;
-            break;
-        case plat::MessageIcon::Warning:
-            style |= wxICON_WARNING;
-            break;
-        case plat::MessageIcon::Error:
-            style |= wxICON_ERROR;
-            break;
-        case plat::MessageIcon::Question:
-            style |= wxICON_QUESTION;
-            break;
-    }
     // Over the setup window the user works in, when one is shown.
     wxWindow* parent = wxGetActiveWindow();
     if (parent) parent = wxGetTopLevelParent(parent);
     const std::string shown = caption.empty() && defaultCaption_ ? defaultCaption_() : caption;
-    wxMessageDialog dialog(parent, wxString::FromUTF8(text), wxString::FromUTF8(shown),
-                           style | wxCENTRE);
-    dialog.SetYesNoLabels(wxString::FromUTF8("はい(&Y)"), wxString::FromUTF8("いいえ(&N)"));
-    dialog.SetOKCancelLabels(wxString::FromUTF8("OK"), wxString::FromUTF8("キャンセル"));
-    const int answer = dialog.ShowModal();
-    switch (buttons) {
-        case plat::MessageButtons::YesNo:
-            return answer == wxID_YES ? plat::kIdYes : plat::kIdNo;
-        case plat::MessageButtons::OkCancel:
-            return answer == wxID_OK ? plat::kIdOk : plat::kIdCancel;
-        case plat::MessageButtons::Ok:
-            break;
-    }
-    return plat::kIdOk;
+    return ShowMessageBoxWx(parent, text, shown, buttons, icon);
 }
 
 bool CWxSetupUi::IsProgramRunning() {
