@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -126,6 +128,25 @@ bool CDocParseChart::FetchHistory(int period, CStock* stock, bool developerMode)
     return FetchHistoryPages(period, stock);
 }
 
+namespace {
+
+// Whether the stock a history page names (empty: none) is the subject: its code, or for a US
+// stock its ticker, letters in either case, with or without the market's suffix ("7203.T").
+bool NamesThisStock(std::string_view named, std::string_view code, std::string_view webCode) {
+    if (named.empty()) return true;
+    named = named.substr(0, named.find('.'));
+    const auto same = [&](std::string_view expected) {
+        return named.size() == expected.size() &&
+               std::equal(named.begin(), named.end(), expected.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) ==
+                          std::tolower(static_cast<unsigned char>(b));
+               });
+    };
+    return same(code) || same(webCode);
+}
+
+}  // namespace
+
 bool CDocParseChart::FetchHistoryPages(int period, CStock* stock) {
     if (!stock || period < 1 || period > 3) return false;
     const Subject subject = Snapshot(*stock);
@@ -150,6 +171,14 @@ bool CDocParseChart::FetchHistoryPages(int period, CStock* stock) {
             ok = FetchPage(HistoryUrl(period, subject.quote.webCode, suffix, day.year, day.month,
                                       day.day, page)) &&
                  !Aborted() && !body_.empty();
+        }
+        // A page that names another stock (a redirect, a mix-up of the site) must not be
+        // stored into this stock's charts.
+        if (ok &&
+            !NamesThisStock(pageparse::HistoryPageSubject(body_), code, subject.quote.webCode)) {
+            RemovePages(code, period, page, slot_);
+            ApplyError(*stock, StockError::kNoSuchStock);
+            return false;
         }
         if (ok) ok = WritePageFile(HistoryTempPath(code, period, page, slot_), body_);
         if (!ok) {

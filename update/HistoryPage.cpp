@@ -401,6 +401,21 @@ int ParseUsHistoryTable(std::string_view page, int period, HistoryRows& rows) {
     return ParseTable(page, period, rows, Table::Us, kUsDate);
 }
 
+std::string HistoryPageSubject(std::string_view page) {
+    const size_t title = FindText(page, 0, kTitle);
+    if (title == kNoPos) return {};
+    const size_t end = page.find("</", title);
+    const std::string_view text =
+        page.substr(title, end == std::string_view::npos ? 0 : end - title);
+    constexpr std::string_view kOpen = "【", kClose = "】";
+    const size_t open = text.find(kOpen);
+    if (open == std::string_view::npos) return {};
+    const size_t from = open + kOpen.size();
+    const size_t close = text.find(kClose, from);
+    if (close == std::string_view::npos) return {};
+    return std::string(text.substr(from, close - from));
+}
+
 bool IsHistoryDateKey(std::string_view date, int period) {
     int year = 0, month = 0, day = 0;
     if (!ReadNumber(date, 0, 4, year) || At(date, 4) != '/' || !ReadNumber(date, 5, 2, month)) {

@@ -48,6 +48,10 @@ int ParseStockHistoryTable(std::string_view page, int period, HistoryRows& rows)
 int ParseIndexHistoryTable(std::string_view page, int period, HistoryRows& rows);
 int ParseUsHistoryTable(std::string_view page, int period, HistoryRows& rows);
 
+// The stock a history page names in its title ("...【7203】：時系列..." gives "7203"); empty
+// when the title names none (the index pages) or there is no title.
+std::string HistoryPageSubject(std::string_view page);
+
 // Whether a row's date may become a chart key: YYYY/MM/DD for daily and weekly bars (year
 // 1900-2999, month 1-12, day 1-31), YYYY/MM for monthly ones.
 bool IsHistoryDateKey(std::string_view date, int period);

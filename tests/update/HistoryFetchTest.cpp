@@ -304,6 +304,27 @@ TEST_F(HistoryFetchTest, AFailedPageOrWriteEndsTheFetchAndLeavesNoPage) {
     EXPECT_EQ(CountBars(kChartDaily, "7203"), 0);
 }
 
+// A history page that names another stock is refused with the stock's error, and nothing of it
+// is stored; the index pages name none, and a US page names its ticker.
+TEST_F(HistoryFetchTest, APageOfAnotherStockIsRefused) {
+    TheRegData().SetChartViewType(1);
+    TheRegData().SetTerm(1, 20);
+    CStock& s = AddStock("6758", 1);
+    auto chart = Make<CDocParseChart>(1, nullptr);
+    fetch_->hook = [&](const std::string&) -> std::optional<std::string> {
+        return Fixture("history_stock.htm");  // 【7203】
+    };
+    EXPECT_FALSE(chart->FetchHistory(1, &s, false));
+    EXPECT_EQ(s.errorCode, StockError::kNoSuchStock);
+    EXPECT_EQ(CountBars(kChartDaily, "6758"), 0);
+    EXPECT_EQ(TempFiles(), 0u);
+
+    EXPECT_EQ(pageparse::HistoryPageSubject(Fixture("history_stock.htm")), "7203");
+    EXPECT_EQ(pageparse::HistoryPageSubject(Fixture("history_us.htm")), "AAPL");
+    EXPECT_EQ(pageparse::HistoryPageSubject(Fixture("history_index.htm")), "");
+    EXPECT_EQ(pageparse::HistoryPageSubject("<p>【7203】</p>"), "") << "only the title counts";
+}
+
 TEST_F(HistoryFetchTest, DelistedStocksOnlyInDeveloperModeAndOthersRefused) {
     TheRegData().SetChartViewType(1);
     TheRegData().SetTerm(1, 20);
