@@ -667,6 +667,7 @@ void CUpdateEngine::CompleteQuoteUpdate() {
     // A stop leaves the stocks after the current one marked as queued.
     for (CStock* s : quoteItems_) s->ClearFlags(StockFlag::kQuoteQueued);
     for (int k = 0; k < 4; ++k) shares_[k].clear();
+    if (stopped) bridge.Post({UpdateMsg::kRowIcons});  // their waiting images go
 
     if (quoteHadShare_) {
         {

@@ -203,6 +203,8 @@ void CWinFindView::ShowRanges(const ScreeningRanges& ranges) {
 
 void CWinFindView::ShowStockList(const StockList& stocks) {
     doc_.ShowStockList(stocks);
+    // The found stocks' texts fit their columns as a folder's do.
+    if (IListView* list = doc_.ListView()) list->AutoSizeColumns();
 }
 
 void CWinFindView::SelectStock(CStock* stock) {

@@ -53,6 +53,7 @@ CWinListView::CWinListView(wxWindow* parent, CQuoDoc& doc, CListSheets& sheets, 
     model_.SetColorSet(settings_.GetColorSet());
     draw_.Bind(Body());
     ApplyDisplayStyles();
+    autoSizeTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { AutoSizeColumns(); });
 
     doc_.SetListView(this);
 }
@@ -282,6 +283,11 @@ void CWinListView::SizeColumnsToContents() {
 void CWinListView::AutoSizeColumns() {
     if (settings_.GetAdjustColumn(1) == 0) return;
     SizeColumnsToContents();
+}
+
+void CWinListView::AutoSizeColumnsSoon() {
+    if (settings_.GetAdjustColumn(1) != 0 && !autoSizeTimer_.IsRunning())
+        autoSizeTimer_.StartOnce(kAutoSizeDelayMs);
 }
 
 void CWinListView::TakeFocus() {
@@ -677,9 +683,11 @@ void CWinListView::OnUpdateMessage(const UpdateMessage& message) {
             } else {
                 RefreshAllRows(true);
             }
+            AutoSizeColumnsSoon();
             break;
         case UpdateMsg::kRefreshAll:
             RefreshAllRows(true);
+            AutoSizeColumnsSoon();
             break;
         case UpdateMsg::kSummaryRows:
             RefreshSummaryRows();

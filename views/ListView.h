@@ -14,6 +14,8 @@
 #include <functional>
 #include <vector>
 
+#include <wx/timer.h>
+
 #include "doc/UiBridge.h"
 #include "doc/ViewInterfaces.h"
 #include "views/ListDraw.h"
@@ -96,6 +98,8 @@ public:
     void SaveColumnWidths();
     // Columns sized to their texts regardless of Window\ListView AdjustColumn.
     void SizeColumnsToContents();
+    // How long after an update's refilled rows the columns are sized.
+    static constexpr int kAutoSizeDelayMs = 400;
     // The measured widths and text pictures are dropped (benchmarks of a first fill).
     void ForgetMeasuredTexts() { measurer_.SetFont(measurer_.Font()); }
 
@@ -150,6 +154,8 @@ private:
     void ShowContextMenuAtFocus();
     bool PutOnClipboard(const std::string& text);
     int ColumnFitWidth(int position) const;
+    // AutoSizeColumns within kAutoSizeDelayMs, once for the messages that come meanwhile.
+    void AutoSizeColumnsSoon();
 
     CQuoDoc& doc_;
     CRegData& settings_;
@@ -169,4 +175,6 @@ private:
     int pressRow_ = -1;
     wxPoint pressAt_;
     int pendingOnly_ = -1;
+    // Rows refilled by an update size the columns once the messages pause, not per stock.
+    wxTimer autoSizeTimer_;
 };

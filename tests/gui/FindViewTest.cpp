@@ -108,6 +108,10 @@ TEST(FindViewWindow, TheFindPaneFillsTheListOnASearch) {
     EXPECT_EQ(list->Model().RowCount(), static_cast<int>(found));
     EXPECT_EQ(list->GetCurrentItem(), nullptr);
     for (CStock* s : find->Search().TextResults()) EXPECT_TRUE(s->HasFlag(StockFlag::kFound));
+    // The columns fit the found stocks' texts, as after a folder change.
+    const std::vector<int> shown = list->ColumnWidths();
+    list->SizeColumnsToContents();
+    EXPECT_EQ(list->ColumnWidths(), shown);
 
     // The filter: a list change before the first run leaves the list as it is.
     find->FilterList(kFindMarket)->SetSelection(1);

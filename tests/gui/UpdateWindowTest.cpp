@@ -110,7 +110,11 @@ TEST_F(UpdateWindow, FolderUpdateFillsTheRowsShowsProgressAndEscStops) {
     CStock* hung = RowStock(kHung);
     site_.SetFault(QuotePath(hung), HangFault());
     std::vector<std::vector<std::string>> before;
-    for (int r = 0; r < rows; ++r) before.push_back(RowTexts(r));
+    std::vector<int> imagesBefore;
+    for (int r = 0; r < rows; ++r) {
+        before.push_back(RowTexts(r));
+        imagesBefore.push_back(list_->Model().Row(r).image);
+    }
     ASSERT_EQ(Price(RowStock(0)), 0);
 
     // 更新 (kUpdateFolder) through the frame: the update runs until the hung page.
@@ -151,6 +155,11 @@ TEST_F(UpdateWindow, FolderUpdateFillsTheRowsShowsProgressAndEscStops) {
     for (int r = kHung + 1; r < rows; ++r) EXPECT_EQ(Requests(RowStock(r)), 0) << r;
     EXPECT_EQ(Price(RowStock(kHung + 1)), 0);
     EXPECT_FALSE(RowStock(kHung + 1)->HasFlag(StockFlag::kQuoteQueued));
+    // The rows it did not reach show their own image again, not the waiting one.
+    for (int r = kHung + 1; r < rows; ++r) {
+        EXPECT_FALSE(list_->Model().Row(r).updateImage) << r;
+        EXPECT_EQ(list_->Model().Row(r).image, imagesBefore[r]) << r;
+    }
     EXPECT_EQ(Title().find("[更新中"), std::string::npos) << Title();
     EXPECT_NE(Title().find(" 更新"), std::string::npos) << Title();  // "HH:MM 更新"
     EXPECT_FALSE(gauge.IsShown());
@@ -174,6 +183,12 @@ TEST_F(UpdateWindow, AWholeFolderUpdateEndsWithTheTimeInTheTitleAndTheSound) {
     EXPECT_FALSE(frame_->StatusBarWindow()->QuoteGauge().IsShown());
     EXPECT_EQ(sound_.played, 1);
     EXPECT_TRUE(harness_.messages.shown.empty());
+    // With automatic widths on, the columns fit the new texts as after a folder change.
+    ASSERT_NE(doc_->Settings().GetAdjustColumn(1), 0u);
+    Pump(2 * CWinListView::kAutoSizeDelayMs);
+    const std::vector<int> shown = list_->ColumnWidths();
+    list_->SizeColumnsToContents();
+    EXPECT_EQ(list_->ColumnWidths(), shown);
 }
 
 // A page that does not answer is timed out by the frame's timer after Option\Stock Time

@@ -270,6 +270,7 @@ void CListModel::FillFirstCell(ListRow& row) const {
     else
         text = r.code;
     row.image = RowImage(r);
+    row.updateImage = !r.IsSummary() && r.stock && (r.stock->Flags() & kUpdateStateBits);
 }
 
 void CListModel::FillRow(ListRow& row) const {
@@ -283,6 +284,7 @@ void CListModel::FillRow(ListRow& row) const {
     row.sticky = StickyColor(s);
     if (n == 0) {
         row.image = RowImage(r);
+        row.updateImage = !row.summary && s && (s->Flags() & kUpdateStateBits);
         return;
     }
     FillFirstCell(row);
@@ -438,11 +440,18 @@ std::vector<int> CListModel::OnUpdateState() {
         const CStock* s = row.record->stock;
         if (row.summary || !s) continue;
         const uint32_t state = s->Flags() & kUpdateStateBits;
-        if (!state) continue;
-        const int image = (state & kUpdateBusyBits) ? 1 : 0;
-        // Sent once per stock of an update: only the rows whose icon moves are repainted.
-        if (row.image == image) continue;
-        row.image = image;
+        if (state) {
+            const int image = (state & kUpdateBusyBits) ? 1 : 0;
+            // Sent once per stock of an update: only the rows whose icon moves are repainted.
+            if (row.updateImage && row.image == image) continue;
+            row.image = image;
+            row.updateImage = true;
+        } else if (row.updateImage) {
+            row.image = RowImage(*row.record);
+            row.updateImage = false;
+        } else {
+            continue;
+        }
         changed.push_back(static_cast<int>(i));
     }
     return changed;

@@ -58,6 +58,7 @@ struct ListRow {
     std::vector<std::string> texts;    // one per header column, in header order
     std::vector<ListCellFacts> cells;  // one per header column, in header order
     int image = -1;                    // row image (after the colour-set shift)
+    bool updateImage = false;          // the image is the queued or busy one of an update
     int sticky = 0;                    // sticky-note colour 0 none, 1 red, 2 green, 3 blue
     bool bold = false;                 // drawn bold when the bold style is on
     bool summary = false;
@@ -160,7 +161,8 @@ public:
     }
 
     // ---- Update messages of the workers ----
-    // The queued and busy images of the rows whose stock is being updated (only images); the
+    // The queued and busy images of the rows whose stock is being updated, and the own image
+    // back on a row whose stock lost its update marks (a stopped update); only images. The
     // rows whose image changed.
     std::vector<int> OnUpdateState();
     // A stock's quote (quote) or chart (chart) was stored: its non-summary rows are refilled
