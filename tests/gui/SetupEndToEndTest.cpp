@@ -62,7 +62,7 @@ int RunProgram(const std::vector<std::string>& argv) {
     return static_cast<int>(wxExecute(args.data(), wxEXEC_SYNC));
 }
 
-// The top-level window names the X server knows.
+// The top-level window names the X server knows (xwininfo, of x11-utils).
 std::string WindowNames() {
     wxArrayString out;
     wxExecute(wxString::FromUTF8("xwininfo -root -tree"), out, wxEXEC_SYNC);
