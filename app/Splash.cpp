@@ -2,7 +2,7 @@
 
 #include <wx/dcclient.h>
 
-#include "app/Dib.h"
+#include "gui/Dib.h"
 
 // A borderless, unmovable window whose one child paints the picture.
 class CWinSplash::Frame : public wxFrame {

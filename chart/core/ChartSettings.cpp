@@ -57,6 +57,21 @@ int CChartSettingsStore::Value(ChartKey key) const {
     return 0;
 }
 
+namespace {
+
+// The store registered at the moment of each read.
+class CProgramChartSettings : public IChartSettings {
+public:
+    int Value(ChartKey key) const override { return CChartSettingsStore(TheRegData()).Value(key); }
+};
+
+}  // namespace
+
+const IChartSettings& StoredChartSettings() {
+    static const CProgramChartSettings settings;
+    return settings;
+}
+
 int CChartSettingsOverlay::Value(ChartKey key) const {
     const int i = static_cast<int>(key);
     if (i < 0 || i >= kChartKeyCount) return 0;

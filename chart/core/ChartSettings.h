@@ -18,16 +18,16 @@ class CRegData;
 // The values, each by the name under which it is stored.
 #define CHART_SETTING_KEYS(X)                                                                  \
     X(TermDaily)                                                                               \
-    X(TermWeekly) X(TermMonthly) X(DailyShortSpan) X(DailyMiddleSpan) X(DailyLongSpan)         \
-        X(DailyBandSpan) X(DailyShortKairi) X(DailyLongKairi) X(WeeklyShortSpan)               \
-            X(WeeklyMiddleSpan) X(WeeklyLongSpan) X(WeeklyBandSpan) X(WeeklyShortKairi)        \
-                X(WeeklyLongKairi) X(MonthlyShortSpan) X(MonthlyMiddleSpan) X(MonthlyLongSpan) \
-                    X(MonthlyBandSpan) X(MonthlyShortKairi) X(MonthlyLongKairi) X(DailyColor)  \
-                        X(WeeklyColor) X(MonthlyColor) X(ChartBackColor) X(ChartStripe)        \
-                            X(ChartShadow) X(ChartNumber) X(ChartNoNumber) X(ChartSignal)      \
-                                X(ChartEvent) X(ChartArea2) X(LineType) X(HistData)            \
-                                    X(FinanceDataDisp) X(BsNumber) X(BsRiron) X(LabelAuto)     \
-                                        X(NoCandle) X(ColorSet)
+    X(TermWeekly)                                                                              \
+    X(TermMonthly) X(DailyShortSpan) X(DailyMiddleSpan) X(DailyLongSpan) X(DailyBandSpan)      \
+        X(DailyShortKairi) X(DailyLongKairi) X(WeeklyShortSpan) X(WeeklyMiddleSpan)            \
+            X(WeeklyLongSpan) X(WeeklyBandSpan) X(WeeklyShortKairi) X(WeeklyLongKairi)         \
+                X(MonthlyShortSpan) X(MonthlyMiddleSpan) X(MonthlyLongSpan) X(MonthlyBandSpan) \
+                    X(MonthlyShortKairi) X(MonthlyLongKairi) X(DailyColor) X(WeeklyColor)      \
+                        X(MonthlyColor) X(ChartBackColor) X(ChartStripe) X(ChartShadow)        \
+                            X(ChartNumber) X(ChartNoNumber) X(ChartSignal) X(ChartEvent)       \
+                                X(ChartArea2) X(LineType) X(HistData) X(FinanceDataDisp)       \
+                                    X(BsNumber) X(BsRiron) X(LabelAuto) X(NoCandle) X(ColorSet)
 
 enum class ChartKey {
 #define CHART_KEY_ENUM(name) k##name,
@@ -94,6 +94,9 @@ public:
 private:
     CRegData& store_;
 };
+
+// The program's stored settings (TheRegData) as a source.
+const IChartSettings& StoredChartSettings();
 
 // The base's values, except those held here. Set and Clear may run on the UI thread while
 // another thread reads.

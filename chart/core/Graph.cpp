@@ -2,17 +2,20 @@
 
 #include <algorithm>
 
-#include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "platform/RecordLock.h"
 
-CGraph::CGraph(const CCanvas* canvas) : CGraphBase(canvas) {
+CGraph::CGraph(const CCanvas* canvas, const IChartSettings* source)
+    : CGraphBase(canvas), settingsSource(source ? source : &StoredChartSettings()) {
     std::fill(std::begin(colors), std::end(colors), 0xFF000000u);
-    ResetSeries();
-    BuildColorTable(TheRegData().GetDailyColor(), TheRegData().GetChartBackColor());
+    ResetGraph(1);
+    BuildColorTable(settingsSource->DailyColor(), settingsSource->ChartBackColor());
+    LoadSpans(1);
 }
 
-CGraph::~CGraph() = default;
+CGraph::~CGraph() {
+    ClearEvents();
+}
 
 void CGraph::ResetSeries() {
     cursorIndex = barCount - 1;
@@ -67,21 +70,20 @@ void CGraph::ResetSeries() {
     fill(volumeRatio15, -1);
     fill(psychoLine15, -1);
     for (auto& row : maMatrix) fill(row, int64_t{0});
+    for (auto& series : reportValues) fill(series, -10000);
 }
 
 namespace {
 
 // The settings of a period's spans: short, middle, long, band, then the short and long kairi
 // limits in percent.
-using Setting = int (CRegData::*)();
-constexpr Setting kSpanSettings[3][6] = {
-    {&CRegData::GetDailyShortSpan, &CRegData::GetDailyMiddleSpan, &CRegData::GetDailyLongSpan,
-     &CRegData::GetDailyBandSpan, &CRegData::GetDailyShortKairi, &CRegData::GetDailyLongKairi},
-    {&CRegData::GetWeeklyShortSpan, &CRegData::GetWeeklyMiddleSpan, &CRegData::GetWeeklyLongSpan,
-     &CRegData::GetWeeklyBandSpan, &CRegData::GetWeeklyShortKairi, &CRegData::GetWeeklyLongKairi},
-    {&CRegData::GetMonthlyShortSpan, &CRegData::GetMonthlyMiddleSpan, &CRegData::GetMonthlyLongSpan,
-     &CRegData::GetMonthlyBandSpan, &CRegData::GetMonthlyShortKairi,
-     &CRegData::GetMonthlyLongKairi},
+constexpr ChartKey kSpanSettings[3][6] = {
+    {ChartKey::kDailyShortSpan, ChartKey::kDailyMiddleSpan, ChartKey::kDailyLongSpan,
+     ChartKey::kDailyBandSpan, ChartKey::kDailyShortKairi, ChartKey::kDailyLongKairi},
+    {ChartKey::kWeeklyShortSpan, ChartKey::kWeeklyMiddleSpan, ChartKey::kWeeklyLongSpan,
+     ChartKey::kWeeklyBandSpan, ChartKey::kWeeklyShortKairi, ChartKey::kWeeklyLongKairi},
+    {ChartKey::kMonthlyShortSpan, ChartKey::kMonthlyMiddleSpan, ChartKey::kMonthlyLongSpan,
+     ChartKey::kMonthlyBandSpan, ChartKey::kMonthlyShortKairi, ChartKey::kMonthlyLongKairi},
 };
 
 }  // namespace
@@ -89,8 +91,7 @@ constexpr Setting kSpanSettings[3][6] = {
 void CGraph::LoadSpans(int kind) {
     int values[6] = {5, 15, 25, 15, 10, 25};
     if (kind >= 1 && kind <= 3) {
-        CRegData& reg = TheRegData();
-        for (int i = 0; i < 6; ++i) values[i] = (reg.*kSpanSettings[kind - 1][i])();
+        for (int i = 0; i < 6; ++i) values[i] = settingsSource->Value(kSpanSettings[kind - 1][i]);
     }
     shortSpan = std::clamp(values[0], 5, 50);
     middleSpan = std::clamp(values[1], 5, 50);

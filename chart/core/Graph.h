@@ -11,7 +11,13 @@
 // Sources: Graph.cpp (construction, reset, spans), GraphColors.cpp (colour schemes),
 // GraphSeries.cpp (split adjustment, position value, technical series, extremes, texts, axes),
 // GraphPrimitives.cpp (series, candles, columns, boxes), GraphPriceAxis.cpp (price grid, axis,
-// high and low labels).
+// high and low labels), GraphLoad.cpp (loading, position, period marks, events),
+// GraphLayout.cpp (fonts, layout, the price pane, date labels, event marks, the cursor),
+// GraphHeader.cpp (header and signal strip).
+//
+// Settings: every value is read from the graph's settings source, as a snapshot (`settings`)
+// taken at each load, paint and cursor move; LoadSpans and the colour schemes read the source
+// at their call.
 //
 // Threads: UI thread only. The stock's record is read under the shared record lock when one is
 // set (SetRecordLock); its ratio texts are written under the exclusive lock for that call only,
@@ -21,14 +27,34 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "chart/core/ChartSettings.h"
+#include "chart/core/ChartStock.h"
 #include "chart/core/GraphBase.h"
+#include "data/universe/KabuEvent.h"
 
+class CQuoDoc;
 class CStock;
 namespace plat {
 class RecordLock;
 }
+
+// The pictures a chart draws that live in the window layer: the header's trend icon. The pane
+// implements it on its own target.
+class IChartIcons {
+public:
+    virtual ~IChartIcons() = default;
+    // The icon's own size; false when there is no such icon.
+    virtual bool IconSize(int resource, int* width, int* height) = 0;
+    // The icon on a white square at its own size, or rendered into (x, y, width, height).
+    virtual void DrawIconOnWhite(ChartDC& dc, int resource, int x, int y) = 0;
+    virtual void DrawIconStretchedOnWhite(ChartDC& dc, int resource, int x, int y, int width,
+                                          int height) = 0;
+};
 
 constexpr int kGraphSlots = 120;
 constexpr int kColorEntries = 113;
@@ -37,13 +63,109 @@ class CGraph : public CGraphBase {
 public:
     // Table black, then the daily scheme on the current background. The canvas is the owner
     // pane's (null: nothing is drawn).
-    explicit CGraph(const CCanvas* canvas);
+    // The settings come from the source (null: the stored settings); it outlives the graph. Then
+    // ResetGraph(1) and LoadSpans(1).
+    explicit CGraph(const CCanvas* canvas, const IChartSettings* settings = nullptr);
     ~CGraph() override;
     CGraph(const CGraph&) = delete;
     CGraph& operator=(const CGraph&) = delete;
 
     // The lock that guards the stock records (null: the caller is alone with the records).
     void SetRecordLock(plat::RecordLock* lock) { recordLock = lock; }
+    // The document whose calendar day ends a load and whose market events are drawn (null:
+    // none); its universe's record lock becomes the graph's.
+    void SetDocument(CQuoDoc* document);
+    void SetIcons(IChartIcons* source) { icons = source; }
+    const IChartSettings& SettingsSource() const { return *settingsSource; }
+
+    // ---- Loading (GraphLoad.cpp) ----
+    // The finance chart's stock: 1 when it is not null. (Its drawing comes with the finance
+    // chart.)
+    virtual int SetStock(CStock* target);
+    // No text a pane holds is a chart: always 0.
+    virtual int LoadFromText(int type, std::string_view text);
+    // Empty bars and series, the term of the kind and the settings snapshot.
+    void ResetGraph(int kind);
+    // The newest bars of the stock's chart file of the kind (1-3): 1 when any were read.
+    int LoadFromChartDb(int kind, CStock* target);
+    // The position, the period marks, the series; the monthly report ratios of the stock. 0
+    // when no bar is loaded.
+    virtual int SetPosition(int kind, CStock* target, int shares, int buyPrice, int sellPrice,
+                            const char* buyDate, const char* sellDate);
+    // The slot of a date text of the kind (see GraphLoad.cpp); barCount - 1 when none matches.
+    int DateToIndex(int kind, const char* text) const;
+    // The stock's event file into events: 1 when it was read (events then set, maybe empty).
+    int LoadEventFile();
+    void ClearEvents();
+    // Copies the stock for the drawers (under the shared record lock): at every paint and copy.
+    void CopyStock();
+
+    // ---- Layout and price drawing (GraphLayout.cpp) ----
+    // Fonts and metrics for the chart's size; nothing without a stock.
+    void SetupFonts(ChartDC& dc, int width, int height, bool copyLayout);
+    // The bands of one drawing, as LayOut places them.
+    struct ChartBands {
+        bool fits = false;  // false: not even one pixel per bar
+        bool priceOnly = false;
+        int priceTop = 0, priceHeight = 0;
+        int stripTop = 0;
+        int lowerTop = 0, lowerHeight = 0;
+        int dateTop = 0;
+        int headerWidth = 0;  // the header's width, to the value panel or the margin
+    };
+    // The layout of a drawing into the rectangle: the pitch, the value panel kept or dropped,
+    // the bar area centred, the bands. Writes the geometry members; draws nothing. The fonts
+    // (SetupFonts) must be made for the size first.
+    ChartBands LayOut(int x, int y, int w, int h, bool labelAuto, bool copyLayout);
+    // The stock has a price-only chart (sectors 38 and 39).
+    bool IsPriceOnly() const { return stockCopy.sector == 38 || stockCopy.sector == 39; }
+    // The whole chart into the rectangle.
+    virtual void DrawChart(ChartDC& dc, int x, int y, int w, int h, bool labelAuto,
+                           bool copyLayout);
+    virtual void DrawChartFixed(ChartDC& dc, int x, int y, bool copyLayout);
+    // The finance chart (drawn by the finance chart's code; nothing yet).
+    virtual void DrawValuation(ChartDC& dc, int x, int y, int w, int h, bool labelAuto);
+    virtual void DrawValuationFixed(ChartDC& dc, int x, int y);
+    // The cursor to the bar under the mouse, the header and the value panel redrawn: 1 when it
+    // moved. Without a target it only moves (the window repaints the header from state).
+    virtual int TrackCursor(ChartDC* dc, int x, int y, bool labelAuto);
+    // Where TrackCursor would put the cursor for the mouse at (x, y).
+    int CursorSlotAt(int x, int y) const;
+    void FillChartBackground(ChartDC& dc, int x, int y, int w, int h) const;
+    // The window background of a ChartBackColor: white, light blue, dark blue, black.
+    static uint32_t BackgroundColour(int chartBackColor);
+    void DrawPricePane(ChartDC& dc, int x, int y, int w, int h);
+    void DrawPaneBackground(ChartDC& g, int x, int y, int w, int h, bool flat) const;
+    void DrawPeriodStripes(ChartDC& g, int x, int y, int w, int h, int n, int slotWidth,
+                           bool flat) const;
+    void DrawPriceLabels(ChartDC& dc, int x, int y, int w, int h);
+    void DrawDateLabels(ChartDC& dc, int x, int y, int w, int h) const;
+    void DrawEventMarks(ChartDC& dc, int x, int priceTop, int lowerTop, int w, int priceHeight,
+                        int lowerHeight, bool copyLayout) const;
+    void MeasureEventClearance(int slot, int paneHeight, int* above, int* below) const;
+    void DrawCandleGlow(ChartDC& g, int x, int y, int w, int h, uint32_t up, uint32_t down) const;
+    void DrawCandleHalo(ChartDC& g, int x, int y, int w, int h) const;
+    void DrawVolumeGlow(ChartDC& g, int x, int y, int w, int h, uint32_t colour) const;
+    void DrawVolumeHalo(ChartDC& g, int x, int y, int w, int h) const;
+    void FillValuationBackground(ChartDC& g, int x, int y, int w, int h) const;
+    // The bands of the overlays, candles, legends and lower pane (drawn by their own code;
+    // nothing yet).
+    virtual void DrawDateGrid(ChartDC& g, int x, int y, int w, int h);
+    virtual void DrawPriceOverlay(ChartDC& g, int x, int y, int w, int h);
+    virtual void DrawCandles(ChartDC& g, int x, int y, int w, int h);
+    virtual void DrawTradeMarks(ChartDC& dc, int x, int y, int w, int h);
+    virtual void DrawLowerPane(ChartDC& g, int x, int y, int w, int h);
+    virtual void DrawLowerPaneLabels(ChartDC& dc, int x, int y, int w, int h);
+    virtual void DrawLegendPanel(ChartDC& dc, int x, int y, int w, int h);
+
+    // ---- Header and strips (GraphHeader.cpp) ----
+    void DrawHeader(ChartDC& dc, int x, int y, int w, int h, bool copyLayout);
+    void DrawTitleLine(ChartDC& dc, int x, int y, int w, int h);
+    void DrawTermLabel(ChartDC& dc, int x, int y, int w, int h);
+    void DrawPriceLine(ChartDC& dc, int x, int y, int w, int h);
+    void ClearHeader(ChartDC& dc, int chartLeft, int chartTop, int chartWidth, int headerH) const;
+    void DrawSignalStrip(ChartDC& dc, int x, int y, int w, int h, bool copyLayout);
+    void DrawSignalCells(ChartDC& dc, int x, int y, int w, int h);
 
     // ---- Reset and spans ----
     // Every bar, series, scalar and text to its start value (the chart is empty).
@@ -131,6 +253,8 @@ public:
     int chartArea2 = 0, chartSignal = 0, chartEvent = 0, chartNumber = 0, bsNumber = 0, bsRiron = 0;
     int seriesFlag = 0;  // zeroed by every load; for the series code
     int fontKey = 0;
+    // The three chart fonts as character heights in pixels (0 until the first drawing).
+    int fontMain = 0, fontSmall = 0, fontLarge = 0;
     int markSize = 9;
     float lineWidth = 2.0f;
     int headerHeight = 0, dateBandHeight = 0, signalBandHeight = 0, axisWidth = 0,
@@ -161,6 +285,13 @@ public:
     std::string posBuyPriceText, posSellPriceText, priceMaxText, priceMinText, highRatioText,
         lowRatioText, firstRatioText, firstToHighText, firstToLowText, volumeMaxText, posGainText;
 
+    // The settings as this load, paint or cursor move read them.
+    ChartSettingsSnapshot settings;
+    // The stock as the drawers read it (CopyStock).
+    ChartStockCopy stockCopy;
+    // The stock's own events (null: no event file).
+    std::unique_ptr<std::vector<CKabuEvent>> events;
+
     std::string lastBarDate;
     std::array<std::string, kGraphSlots> barDate;
 
@@ -182,6 +313,8 @@ public:
     int bandMa[kGraphSlots], bandSigma[kGraphSlots];
     int64_t volumeMaShort[kGraphSlots], volumeMaMiddle[kGraphSlots], volumeMaLong[kGraphSlots];
     int rsi15[kGraphSlots], volumeRatio15[kGraphSlots], psychoLine15[kGraphSlots];
+    // The monthly-report series (-10000: none), filled by the monthly-report reader.
+    int reportValues[6][kGraphSlots];
     int64_t maMatrix[kGraphSlots][kGraphSlots];
 
     // Colour table: entries 28-33, 35-40 and 42-47 hold plain channel values (0-255 once
@@ -204,6 +337,15 @@ private:
     void FormatStockRatios() const;
 
     plat::RecordLock* recordLock = nullptr;
+    const IChartSettings* settingsSource = nullptr;
+    CQuoDoc* doc = nullptr;
+    IChartIcons* icons = nullptr;
+    // The font selected on the target by the drawing code (0: the target's own).
+    int selectedFont_ = 0;
+    void SelectFont(ChartDC& dc, int pixelHeight);
+    // Step 7 of SetPosition: the monthly chart's one- and two-year close ratios into the stock.
+    void StoreReportRatios(int latestMonth);
+    void ComputePeriodMarks(int closingMonth);
     // The stock as the last FinishSeries read it.
     StockView view_;
 };

@@ -183,7 +183,7 @@ constexpr int kGroupStart[3] = {28, 35, 42};
 
 void CGraph::BuildColorTable(int scheme, int background) {
     if (scheme < 0 || scheme > 23) scheme = 0;
-    const bool dark = TheRegData().GetChartBackColor() >= 2;
+    const bool dark = settingsSource->ChartBackColor() >= 2;
     for (const CommonEntry& e : kCommon) colors[e.entry] = dark ? e.dark : e.light;
     const int row = background >= 0 && background <= 3 ? background : 4;
     for (int i = 0; i < 3; ++i) colors[20 + i] = kBackground[row][i];
@@ -198,10 +198,6 @@ void CGraph::BuildColorTable(int scheme, int background) {
 }
 
 void CGraph::ApplyColorScheme(int kind) {
-    CRegData& reg = TheRegData();
-    int scheme = 0;
-    if (kind == 1) scheme = reg.GetDailyColor();
-    if (kind == 2) scheme = reg.GetWeeklyColor();
-    if (kind == 3) scheme = reg.GetMonthlyColor();
-    BuildColorTable(scheme, reg.GetChartBackColor());
+    const ChartSettingsSnapshot now(*settingsSource);
+    BuildColorTable(now.SchemeOfKind(kind), now.ChartBackColor());
 }

@@ -52,7 +52,7 @@ void CGraph::DrawPriceGrid(ChartDC& g, int x, int y, int w, int h) const {
 
 void CGraph::DrawPriceAxis(ChartDC& dc, int x, int y, int w, int h) const {
     const int64_t range = int64_t{priceAxisMax} - priceAxisMin;
-    if (TheRegData().GetChartNoNumber() != 0 || range <= 0) return;
+    if (settings.ChartNoNumber() != 0 || range <= 0) return;
     const StockView view = ViewStock();
     const auto s = [&](int64_t p) { return static_cast<int>((p - priceAxisMin) * h / range); };
 

@@ -383,7 +383,7 @@ TEST_F(GraphDrawTest, PriceAxisCutsDigitsAndLeavesOutAnOverlappingLabel) {
 
     // Hidden numbers: nothing.
     canvas_.Clear();
-    TheRegData().SetChartNoNumber(1);
+    g.settings.Set(ChartKey::kChartNoNumber, 1);
     g.DrawPriceAxis(dc_, 0, 0, 50, 400);
     EXPECT_TRUE(Calls().empty());
 }

@@ -32,6 +32,9 @@ protected:
     std::unique_ptr<CGraph> Load(const std::vector<Bar>& bars, int slots = 60) {
         auto g = std::make_unique<CGraph>(nullptr);
         g->barCount = slots;
+        // The spans before any period's settings.
+        g->shortKairi = 1000;
+        g->longKairi = 2500;
         g->loadedBars = static_cast<int>(bars.size());
         g->cursorIndex = slots - 1;
         g->stock = &stock_;

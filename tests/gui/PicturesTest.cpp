@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "PicturesTestApp.h"
-#include "app/Dib.h"
+#include "gui/Dib.h"
 #include "app/Splash.h"
 #include "doc/AppFlags.h"
 #include "gui/ImageCache.h"

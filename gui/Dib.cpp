@@ -1,4 +1,4 @@
-#include "app/Dib.h"
+#include "gui/Dib.h"
 
 #include <algorithm>
 #include <string>
