@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include <memory>
 
 #include <wx/dc.h>
-#include <wx/graphics.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
 #include <wx/window.h>
@@ -32,7 +30,6 @@ void CListTextMeasurer::SetFont(const wxFont& font) {
     font_ = font;
     dc_.SetFont(font_);
     widths_.clear();
-    pictures_.clear();
     charWidths_.clear();
     lineHeight_ = 0;
 }
@@ -42,6 +39,8 @@ int CListTextMeasurer::TextWidth(std::string_view utf8) const {
     const auto found = widths_.find(std::string(utf8));
     if (found != widths_.end()) return found->second;
     const int width = dc_.GetTextExtent(Wx(utf8)).GetWidth();
+    // Every update brings new texts: the widths start over rather than grow without end.
+    if (widths_.size() >= kMaxWidths) widths_.clear();
     widths_.emplace(std::string(utf8), width);
     return width;
 }
@@ -66,27 +65,6 @@ int CListTextMeasurer::QuickWidth(std::string_view utf8) const {
 int CListTextMeasurer::LineHeight() const {
     if (lineHeight_ == 0) lineHeight_ = dc_.GetCharHeight();
     return lineHeight_;
-}
-
-const wxBitmap& CListTextMeasurer::TextPicture(std::string_view utf8, uint32_t argb) const {
-    std::string key(reinterpret_cast<const char*>(&argb), sizeof argb);
-    key.append(utf8);
-    const auto found = pictures_.find(key);
-    if (found != pictures_.end()) return found->second;
-    if (pictures_.size() >= kMaxPictures) pictures_.clear();
-    const int width = std::max(1, TextWidth(utf8) + 1);
-    const int height = std::max(1, LineHeight());
-    wxImage image(width, height);
-    image.InitAlpha();
-    std::fill_n(image.GetAlpha(), width * height, static_cast<unsigned char>(0));
-    {
-        std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(image));
-        if (gc) {
-            gc->SetFont(font_, ArgbColour(argb));
-            gc->DrawText(Wx(utf8), 0, 0);
-        }
-    }
-    return pictures_.emplace(std::move(key), wxBitmap(image)).first->second;
 }
 
 void CWinListDraw::SetBold(bool on) {
@@ -123,8 +101,6 @@ void CWinListDraw::DrawRow(wxDC& dc, const ListRowPlan& plan, int top, int heigh
     WxChartDC target(dc);
     const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
     const wxColour windowText = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
-    const uint32_t textArgb = 0xFF000000u | uint32_t{windowText.Red()} << 16 |
-                              uint32_t{windowText.Green()} << 8 | windowText.Blue();
     const auto fill = [&](int left, int right, const std::optional<ListColorPair>& back) {
         if (right <= left) return;
         if (!back || (back->first >> 24) != 0xFF || (back->second >> 24) != 0xFF) {
@@ -142,6 +118,8 @@ void CWinListDraw::DrawRow(wxDC& dc, const ListRowPlan& plan, int top, int heigh
 
     const int lineHeight = measurer.LineHeight();
     const int textTop = top + (height - lineHeight) / 2;
+    dc.SetFont(measurer.Font());
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     int rowLeft = clientWidth;
     for (const ListCellPlan& cell : plan.cells) {
         rowLeft = std::min(rowLeft, cell.x);
@@ -160,18 +138,20 @@ void CWinListDraw::DrawRow(wxDC& dc, const ListRowPlan& plan, int top, int heigh
             dc.SetBrush(wxBrush(ArgbColour(*cell.sticky)));
             dc.DrawRectangle(cell.stickyLeft, textTop, right - cell.stickyLeft, lineHeight);
         }
-        if (cell.inverted) {
+        const bool inverted = cell.inverted;
+        if (inverted) {
             dc.SetPen(*wxTRANSPARENT_PEN);
             dc.SetBrush(wxBrush(colour));
             dc.DrawRectangle(cell.boxLeft, textTop + 2, cell.boxRight - cell.boxLeft,
                              std::max(1, lineHeight - 4));
         }
         // Drawn from the measurer's pictures: a text seen before costs a blit.
-        const wxBitmap& picture = measurer.TextPicture(
-            cell.text, cell.inverted ? 0xFFFFFFFFu : (cell.textColor ? *cell.textColor : textArgb));
-        dc.DrawBitmap(picture, cell.textX, textTop, true);
-        if (cell.boldOffset != 0)
-            dc.DrawBitmap(picture, cell.textX + cell.boldOffset, textTop, true);
+        // The toolkit's own text drawing, which keeps its glyphs: a screen of texts never drawn
+        // before costs about what a repaint does, and nothing is kept per text.
+        dc.SetTextForeground(inverted ? *wxWHITE : colour);
+        const wxString text = Wx(cell.text);
+        dc.DrawText(text, cell.textX, textTop);
+        if (cell.boldOffset != 0) dc.DrawText(text, cell.textX + cell.boldOffset, textTop);
         if (clip) dc.DestroyClippingRegion();
     }
 

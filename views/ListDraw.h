@@ -23,7 +23,7 @@ class wxDC;
 class wxWindow;
 
 // Measures UTF-8 texts in one font, each distinct text once (the widths are kept until the
-// font changes). UI thread only.
+// font changes, or until kMaxWidths are kept). UI thread only.
 class CListTextMeasurer : public ITextMeasurer {
 public:
     CListTextMeasurer();
@@ -35,16 +35,12 @@ public:
     int QuickWidth(std::string_view utf8) const;
     // The height of a line of text in the font.
     int LineHeight() const;
-    // The text drawn in the colour (0xAARRGGBB) on a transparent picture a line high, made
-    // once per text and colour: drawing it again is a blit, not a new text layout.
-    const wxBitmap& TextPicture(std::string_view utf8, uint32_t argb) const;
 
 private:
-    // Pictures kept at most; the cache starts over beyond it.
-    static constexpr size_t kMaxPictures = 8192;
+    // Widths kept at most (some ten screens of an update's new texts); then they start over.
+    static constexpr size_t kMaxWidths = 65536;
 
     wxFont font_;
-    mutable std::unordered_map<std::string, wxBitmap> pictures_;
     mutable wxBitmap bitmap_;
     mutable wxMemoryDC dc_;
     mutable std::unordered_map<std::string, int> widths_;

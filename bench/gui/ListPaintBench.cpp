@@ -1,11 +1,16 @@
 // Painting the stock list: a 1920x1080 screen of rows of the 4,000-stock universe, offscreen,
-// through the list's own painter (paint plan, gradients, grid lines, texts, row images). Run
-// under a display: xvfb-run -a build/bench/mirel_bench_gui
+// through the list's own painter (paint plan, gradients, grid lines, texts, row images): the
+// first paint of a screen of texts the list has not drawn before (after an update, or a screen
+// scrolled to for the first time), against the floor of painting the same screen again, in the
+// same run; and the list's repaint alone. Run under a display:
+// xvfb-run -a build/bench/mirel_bench_gui --benchmark_filter=ListPaint
 #include <benchmark/benchmark.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/wx.h>
 
+#include <chrono>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,12 +35,15 @@ struct Screen {
     CWinListBase* pane = nullptr;
 
     Screen() {
-        wxApp::SetInstance(new wxApp);
-        static int argc = 1;
-        static char arg0[] = "mirel-bench";
-        static char* argv[] = {arg0, nullptr};
-        if (!wxEntryStart(argc, argv)) throw std::runtime_error("no display");
-        wxTheApp->CallOnInit();
+        // One toolkit for the process, whichever fixture of the program came first.
+        if (wxTheApp == nullptr) {
+            wxApp::SetInstance(new wxApp);
+            static int argc = 1;
+            static char arg0[] = "mirel-bench";
+            static char* argv[] = {arg0, nullptr};
+            if (!wxEntryStart(argc, argv)) throw std::runtime_error("no display");
+            wxTheApp->CallOnInit();
+        }
         std::string folder;
         TheRegData().GetSaveFolder(folder, 260);
         testenv::WriteGeneratedMaster(folder, 4000);
@@ -75,18 +83,42 @@ Screen& Shared() {
     return screen;
 }
 
+// Each round scrolls to the next screen of rows and forgets every text the list drew or
+// measured, then paints the screen twice: first (the texts new) and again (the floor).
 void PaintScreen(benchmark::State& state, bool colourScale) {
     Screen& s = Shared();
     s.Fill(colourScale);
     wxBitmap bitmap(kScreen.GetWidth(), kScreen.GetHeight(), 24);
     wxMemoryDC dc(bitmap);
-    int rows = 0;
+    CWinListView& list = s.List();
+    const int rows = kScreen.GetHeight() / list.RowHeight() + 1;
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point start) {
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    double first = 0, again = 0;
+    int top = 0;
     for (auto _ : state) {
-        s.List().RenderRows(dc, kScreen);
-        rows = kScreen.GetHeight() / s.List().RowHeight() + 1;
+        state.PauseTiming();
+        top = top + rows < list.Model().RowCount() - rows ? top + rows : 0;
+        list.ScrollToRow(top);
+        list.ForgetMeasuredTexts();
+        state.ResumeTiming();
+        auto start = Clock::now();
+        list.RenderRows(dc, kScreen);
+        first += seconds(start);
+        state.PauseTiming();
+        start = Clock::now();
+        list.RenderRows(dc, kScreen);
+        again += seconds(start);
+        state.ResumeTiming();
     }
+    const double runs = static_cast<double>(state.iterations());
     state.counters["rows"] = rows;
-    state.counters["columns"] = s.List().ColumnCount();
+    state.counters["columns"] = list.ColumnCount();
+    state.counters["first_ms"] = 1e3 * first / runs;
+    state.counters["repaint_ms"] = 1e3 * again / runs;
+    state.counters["x_floor"] = first / again;  // the goal: within 2
 }
 
 void BM_ListPaintScreenStripes(benchmark::State& state) {
