@@ -95,6 +95,49 @@ std::string Buttons(wxWindow* wizard) {
            flag(wxID_FORWARD) + "|" + flag(wxID_CANCEL);
 }
 
+// A process of its own that holds the program's single-instance lock while the object lives.
+// Its end is collected here: the toolkit's SIGCHLD handler (left by an earlier wxExecute in
+// this process) is kept out of it meanwhile.
+class LockHolder {
+public:
+    LockHolder() {
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        sigaction(SIGCHLD, &byDefault, &saved_);
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            wxSingleInstanceChecker checker;
+            const bool held = checker.Create(wxString::FromUTF8(plat::SingleInstanceName())) &&
+                              !checker.IsAnotherRunning();
+            const char answer = held ? 'y' : 'n';
+            if (write(ready[1], &answer, 1) != 1) _exit(1);
+            pause();
+            _exit(0);
+        }
+        char answer = 0;
+        held_ = pid_ > 0 && read(ready[0], &answer, 1) == 1 && answer == 'y';
+        close(ready[0]);
+        close(ready[1]);
+    }
+    ~LockHolder() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        sigaction(SIGCHLD, &saved_, nullptr);
+    }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+    bool Held() const { return held_; }
+
+private:
+    struct sigaction saved_ {};
+    pid_t pid_ = -1;
+    bool held_ = false;
+};
+
 class SetupWindows : public picturestest::WxSuite {
 protected:
     SetupWindows() {
@@ -219,27 +262,14 @@ TEST_F(SetupWindows, AHeldProgramLockRefusesInstallAndUninstall) {
     }
     messages_.shown.clear();
     // The program holds its lock in a process of its own, as it runs.
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t program = fork();
-    if (program == 0) {
-        wxSingleInstanceChecker checker;
-        const char held = checker.Create(wxString::FromUTF8(plat::SingleInstanceName())) &&
-                                  !checker.IsAnotherRunning()
-                              ? 'y'
-                              : 'n';
-        if (write(ready[1], &held, 1) != 1) _exit(1);
-        pause();
-        _exit(0);
-    }
-    ASSERT_GT(program, 0);
-    char held = 0;
-    ASSERT_EQ(read(ready[0], &held, 1), 1);
-    close(ready[0]);
-    close(ready[1]);
-    ASSERT_EQ(held, 'y');
-    // Should the check fail, the wizard would wait for a user: it is cancelled then.
-    OnNextModal([](wxDialog* dialog) { dialog->EndModal(wxID_CANCEL); });
+    LockHolder program;
+    ASSERT_TRUE(program.Held());
+    // Should the check fail, the wizard would wait for a user: it is cancelled then (and
+    // only during this test).
+    auto during = std::make_shared<bool>(true);
+    OnNextModal([during](wxDialog* dialog) {
+        if (*during) dialog->EndModal(wxID_CANCEL);
+    });
     for (const auto& [path, command] : {std::pair{dist_ + "setup", std::string()},
                                         std::pair{installed_ + "setup", std::string("/r")}}) {
         CSetup setup(shell_);
@@ -247,8 +277,7 @@ TEST_F(SetupWindows, AHeldProgramLockRefusesInstallAndUninstall) {
         // Refused before the INF was read.
         EXPECT_TRUE(setup.Inf().title.empty()) << command;
     }
-    kill(program, SIGKILL);
-    waitpid(program, nullptr, 0);
+    *during = false;
     EXPECT_EQ(messages_.shown.size(), 2u);
     for (const auto& m : messages_.shown)
         EXPECT_EQ(m.text, "起動している【ミレル】を終了してください。");
