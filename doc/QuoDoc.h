@@ -46,6 +46,9 @@ constexpr const char* kShippedFiles[] = {"MARKET.CSV", "YUTAI.CSV", "EVENT.CSV",
                                          "SLIST.DAT",  "PLIST.DAT", "HLIST.DAT",
                                          "STREE.DAT",  "PTREE.DAT", "HTREE.DAT"};
 
+// A settlement whose account-history amount does not fit one entry (an int of yen).
+constexpr const char* kHistoryAmountTooLarge =
+    "金額が大きすぎるため、1件の取引履歴として記録できません。";
 // A file that a save as the user goes could not write.
 constexpr const char* kAutoSaveFailed = "ファイルの書き込みに失敗しました";
 

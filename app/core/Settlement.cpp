@@ -1,8 +1,11 @@
 // CQuoDoc::SettlePosition: the settle dialog on an open position, then the settled row, the
 // rest split off for a partial settlement, and the trade's account-history entry.
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "data/common/Helpers.h"
+#include "data/common/MessageBox.h"
 #include "data/lists/DocFolio.h"
 #include "data/lists/Quote.h"
 #include "data/money/Calc.h"
@@ -45,6 +48,17 @@ void TakeSettlement(CQuote& row, int kind, const CSettleModel& m, CFees* plan) {
     }
 }
 
+// The account-history amount of a settled row: a short sale's closing purchase costs its
+// amount with fees, a sale brings its net proceeds.
+int64_t HistoryAmount(CQuote& row, bool shortSale) {
+    if (shortSale) return -CCalc::AmountWithFee(row.buyPrice, row.shares, &row.buyTax);
+    return CCalc::ProfitLoss(row.buyPrice, row.sellPrice, row.shares, row.taxType, &row.sellTax);
+}
+
+bool FitsInt(int64_t v) {
+    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+}
+
 }  // namespace
 
 void CQuoDoc::SettlePosition(CQuote* row) {
@@ -80,6 +94,17 @@ void CQuoDoc::SettlePosition(CQuote* row) {
     if (!m.date.IsComplete()) return;
 
     CFees* plan = FeePlans().GetFees(m.planIndex);
+    // The history entry's amount is an int: a trade whose amount does not fit is refused
+    // before anything changes, rather than written short.
+    {
+        CQuote probe = *row;
+        probe.shares = settled;
+        TakeSettlement(probe, kind, m, plan);
+        if (!FitsInt(HistoryAmount(probe, shortSale))) {
+            MessageBoxOk(kHistoryAmountTooLarge);
+            return;
+        }
+    }
     CQuote* added = nullptr;  // the rest of a partial settlement
     if (settled < held) {
         // An unknown opening commission is split as none.
@@ -121,16 +146,10 @@ void CQuoDoc::SettlePosition(CQuote* row) {
     }
 
     const DateParts& d = m.date;
-    if (shortSale) {
-        const int64_t cost = CCalc::AmountWithFee(row->buyPrice, row->shares, &row->buyTax);
-        AddHistoryEntry(m.accountIndex, row->code.c_str(), d.year, d.month, d.day,
-                        HistKind::kPurchase, ClampToInt(-cost), row->shares, m.comment.c_str());
-    } else {
-        const int64_t net = CCalc::ProfitLoss(row->buyPrice, row->sellPrice, row->shares,
-                                              row->taxType, &row->sellTax);
-        AddHistoryEntry(m.accountIndex, row->code.c_str(), d.year, d.month, d.day, HistKind::kSale,
-                        ClampToInt(net), row->shares, m.comment.c_str());
-    }
+    AddHistoryEntry(m.accountIndex, row->code.c_str(), d.year, d.month, d.day,
+                    shortSale ? HistKind::kPurchase : HistKind::kSale,
+                    static_cast<int>(HistoryAmount(*row, shortSale)), row->shares,
+                    m.comment.c_str());
 }
 
 void CQuoDoc::OnFolioAddCommand() {

@@ -249,6 +249,35 @@ TEST_F(SettlementTest, RefusedSettlementsChangeNothing) {
     }
 }
 
+// A settlement whose proceeds pass 2,147,483,647 yen cannot be one history entry: it is refused
+// with its message, and neither the position nor the history changes.
+TEST_F(SettlementTest, AnAmountTooLargeForOneEntryChangesNothing) {
+    CQuote* row = Open(FolioKind::kCashBuy, 300, 900);
+    const CQuote before = *row;
+    dialogs_.edit = [](CSettleModel& m) {
+        m.Fields().SetText(CSettleModel::kShares, "300");
+        m.Fields().SetText(CSettleModel::kSettlePrice, "99999999");
+    };
+    doc_->SettlePosition(row);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].text, kHistoryAmountTooLarge);
+    EXPECT_EQ(Entries(), 0u);
+    EXPECT_EQ(Positions(), 1u);
+    EXPECT_EQ(row->kind, before.kind);
+    EXPECT_EQ(row->sellPrice, before.sellPrice);
+    EXPECT_EQ(row->shares, before.shares);
+
+    messages_.shown.clear();
+    dialogs_.edit = [](CSettleModel& m) {
+        m.Fields().SetText(CSettleModel::kShares, "300");
+        m.Fields().SetText(CSettleModel::kSettlePrice, "30000");
+    };
+    doc_->SettlePosition(row);
+    EXPECT_TRUE(messages_.shown.empty());
+    ASSERT_EQ(Entries(), 1u);
+    EXPECT_EQ(row->kind, FolioKind::kSettled);
+}
+
 // kFolioAdd settles the open position shown in the portfolio, does nothing in the accounts,
 // and otherwise opens the position dialog; kHistAdd the history dialog. Drops hand the
 // dialogs their folder and row, summary rows left out.
