@@ -621,11 +621,15 @@ void CUpdateEngine::RunChartWorker(int slot, bool stockFilter, bool periodFilter
             MarkFlags(stock, StockFlag::kChartStored, StockFlag::kChartBusy);
             bridge.ShowUpdateProgress(3, ChartDone(), ChartTotal());
             bridge.Post({UpdateMsg::kRowIcons});
+            // The row message names a chart period (the last one fetched), never 0, which the
+            // list reads as a quote stored and refills the whole row for.
+            int fetched = 1;
             for (int period = 1; period <= 3 && !stop_.load(); ++period) {
                 if (periodFilter && !chartView_.IsKindShown(period)) continue;
                 if (stockFilter && !chartView_.NeedChartDownload(period, *stock)) continue;
                 bridge.ArmFetchTimer(ChartTimer(slot));
                 fetcher.FetchHistory(period, stock, developer_);
+                fetched = period;
                 bridge.KillFetchTimer(ChartTimer(slot));
                 if (ChartTotal() > 1) Pace(std::chrono::milliseconds(chartSleepMs_));
                 if (!periodFilter || chartView_.kind == period || chartView_.kind == 4)
@@ -633,7 +637,7 @@ void CUpdateEngine::RunChartWorker(int slot, bool stockFilter, bool periodFilter
             }
             TrackErrorStock(*stock, wasError);
             MarkFlags(stock, StockFlag::kChartBusy, StockFlag::kChartStored);
-            bridge.Post({UpdateMsg::kRowsUpdated, 0, stock});
+            bridge.Post({UpdateMsg::kRowsUpdated, fetched, stock});
             stock->ClearFlags(StockFlag::kChartStored);
             chartDone_[slot - 1].fetch_add(1);
             if (stop_.load()) break;

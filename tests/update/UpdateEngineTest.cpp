@@ -269,7 +269,9 @@ public:
     void OnUpdateMessage(const UpdateMessage& m) override {
         std::string line = "+" + std::to_string(static_cast<int>(m.msg));
         if (m.stock) line += " " + m.stock->code;
-        if (m.msg == UpdateMsg::kChartPeriod) line += " p" + std::to_string(m.period);
+        // A row update names its chart period; a quote's (period 0) names none.
+        if (m.msg == UpdateMsg::kChartPeriod || (m.msg == UpdateMsg::kRowsUpdated && m.period != 0))
+            line += " p" + std::to_string(m.period);
         // A row update carries its stock, whose record is already complete.
         if (m.msg == UpdateMsg::kRowsUpdated && m.stock && m.stock->HasFlag(StockFlag::kError))
             line += " error";
@@ -512,7 +514,7 @@ TEST_F(UpdateEngineTest, StartersRefuseWhileTheirKindRuns) {
         EXPECT_EQ(url.find("/quote/2010"), std::string::npos) << url;
         EXPECT_EQ(url.find("zaimu"), std::string::npos) << url;
     }
-    EXPECT_EQ(rec_.Count("+2 2010"), 1);  // the chart run's row
+    EXPECT_EQ(rec_.Count("+2 2010 p1"), 1);  // the chart run's row, a chart row
 }
 
 TEST_F(UpdateEngineTest, FollowUpsRunInOrderAndFundamentalsOnceADay) {
@@ -692,7 +694,7 @@ TEST_F(UpdateEngineTest, ChartRunFetchesEachPeriodUnderItsTimer) {
     RunUntilIdle();
     const std::vector<std::string> want = {"started 3",  "progress 3 0/1", "+1",        "arm 6",
                                            "kill 6",     "+3 2000 p1",     "arm 6",     "kill 6",
-                                           "+3 2000 p2", "+2 2000",        "finished 3"};
+                                           "+3 2000 p2", "+2 2000 p2",     "finished 3"};
     EXPECT_EQ(rec_.log, want);
     EXPECT_EQ(sound_.played, 1);
 }
