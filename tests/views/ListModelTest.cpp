@@ -453,6 +453,28 @@ TEST(ListSort, EqualKeysKeepTheirOrderAndTheOrderIsStrict) {
     }
 }
 
+// Summary rows go last for any column, whatever the order they came in: a column without a
+// key and one outside the table keep the other rows' order.
+TEST(ListSort, SummaryRowsGoLastEvenWithoutAKey) {
+    World w;
+    std::vector<std::unique_ptr<CQuote>> rows;
+    std::vector<const CQuote*> raw;
+    for (uint32_t flag : {RowFlag::kSumTotal, RowFlag::kPosition, RowFlag::kSumOpen,
+                          RowFlag::kPosition, RowFlag::kPosition}) {
+        rows.push_back(Row(w.stocks[0], flag));
+        raw.push_back(rows.back().get());
+    }
+    int keyless = -1;
+    for (int c = 0; c < kListColumnCount && keyless < 0; ++c) {
+        if (SortOrderOfColumn(c) == ListSortOrder::kNone) keyless = c;
+    }
+    ASSERT_GE(keyless, 0);
+    for (int column : {keyless, -1, kListColumnCount}) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(SortOrder(raw, column, 1), (std::vector<size_t>{1, 3, 4, 0, 2}));
+    }
+}
+
 // The workers send a message per stock: a stored quote refills that stock's rows alone, found
 // again after a sort or a delete moved them, and the update-state message names only the rows
 // whose icon moved.

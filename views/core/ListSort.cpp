@@ -436,8 +436,12 @@ std::vector<size_t> SortOrder(const std::vector<const CQuote*>& rows, int column
     std::vector<size_t> order(rows.size());
     std::iota(order.begin(), order.end(), size_t{0});
     if (column < 0 || column >= kListColumnCount ||
-        SortOrderOfColumn(column) == ListSortOrder::kNone)
+        SortOrderOfColumn(column) == ListSortOrder::kNone) {
+        // No key to sort by: the rows keep their order, the summary rows go last all the same.
+        std::stable_partition(order.begin(), order.end(),
+                              [&](size_t i) { return !rows[i]->IsSummary(); });
         return order;
+    }
     std::vector<ListSortKey> keys;
     keys.reserve(rows.size());
     for (const CQuote* r : rows) keys.push_back(MakeSortKey(*r, column));

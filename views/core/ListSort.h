@@ -40,5 +40,6 @@ int CompareSortKeys(const ListSortKey& a, const ListSortKey& b, int column, int 
 int CompareItems(const CQuote& a, const CQuote& b, int column, int direction);
 
 // The positions of the rows in sorted order (a permutation of 0..rows.size()-1). A column
-// outside the table, or one without a key, keeps the order.
+// outside the table, or one without a key, keeps the order of the other rows and puts the
+// summary rows last, as every sort does.
 std::vector<size_t> SortOrder(const std::vector<const CQuote*>& rows, int column, int direction);
