@@ -13,7 +13,8 @@
 // GraphPrimitives.cpp (series, candles, columns, boxes), GraphPriceAxis.cpp (price grid, axis,
 // high and low labels), GraphLoad.cpp (loading, position, period marks, events),
 // GraphLayout.cpp (fonts, layout, the price pane, date labels, event marks, the cursor),
-// GraphHeader.cpp (header and signal strip).
+// GraphHeader.cpp (header and signal strip), GraphOverlay.cpp (line-type overlays, candles,
+// trade marks), GraphLegend.cpp (value panel), GraphLowerPane.cpp (lower pane, date grid).
 //
 // Settings: every value is read from the graph's settings source, as a snapshot (`settings`)
 // taken at each load, paint and cursor move; LoadSpans and the colour schemes read the source
@@ -148,15 +149,62 @@ public:
     void DrawVolumeGlow(ChartDC& g, int x, int y, int w, int h, uint32_t colour) const;
     void DrawVolumeHalo(ChartDC& g, int x, int y, int w, int h) const;
     void FillValuationBackground(ChartDC& g, int x, int y, int w, int h) const;
-    // The bands of the overlays, candles, legends and lower pane (drawn by their own code;
-    // nothing yet).
-    virtual void DrawDateGrid(ChartDC& g, int x, int y, int w, int h);
+
+    // ---- Price-pane overlays and candles (GraphOverlay.cpp) ----
+    // The rectangle is the price pane inside its label bands.
+    // The line type's lines (and the close-area columns, the candle decoration) under the
+    // candles.
     virtual void DrawPriceOverlay(ChartDC& g, int x, int y, int w, int h);
+    void DrawMultiMovingAverages(ChartDC& g, int x, int y, int w, int h, bool glow) const;
+    void DrawTradingAttention(ChartDC& g, int x, int y, int w, int h, bool glow) const;
+    void DrawBollinger(ChartDC& g, int x, int y, int w, int h, bool glow) const;
+    void DrawEnvelope1(ChartDC& g, int x, int y, int w, int h, bool glow) const;
+    void DrawEnvelope2(ChartDC& g, int x, int y, int w, int h, bool glow) const;
+    // The dashed reference lines and the candles.
     virtual void DrawCandles(ChartDC& g, int x, int y, int w, int h);
+    // Line type 3: the buy and sell rings with their price labels.
     virtual void DrawTradeMarks(ChartDC& dc, int x, int y, int w, int h);
+
+    // ---- Value panel (GraphLegend.cpp) ----
+    // The cursor bar's prices, the period's extremes or the position, the line type's legend.
+    virtual void DrawLegendPanel(ChartDC& dc, int x, int y, int w, int h);
+    // One row at y + row * rowHeight: a label cell 4 rowHeights wide and the value cell, on the
+    // background of an even or odd row; row then counts it. A null text or text colour leaves
+    // the row out (uncounted); a null valueBack puts the value on the row's background.
+    void DrawLegendRow(ChartDC& dc, int x, int y, int w, int rowHeight, int& row, const char* label,
+                       const uint32_t* labelColour, const char* value, const uint32_t* valueColour,
+                       const uint32_t* valueBack, bool sectionStart) const;
+    void DrawPriceRows(ChartDC& dc, int x, int y, int w, int rowHeight, int& row) const;
+    void DrawPositionRows(ChartDC& dc, int x, int y, int w, int rowHeight, int& row) const;
+    void DrawMovingAverageRows(ChartDC& dc, int x, int y, int w, int rowHeight, int& row) const;
+    void DrawTradingRows(ChartDC& dc, int x, int y, int w, int rowHeight, int& row) const;
+    void DrawBollingerRows(ChartDC& dc, int x, int y, int w, int rowHeight, int& row) const;
+    void DrawEnvelope1Rows(ChartDC& dc, int x, int y, int w, int rowHeight, int& row) const;
+    void DrawEnvelope2Rows(ChartDC& dc, int x, int y, int w, int rowHeight, int& row) const;
+    // A price or series value of the cursor bar as the panel writes it: hundredths for indices,
+    // markets 13-15 and a bar with a close but no volume, else whole units; separators.
+    std::string PanelPriceText(int64_t value) const;
+
+    // ---- Lower pane (GraphLowerPane.cpp) ----
     virtual void DrawLowerPane(ChartDC& g, int x, int y, int w, int h);
     virtual void DrawLowerPaneLabels(ChartDC& dc, int x, int y, int w, int h);
-    virtual void DrawLegendPanel(ChartDC& dc, int x, int y, int w, int h);
+    // Calendar changes and the dashed starts of the averages (the price pane draws it too).
+    virtual void DrawDateGrid(ChartDC& g, int x, int y, int w, int h);
+    void DrawVolumeGrid(ChartDC& g, int x, int y, int w, int h) const;
+    void DrawVolumeBars(ChartDC& g, int x, int y, int w, int h);
+    // x is the pane's right edge, w the axis column.
+    void DrawVolumeAxis(ChartDC& dc, int x, int y, int w, int h) const;
+    void DrawMaxVolumeLabel(ChartDC& dc, int x, int y, int w, int h) const;
+    void DrawPositionValueGrid(ChartDC& g, int x, int y, int w, int h) const;
+    void DrawPositionValueBars(ChartDC& g, int x, int y, int w, int h);
+    void DrawPositionValueAxis(ChartDC& dc, int x, int y, int w, int h) const;
+    void DrawPositionGainLabel(ChartDC& dc, int x, int y, int w, int h) const;
+    void DrawChangeCentreLines(ChartDC& g, int x, int y, int w, int h) const;
+    void DrawChangeVolumeBars(ChartDC& g, int x, int y, int w, int h) const;
+    // The lower pane's scale lines: 1, 2 or 5 times a power of ten from half the scale (0: none).
+    static int64_t ScaleStep(int64_t scale);
+    // The trailing digits the lower pane's labels drop for a largest value: 0, 4, 8 or 12.
+    static int DroppedDigits(int64_t value);
 
     // ---- Header and strips (GraphHeader.cpp) ----
     void DrawHeader(ChartDC& dc, int x, int y, int w, int h, bool copyLayout);
@@ -237,6 +285,8 @@ public:
     int* GroupChannels(int group) {
         return reinterpret_cast<int*>(&colors[28 + 7 * (std::clamp(group, 1, 3) - 1)]);
     }
+    // The light colour of group 1-3 at an alpha (its channels read as 0..255).
+    uint32_t GroupLight(int group, int alpha) const;
 
     // The step of a price grid over a range: 1, 2 or 5 times a power of ten near range / 4.
     static int NiceStep(int range);

@@ -586,12 +586,3 @@ void CGraph::DrawVolumeHalo(ChartDC& g, int x, int y, int w, int h) const {
 void CGraph::FillValuationBackground(ChartDC& g, int x, int y, int w, int h) const {
     FillRect(g, x, y, w, h, colors[10]);
 }
-
-// The overlays, candles, legends and lower pane are drawn by their own code.
-void CGraph::DrawDateGrid(ChartDC&, int, int, int, int) {}
-void CGraph::DrawPriceOverlay(ChartDC&, int, int, int, int) {}
-void CGraph::DrawCandles(ChartDC&, int, int, int, int) {}
-void CGraph::DrawTradeMarks(ChartDC&, int, int, int, int) {}
-void CGraph::DrawLowerPane(ChartDC&, int, int, int, int) {}
-void CGraph::DrawLowerPaneLabels(ChartDC&, int, int, int, int) {}
-void CGraph::DrawLegendPanel(ChartDC&, int, int, int, int) {}

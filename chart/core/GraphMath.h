@@ -34,6 +34,11 @@ constexpr uint32_t WithAlpha(uint32_t argb, int alpha) {
     return (argb & 0x00FFFFFFu) | uint32_t(alpha & 0xFF) << 24;
 }
 
+// The colour at three quarters of its alpha (labels' boxes over the bars).
+constexpr uint32_t ThreeQuarters(uint32_t argb) {
+    return WithAlpha(argb, Alpha(argb) * 3 / 4);
+}
+
 // first..second by weight 0 (first) to 1 (second), each channel rounded.
 uint32_t MixArgb(uint32_t first, uint32_t second, double weight);
 

@@ -7,10 +7,6 @@
 
 namespace {
 
-uint32_t ThreeQuarters(uint32_t colour) {
-    return graph::WithAlpha(colour, graph::Alpha(colour) * 3 / 4);
-}
-
 // How axis labels are written: the last `cut` digits dropped, "万" after them when on.
 struct DigitCut {
     size_t cut = 0;
@@ -84,7 +80,7 @@ void CGraph::DrawPriceAxis(ChartDC& dc, int x, int y, int w, int h) const {
         const uint32_t colour = change > 0 ? colors[34] : change < 0 ? colors[41] : colors[3];
         currentY = y + h - s(close);
         currentTop = currentY - (2 * te.cy) / 3;
-        FillRect(dc, x, currentTop, te.cx + 2, te.cy, ThreeQuarters(colour));
+        FillRect(dc, x, currentTop, te.cx + 2, te.cy, graph::ThreeQuarters(colour));
         DrawText(dc, x + 1, currentTop, te.cx + 4, te.cy, colors[4], &colour, label, 0);
         hasCurrent = true;
     }
@@ -120,7 +116,7 @@ void CGraph::DrawHighLowLabels(ChartDC& dc, int x, int y, int w, int h) const {
         const int top = high ? y + (h - s(priceMax)) - te.cy / 4 - te.cy
                              : y + (h - s(priceMin)) + te.cy / 4 - 1;
         if (schemeStyle == 4) {
-            FillRect(dc, left, top, te.cx + 1, te.cy, ThreeQuarters(colour));
+            FillRect(dc, left, top, te.cx + 1, te.cy, graph::ThreeQuarters(colour));
             DrawText(dc, left, top, te.cx, te.cy, colors[4], nullptr, text, textflag::kCenter);
         } else {
             DrawValueLabel(dc, false, left, top, te.cx, te.cy, colors[4], &colour, text);
