@@ -152,6 +152,7 @@ int CDlgAddFolio::ShowModal() {
 }
 
 void CDlgAddFolio::OnAdd(wxCommandEvent&) {
+    if (!tradekit::FieldsPass(this, model_.Checks())) return;
     windows_.FromControls(model_.Fields());
     const CAddFolioModel::Added added = model_.OnAdd();
     windows_.ToControls(model_.Fields());

@@ -153,6 +153,7 @@ int CDlgAddHist::ShowModal() {
 }
 
 void CDlgAddHist::OnAdd(wxCommandEvent&) {
+    if (!tradekit::FieldsPass(this, model_.Checks())) return;
     FromControls();
     const CAddHistModel::Added added = model_.OnAdd();
     ToControls();

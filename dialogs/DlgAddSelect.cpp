@@ -148,6 +148,7 @@ CDlgAddSelect::CDlgAddSelect(CQuoDoc* document, wxWindow* parent)
     Bind(
         wxEVT_BUTTON,
         [this](wxCommandEvent&) {
+            if (!tradekit::FieldsPass(this, CAddSelectModel::Checks())) return;
             CopyFromControls();
             model_->OnAdd();
             CopyToControls();

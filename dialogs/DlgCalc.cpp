@@ -65,7 +65,9 @@ wxCheckBox* CDlgCalcBase::Check(int id, const char* text) {
 
 void CDlgCalcBase::Finish(wxSizer* body) {
     auto* end = new wxButton(this, calc::kEnd, wxString::FromUTF8("終了"));
-    end->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_OK); });
+    end->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (tradekit::FieldsPass(this, Model().Checks())) EndModal(wxID_OK);
+    });
     auto* outer = new wxBoxSizer(wxVERTICAL);
     outer->Add(body, 1, wxEXPAND | wxALL, Dip96(10));
     outer->Add(end, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, Dip96(10));

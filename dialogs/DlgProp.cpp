@@ -354,6 +354,13 @@ void CDlgProp::Run(void (CPropModel::*handler)()) {
     // The handler may have closed the window or shown another row through the list.
     ShowGroups();
     CopyToControls();
+    // A refused apply leaves its field to be corrected.
+    if (const int field = model_->TakeFocusField()) {
+        if (auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(field))) {
+            edit->SetFocus();
+            edit->SelectAll();
+        }
+    }
 }
 
 void CDlgProp::SetItem(CQuote* row) {

@@ -123,6 +123,7 @@ void CDlgSettle::OnDetails(wxCommandEvent&) {
 }
 
 void CDlgSettle::OnOK(wxCommandEvent&) {
+    if (!tradekit::FieldsPass(this, model_.Checks())) return;
     windows_.FromControls(model_.Fields());
     model_.OnOK();
     EndModal(wxID_OK);

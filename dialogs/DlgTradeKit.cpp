@@ -150,4 +150,14 @@ void ShowFieldProblem(wxWindow* owner, int id, const std::string& message) {
     }
 }
 
+bool FieldsPass(wxWindow* owner, const std::vector<FieldCheck>& checks) {
+    const auto problem = CheckFields(checks, [owner](int id) {
+        auto* edit = dynamic_cast<wxTextCtrl*>(owner->FindWindow(id));
+        return edit != nullptr ? edit->GetValue().utf8_string() : std::string();
+    });
+    if (!problem) return true;
+    ShowFieldProblem(owner, problem->id, problem->message);
+    return false;
+}
+
 }  // namespace tradekit

@@ -16,6 +16,7 @@
 #include <wx/spinbutt.h>
 #include <wx/wx.h>
 
+#include "dialogs/core/FieldCheck.h"
 #include "dialogs/core/TradeKit.h"
 
 class CFieldWindows {
@@ -41,4 +42,7 @@ wxBoxSizer* SpinEdit(wxWindow* parent, int editId, int spinId, int lo, int hi, i
 wxListBox* ResultList(wxWindow* parent, int id, const wxSize& size);
 // The model's message for a field: shown, then the field focused with its text selected.
 void ShowFieldProblem(wxWindow* owner, int id, const std::string& message);
+// Runs the checks on the edits under owner; the first failure is shown as ShowFieldProblem
+// does and false returned (the dialog stays).
+bool FieldsPass(wxWindow* owner, const std::vector<FieldCheck>& checks);
 }  // namespace tradekit

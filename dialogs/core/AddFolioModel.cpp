@@ -272,6 +272,17 @@ void CAddFolioModel::UpdateAmount() {
     fields_.SetText(kAmount, AmountText(amount));
 }
 
+std::vector<FieldCheck> CAddFolioModel::Checks() const {
+    return {FieldCheck::Optional(kBuyPrice, 0, kFieldMax),
+            FieldCheck::Optional(kSellPrice, 0, kFieldMax),
+            FieldCheck::Optional(kShares, 0, kFieldMax),
+            FieldCheck::Date(kBuyYear, kBuyMonth, kBuyDay, true),
+            FieldCheck::Date(kSellYear, kSellMonth, kSellDay, true),
+            FieldCheck::Optional(kTakeProfit, 0, kFieldMax),
+            FieldCheck::Optional(kStopLoss, 0, kFieldMax),
+            FieldCheck::Text(kComment, kCommentBytes)};
+}
+
 CAddFolioModel::Added CAddFolioModel::OnAdd() {
     const int b = UnsignedInt(fields_, kBuyPrice);
     const int s = UnsignedInt(fields_, kSellPrice);

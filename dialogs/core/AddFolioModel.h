@@ -13,6 +13,7 @@
 #include <string>
 
 #include "data/money/Tax.h"
+#include "dialogs/core/FieldCheck.h"
 #include "dialogs/core/TaxFeeModel.h"
 #include "dialogs/core/TradeKit.h"
 
@@ -67,6 +68,8 @@ public:
     CQuote* row = nullptr;  // preselected row (not owned)
 
     void Init();
+    // What the add checks before it runs: prices, shares, the two dates, targets, comment.
+    std::vector<FieldCheck> Checks() const;
     // Handlers (the window calls them with the edits' texts copied in).
     void OnCodeChange();
     void OnResultClick(int row);

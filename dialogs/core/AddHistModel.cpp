@@ -7,6 +7,7 @@
 #include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"
 #include "doc/QuoDoc.h"
+#include "platform/Clock.h"
 #include "platform/RecordLock.h"
 
 namespace {
@@ -111,6 +112,11 @@ void CAddHistModel::OnKindChange(int index) {
     EnableStock();
 }
 
+std::vector<FieldCheck> CAddHistModel::Checks() const {
+    return {FieldCheck::Optional(kAmount, kFieldMin, kFieldMax),
+            FieldCheck::Text(kComment, kCommentBytes)};
+}
+
 CAddHistModel::Added CAddHistModel::OnAdd() {
     const int kind = KindIndex() + 1;
     std::string code = "0";  // a cash entry
@@ -125,7 +131,8 @@ CAddHistModel::Added CAddHistModel::OnAdd() {
     if (amount == 0) return {AddResult::kRefused, kNoAmount};
     if (kind % 2 == 1 && amount < 0) return {AddResult::kRefused, kPlusOnly};
     if (kind % 2 == 0 && amount > 0) return {AddResult::kRefused, kMinusOnly};
-    if (YearPart(date.year) == 0 || MonthPart(date.month) == 0 || DayPart(date.day) == 0)
+    if (YearPart(date.year) == 0 || MonthPart(date.month) == 0 || DayPart(date.day) == 0 ||
+        date.day > plat::DaysInMonth(date.year, date.month))
         return {AddResult::kRefused, kBadDate};
 
     // Without an account chosen nothing is added, and what was typed stays.

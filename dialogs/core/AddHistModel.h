@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "dialogs/core/FieldCheck.h"
 #include "dialogs/core/TradeKit.h"
 
 class CAddHistModel {
@@ -46,6 +47,8 @@ public:
     DateParts date;
 
     void Init();
+    // What the add checks before it runs: the signed amount and the comment.
+    std::vector<FieldCheck> Checks() const;
     void OnCodeChange();
     void OnResultClick(int row);
     void OnKindChange(int index);

@@ -118,6 +118,12 @@ void CAddSelectModel::OnSetTargets() {
     SetText(kUpperTarget, std::to_string(alarm.AutoUpperTarget()));
 }
 
+std::vector<FieldCheck> CAddSelectModel::Checks() {
+    return {FieldCheck::Optional(kUpperTarget, 0, kFieldMax),
+            FieldCheck::Optional(kLowerTarget, 0, kFieldMax),
+            FieldCheck::Text(kMemo, kCommentBytes)};
+}
+
 void CAddSelectModel::OnAdd() {
     const std::string code = FirstChars(Text(kCode), kCodeChars);
     CStock* stock = nullptr;
@@ -129,16 +135,33 @@ void CAddSelectModel::OnAdd() {
     const int lower = static_cast<int>(FieldUnsigned(Text(kLowerTarget)));
     const int upper = static_cast<int>(FieldUnsigned(Text(kUpperTarget)));
     const std::string memo = CutComment(Text(kMemo));
-    if (folderItem_ >= 0 && stock != nullptr) {
-        doc_.AddWatchEntry(folders_[folderItem_].folder, code.c_str(), lower, upper, memo.c_str());
-        SetText(kStatus, kAdded);
-        if (IMainFrame* frame = doc_.Frame()) frame->UpdateStatusBar();
+    const char* refusal = nullptr;
+    if (stock == nullptr || stock->code.size() != 4)
+        refusal = kNoStock;
+    else if (folderItem_ < 0)
+        refusal = kNoFolder;
+    else if (FolderHolds(folders_[folderItem_].folder, stock))
+        refusal = kAlreadyThere;
+    focusRequest_ = true;
+    if (refusal != nullptr) {
+        SetText(kStatus, refusal);
+        return;
     }
+    doc_.AddWatchEntry(folders_[folderItem_].folder, code.c_str(), lower, upper, memo.c_str());
+    SetText(kStatus, kAdded);
+    if (IMainFrame* frame = doc_.Frame()) frame->UpdateStatusBar();
     OnCodeChange("");
     SetText(kLowerTarget, "");
     SetText(kUpperTarget, "");
     SetText(kMemo, "");
-    focusRequest_ = true;
+}
+
+bool CAddSelectModel::FolderHolds(int folder, const CStock* stock) const {
+    std::vector<CQuote*> rows;
+    doc_.WatchList().GetRows(folder, rows);
+    for (const CQuote* row : rows)
+        if (row != nullptr && row->stock == stock) return true;
+    return false;
 }
 
 // ---- 505: the selected rows ----

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dialogs/core/FieldCheck.h"
 #include "dialogs/core/TradeKit.h"
 
 class CFolderTree;
@@ -35,6 +36,10 @@ constexpr int kFolderTree = 1324;
 
 constexpr const char* kPrompt = "銘柄コード、または銘柄名を入力してください。";
 constexpr const char* kAdded = "注目銘柄を追加しました。";
+// Refusals, in the status text; what was typed stays to be corrected.
+constexpr const char* kNoStock = "該当する銘柄がありません。";
+constexpr const char* kAlreadyThere = "この銘柄はすでに追加先のフォルダにあります。";
+constexpr const char* kNoFolder = "追加先のフォルダを選択してください。";
 constexpr const char* kDelisted = "上場廃止銘柄";
 constexpr size_t kCodeChars = 31;  // characters of 1001 an add looks up
 }  // namespace addselect
@@ -76,9 +81,14 @@ public:
     void OnCodeChange(std::string text);
     void OnResultClick(int row);
     void OnSetTargets();
+    // Adds the stock of 1001 to the chosen folder; an unknown code, no folder or a stock the
+    // folder holds already adds nothing and says why in 1108.
     void OnAdd();
+    // What the add checks before it runs: the two targets and the comment.
+    static std::vector<FieldCheck> Checks();
 
 private:
+    bool FolderHolds(int folder, const CStock* stock) const;
     void ShowStockInfo(const CStock& stock);
     void ClearStockFields();
 

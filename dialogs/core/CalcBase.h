@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "data/money/Tax.h"
+#include "dialogs/core/FieldCheck.h"
 #include "dialogs/core/TradeKit.h"
 
 class CDocSec;
@@ -58,6 +59,9 @@ public:
     // The user changed an edit's text, or a box's state (check 0/1, list selection).
     void Change(int id, std::string_view text);
     void ChangeState(int id, int state);
+
+    // What "終了" checks before the calculator closes (its number fields).
+    virtual std::vector<FieldCheck> Checks() const = 0;
 
     int TaxType() const { return taxType_; }
     const CTax& BuySnapshot() const { return buy_; }

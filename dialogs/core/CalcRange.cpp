@@ -110,3 +110,8 @@ void CCalcRange::ShowNextDayLimits(int price) {
                kNextHighTick, kNextLow, kNextLowTick);
     SetText(kPriceTick, SignedThousandsText(TickOf(price)));
 }
+
+std::vector<FieldCheck> CCalcRange::Checks() const {
+    return {FieldCheck::Optional(calcid::kPrevClose, 0, kFieldMax),
+            FieldCheck::Optional(calcid::kPrice, 0, kFieldMax)};
+}

@@ -22,6 +22,7 @@ constexpr int kNextHigh = 1337, kNextHighTick = 1339, kNextLow = 1338, kNextLowT
 
 class CCalcRange : public CCalcBase {
 public:
+    std::vector<FieldCheck> Checks() const override;
     using CCalcBase::CCalcBase;
     // Both fourfold boxes off; the row's stock (an ordinary code with a price) gives the
     // previous close and the price, rounded to whole yen, and both computations.

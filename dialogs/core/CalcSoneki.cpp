@@ -183,3 +183,9 @@ void CCalcSoneki::ApplyDetails(const CTax& buy, const CTax& sell) {
     sell_ = sell;
     RecomputeIfReady();
 }
+
+std::vector<FieldCheck> CCalcSoneki::Checks() const {
+    return {FieldCheck::Optional(calcid::kBuyPrice, 0, kFieldMax),
+            FieldCheck::Optional(calcid::kSellPrice, 0, kFieldMax),
+            FieldCheck::Optional(calcid::kShares, 0, kFieldMax)};
+}

@@ -26,6 +26,7 @@ constexpr int kProfit = 1063, kProfitRatio = 1064;
 
 class CCalcSoneki : public CCalcBase {
 public:
+    std::vector<FieldCheck> Checks() const override;
     using CCalcBase::CCalcBase;
     void Init(const calc::Start& start, plat::RecordLock& lock);
 

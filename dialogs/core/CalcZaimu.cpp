@@ -87,3 +87,11 @@ void CCalcZaimu::UpdateRatios() {
     SetText(kRoe, f.roeText);
     SetText(kYield, f.yieldText);
 }
+
+std::vector<FieldCheck> CCalcZaimu::Checks() const {
+    return {FieldCheck::Optional(calcid::kPrice, 0, kFieldMax),
+            FieldCheck::Optional(calcid::kBps, kFieldMin, kFieldMax),
+            FieldCheck::Optional(calcid::kEquityRatio, 0, kFieldMax),
+            FieldCheck::Optional(calcid::kEps, kFieldMin, kFieldMax),
+            FieldCheck::Optional(calcid::kDividend, 0, kFieldMax)};
+}

@@ -14,6 +14,7 @@ constexpr int kLeverage = 1411, kPbr = 1098, kPer = 1097, kRoa = 1311, kRoe = 13
 
 class CCalcZaimu : public CCalcBase {
 public:
+    std::vector<FieldCheck> Checks() const override;
     using CCalcBase::CCalcBase;
     // The row's stock (an ordinary code) fills the five fields, its overrides before the
     // downloaded values; otherwise they stay empty. Then the ratios.

@@ -268,7 +268,44 @@ void CPropModel::FillHistory() {
 
 // ---- Applies ----
 
+std::vector<FieldCheck> CPropModel::Checks() const {
+    switch (page_) {
+        case Page::kStock:
+            return {FieldCheck::Optional(kPrice, kFieldMin, kFieldMax),
+                    FieldCheck::Optional(kEquityUser, kFieldMin, kFieldMax),
+                    FieldCheck::Optional(kBpsUser, kFieldMin, kFieldMax),
+                    FieldCheck::Optional(kEpsUser, kFieldMin, kFieldMax),
+                    FieldCheck::Optional(kDividendUser, kFieldMin, kFieldMax),
+                    FieldCheck::Optional(kUpperTarget, 0, kFieldMax),
+                    FieldCheck::Optional(kLowerTarget, 0, kFieldMax),
+                    FieldCheck::Date(kBaseYear, kBaseMonth, kBaseDay, true),
+                    FieldCheck::Optional(kBasePrice, 0, kFieldMax),
+                    FieldCheck::Text(kStockMemo, kCommentBytes)};
+        case Page::kPortfolio:
+            return {FieldCheck::Optional(kBuyPrice, 0, kFieldMax),
+                    FieldCheck::Optional(kSellPrice, 0, kFieldMax),
+                    FieldCheck::Optional(kShares, 0, kFieldMax),
+                    FieldCheck::Date(kBuyYear, kBuyMonth, kBuyDay, true),
+                    FieldCheck::Date(kSellYear, kSellMonth, kSellDay, true),
+                    FieldCheck::Optional(kTakeProfit, 0, kFieldMax),
+                    FieldCheck::Optional(kStopLoss, 0, kFieldMax),
+                    FieldCheck::Text(kFolioMemo, kCommentBytes)};
+        case Page::kHistory:
+            return {FieldCheck::Optional(kAmount, kFieldMin, kFieldMax),
+                    FieldCheck::Date(kHistYear, kHistMonth, kHistDay),
+                    FieldCheck::Text(kHistMemo, kCommentBytes)};
+        case Page::kNone:
+            break;
+    }
+    return {};
+}
+
 bool CPropModel::ApplyPage() {
+    if (const auto problem = CheckFields(Checks(), [this](int id) { return Text(id); })) {
+        MessageBoxOk(problem->message);
+        focusField_ = problem->id;
+        return false;
+    }
     switch (page_) {
         case Page::kStock:
             ApplyStock();

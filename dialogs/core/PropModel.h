@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/money/Tax.h"
+#include "dialogs/core/FieldCheck.h"
 #include "dialogs/core/TradeKit.h"
 
 class CFees;
@@ -157,6 +158,15 @@ public:
     void OnSellPlanChange(int index);
     void OnTaxTypeChange(int index);
 
+    // What applying the page shown checks first (a refusal is shown, the page stays).
+    std::vector<FieldCheck> Checks() const;
+    // The field a refused apply left to be focused (0 none); asking clears it.
+    int TakeFocusField() {
+        const int id = focusField_;
+        focusField_ = 0;
+        return id;
+    }
+
     // The working state the tax-and-fee dialog and the applies use.
     int BuyPlanIndex() const { return buyPlan_; }
     int SellPlanIndex() const { return sellPlan_; }
@@ -165,6 +175,7 @@ public:
     const CTax& SellWorking() const { return sellWork_; }
 
 private:
+    int focusField_ = 0;
     void FillStock();
     void FillPortfolio();
     void FillHistory();

@@ -89,6 +89,12 @@ void CSettleModel::OnDetailsClosed(const CTaxFeeModel& details, bool ok) {
     UpdateAmount();
 }
 
+std::vector<FieldCheck> CSettleModel::Checks() const {
+    return {FieldCheck::Optional(kSettlePrice, 0, kFieldMax),
+            FieldCheck::Integer(kShares, 1, std::max(1, sharesHeld)),
+            FieldCheck::Date(kYear, kMonth, kDay), FieldCheck::Text(kComment, kCommentBytes)};
+}
+
 void CSettleModel::OnOK() {
     settlePrice = static_cast<int>(FieldUnsigned(fields_.Text(kSettlePrice)));
     if (settlePrice < 0) settlePrice = 0;  // past int: no price

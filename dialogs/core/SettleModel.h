@@ -13,6 +13,7 @@
 #include <string>
 
 #include "data/money/Tax.h"
+#include "dialogs/core/FieldCheck.h"
 #include "dialogs/core/TaxFeeModel.h"
 #include "dialogs/core/TradeKit.h"
 
@@ -69,6 +70,8 @@ public:
     CTaxFeeModel DetailsModel() const;
     void OnDetailsClosed(const CTaxFeeModel& details, bool ok);
     void OnOK();
+    // What OK checks before it runs: the price, at most the shares held, the date, the comment.
+    std::vector<FieldCheck> Checks() const;
 
     CDialogFields& Fields() { return fields_; }
     const CDialogFields& Fields() const { return fields_; }

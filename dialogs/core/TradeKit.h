@@ -58,6 +58,10 @@ private:
 };
 
 // ---- Number fields ----
+// The bounds of the fields' checks (dialogs/core/FieldCheck.h): counts and prices that a record
+// holds as int, and signed amounts.
+constexpr long long kFieldMax = 2147483647;
+constexpr long long kFieldMin = -kFieldMax - 1;
 // The whole text as an unsigned 32-bit number (blanks around it allowed): 0 for "---", an
 // empty text, a sign, other characters or a value past 32 bits.
 uint32_t FieldUnsigned(std::string_view text);

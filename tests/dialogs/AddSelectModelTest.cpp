@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
-#include "tests/doc/QuoDocFakes.h"
 #include "data/lists/DocSelect.h"
 #include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"
 #include "dialogs/core/AddSelectModel.h"
 #include "doc/FolderTree.h"
+#include "tests/doc/QuoDocFakes.h"
 
 using namespace addselect;
 using quodoctest::QuoDocFixture;
@@ -127,17 +129,34 @@ TEST_F(AddSelectTest, AddPassesLowerThenUpperAndClearsTheEntryFields) {
     EXPECT_EQ(rows[0]->code, "6758");
 }
 
-TEST_F(AddSelectTest, UnknownCodeOrNoFolderAddsNothingAndSaysNothing) {
+// Each refusal says why in the status text and keeps what was typed; nothing is added.
+TEST_F(AddSelectTest, UnknownCodeNoFolderOrAStockTheFolderHoldsSayWhyAndAddNothing) {
     CAddSelectModel model(*doc_, tree_.get(), nullptr);
     model.OnCodeChange("9999");
     model.SetText(kLowerTarget, "1");
     model.OnAdd();
-    EXPECT_EQ(model.Text(kStatus), kPrompt);
-    EXPECT_EQ(model.Text(kLowerTarget), "");
+    EXPECT_EQ(model.Text(kStatus), kNoStock);
+    EXPECT_EQ(model.Text(kLowerTarget), "1");
+    EXPECT_TRUE(model.TakeFocusRequest());
+
     model.SelectFolderItem(-1);
     model.OnCodeChange("7203");
     model.OnAdd();
+    EXPECT_EQ(model.Text(kStatus), kNoFolder);
     EXPECT_FALSE(Stock("7203").Flags() & StockFlag::kWatch);
+
+    model.SelectFolderItem(0);
+    model.OnCodeChange("7203");
+    model.OnAdd();
+    EXPECT_EQ(model.Text(kStatus), kAdded);
+    model.OnCodeChange("7203");
+    model.OnAdd();
+    EXPECT_EQ(model.Text(kStatus), kAlreadyThere);
+    std::vector<CQuote*> rows;
+    doc_->WatchList().GetRows(0, rows);
+    EXPECT_EQ(
+        std::count_if(rows.begin(), rows.end(), [](const CQuote* r) { return r->code == "7203"; }),
+        1);
     EXPECT_TRUE(messages_.shown.empty());
 }
 

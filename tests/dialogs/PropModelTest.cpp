@@ -6,7 +6,6 @@
 #include <thread>
 #include <vector>
 
-#include "tests/doc/QuoDocFakes.h"
 #include "data/lists/DocFolio.h"
 #include "data/lists/DocHist.h"
 #include "data/lists/DocSelect.h"
@@ -17,6 +16,7 @@
 #include "dialogs/core/PropModel.h"
 #include "platform/Clock.h"
 #include "platform/RecordLock.h"
+#include "tests/doc/QuoDocFakes.h"
 
 using namespace prop;
 using quodoctest::QuoDocFixture;
@@ -241,11 +241,18 @@ TEST_F(PropModelTest, WatchedStockStoresTargetsBaseAndMemoAndClearsItsSignals) {
     model_->SetText(kLowerTarget, "900");
     model_->SetText(kUpperTarget, "1100");
     model_->SetText(kBaseYear, "2025");
-    model_->SetText(kBaseMonth, "13");  // out of range: 0, then today's date
+    model_->SetText(kBaseMonth, "13");  // out of range: refused, nothing stored
     model_->SetText(kBaseDay, "7");
     model_->SetText(kBasePrice, "1000");
     model_->SetText(kStockMemo, "new");
     ClearWatchListDirty();
+    model_->OnApply();
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].text, "1 から 12 までの整数を入力してください。");
+    EXPECT_EQ(model_->TakeFocusField(), kBaseMonth);
+    EXPECT_EQ(s.alarm.LowerTarget(), 0);
+    EXPECT_FALSE(IsWatchListDirty());
+    model_->SetText(kBaseMonth, "3");
     model_->OnApply();
     EXPECT_EQ(s.alarm.LowerTarget(), 900);
     EXPECT_EQ(s.alarm.UpperTarget(), 1100);
@@ -328,7 +335,7 @@ TEST_F(PropModelTest, PortfolioApplyStoresFieldsTaxTypeRateAndRecalculates) {
     model_->SetText(kShares, "200");
     model_->SetText(kSellYear, "2026");
     model_->SetText(kSellMonth, "6");
-    model_->SetText(kSellDay, "40");  // out of range: stored as 0
+    model_->SetText(kSellDay, "30");
     model_->SetText(kTakeProfit, "---");
     model_->SetText(kFolioMemo, "note");
     model_->OnTaxTypeChange(9);  // 源泉(20.315%)
@@ -337,7 +344,7 @@ TEST_F(PropModelTest, PortfolioApplyStoresFieldsTaxTypeRateAndRecalculates) {
     model_->OnApply();
     EXPECT_EQ(cash->buyPrice, 26000);
     EXPECT_EQ(cash->shares, 200);
-    EXPECT_EQ(cash->sellYear * 10000 + cash->sellMonth * 100 + cash->sellDay, 20260600);
+    EXPECT_EQ(cash->sellYear * 10000 + cash->sellMonth * 100 + cash->sellDay, 20260630);
     EXPECT_EQ(cash->takeProfit, 0);
     EXPECT_EQ(cash->Memo(), "note");
     EXPECT_EQ(cash->taxType, 8);
@@ -346,7 +353,7 @@ TEST_F(PropModelTest, PortfolioApplyStoresFieldsTaxTypeRateAndRecalculates) {
     EXPECT_EQ(cash->buyAmount, 26000LL * 200 / 10);
     EXPECT_EQ(host_.calls, (std::vector<std::string>{"busy", "idle"}));
     EXPECT_EQ(log_, (quodoctest::CallLog{"list.RefreshAllRows redraw", "list.TakeFocus"}));
-    EXPECT_EQ(model_->Text(kSellDay), "---");  // refilled: the date is incomplete
+    EXPECT_EQ(model_->Text(kSellDay), "30");
 }
 
 TEST_F(PropModelTest, DetailsRunOnWorkingCopiesKeptUntilApplied) {
@@ -395,7 +402,7 @@ TEST_F(PropModelTest, HistoryAmountsAreCheckedBySignBeforeAnythingIsStored) {
     } cases[] = {
         {"deposit of -5000", HistKind::kDeposit, "-5000", "取引額をプラス値で入力してください"},
         {"zero", HistKind::kDeposit, "0", "取引額を入力してください"},
-        {"junk", HistKind::kDividend, "abc", "取引額を入力してください"},
+        {"junk", HistKind::kDividend, "abc", "整数を入力してください。"},
         {"withdrawal of 5000", HistKind::kWithdrawal, "5000",
          "取引額をマイナス値で入力してください"},
         {"sale of -1", HistKind::kSale, "-1", "取引額をプラス値で入力してください"},
@@ -418,17 +425,32 @@ TEST_F(PropModelTest, HistoryAmountsAreCheckedBySignBeforeAnythingIsStored) {
     }
 }
 
-TEST_F(PropModelTest, HistoryApplyKeepsAnOutOfRangePartAndRefills) {
+TEST_F(PropModelTest, HistoryApplyRefusesAnOutOfRangePartOrADayTheMonthLacks) {
     CQuote* entry = Entry(HistKind::kDeposit, 10000);
     model_->SetItem(entry);
     EXPECT_EQ(model_->Text(kAmount), "10000");
     EXPECT_EQ(model_->Text(kHistKind), "入金");
     model_->SetText(kAmount, "20000");
     model_->SetText(kHistYear, "2025");
-    model_->SetText(kHistMonth, "0");  // keeps 4
+    model_->SetText(kHistMonth, "0");  // refused with the month's bounds
     model_->SetText(kHistDay, "15");
     frame_.propertiesVisible = true;
     log_.clear();
+    model_->OnOkButton();
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].text, "1 から 12 までの整数を入力してください。");
+    EXPECT_EQ(entry->amount, 10000);
+    EXPECT_TRUE(log_.empty());
+    model_->SetText(kHistMonth, "2");
+    model_->SetText(kHistDay, "30");  // a day February lacks: the same refusal as day 32
+    model_->OnOkButton();
+    ASSERT_EQ(messages_.shown.size(), 2u);
+    EXPECT_EQ(messages_.shown[1].text, "1 から 31 までの整数を入力してください。");
+    EXPECT_EQ(model_->TakeFocusField(), kHistDay);
+    EXPECT_EQ(entry->amount, 10000);
+    messages_.shown.clear();
+    model_->SetText(kHistMonth, "4");
+    model_->SetText(kHistDay, "15");
     model_->OnOkButton();
     EXPECT_TRUE(messages_.shown.empty());
     EXPECT_EQ(entry->amount, 20000);

@@ -196,3 +196,36 @@ TEST_F(Properties, TheWindowFitsTheShownPageEveryTimeItIsShown) {
         EXPECT_LE(inWindow.GetBottom(), client.y) << id;
     }
 }
+
+// "12x" in a target is refused with the framework's message, the field focused and the dialog
+// open; a code already in the folder says so in the status text and adds nothing.
+TEST_F(Properties, WatchAddRefusesAPartNumberAndSaysWhyADuplicateIsNotAdded) {
+    const std::string code = stock_->code;  // already in watch folder 0
+    bool stayed = false;
+    std::string status;
+    wxWindow* focused = nullptr;
+    OnNextModal([&](wxDialog* dialog) {
+        auto* codeEdit = wxDynamicCast(dialog->FindWindow(addselect::kCode), wxTextCtrl);
+        codeEdit->SetValue(wxString::FromUTF8(code));  // with its change event, as typing
+        Type(dialog, addselect::kUpperTarget, "12x");
+        Press(dialog, addselect::kAdd);
+        stayed = dialog->IsModal();
+        focused = wxWindow::FindFocus();
+        Type(dialog, addselect::kUpperTarget, "1500");
+        Press(dialog, addselect::kAdd);
+        status = wxDynamicCast(dialog->FindWindow(addselect::kStatus), wxStaticText)
+                     ->GetLabel()
+                     .utf8_string();
+        Press(dialog, addselect::kEnd);
+    });
+    SendCommand(harness_.Frame(), cmd::kWatchAdd);
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(harness_.messages.shown.size(), 1u);
+    EXPECT_EQ(harness_.messages.shown[0].text, "整数を入力してください。");
+    if (focused != nullptr) EXPECT_EQ(focused->GetId(), addselect::kUpperTarget);
+    EXPECT_EQ(status, addselect::kAlreadyThere);
+    std::vector<CQuote*> rows;
+    doc_->WatchList().GetRows(0, rows);
+    EXPECT_EQ(rows.size(), 1u);
+    EXPECT_EQ(stock_->alarm.UpperTarget(), 0);
+}
