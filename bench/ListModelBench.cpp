@@ -1,8 +1,11 @@
 // The stock list's model over 4,000 stocks: filling the rows, and sorting them by each kind of
-// column key (each iteration is one header click, which reverses the previous order).
+// column key (each iteration one header click on rows filled in a shuffled order, untimed).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -67,16 +70,23 @@ Universe& Shared() {
     return u;
 }
 
-void FillStocks(CListModel& m, Universe& u, int kind, int folder, uint32_t sheet) {
+// The rows in the universe's order, or shuffled when random is given.
+void FillStocks(CListModel& m, Universe& u, int kind, int folder, uint32_t sheet,
+                std::mt19937* random = nullptr) {
+    std::vector<CStock*> stocks = u.stocks;
+    if (random) std::shuffle(stocks.begin(), stocks.end(), *random);
     m.SetView(kind, folder, sheet);
-    m.ResetList(static_cast<int>(u.stocks.size()));
-    for (CStock* s : u.stocks) m.AddStock(s);
+    m.ResetList(static_cast<int>(stocks.size()));
+    for (CStock* s : stocks) m.AddStock(s);
 }
 
-void FillPortfolio(CListModel& m, Universe& u, uint32_t sheet) {
+void FillPortfolio(CListModel& m, Universe& u, uint32_t sheet, std::mt19937* random = nullptr) {
+    std::vector<CQuote*> rows;
+    for (auto& r : u.positions) rows.push_back(r.get());
+    if (random) std::shuffle(rows.begin(), rows.end(), *random);
     m.SetView(6, 0, sheet);
-    m.ResetList(static_cast<int>(u.positions.size()));
-    for (auto& r : u.positions) m.AddItem(r.get());
+    m.ResetList(static_cast<int>(rows.size()));
+    for (CQuote* r : rows) m.AddItem(r);
 }
 
 void BM_ListFill4000(benchmark::State& state) {
@@ -90,14 +100,22 @@ void BM_ListFill4000(benchmark::State& state) {
 }
 BENCHMARK(BM_ListFill4000)->Unit(benchmark::kMillisecond);
 
-// Sorts the filled list by clicking the column's header each iteration.
-void SortBench(benchmark::State& state, CListModel& m, int column) {
+// Sorts the list by clicking the column's header, each time on rows that `fill` put in a new
+// shuffled order (a sorted or reversed order would flatter the sort).
+void SortBench(benchmark::State& state, CListModel& m, int column,
+               const std::function<void(std::mt19937*)>& fill) {
+    std::mt19937 random(42);
+    fill(&random);
     const int position = m.Header().index[static_cast<size_t>(column)];
     if (position < 0) {
         state.SkipWithError("column not shown");
         return;
     }
     for (auto _ : state) {
+        state.PauseTiming();
+        fill(&random);
+        m.ResetListSort();
+        state.ResumeTiming();
         m.HeaderClick(position);
         benchmark::DoNotOptimize(m.Row(0).record);
     }
@@ -107,56 +125,57 @@ void SortBench(benchmark::State& state, CListModel& m, int column) {
 void BM_ListSortCode(benchmark::State& state) {
     Universe& u = Shared();
     CListModel m(u.doc);
-    FillStocks(m, u, 0, 1, 0x1);
-    SortBench(state, m, ListCol::Name);
+    SortBench(state, m, ListCol::Name,
+              [&](std::mt19937* random) { FillStocks(m, u, 0, 1, 0x1, random); });
 }
 BENCHMARK(BM_ListSortCode)->Unit(benchmark::kMillisecond);
 
 void BM_ListSortRank(benchmark::State& state) {
     Universe& u = Shared();
     CListModel m(u.doc);
-    FillStocks(m, u, 3, RankingFolder::Number(0, 0), 0x1);
-    SortBench(state, m, ListCol::Rank);
+    SortBench(state, m, ListCol::Rank, [&](std::mt19937* random) {
+        FillStocks(m, u, 3, RankingFolder::Number(0, 0), 0x1, random);
+    });
 }
 BENCHMARK(BM_ListSortRank)->Unit(benchmark::kMillisecond);
 
 void BM_ListSortPriceWithIndices(benchmark::State& state) {
     Universe& u = Shared();
     CListModel m(u.doc);
-    FillStocks(m, u, 0, 1, 0x1);
-    SortBench(state, m, ListCol::Trade);
+    SortBench(state, m, ListCol::Trade,
+              [&](std::mt19937* random) { FillStocks(m, u, 0, 1, 0x1, random); });
 }
 BENCHMARK(BM_ListSortPriceWithIndices)->Unit(benchmark::kMillisecond);
 
 void BM_ListSortShares64(benchmark::State& state) {
     Universe& u = Shared();
     CListModel m(u.doc);
-    FillStocks(m, u, 0, 1, 0x2);
-    SortBench(state, m, ListCol::AllStocks);
+    SortBench(state, m, ListCol::AllStocks,
+              [&](std::mt19937* random) { FillStocks(m, u, 0, 1, 0x2, random); });
 }
 BENCHMARK(BM_ListSortShares64)->Unit(benchmark::kMillisecond);
 
 void BM_ListSortMemoCp932(benchmark::State& state) {
     Universe& u = Shared();
     CListModel m(u.doc);
-    FillStocks(m, u, 0, 1, 0x8);
-    SortBench(state, m, ListCol::Comment);
+    SortBench(state, m, ListCol::Comment,
+              [&](std::mt19937* random) { FillStocks(m, u, 0, 1, 0x8, random); });
 }
 BENCHMARK(BM_ListSortMemoCp932)->Unit(benchmark::kMillisecond);
 
 void BM_ListSortStarredDate(benchmark::State& state) {
     Universe& u = Shared();
     CListModel m(u.doc);
-    FillPortfolio(m, u, 0x4000);
-    SortBench(state, m, ListCol::BuyDate);
+    SortBench(state, m, ListCol::BuyDate,
+              [&](std::mt19937* random) { FillPortfolio(m, u, 0x4000, random); });
 }
 BENCHMARK(BM_ListSortStarredDate)->Unit(benchmark::kMillisecond);
 
 void BM_ListSortPortfolioWithSummaries(benchmark::State& state) {
     Universe& u = Shared();
     CListModel m(u.doc);
-    FillPortfolio(m, u, 0x4000);
-    SortBench(state, m, ListCol::Soneki);
+    SortBench(state, m, ListCol::Soneki,
+              [&](std::mt19937* random) { FillPortfolio(m, u, 0x4000, random); });
 }
 BENCHMARK(BM_ListSortPortfolioWithSummaries)->Unit(benchmark::kMillisecond);
 
