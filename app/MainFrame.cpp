@@ -52,10 +52,11 @@ class CFrameListPeers : public CTreeListPeers {
 public:
     CFrameListPeers(CQuoDoc& doc, CMainFrame& frame) : CTreeListPeers(doc), frame_(frame) {}
     void SetPropertiesItem(CQuote* row) override {
-        if (CDlgProp* prop = frame_.Properties()) prop->SetItem(row);
+        // A window not made yet takes the current row when it is first shown.
+        if (CDlgProp* prop = frame_.PropertiesIfMade()) prop->SetItem(row);
     }
     void FocusPropertiesOrChart() override {
-        CDlgProp* prop = frame_.Properties();
+        CDlgProp* prop = frame_.PropertiesIfMade();
         if (prop != nullptr && prop->IsShown()) {
             prop->Raise();
             prop->SetFocus();
@@ -144,8 +145,6 @@ bool CMainFrame::Build() {
     aui_.Update();
     commands_ = std::make_unique<CCommandHandlers>(*this, *doc_, settings_);
     commands_->Install();
-    prop_ = new CDlgProp(*doc_, settings_, this);
-    extract_ = new CDlgExtract(this, *doc_, settings_);
 
     doc_->SetFrame(this);
     if (bridge_) {
@@ -351,8 +350,16 @@ void CMainFrame::NoticeNewVersion() {
                        [this] { PostCommand(cmd::kProductHome); });
 }
 
+CDlgExtract* CMainFrame::Extract() {
+    if (extract_ == nullptr && doc_ != nullptr) {
+        extract_ = new CDlgExtract(this, *doc_, settings_);
+        if (extractBold_) extract_->SetBold(*extractBold_);
+    }
+    return extract_;
+}
+
 void CMainFrame::ShowExtract(const std::vector<CStock*>& stocks, int mode) {
-    if (extract_) extract_->Update(stocks, mode);
+    if (CDlgExtract* extract = Extract()) extract->Update(stocks, mode);
 }
 
 void CMainFrame::RepaintExtract() {
@@ -360,6 +367,7 @@ void CMainFrame::RepaintExtract() {
 }
 
 void CMainFrame::SetExtractBold(bool bold) {
+    extractBold_ = bold;
     if (extract_) extract_->SetBold(bold);
 }
 
@@ -611,8 +619,13 @@ void CMainFrame::HideProperties() {
     prop_->Hide();
 }
 
+CDlgProp* CMainFrame::Properties() {
+    if (prop_ == nullptr && doc_ != nullptr) prop_ = new CDlgProp(*doc_, settings_, this);
+    return prop_;
+}
+
 void CMainFrame::ShowProperties() {
-    if (prop_ == nullptr) return;
+    if (Properties() == nullptr) return;
     if (dual_ != nullptr) {
         if (dual_->IsIconized())
             dual_->Iconize(false);

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <wx/aui/aui.h>
@@ -71,16 +72,19 @@ public:
     bool FullChartMode() const { return savedParent_ != nullptr; }
     // The lists' colour set changed: the status bar's icons and the notified-stocks window.
     void UpdateColorSet();
-    // The properties window (made hidden with the frame): shown at its stored position, in the
-    // dual layout after the chart window is restored or raised.
+    // The properties window (made hidden at its first use, not with the frame: a start pays
+    // for no window the user has not asked for): shown at its stored position, in the dual
+    // layout after the chart window is restored or raised.
     void ShowProperties();
-    CDlgProp* Properties() const { return prop_; }
-    // The notified-stocks window: repainted in the current colours, its bold option, its
-    // options of Option\Alarm read again (after the options page saved them).
+    CDlgProp* Properties();  // made when missing
+    CDlgProp* PropertiesIfMade() const { return prop_; }
+    // The notified-stocks window, made hidden at its first use too: repainted in the current
+    // colours, its bold option, its options of Option\Alarm read again (after the options page
+    // saved them). Until it is made there is nothing to repaint or read again.
     void RepaintExtract();
     void SetExtractBold(bool bold);
     void RefreshExtractOptions();
-    CDlgExtract* Extract() const { return extract_; }
+    CDlgExtract* Extract();  // made when missing
     // The new-version notice; called by the first quote worker before its download.
     void NoticeNewVersion();
 
@@ -192,7 +196,8 @@ private:
     std::function<void()> closingHook_;
     std::unique_ptr<CCommandHandlers> commands_;
     CDlgProp* prop_ = nullptr;  // a child window: wx destroys it with the frame
-    // Hidden from the frame's creation; a child window, destroyed before the document goes.
+    // A child window, destroyed before the document goes.
     CDlgExtract* extract_ = nullptr;
+    std::optional<bool> extractBold_;  // the list's bold option, set before the window was made
     void DestroyExtract();
 };

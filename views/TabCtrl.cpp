@@ -280,6 +280,13 @@ void CTabPane::MakeTabStrip(std::vector<wxWindow*> views,
     tabs_->SetTabSize(tabSize_);
 }
 
+void CTabPane::AddView(wxWindow* view) {
+    views_.push_back(view);
+    if (tabs_) view->MoveBeforeInTabOrder(tabs_);
+    const wxSize client = GetClientSize();
+    view->SetSize(0, 0, client.GetWidth(), std::max(0, client.GetHeight() - TabRowHeight()));
+}
+
 void CTabPane::SetTabSize(int step) {
     tabSize_ = std::clamp(step, 1, 5);
     tabs_->SetTabSize(tabSize_);

@@ -107,6 +107,9 @@ protected:
     // before it, so that they come first in the tab order); the views are laid out from then on.
     void MakeTabStrip(std::vector<wxWindow*> views,
                       std::function<std::vector<wxBitmap>(int size)> images);
+    // A view made after the strip (at its first use): laid out with the others, before the
+    // strip in the tab order.
+    void AddView(wxWindow* view);
 
 private:
     void OnSize(wxSizeEvent& event);

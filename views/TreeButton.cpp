@@ -18,11 +18,8 @@ constexpr int kFindTabImage = 765;
 // ---- The pane ----
 
 CWinTreeButton::CWinTreeButton(wxWindow* parent, CQuoDoc& doc) : CTabPane(parent), doc_(doc) {
-    find_ = new CWinFindView(this, doc_);
-    find_->Hide();
-    find_->SetCloseHandler([this] { ShowTree(); });
     tree_ = new CWinTreeView(this, doc_);
-    MakeTabStrip({tree_, find_}, [](int size) {
+    MakeTabStrip({tree_}, [](int size) {
         return std::vector<wxBitmap>{LoadIconResource(kTreeTabImage, size),
                                      LoadIconResource(kFindTabImage, size)};
     });
@@ -52,6 +49,25 @@ void CWinTreeButton::InitialUpdate() {
     tree_->InitialUpdate();
 }
 
+CWinFindView* CWinTreeButton::FindView() {
+    if (find_ == nullptr) {
+        find_ = new CWinFindView(this, doc_);
+        find_->Hide();
+        find_->SetCloseHandler([this] { ShowTree(); });
+        find_->SetReferenceStock(findReference_);
+        findReference_ = nullptr;
+        AddView(find_);
+    }
+    return find_;
+}
+
+void CWinTreeButton::SetFindReference(CStock* stock) {
+    if (find_)
+        find_->SetReferenceStock(stock);
+    else
+        findReference_ = stock;
+}
+
 bool CWinTreeButton::IsFindShown() const {
     return tree_->Model().IsFindShown();
 }
@@ -59,8 +75,9 @@ bool CWinTreeButton::IsFindShown() const {
 void CWinTreeButton::ShowFind() {
     IListView* list = doc_.ListView();
     const ShowFindSteps steps = ::ShowFind(tree_->Model(), list ? list->GetCurrentItem() : nullptr);
+    CWinFindView* find = FindView();
     if (steps.switchToFind) {
-        find_->Show();
+        find->Show();
         tree_->SelectFolder(FolderKind::kFound, 0);
         tree_->Hide();
         TabStrip()->SetCurSel(1);
@@ -68,14 +85,14 @@ void CWinTreeButton::ShowFind() {
     }
     // Only here does a handed stock start the similar search; the list's row changes only set
     // the reference.
-    find_->SetReferenceStock(steps.stock);
-    find_->RefreshSimilar();
-    if (steps.focusFind) find_->SetFocus();
+    find->SetReferenceStock(steps.stock);
+    find->RefreshSimilar();
+    if (steps.focusFind) find->SetFocus();
 }
 
 void CWinTreeButton::ShowTree() {
     if (!::ShowTree(tree_->Model())) return;
-    find_->Hide();
+    if (find_) find_->Hide();
     tree_->Show();
     TabStrip()->SetCurSel(0);
     TabStrip()->Refresh();
@@ -83,7 +100,7 @@ void CWinTreeButton::ShowTree() {
 }
 
 void CWinTreeButton::FocusTreeOrFind() {
-    if (IsFindShown())
+    if (IsFindShown() && find_)
         find_->SetFocus();
     else
         tree_->SetFocus();
@@ -147,7 +164,7 @@ void CTreeListPeers::FocusTreeOrFind() {
 }
 
 void CTreeListPeers::ShowFindStock(CStock* stock) {
-    if (pane_) pane_->FindView()->SetReferenceStock(stock);
+    if (pane_) pane_->SetFindReference(stock);
 }
 
 void CTreeListPeers::ShowFormStock(CStock* stock) {

@@ -27,7 +27,10 @@ public:
     ~CWinTreeButton() override;
 
     CWinTreeView* TreeView() const { return tree_; }
-    CWinFindView* FindView() const { return find_; }
+    // The find view is made at its first use, hidden: a start makes only the tree.
+    CWinFindView* FindView();
+    // The stock the find view's similar search starts from, kept for it until it is made.
+    void SetFindReference(CStock* stock);
 
     // The first update once the document has started (the tree's).
     void InitialUpdate();
@@ -56,6 +59,7 @@ private:
     CQuoDoc& doc_;
     CWinTreeView* tree_ = nullptr;
     CWinFindView* find_ = nullptr;
+    CStock* findReference_ = nullptr;  // while find_ is not made
     Neighbours neighbours_;
 };
 

@@ -15,6 +15,7 @@
 #include "app/core/CommandTable.h"
 #include "data/lists/Quote.h"
 #include "data/stock/Stock.h"
+#include "dialogs/DlgProp.h"
 #include "doc/QuoDoc.h"
 #include "gui/UiFont.h"
 #include "views/FindView.h"
@@ -183,4 +184,42 @@ TEST(FindViewWindow, PresetsAndBoundsOnTheForm) {
     // The pane went with the window: the record holds the preset it ended on.
     EXPECT_EQ(harness.Dword("Window\\FindView", "Type"), 3u);
     EXPECT_EQ(harness.Dword("Window\\FindView", "TradeL"), 250u);
+}
+
+// A start makes none of the windows the user has not asked for: the find view, the properties
+// window and the notified-stocks window are made at their first use, the find view laid out
+// where the tree is and keeping the stock the list handed it before it was made.
+TEST(FindViewWindow, AStartMakesTheFindPropertiesAndNotifiedWindowsAtTheirFirstUse) {
+    AppHarness harness;
+    ASSERT_TRUE(harness.Start());
+    CMainFrame* frame = harness.Frame();
+    CWinTreeButton* pane = TreePane(harness);
+    ASSERT_NE(pane, nullptr);
+    auto findViews = [pane] {
+        int n = 0;
+        for (wxWindow* child : pane->GetChildren()) n += dynamic_cast<CWinFindView*>(child) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(findViews(), 0);
+    EXPECT_EQ(frame->PropertiesIfMade(), nullptr);
+
+    CStock* stock = nullptr;
+    for (CStock* s : GetActiveQuoDoc()->Universe().Stocks())
+        if (!stock && s->IsEquity()) stock = s;
+    ASSERT_NE(stock, nullptr);
+    CTreeListPeers peers(*GetActiveQuoDoc());
+    peers.SetTreePane(pane);
+    peers.ShowFindStock(stock);
+    EXPECT_EQ(findViews(), 0);
+    CWinFindView* find = pane->FindView();
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(findViews(), 1);
+    EXPECT_FALSE(find->IsShown());
+    EXPECT_EQ(find->ReferenceStock(), stock);
+    EXPECT_EQ(find->GetRect(), pane->TreeView()->GetRect());
+
+    SendAsAccelerator(frame, cmd::kProperties);
+    ASSERT_NE(frame->PropertiesIfMade(), nullptr);
+    EXPECT_TRUE(frame->PropertiesIfMade()->IsShown());
+    harness.CloseForced();
 }
