@@ -181,9 +181,9 @@ void CWinChart::PaintTo(wxDC& target) {
         wxDC& dc = graphics ? *graphics : target;
         WxChartDC chart(dc);
         const CCanvasGdi& canvas = *CCanvasGdi::Shared();
-        const ChartSettingsSnapshot settings(owner_.ChartSettings());
         // The erase: the whole client in the window background.
-        canvas.FillRect(chart, 0, 0, w, h, CGraph::BackgroundColour(settings.ChartBackColor()));
+        canvas.FillRect(chart, 0, 0, w, h,
+                        CGraph::BackgroundColour(owner_.ChartSettings().ChartBackColor()));
         bool drawn = false;
         if (mode_ == 0 && graph_ && graph_->stock) {
             graph_->CopyStock();

@@ -33,6 +33,8 @@
 #include "app/ToolBar.h"
 #include "app/VelmarApp.h"
 #include "chart/KitPreview.h"
+#include "chart/WinChart.h"
+#include "data/DataFolder.h"
 #include "data/lists/DocFolio.h"
 #include "data/lists/DocHist.h"
 #include "data/lists/Quote.h"
@@ -63,6 +65,8 @@
 #include "setup/UninstallDlg.h"
 #include "setup/core/Setup.h"
 #include "setup/core/SetupPaths.h"
+#include "support/ChartFixture.h"
+#include "support/FakeChartOwner.h"
 #include "support/TestEnv.h"
 #include "support/TestSite.h"
 #include "support/UniverseFixture.h"
@@ -621,6 +625,131 @@ void WithSetup(const std::function<void(CSetup&)>& shoot) {
 
 // The install wizard's three pages (the copy page during the copy and at its end) and the
 // uninstall dialog while it removes and when it is done.
+// A bare chart pane with a fake view, loaded from generated chart files: a split and days
+// without trades (7203, with its own events), the index 1001, a sector-38 and a US stock.
+struct PaneShot {
+    std::string name;
+    int kind = 1;
+    int width = 960, height = 600;
+    const char* code = "7203";
+    int market = 1, sector = 17;
+    int backColor = 0;
+    int cursorSlot = -1;  // the mouse over this slot
+    bool empty = false;   // no chart: the caption
+};
+
+void WriteSampleCharts(const std::string& dataFolder) {
+    struct Sample {
+        const char* code;
+        int price, splitBack, zeroVolumeEvery;
+        bool index;
+    } const samples[] = {{"7203", 2500, 30, 9, false},
+                         {"1001", 3800000, 0, 0, true},
+                         {"1002", 270000, 0, 0, true},
+                         {"1200", 19000, 0, 0, false}};
+    unsigned seed = 11;
+    for (const Sample& s : samples) {
+        for (int period = 1; period <= 3; ++period) {
+            testenv::ChartSeriesSpec spec;
+            spec.period = period;
+            spec.count = 120;
+            spec.end = "2026/12/15";
+            spec.startPrice = s.price * 2 / 3;
+            spec.seed = seed++;
+            spec.splitBack = period == 1 ? s.splitBack : 0;
+            spec.zeroVolumeEvery = s.zeroVolumeEvery;
+            spec.noVolume = s.index;
+            if (!testenv::WriteChartFileIn(dataFolder, period, s.code,
+                                           testenv::GenerateChartBars(spec)))
+                ++failures;
+        }
+    }
+    if (!testenv::WriteEventFileIn(dataFolder, "7203",
+                                   {"2026/10/05,1,決算発表", "2026/11/02,2,株式分割",
+                                    "2026/12/01,3,配当落ち", "2026/06/24,1,株主総会"}))
+        ++failures;
+}
+
+void ShootChartPane(const PaneShot& shot) {
+    WithProgram(nullptr, [shot](CVelmarApp& app, CMainFrame&) {
+        WriteSampleCharts(TheDataFolder().Path());
+        FakeChartOwner owner;
+        owner.doc = app.Document();
+        owner.overlay.Set(ChartKey::kLineType, 1);
+        owner.overlay.Set(ChartKey::kChartEvent, 2);
+        owner.overlay.Set(ChartKey::kChartBackColor, shot.backColor);
+        CStock stock;
+        stock.code = shot.code;
+        stock.market = shot.market;
+        stock.sector = shot.sector;
+        const std::string names[] = {"7203 トヨタ自動車", "1001 日経平均", "1002 ＴＯＰＩＸ",
+                                     "1200 アップル"};
+        for (const std::string& n : names)
+            if (n.compare(0, 4, shot.code) == 0) stock.displayName = n;
+        stock.price = 25000;
+        stock.change = 150;
+        stock.changeRatio = 61;
+        stock.benefit = shot.code == std::string("7203");
+        stock.benefitText = "2.1%";
+        auto* frame = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(shot.name), wxPoint(0, 0),
+                                  wxSize(shot.width + 40, shot.height + 60));
+        auto* pane = new CWinChart(owner);
+        pane->CreatePane(frame, 1);
+        pane->SetSize(0, 0, shot.width, shot.height);
+        if (shot.empty) {
+            pane->ResetPane(shot.kind);
+        } else if (!pane->LoadFromChartDb(shot.kind, &stock, 0, 0, 0, nullptr, nullptr)) {
+            std::fprintf(stderr, "screenshots: %s: no chart\n", shot.name.c_str());
+            ++failures;
+        }
+        wxBitmap bitmap(shot.width, shot.height, 24);
+        {
+            // A first paint lays the chart out; the mouse then finds its slot.
+            wxMemoryDC dc(bitmap);
+            pane->PaintTo(dc);
+        }
+        if (shot.cursorSlot >= 0 && pane->Graph()) {
+            const CGraph& g = *pane->Graph();
+            pane->TrackMouse(g.plotX + shot.cursorSlot * g.barPitch + g.barPitch / 2,
+                             g.headerHeight + (g.plotH - g.headerHeight) / 3);
+            wxMemoryDC dc(bitmap);
+            pane->PaintTo(dc);
+        }
+        Save(bitmap.ConvertToImage(), shot.name);
+        frame->Destroy();
+        Pump(50);
+    });
+}
+
+void ShootChartPanes() {
+    std::vector<PaneShot> shots;
+    shots.push_back({"chart-pane-daily", 1});
+    shots.push_back({"chart-pane-weekly", 2});
+    shots.push_back({"chart-pane-monthly", 3});
+    PaneShot dark{"chart-pane-dark", 1};
+    dark.backColor = 3;
+    shots.push_back(dark);
+    PaneShot index{"chart-pane-index-1001", 1};
+    index.code = "1001", index.market = 0, index.sector = 38;
+    shots.push_back(index);
+    PaneShot priceOnly{"chart-pane-price-only", 2};
+    priceOnly.code = "1002", priceOnly.market = 0, priceOnly.sector = 38;
+    shots.push_back(priceOnly);
+    PaneShot us{"chart-pane-market14", 1};
+    us.code = "1200", us.market = 14, us.sector = 37;
+    shots.push_back(us);
+    PaneShot small{"chart-pane-200x150", 1};
+    small.width = 200, small.height = 150;
+    shots.push_back(small);
+    PaneShot cursor{"chart-pane-cursor50", 1};
+    cursor.cursorSlot = 50;
+    shots.push_back(cursor);
+    PaneShot empty{"chart-pane-empty", 1};
+    empty.empty = true;
+    shots.push_back(empty);
+    for (const PaneShot& shot : shots) ShootChartPane(shot);
+}
+
 void ShootSetup() {
     struct Shot {
         const char* name;
@@ -666,11 +795,17 @@ void ShootSetup() {
 }
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: mirel_screenshots OUTPUT_FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: mirel_screenshots OUTPUT_FOLDER [chart-panes]\n");
         return 2;
     }
     outFolder = argv[1];
+    // The chart panes alone, for a quick look while working on the charts.
+    if (argc == 3) {
+        if (std::string(argv[2]) != "chart-panes") return 2;
+        ShootChartPanes();
+        return failures == 0 ? 0 : 1;
+    }
 
     // One picture per process: after its first copy of the screen, a process reads the same
     // pixels again however its windows change.
@@ -733,6 +868,7 @@ int main(int argc, char** argv) {
         });
     ShootUpdate();
     WithProgram(nullptr, [](CVelmarApp&, CMainFrame&) { Save(RenderChartKit(), "chart-kit"); });
+    ShootChartPanes();
 
     for (const std::string& state : ListPreviewStates()) {
         WithProgram(nullptr, [state](CVelmarApp& app, CMainFrame&) {

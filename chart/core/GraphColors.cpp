@@ -198,6 +198,10 @@ void CGraph::BuildColorTable(int scheme, int background) {
 }
 
 void CGraph::ApplyColorScheme(int kind) {
-    const ChartSettingsSnapshot now(*settingsSource);
-    BuildColorTable(now.SchemeOfKind(kind), now.ChartBackColor());
+    const IChartSettings& src = *settingsSource;
+    const int scheme = kind == 1   ? src.DailyColor()
+                       : kind == 2 ? src.WeeklyColor()
+                       : kind == 3 ? src.MonthlyColor()
+                                   : 0;
+    BuildColorTable(scheme, src.ChartBackColor());
 }

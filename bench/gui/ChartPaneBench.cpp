@@ -1,0 +1,123 @@
+// A chart pane's whole work for one chart: loading a daily chart from a 5,000-row chart file on
+// the disk (newest 120 bars, weekdays only), the series, the layout and the paint into an
+// offscreen 960x600 bitmap, per line type; against the floor of the same load and paint less
+// the chart: opening that file and reading the same bars, then filling the bitmap with one
+// colour. Both are timed in each iteration and reported with their ratio (the pane should stay
+// within 8 times the floor). Run under a display: xvfb-run -a build/bench/mirel_bench_gui
+#include <benchmark/benchmark.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/wx.h>
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "../BenchDisk.h"
+#include "chart/WinChart.h"
+#include "data/DataFolder.h"
+#include "data/stock/Stock.h"
+#include "data/store/ChartDB.h"
+#include "support/ChartFixture.h"
+#include "support/FakeChartOwner.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct PaneBench {
+    std::unique_ptr<testenv::TempHome> home;
+    FakeChartOwner owner;
+    CStock stock;
+    wxFrame* frame = nullptr;
+    CWinChart* pane = nullptr;
+    std::string path;
+
+    PaneBench() {
+        benchdisk::UseDiskFolder();
+        home = std::make_unique<testenv::TempHome>();
+        if (wxTheApp == nullptr) {
+            wxApp::SetInstance(new wxApp);
+            static int argc = 1;
+            static char arg0[] = "mirel-bench";
+            static char* argv[] = {arg0, nullptr};
+            if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+                throw std::runtime_error("no display");
+        }
+        testenv::ChartSeriesSpec spec;
+        spec.count = 5000;
+        spec.splitBack = 300;
+        spec.zeroVolumeEvery = 50;
+        if (!testenv::WriteChartFileIn(TheDataFolder().Path(), 1, "7203",
+                                       testenv::GenerateChartBars(spec)) ||
+            !GetChartDbPath(1, "7203", path))
+            throw std::runtime_error("no chart file");
+        stock.code = "7203";
+        stock.displayName = "7203 トヨタ自動車";
+        stock.market = 1;
+        stock.sector = 17;
+        stock.price = 25000;
+        stock.funda.tradingUnit = 100;
+        owner.overlay.Set(ChartKey::kTermDaily, 120);
+        frame = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8("bench"), wxDefaultPosition,
+                            wxSize(1000, 660));
+        pane = new CWinChart(owner);
+        pane->CreatePane(frame, 1);
+        pane->SetSize(0, 0, 960, 600);
+    }
+};
+
+PaneBench& Shared() {
+    static PaneBench bench;
+    return bench;
+}
+
+}  // namespace
+
+static void BM_ChartPaneLoadAndPaintAgainstReadAndFill(benchmark::State& state) {
+    PaneBench& b = Shared();
+    b.owner.overlay.Set(ChartKey::kLineType, static_cast<int>(state.range(0)));
+    wxBitmap bitmap(960, 600, 24);
+    static char dates[kChartMaxReadBars][kChartDateSize];
+    static int opens[kChartMaxReadBars], highs[kChartMaxReadBars], lows[kChartMaxReadBars],
+        closes[kChartMaxReadBars], divides[kChartMaxReadBars], rates[kChartMaxReadBars];
+    static int64_t volumes[kChartMaxReadBars];
+    double floorSeconds = 0, paneSeconds = 0, loadSeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        {
+            CChartDB db;
+            db.Open(b.path);
+            const int n = db.ReadBars(dates, opens, highs, lows, closes, volumes, divides, rates,
+                                      kChartMaxReadBars, nullptr, true);
+            benchmark::DoNotOptimize(n);
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+        }
+        const auto t1 = Clock::now();
+        if (!b.pane->LoadFromChartDb(1, &b.stock, 0, 0, 0, nullptr, nullptr)) {
+            state.SkipWithError("the chart did not load");
+            break;
+        }
+        const auto loaded = Clock::now();
+        {
+            wxMemoryDC dc(bitmap);
+            b.pane->PaintTo(dc);
+        }
+        const auto t2 = Clock::now();
+        floorSeconds += std::chrono::duration<double>(t1 - t0).count();
+        paneSeconds += std::chrono::duration<double>(t2 - t1).count();
+        loadSeconds += std::chrono::duration<double>(loaded - t1).count();
+    }
+    const double runs = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["floor_us"] = floorSeconds / runs * 1e6;
+    state.counters["pane_us"] = paneSeconds / runs * 1e6;
+    state.counters["load_us"] = loadSeconds / runs * 1e6;
+    state.counters["pane/floor"] = floorSeconds > 0 ? paneSeconds / floorSeconds : 0;
+}
+BENCHMARK(BM_ChartPaneLoadAndPaintAgainstReadAndFill)
+    ->DenseRange(0, 6)
+    ->Unit(benchmark::kMillisecond);

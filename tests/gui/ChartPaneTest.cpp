@@ -1,0 +1,170 @@
+// The chart pane on a real display, with a fake view: it paints what the engine draws, the
+// mouse moves its cursor and leaving puts it back on the newest bar, and the download rule
+// decides between the chart and the caption.
+#include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
+#include <wx/uiaction.h>
+
+#include <memory>
+#include <string>
+
+#include "AppHarness.h"
+#include "PicturesTestApp.h"
+#include "chart/WinChart.h"
+#include "data/DataFolder.h"
+#include "data/settings/RegData.h"
+#include "data/stock/Stock.h"
+#include "gui/CanvasGdi.h"
+#include "gui/ChartDC.h"
+#include "support/ChartFixture.h"
+#include "support/FakeChartOwner.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+class ChartPane : public picturestest::WxSuite {
+protected:
+    void SetUp() override {
+        stock_.code = "7203";
+        stock_.displayName = "7203 トヨタ自動車";
+        stock_.market = 1;
+        stock_.sector = 17;
+        stock_.price = 25000;
+        stock_.change = 100;
+        stock_.changeRatio = 40;
+        owner_.overlay.Set(ChartKey::kLineType, 1);
+        frame_ = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8("chart"), wxPoint(20, 20),
+                             wxSize(1000, 700));
+        pane_ = new CWinChart(owner_);
+        ASSERT_TRUE(pane_->CreatePane(frame_, 1));
+        pane_->SetSize(0, 0, 960, 600);
+    }
+    void TearDown() override {
+        frame_->Destroy();
+        guitest::Pump(20);
+    }
+    void WriteDaily(int rows) {
+        testenv::ChartSeriesSpec spec;
+        spec.count = rows;
+        spec.splitBack = rows > 40 ? 30 : 0;
+        ASSERT_TRUE(testenv::WriteChartFileIn(TheDataFolder().Path(), 1, "7203",
+                                              testenv::GenerateChartBars(spec)));
+    }
+    static wxImage Image(const wxBitmap& bitmap) { return bitmap.ConvertToImage(); }
+
+    testenv::TempHome home_;
+    FakeChartOwner owner_;
+    CStock stock_;
+    wxFrame* frame_ = nullptr;
+    CWinChart* pane_ = nullptr;
+};
+
+TEST_F(ChartPane, PaintsWhatTheEngineDrawsAtTheFixedSize) {
+    WriteDaily(120);
+    ASSERT_EQ(pane_->LoadFromChartDb(1, &stock_, 0, 0, 0, nullptr, nullptr), 1);
+    wxBitmap painted(960, 600, 24);
+    {
+        wxMemoryDC dc(painted);
+        pane_->PaintTo(dc);
+    }
+    // The same chart drawn by the engine on its own, on the window background.
+    wxBitmap drawn(960, 600, 24);
+    {
+        wxMemoryDC memory(drawn);
+        wxGCDC dc(memory);
+        WxChartDC target(dc);
+        CCanvasGdi::Shared()->FillRect(target, 0, 0, 960, 600, 0xFFFFFFFFu);
+        pane_->Graph()->DrawChart(target, 0, 0, 960, 600, false, false);
+    }
+    const wxImage a = Image(painted), b = Image(drawn);
+    ASSERT_EQ(a.GetWidth(), b.GetWidth());
+    int differing = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 960; ++x)
+            differing += a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+                         a.GetBlue(x, y) != b.GetBlue(x, y);
+    EXPECT_EQ(differing, 0);
+    // And it is a chart: the price pane is not the plain background.
+    const CGraph& g = *pane_->Graph();
+    EXPECT_GT(g.plotW, 900);
+    int coloured = 0;
+    for (int x = g.plotX; x < g.plotX + g.plotW; x += 7)
+        coloured += a.GetRed(x, g.plotY + g.headerHeight + 40) != 255;
+    EXPECT_GT(coloured, 0);
+}
+
+TEST_F(ChartPane, LeavingThePaneMovesTheCursorToTheNewestBar) {
+    WriteDaily(120);
+    ASSERT_EQ(pane_->LoadFromChartDb(1, &stock_, 0, 0, 0, nullptr, nullptr), 1);
+    frame_->Show();
+    frame_->Raise();
+    guitest::PumpUntil([&] { return pane_->Graph()->barPitch > 0; }, 2000);
+    pane_->Update();
+    CGraph& g = *pane_->Graph();
+    ASSERT_GT(g.barPitch, 0);
+    const int last = g.barCount - 1;
+    wxUIActionSimulator mouse;
+    const wxPoint over = pane_->ClientToScreen(
+        wxPoint(g.plotX + 30 * g.barPitch + g.barPitch / 2, g.headerHeight + 60));
+    mouse.MouseMove(over);
+    if (!guitest::PumpUntil([&] { return g.cursorIndex == 30; }, 2000))
+        GTEST_SKIP() << "the display did not deliver the simulated move";
+    mouse.MouseMove(frame_->ClientToScreen(wxPoint(980, 650)));
+    guitest::PumpUntil([&] { return g.cursorIndex == last; }, 2000);
+    EXPECT_EQ(g.cursorIndex, last);
+}
+
+TEST_F(ChartPane, TheDownloadRuleDecidesBetweenTheChartAndTheCaption) {
+    CRegData& settings = TheRegData();
+    struct Case {
+        const char* name;
+        int mode, rows;
+        bool shown;
+    } const cases[] = {
+        {"when thin, 4 rows", 1, 4, false},
+        {"when thin, 5 rows", 1, 5, true},
+        {"never download, 4 rows", 0, 4, true},
+        {"always download", 2, 120, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(TheDataFolder().FilePath("stock_chart"));
+        WriteDaily(c.rows);
+        ASSERT_TRUE(settings.SetDailyMode(c.mode));
+        EXPECT_EQ(pane_->ShowStock(1, &stock_, 0, 0, 0, nullptr, nullptr), c.shown ? 1 : 0);
+        EXPECT_EQ(pane_->Graph() != nullptr, c.shown);
+        EXPECT_EQ(pane_->Kind(), 1);
+        EXPECT_EQ(pane_->GetContentWidth(), c.shown ? 960 : 0);
+        if (!c.shown) EXPECT_EQ(pane_->Caption(), "日足チャート [移動平均線]");
+    }
+    // A reload after new bars were stored reads the file whatever the download rule says.
+    EXPECT_EQ(pane_->LoadStock(1, &stock_, 0, 0, 0, nullptr, nullptr), 1);
+    EXPECT_NE(pane_->Graph(), nullptr);
+    // A reload of a stock that only has the page road stays empty.
+    stock_.code = "1002";
+    EXPECT_EQ(pane_->LoadStock(1, &stock_, 0, 0, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(pane_->Graph(), nullptr);
+    // The finance chart takes any stock; a null one leaves the pane empty.
+    EXPECT_EQ(pane_->ShowStock(0, &stock_, 0, 0, 0, nullptr, nullptr), 1);
+    EXPECT_EQ(pane_->Mode(), 5);
+    EXPECT_EQ(pane_->ShowStock(1, nullptr, 0, 0, 0, nullptr, nullptr), 0);
+}
+
+TEST_F(ChartPane, AnEmptyPaneShowsItsCaptionInTheViewsColours) {
+    pane_->ResetPane(2);
+    owner_.overlay.Set(ChartKey::kChartBackColor, 3);
+    wxBitmap painted(960, 600, 24);
+    {
+        wxMemoryDC dc(painted);
+        pane_->PaintTo(dc);
+    }
+    const wxImage image = Image(painted);
+    // Black background, light text in the middle.
+    EXPECT_EQ(image.GetRed(5, 5), 0);
+    int light = 0;
+    for (int x = 300; x < 660; ++x) light += image.GetRed(x, 300) > 0xC0;
+    EXPECT_GT(light, 0);
+    EXPECT_EQ(pane_->Caption(), "週足チャート [移動平均線]");
+}
+
+}  // namespace
