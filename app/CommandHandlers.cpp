@@ -7,6 +7,7 @@
 
 #include "app/MainFrame.h"
 #include "app/StatusBar.h"
+#include "app/core/CommandActions.h"
 #include "app/core/CommandTable.h"
 #include "app/core/UiFontChoice.h"
 #include "data/common/MessageBox.h"
@@ -16,6 +17,7 @@
 #include "doc/AppFlags.h"
 #include "doc/QuoDoc.h"
 #include "doc/TreeFolderOps.h"
+#include "gui/UiFont.h"
 #include "platform/Messages.h"
 #include "update/DocParse.h"
 #include "update/SocketFetch.h"
@@ -215,6 +217,7 @@ void CCommandHandlers::Detach() {
 
 void CCommandHandlers::Install() {
     frame_.SetMenuBar(BuildMenuBar());
+    ShowFontStandIns();
     frame_.SetAcceleratorTable(BuildAccelerators());
 
     frame_.Bind(wxEVT_UPDATE_UI, &CCommandHandlers::OnUpdateUi, this);
@@ -248,6 +251,24 @@ void CCommandHandlers::Install() {
 }
 
 // ---- State, update-UI and the gate ----
+
+void CCommandHandlers::ShowFontStandIns() {
+    // The Windows faces the choices name are seldom installed here: each item says which face
+    // it shows the windows in, "Meiryo UI(&U)  [IPAPGothic]".
+    wxMenuBar* bar = frame_.GetMenuBar();
+    if (bar == nullptr) return;
+    for (int command : {kFontYuGothic, kFontMeiryo, kFontMsGothic}) {
+        const Command* item = FindCommand(command);
+        const int choice = cmdact::FontOfCommand(command);
+        const wxString face = InstalledUiFace(choice);
+        const wxString named =
+            wxString::FromUTF8(UiFaceName(choice).data(), UiFaceName(choice).size());
+        if (item == nullptr || face == named) continue;
+        const wxString shown = face.empty() ? wxString::FromUTF8("標準のフォント") : face;
+        bar->SetLabel(MenuIdOf(command),
+                      wxString::FromUTF8(item->text) + wxS("  [") + shown + wxS("]"));
+    }
+}
 
 CommandState CCommandHandlers::Gather(bool withSettings) const {
     CommandState state;

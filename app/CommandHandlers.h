@@ -63,6 +63,7 @@ public:
     bool Admit(wxEvent& event);
     // The state the rules read now; with settings for the check marks.
     CommandState Gather(bool withSettings) const;
+    void ShowFontStandIns();
     CommandStatus Status(int command, bool withSettings) const;
 
     CLink& Link() { return link_; }

@@ -18,6 +18,7 @@
 #include "doc/QuoDoc.h"
 #include "gui/DragData.h"
 #include "gui/ImageCache.h"
+#include "gui/JapaneseTexts.h"
 #include "gui/UiFont.h"
 #include "platform/Hive.h"
 #include "platform/InstanceSocket.h"
@@ -84,6 +85,7 @@ bool CVelmarApp::OnCmdLineParsed(wxCmdLineParser& parser) {
 bool CVelmarApp::OnInit() {
     quietEnd = false;
     if (!wxApp::OnInit()) return false;
+    UseJapaneseTexts();
     // libcurl's global set-up is not thread-safe: done here, before any worker exists.
     InitHttpClient();
 

@@ -229,7 +229,7 @@ CDlgPageINet::CDlgPageINet(wxWindow* parent, CRegData& store, IOptionsEffects& e
     auto* group = Group(this, "インターネット接続");
     wxWindow* box = group->GetStaticBox();
     for (wxRadioButton* radio : Radios(box, {optid::kProxyMode, optid::kOwnProxy},
-                                       {"Windowsの設定を利用する(&I)", "プロクシを設定する(&P)"}))
+                                       {"システムの設定を利用する(&I)", "プロクシを設定する(&P)"}))
         group->Add(radio, Gap());
     auto* grid = new wxFlexGridSizer(2, wxSize(Dip(6), Dip(6)));
     grid->Add(Label(box, optid::kProxyHostLabel, "HTTPプロクシ(&H):"),

@@ -8,9 +8,16 @@
 namespace uifont {
 
 std::span<const std::string_view> CjkFallbackFaces() {
-    static constexpr std::array<std::string_view, 10> kFaces = {
-        "Noto Sans CJK JP", "Noto Sans JP", "Source Han Sans JP", "IPAexGothic",  "IPAGothic",
-        "IPAPGothic",       "VL Gothic",    "VL PGothic",         "Takao Gothic", "TakaoPGothic",
+    static constexpr std::array<std::string_view, 7> kFaces = {
+        "Noto Sans CJK JP", "Noto Sans JP", "Source Han Sans JP", "IPAPGothic",
+        "IPAexGothic",      "VL PGothic",   "TakaoPGothic",
+    };
+    return kFaces;
+}
+
+std::span<const std::string_view> CjkMonospacedFaces() {
+    static constexpr std::array<std::string_view, 5> kFaces = {
+        "Noto Sans Mono CJK JP", "IPAGothic", "VL Gothic", "TakaoGothic", "Takao Gothic",
     };
     return kFaces;
 }
@@ -34,9 +41,15 @@ std::string_view UiFaceName(int choice) {
 }
 
 std::string ResolveUiFace(int choice, const std::function<bool(std::string_view)>& installed) {
-    const std::string_view named = UiFaceName(choice);
+    return ResolveFace(UiFaceName(choice), installed);
+}
+
+std::string ResolveFace(std::string_view named,
+                        const std::function<bool(std::string_view)>& installed) {
     if (installed(named)) return std::string(named);
-    for (std::string_view face : uifont::CjkFallbackFaces()) {
+    const bool fixedPitch = named == uifont::kMsGothic || named == "ＭＳ ゴシック";
+    for (std::string_view face :
+         fixedPitch ? uifont::CjkMonospacedFaces() : uifont::CjkFallbackFaces()) {
         if (installed(face)) return std::string(face);
     }
     return {};

@@ -21,7 +21,11 @@ constexpr std::string_view kMeiryoUi = "Meiryo UI";
 constexpr std::string_view kMsUiGothic = "MS UI Gothic";
 
 // Japanese faces common on Linux desktops, best first: the stand-ins for a missing named face.
+// The named UI faces are proportional, so are their stand-ins; "MS Gothic" (fixed pitch) has
+// fixed-pitch ones.
 std::span<const std::string_view> CjkFallbackFaces();
+std::span<const std::string_view> CjkMonospacedFaces();
+constexpr std::string_view kMsGothic = "MS Gothic";
 }  // namespace uifont
 
 // The stored choice in force at start-up: Window\DefaultFont (default 0 on a system with the
@@ -35,3 +39,7 @@ std::string_view UiFaceName(int choice);
 // The face to create for a choice: the named face when installed, else the first installed
 // fallback face, else empty (the default GUI font).
 std::string ResolveUiFace(int choice, const std::function<bool(std::string_view)>& installed);
+// The same for any named Windows face: "MS Gothic" (or "ＭＳ ゴシック") takes a fixed-pitch
+// stand-in, every other face a proportional one.
+std::string ResolveFace(std::string_view named,
+                        const std::function<bool(std::string_view)>& installed);

@@ -62,12 +62,23 @@ TEST(UiFontFace, MissingFacesMapToAnInstalledJapaneseFace) {
         std::string want;
     } cases[] = {
         {"named face installed", 1, {"Meiryo UI", "Noto Sans CJK JP"}, "Meiryo UI"},
-        {"first fallback wins", 0, {"IPAGothic", "Noto Sans CJK JP"}, "Noto Sans CJK JP"},
-        {"later fallback", 2, {"DejaVu Sans", "IPAGothic"}, "IPAGothic"},
+        {"first fallback wins", 0, {"IPAPGothic", "Noto Sans CJK JP"}, "Noto Sans CJK JP"},
+        {"proportional fallback", 2, {"DejaVu Sans", "IPAGothic", "IPAPGothic"}, "IPAPGothic"},
+        {"never a fixed-pitch face for a proportional one", 1, {"IPAGothic"}, ""},
         {"out-of-range choice asks for face 0", 7, {"Yu Gothic UI", "Meiryo UI"}, "Yu Gothic UI"},
         {"no Japanese face: the default GUI font", 1, {"DejaVu Sans"}, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ResolveUiFace(c.choice, Installed(c.installed)), c.want) << c.name;
     }
+}
+
+TEST(UiFontFace, FixedPitchFacesMapToFixedPitchStandIns) {
+    const auto installed = Installed({"IPAGothic", "IPAPGothic"});
+    EXPECT_EQ(ResolveFace("MS Gothic", installed), "IPAGothic");
+    EXPECT_EQ(ResolveFace("ＭＳ ゴシック", installed), "IPAGothic");
+    EXPECT_EQ(ResolveFace("MS UI Gothic", installed), "IPAPGothic");
+    EXPECT_EQ(ResolveFace("Meiryo", installed), "IPAPGothic");
+    EXPECT_EQ(ResolveFace("MS Gothic", Installed({"Noto Sans Mono CJK JP", "IPAGothic"})),
+              "Noto Sans Mono CJK JP");
 }

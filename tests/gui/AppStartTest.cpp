@@ -92,3 +92,19 @@ TEST(AppStart, ADamagedSettingsStoreIsKeptAsideAndTold) {
     EXPECT_EQ(testenv::ReadFileBytes(file + ".ERR"), std::string(8192, '\x5a'));
     EXPECT_TRUE(plat::Hive::Get(plat::HiveRoot::User).KeyExists("SoftWare\\vantrel soft\\MIREL"));
 }
+
+// Whatever the locale the tests run under (C here), the toolkit's own texts are Japanese: the
+// stock buttons, the month and weekday names of the calendars and the date picker's date.
+TEST(AppStart, TheToolkitsOwnTextsAreJapanese) {
+    guitest::AppHarness harness;
+    ASSERT_TRUE(harness.Start());
+    EXPECT_EQ(wxGetStockLabel(wxID_CANCEL, wxSTOCK_NOFLAGS).utf8_string(), "キャンセル");
+    if (!wxLocale::IsAvailable(wxLANGUAGE_JAPANESE))
+        GTEST_SKIP() << "no Japanese locale here (scripts/bootstrap makes one)";
+    EXPECT_EQ(wxDateTime::GetMonthName(wxDateTime::Dec).utf8_string(), "12月");
+    EXPECT_EQ(wxDateTime::GetWeekDayName(wxDateTime::Thu, wxDateTime::Name_Abbr).utf8_string(),
+              "木");
+    EXPECT_EQ(wxDateTime(17, wxDateTime::Dec, 2026).Format(wxS("%x")).utf8_string(),
+              "2026年12月17日");
+    harness.CloseForced();
+}
