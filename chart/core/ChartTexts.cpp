@@ -112,7 +112,7 @@ std::string HeaderTitle(const ChartStockCopy& stock) {
         const char* symbol = digits ? WebSymbolOf(std::atoi(code.c_str())) : nullptr;
         return symbol ? symbol + NamePart(stock.displayName) : stock.displayName;
     }
-    if (code == "1005" || code == "1010") return NamePart(stock.displayName) + "チャート";
+    if (IsCode1005(code) || IsCode1010(code)) return NamePart(stock.displayName) + "チャート";
     return stock.displayName;
 }
 

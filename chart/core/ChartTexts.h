@@ -36,6 +36,14 @@ bool ReloadsFromChartDb(std::string_view code, int market);
 
 // ---- Header ----
 
+// The two indices drawn as charts of their own name, whose axis shows two decimals.
+inline bool IsCode1005(std::string_view code) {
+    return code == "1005";
+}
+inline bool IsCode1010(std::string_view code) {
+    return code == "1010";
+}
+
 // Short market names by market 0-17 and sector names by sector 0-39; null outside.
 const char* ShortMarketName(int market);
 const char* ShortSectorName(int sector);

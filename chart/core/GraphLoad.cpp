@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "chart/core/Graph.h"
 #include "data/common/Helpers.h"
@@ -289,6 +290,9 @@ int CGraph::LoadEventFile() {
     if (!stock) return 0;
     const std::string path = StockEventFilePath(stockCopy.code);
     if (path.empty()) return 0;
+    // The event folder is made on the way, as the form's editor expects it.
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     KabuEventFile file = ReadKabuEventFile(path);
     if (!file.opened) return 0;
     events = std::make_unique<std::vector<CKabuEvent>>();

@@ -51,9 +51,8 @@ TEST_F(ChartFixtureTest, FilesReadBackWithTheirPeriodsDatesAndSplitColumns) {
             int y = 0, m = 0, d = 0;
             ASSERT_EQ(std::sscanf(dates[i], "%d/%d/%d", &y, &m, &d), 3);
             const int w = plat::Weekday(y, m, d);
-            if (c.period == 1) EXPECT_TRUE(w >= 1 && w <= 5) << dates[i];
-            if (c.period == 2) EXPECT_EQ(w, 1) << dates[i];
-            if (c.period == 3) EXPECT_EQ(d, 1) << dates[i];
+            const bool dated = c.period == 1 ? w >= 1 && w <= 5 : c.period == 2 ? w == 1 : d == 1;
+            EXPECT_TRUE(dated) << dates[i];
             EXPECT_GT(closes[i], 0);
             // Before the split: the old scale beside its adjusted close.
             EXPECT_EQ(rates[i], i < n - 10 ? 200 : 100) << i;

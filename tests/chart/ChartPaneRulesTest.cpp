@@ -53,7 +53,9 @@ TEST_F(ChartPaneRulesTest, DownloadRuleIsTheSameForTheEngineAndThePane) {
         EXPECT_EQ(IsChartDownloadWanted(1, "7203", settings), c.wanted);
         EXPECT_EQ(view.NeedChartDownload(1, stock), c.wanted);
         // Asking never makes a missing file.
-        if (c.rows < 0) EXPECT_FALSE(ChartDbExists(1, "7203"));
+        if (c.rows < 0) {
+            EXPECT_FALSE(ChartDbExists(1, "7203"));
+        }
     }
     EXPECT_FALSE(IsChartDownloadWanted(0, "7203", TheRegData()));
     EXPECT_FALSE(IsChartDownloadWanted(5, "7203", TheRegData()));
