@@ -161,9 +161,10 @@ private:
 };
 
 // The text placed in the rectangle by the format flags, one line, clipped to the rectangle.
-void PlaceText(wxDC& dc, const wxString& text, int x, int y, int w, int h, unsigned flags) {
+// The extent is the text's in the DC's font, measured once by the caller.
+void PlaceText(wxDC& dc, const wxString& text, const wxSize& extent, int x, int y, int w, int h,
+               unsigned flags) {
     if (w <= 0 || h <= 0 || text.empty()) return;
-    const wxSize extent = dc.GetTextExtent(text);
     int tx = x, ty = y;
     if (flags & textflag::kRight)
         tx = x + w - extent.GetWidth();
@@ -179,12 +180,15 @@ constexpr int kHalo[8][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}, {0, -1}, {1, 0}
 
 void HaloText(wxDC& dc, const wxString& text, int x, int y, int w, int h, uint32_t textColour,
               const uint32_t* haloColour, unsigned flags) {
+    if (w <= 0 || h <= 0 || text.empty()) return;
+    // One measure serves the nine passes of a haloed text.
+    const wxSize extent = dc.GetTextExtent(text);
     if (haloColour) {
         dc.SetTextForeground(RgbColour(*haloColour));
-        for (const auto& d : kHalo) PlaceText(dc, text, x + d[0], y + d[1], w, h, flags);
+        for (const auto& d : kHalo) PlaceText(dc, text, extent, x + d[0], y + d[1], w, h, flags);
     }
     dc.SetTextForeground(RgbColour(textColour));
-    PlaceText(dc, text, x, y, w, h, flags);
+    PlaceText(dc, text, extent, x, y, w, h, flags);
 }
 
 }  // namespace
@@ -489,7 +493,9 @@ void CCanvasGdi::DrawValueLabel(ChartDC& g, bool graphics, int x, int y, int w, 
         dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
         dc.SetTextBackground(RgbColour(*backColour));
         dc.SetTextForeground(RgbColour(textColour));
-        PlaceText(dc, Wx(text), x, y, w, h, textflag::kRight | textflag::kSingleLine);
+        const wxString label = Wx(text);
+        PlaceText(dc, label, dc.GetTextExtent(label), x, y, w, h,
+                  textflag::kRight | textflag::kSingleLine);
     }
     ShapeScope s(*t);
     if (s.gc() && h > 0) Fill(*s.gc(), x - 1, y, 1, h, RgbColour(*backColour));
@@ -506,13 +512,14 @@ void CCanvasGdi::DrawLabelBox(ChartDC& g, int x, int y, int w, int h, uint32_t t
         if (s.gc()) Fill(*s.gc(), x, y, w, h, RgbColour(fillColour));
     }
     const wxString label = Wx(text);
-    const int cx = label.empty() ? 0 : dc.GetTextExtent(label).GetWidth();
+    const wxSize extent = label.empty() ? wxSize() : dc.GetTextExtent(label);
+    const int cx = extent.GetWidth();
     {
         TextScope keep(dc);
         dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
         dc.SetTextBackground(RgbColour(lineColour));
         dc.SetTextForeground(RgbColour(textColour));
-        PlaceText(dc, label, x + w - cx, y + 1, cx, h - 2,
+        PlaceText(dc, label, extent, x + w - cx, y + 1, cx, h - 2,
                   textflag::kRight | textflag::kSingleLine);
     }
     ShapeScope s(*t);

@@ -36,7 +36,7 @@ protected:
         g->CopyStock();
         int y = 2026, m = 1, d = 5;
         for (int i = 0; i < bars; ++i) {
-            char date[16];
+            char date[48];
             std::snprintf(date, sizeof date, "%04d/%02d/%02d", y, m, d);
             g->barDate[i] = date;
             g->barOpen[i] = g->barClose[i] = 1000 + i;
