@@ -22,7 +22,6 @@
 #include "gui/ImageCache.h"
 #include "platform/Clock.h"
 #include "platform/Hive.h"
-#include "update/VersionNotice.h"
 #include "views/FormButton.h"
 #include "views/ListButton.h"
 #include "views/ListView.h"
@@ -345,11 +344,6 @@ void CMainFrame::ShowUpdateFinished(int kind) {
     ApplyTitles(titles_.Finished(kind, now.hour, now.minute, doc_->Universe().CountErrorStocks()));
 }
 
-void CMainFrame::NoticeNewVersion() {
-    ::NoticeNewVersion(TheAppFlags(), settings_, doc_->UpdateEngine(), versionCheck_.load() != 0,
-                       [this] { PostCommand(cmd::kProductHome); });
-}
-
 CDlgExtract* CMainFrame::Extract() {
     if (extract_ == nullptr && doc_ != nullptr) {
         extract_ = new CDlgExtract(this, *doc_, settings_);
@@ -411,7 +405,6 @@ IUpdateEngine* CMainFrame::Engine() const {
 void CMainFrame::ArmAutoUpdateTimer() {
     timers_[kAutoUpdateTimer].Stop();
     ticker_.Arm(settings_.GetMode(2), settings_.GetTarget(0), settings_.GetAutoTime(15));
-    versionCheck_ = settings_.GetVersionCheck(1);
     timers_[kAutoUpdateTimer].StartOnce(ticker_.IntervalMs());
 }
 

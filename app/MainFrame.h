@@ -4,12 +4,10 @@
 // program's timers (1 the automatic update, 2-9 the fetch time-outs), the keys the frame
 // takes before the panes, and the close that waits for no update and stores what it keeps.
 //
-// Threads: UI thread only. Workers reach it through the UI bridge (doc/UiBridge.h);
-// NoticeNewVersion alone is called on a worker.
+// Threads: UI thread only. Workers reach it through the UI bridge (doc/UiBridge.h).
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -85,8 +83,6 @@ public:
     void SetExtractBold(bool bold);
     void RefreshExtractOptions();
     CDlgExtract* Extract();  // made when missing
-    // The new-version notice; called by the first quote worker before its download.
-    void NoticeNewVersion();
 
     // ---- IMainFrame ----
     void ShowUpdateStarted(int kind) override;
@@ -184,7 +180,6 @@ private:
     // Progress titles come once per stock: the latest is shown at the status bar's pace.
     ProgressView deferredTitles_;
     wxTimer titleRefresh_;
-    std::atomic<int> versionCheck_{1};
 
     CWindowPlacement placement_;
     int toolBarSize_ = 1;

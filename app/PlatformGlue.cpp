@@ -12,7 +12,6 @@
 #include <wx/app.h>
 
 #include "platform/InstanceSocket.h"
-#include "platform/UrlOpener.h"
 
 namespace {
 
@@ -120,8 +119,4 @@ bool CRaiseListener::Start(std::function<void()> onRaise) {
 
 bool AskRunningInstanceToRaise() {
     return plat::SendRaiseRequest();
-}
-
-bool OpenBrowserUrl(const std::string& url) {
-    return plat::OpenUrl(url);
 }

@@ -25,6 +25,3 @@ bool AskRunningInstanceToRaise();
 // SIGTERM and SIGHUP run `onSignal` on the UI thread, waking the event loop even when the
 // window is idle; the program closes without being refused. Null removes the handlers.
 void InstallCloseSignalHandlers(std::function<void()> onSignal);
-
-// Opens an absolute http or https URL in the desktop's browser; false when refused or failed.
-bool OpenBrowserUrl(const std::string& url);

@@ -19,12 +19,6 @@ int CWinSplitter::Extent() const {
     return GetSplitMode() == wxSPLIT_VERTICAL ? size.x : size.y;
 }
 
-void CWinSplitter::ApplyKeptWidth() {
-    if (!keep_ || !IsSplit()) return;
-    if (auto first = frame::KeptFirstColumn(Extent(), GetSashSize(), kept_))
-        SetSashPosition(*first, true);
-}
-
 void CWinSplitter::OnSize(wxSizeEvent& event) {
     // Set the sash first: the splitter's own handler then lays the panes out around it.
     if (keep_ && IsSplit()) {

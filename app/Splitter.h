@@ -11,12 +11,7 @@ public:
 
     // Set before the split: keep the last column (or row) at `width` on every resize.
     void SetKeep(bool keep, int width);
-    bool Keeps() const { return keep_; }
     int KeptWidth() const { return kept_; }
-
-    // Lays out again with the kept width (after a change of the client size that came
-    // without a size event, such as a pane shown again).
-    void ApplyKeptWidth();
 
 private:
     void OnSize(wxSizeEvent& event);

@@ -126,7 +126,7 @@ bool CVelmarApp::OnInit() {
     if (splashAllowed_ && !developer && regData_.GetSplash() != 0)
         splash_.Create(nullptr, kSplashBitmap);
     TheImageCache().Load();
-    dataVersion_ = MigrateDataVersion(regData_);
+    MigrateDataVersion(regData_);
 
     // The document and the main window; the data loads before the window first shows.
     doc_ = std::make_unique<CQuoDoc>(regData_);

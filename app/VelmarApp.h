@@ -44,13 +44,8 @@ public:
     CRegData& RegData() { return regData_; }
     CQuoDoc* Document() const { return doc_.get(); }
     CMainFrame* MainFrame() const { return frame_.get(); }
-    CGuiBridge* Bridge() const { return bridge_.get(); }
     // The online update the document runs (null before the document has started).
     CUpdateEngine* UpdateEngine() const { return engine_.get(); }
-    // System Version as read at start-up, after its migration.
-    int DataVersion() const { return dataVersion_; }
-    // --reset on the command line: the data folder's reset is asked for.
-    bool ResetRequested() const { return resetRequested_; }
 
     // True once start-up ended on purpose without an error (another instance runs, the terms
     // were declined): the process exits with 0.
@@ -80,7 +75,6 @@ private:
     std::unique_ptr<CUpdateEngine> engine_;
     wxWeakRef<CMainFrame> frame_;
     CWinSplash splash_;
-    int dataVersion_ = 0;
     bool resetRequested_ = false;
     bool splashAllowed_ = true;
     std::function<bool(CRegData&)> askTerms_;

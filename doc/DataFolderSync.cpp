@@ -236,14 +236,6 @@ int CopyNewerHaishiFiles(const std::string& from, const std::string& to) {
 int CopyNewerZaimuFiles(const std::string& from, const std::string& to) {
     return CopyFolder(from, to, "zaimu", {".csv"}, Copy::kNewer);
 }
-int CopyNewerFolderFiles(const std::string& from, const std::string& to,
-                         std::string_view subfolder) {
-    // The subfolder is one name inside both folders, never a way out of them.
-    if (subfolder.empty() || subfolder.find('/') != std::string_view::npos || subfolder == "." ||
-        subfolder == "..")
-        return 0;
-    return CopyFolder(from, to, subfolder, {".csv"}, Copy::kNewer);
-}
 int CopyEventFiles(const std::string& from, const std::string& to) {
     return CopyFolder(from, to, "event", {".csv"}, Copy::kAll);
 }

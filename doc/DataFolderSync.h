@@ -55,9 +55,6 @@ int CopyZaimuFiles(const std::string& from, const std::string& to);   // "zaimu"
 int CopyNewerGetujiFiles(const std::string& from, const std::string& to);
 int CopyNewerHaishiFiles(const std::string& from, const std::string& to);
 int CopyNewerZaimuFiles(const std::string& from, const std::string& to);
-// Newer "*.csv" files of any subfolder.
-int CopyNewerFolderFiles(const std::string& from, const std::string& to,
-                         std::string_view subfolder);
 // The stock form's folders: "event" with *.csv; "memo" with *.txt, then (also after a failed
 // first pass) *.csv. The form's export, import and sync operations are these.
 int CopyEventFiles(const std::string& from, const std::string& to);

@@ -132,7 +132,6 @@ public:
     CTreeFolder* FindFolder(int kind, int number) const;
     // Folders of the kind, its root included (0 outside 0-9).
     int FolderCount(int kind) const;
-    static int GetFolderKind(const CTreeFolder* folder) { return folder ? folder->kind : -1; }
     // The name of account folder `number` (kind 7), null when there is none.
     const std::string* GetFolderName(int number) const;
 

@@ -57,10 +57,6 @@ MessageDispatcher::~MessageDispatcher() {
     Cancel();
 }
 
-void MessageDispatcher::SetUiThread(std::thread::id id) {
-    state_->uiThread.store(id);
-}
-
 bool MessageDispatcher::OnUiThread() const {
     return state_->uiThread.load() == std::this_thread::get_id();
 }

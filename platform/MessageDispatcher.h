@@ -26,14 +26,13 @@ class MessageDispatcher : public IMessageSink {
 public:
     using PostToUi = std::function<void(std::function<void()>)>;
 
-    // The building thread is the UI thread until SetUiThread names another.
+    // The building thread is the UI thread.
     MessageDispatcher(IMessageSink& ui, PostToUi post);
     // Cancels: a worker still waiting gets the answer of a cancel.
     ~MessageDispatcher() override;
     MessageDispatcher(const MessageDispatcher&) = delete;
     MessageDispatcher& operator=(const MessageDispatcher&) = delete;
 
-    void SetUiThread(std::thread::id id);
     bool OnUiThread() const;
 
     // On the UI thread the UI sink shows the message now. On any other thread the message is

@@ -166,7 +166,6 @@ public:
     int FetchFundamentals(const std::vector<CStock*>& stocks,
                           const std::function<void(int n, int total)>& progress);
 
-    int Slot() const { return slot_; }
     // The request of one history page, for a reference day.
     std::string HistoryUrl(int period, const std::string& webCode, std::string_view suffix,
                            int year, int month, int day, int page) const;

@@ -67,7 +67,3 @@ void CFetchers::ForEach(F&& f) {
 void CFetchers::AbortAll() {
     ForEach([](CDocParseBase& f) { f.Abort(); });
 }
-
-void CFetchers::ResetAll() {
-    ForEach([](CDocParseBase& f) { f.Reset(); });
-}

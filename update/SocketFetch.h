@@ -62,9 +62,8 @@ public:
     CDocParseChart& Chart(int slot) { return *chart_.at(slot - 1); }
     CDocParseLink& Link() { return *link_; }
 
-    // Each of the nine in turn: the stop command, and the connection settings changed.
+    // Each of the nine in turn: the stop command.
     void AbortAll();
-    void ResetAll();
 
 private:
     template <class F>

@@ -533,7 +533,7 @@ void CUpdateEngine::NoticeNewVersion() {
     CRegData& settings = doc_.Settings();
     const int announced = settings.GetCheckVersion(kDataVersion);
     const int released = FetchLatestVersion();
-    if (released <= std::max(announced, kDataVersion)) return;
+    if (!IsVersionToAnnounce(released, announced)) return;
 
     // The question runs on the UI thread; the worker waits for it or for a stop. A stop before
     // the question is shown drops it, and nothing is recorded.

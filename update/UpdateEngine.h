@@ -166,10 +166,6 @@ public:
     int ChartDone() const;
     int ChartTotal() const;
 
-    // The fetchers, for the time-outs and for tests (quote and chart slots 1-4).
-    CDocParseData& QuoteFetcher(int slot) { return *quote_[slot - 1]; }
-    CDocParseChart& ChartFetcher(int slot) { return *chart_[slot - 1]; }
-
 private:
     enum class ChartRun { kCharts, kChartView, kFundamentals };
 

@@ -189,11 +189,6 @@ void CWinFormView::OnUpdateMessage(const UpdateMessage& message) {
     if (message.msg == UpdateMsg::kFormRefresh && stock_) RefreshForm();
 }
 
-std::optional<CalendarDate> CWinFormView::GetCalendarDate() const {
-    if (!calendar_) return std::nullopt;
-    return calendar_->Selected();
-}
-
 // ---- Filling ----
 
 void CWinFormView::RefreshForm() {

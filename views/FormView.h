@@ -79,8 +79,6 @@ public:
     void RefreshForm();
     // Saves the field's text when the user changed it (before the document's close).
     void SaveEditText();
-    // The calendar's day; none when the calendar does not exist.
-    std::optional<CalendarDate> GetCalendarDate() const;
 
     // ---- What tests and the screenshots look at ----
     CStock* Stock() const { return stock_; }

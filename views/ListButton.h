@@ -29,7 +29,6 @@ public:
     ~CWinListButton() override;
 
     CWinListView* ListView() const { return list_; }
-    CListSheets& Sheets() { return sheets_; }
     void SetPeers(IListPeers* peers);
     // Replaces the ShowSheet seam (tests and the screenshot program fill the list here).
     void SetShowSheet(std::function<void()> show) { showSheet_ = std::move(show); }

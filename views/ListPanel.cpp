@@ -148,16 +148,6 @@ int CListPanel::ContentWidth() const {
     return sum;
 }
 
-int CListPanel::ColumnAtX(int x) const {
-    int left = -scrollX_;
-    for (int i = 0; i < ColumnCount(); ++i) {
-        const int right = left + columns_[static_cast<size_t>(i)].width;
-        if (x >= left && x < right) return i;
-        left = right;
-    }
-    return -1;
-}
-
 void CListPanel::SetRowCount(int rows) {
     rows_ = std::max(0, rows);
     // A fill adds its rows one by one while painting is suspended: the scroll bars (a trip

@@ -33,14 +33,10 @@ public:
     void SetColumnWidth(int position, int width);
     // The sum of the column widths: the scrolled width.
     int ContentWidth() const;
-    // The header position whose span holds the content x (scroll included), -1 right of the
-    // last column.
-    int ColumnAtX(int x) const;
 
     // ---- Rows ----
     // Call when the number of rows changed; the scroll ranges follow.
     void SetRowCount(int rows);
-    int RowCountShown() const { return rows_; }
     void SetRowHeight(int height);
     int RowHeight() const { return rowHeight_; }
     int TopRow() const { return topRow_; }

@@ -555,10 +555,7 @@ void CWinListView::OnBodyMouse(wxMouseEvent& event) {
                 if (Body()->HasCapture()) Body()->ReleaseMouse();
                 const std::vector<CQuote*> rows = model_.GetSelectedItems(true);
                 if (rows.empty()) return;
-                if (dragStart_)
-                    dragStart_(rows);
-                else
-                    RunListDrag(Body(), rows);
+                RunListDrag(Body(), rows);
             }
         }
         return;
@@ -661,10 +658,6 @@ bool CWinListView::CopyList(bool shiftHeld) {
 
 bool CWinListView::CopySelected() {
     return settings_.GetCopyType() != 0 ? CopySelectedAsHtml() : CopySelectedAsText();
-}
-
-void CWinListView::ToggleCopyType() {
-    settings_.SetCopyType(settings_.GetCopyType() != 0 ? 0 : 1);
 }
 
 // ---- Update messages ----

@@ -43,11 +43,6 @@ public:
     void SetPeers(IListPeers* peers);
     // Ctrl+Left/Right: the pane's previous (-1) or next (+1) sheet.
     void SetSheetStepper(std::function<void(int)> step) { sheetStep_ = std::move(step); }
-    // Replaces the drag of rows (views/ListDrag.h; tests): called with the rows (focused
-    // first) when the mouse moved past the drag threshold with rows under it.
-    void SetDragStarter(std::function<void(const std::vector<CQuote*>&)> start) {
-        dragStart_ = std::move(start);
-    }
     // The kind and folder the next ResetList shows when no tree is registered.
     void SetShownFolder(int kind, int folder);
 
@@ -114,8 +109,6 @@ public:
     bool CopyList(bool shiftHeld);
     // The selected rows by CopyType.
     bool CopySelected();
-    // Flips Window\ListView CopyType.
-    void ToggleCopyType();
 
     // ---- IUpdateReceiver: messages 1, 2, 4-7 ----
     void OnUpdateMessage(const UpdateMessage& message) override;
@@ -169,7 +162,6 @@ private:
     int shownKind_ = 0, shownFolder_ = 0;
     std::function<void(int)> sheetStep_;
     std::function<void(int, int)> tabFiller_;
-    std::function<void(const std::vector<CQuote*>&)> dragStart_;
     // Mouse state between down and up: the row pressed, where, and a plain click on a row of a
     // several-row selection, which selects that row alone only when no drag follows.
     int pressRow_ = -1;

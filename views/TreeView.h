@@ -105,7 +105,6 @@ public:
     void EndDragOver();
     // One auto-scroll step for the pointer at the client point (timer and motion).
     void AutoScrollAt(const wxPoint& point);
-    CTreeAutoScroll& AutoScroll() { return autoScroll_; }
 
 private:
     // Deletes the current user folder and shows the kind's root; false when none was deleted.

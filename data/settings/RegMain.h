@@ -23,7 +23,6 @@ public:
     virtual int Open(const char* name);
     virtual void Close();
     bool IsOpen() const { return !root_.empty(); }
-    const std::string& RootKey() const { return root_; }
 
     // Reads a number into out; four bytes of data read as the number whatever their type.
     // When the value is missing, its data is not four bytes or it is a text, the default is

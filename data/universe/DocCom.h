@@ -131,7 +131,6 @@ public:
     // records added later.
     const std::vector<CStock*>& Stocks() const { return stocks_; }
     const std::vector<CKabuEvent>& Events() const { return events_; }
-    uint32_t MarketSelection() const { return marketSelection_; }
     int Loaded() const { return loaded_; }
     plat::RecordLock& RecordLock() const { return recordLock_; }
 

@@ -93,8 +93,6 @@ public:
     CDialogFields& Fields() { return fields_; }
     const CDialogFields& Fields() const { return fields_; }
     CStock* SelectedStock() const { return stock_; }
-    const CTax& BuyTax() const { return buyTax_; }
-    const CTax& SellTax() const { return sellTax_; }
     int KindIndex() const { return kindIndex_; }
     bool ClosesAfterAdd() const { return closeAfterAdd_; }
 

@@ -28,9 +28,6 @@ public:
     // previous close and the price, rounded to whole yen, and both computations.
     void Init(const calc::Start& start, plat::RecordLock& lock);
 
-    bool FourfoldToday() const { return fourfold_[0]; }
-    bool FourfoldNext() const { return fourfold_[1]; }
-
 private:
     void OnChange(int id) override;
     void ShowTodayLimits(int prevClose);

@@ -41,8 +41,6 @@ public:
     void ApplyDetails(const CTax& buy, const CTax& sell);
 
     int BuyPrice() const { return buyPrice_; }
-    int SellPrice() const { return sellPrice_; }
-    int Shares() const { return shares_; }
 
 private:
     void OnChange(int id) override;

@@ -171,8 +171,6 @@ public:
     int BuyPlanIndex() const { return buyPlan_; }
     int SellPlanIndex() const { return sellPlan_; }
     int TaxType() const { return taxType_; }
-    const CTax& BuyWorking() const { return buyWork_; }
-    const CTax& SellWorking() const { return sellWork_; }
 
 private:
     int focusField_ = 0;

@@ -64,7 +64,6 @@ public:
 
     CDialogFields& Fields() { return fields_; }
     const CDialogFields& Fields() const { return fields_; }
-    const std::vector<FieldCheck>& Checks() const { return checks_; }
 
 private:
     void ShowFixedFees();

@@ -27,7 +27,6 @@
 #include "update/QuoteShare.h"
 #include "update/SiteConfig.h"
 #include "update/UpdateEngine.h"
-#include "update/VersionNotice.h"
 
 namespace {
 

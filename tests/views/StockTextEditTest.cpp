@@ -1,6 +1,5 @@
 // The stock form's per-stock files: what the text field loads, what a save writes, deletes and
-// keeps, the memo flag and MEMO.TXT's mark, and the folder copies of the two folders.
-#include <fcntl.h>
+// keeps, the memo flag and MEMO.TXT's mark.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -14,9 +13,7 @@
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "data/universe/UserMarks.h"
-#include "doc/DataFolderSync.h"
 #include "platform/Cp932.h"
-#include "platform/FileCopy.h"
 #include "platform/TextFile.h"
 #include "support/TestEnv.h"
 #include "views/core/StockTextEdit.h"
@@ -335,99 +332,3 @@ TEST_F(StockTextEditTest, NothingIsBoundWithoutAStockOfAFourCharacterCode) {
 }
 
 // ---- Folder copies ----
-
-namespace {
-
-class FormFolderCopyTest : public testenv::TempHomeTest {
-protected:
-    void SetUp() override {
-        from_ = home_.Path("from");
-        to_ = home_.Path("to");
-        fs::create_directories(from_);
-        fs::create_directories(to_);
-    }
-    void Put(const std::string& path, const std::string& bytes, time_t when) {
-        fs::create_directories(fs::path(path).parent_path());
-        WriteFileBytes(path, bytes);
-        const timespec times[2] = {{when, 0}, {when, 0}};
-        utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
-    }
-    static time_t MTime(const std::string& path) {
-        struct stat st {};
-        return lstat(path.c_str(), &st) == 0 ? st.st_mtime : 0;
-    }
-    std::vector<std::string> Messages() const {
-        std::vector<std::string> out;
-        for (const auto& m : messages_.shown) out.push_back(m.text);
-        return out;
-    }
-
-    std::string from_, to_;
-    testenv::CaptureMessages messages_;
-};
-
-}  // namespace
-
-TEST_F(FormFolderCopyTest, ExportCopiesEveryMatchingRegularFileWithItsTime) {
-    Put(from_ + "/event/e7203.csv", "events", 1000000);
-    Put(from_ + "/event/E6758.CSV", "upper case", 1000000);
-    Put(from_ + "/event/notes.doc", "other", 1000000);
-    Put(from_ + "/memo/m7203.txt", "memo", 1000000);
-    Put(from_ + "/memo/m6758.csv", "memo csv", 1000000);
-    Put(home_.Path("secret"), "secret", 1000000);
-    fs::create_symlink(home_.Path("secret"), from_ + "/event/e9999.csv");
-    Put(to_ + "/event/e7203.csv", "newer but replaced", 2000000);
-
-    EXPECT_EQ(stockfile::ExportEventFiles(from_, to_), 1);
-    EXPECT_EQ(stockfile::ExportMemoFiles(from_, to_), 1);
-    EXPECT_EQ(ReadFileBytes(to_ + "/event/e7203.csv"), "events");
-    EXPECT_EQ(MTime(to_ + "/event/e7203.csv"), 1000000);
-    EXPECT_EQ(ReadFileBytes(to_ + "/event/E6758.CSV"), "upper case");
-    EXPECT_FALSE(fs::exists(to_ + "/event/notes.doc"));
-    EXPECT_FALSE(fs::exists(fs::symlink_status(to_ + "/event/e9999.csv")));
-    EXPECT_EQ(ReadFileBytes(to_ + "/memo/m7203.txt"), "memo");
-    EXPECT_EQ(ReadFileBytes(to_ + "/memo/m6758.csv"), "memo csv");
-    EXPECT_TRUE(Messages().empty());
-    EXPECT_EQ(stockfile::ImportEventFiles("", to_), 0);
-}
-
-TEST_F(FormFolderCopyTest, MissingSourceCopiesNothingAndAnUnmadeTargetIsShown) {
-    EXPECT_EQ(stockfile::ImportEventFiles(from_, to_), 1);
-    EXPECT_FALSE(fs::exists(to_ + "/event"));
-    EXPECT_TRUE(Messages().empty());
-
-    Put(from_ + "/memo/m7203.txt", "memo", 1000000);
-    Put(to_ + "/memo", "a file where the folder goes", 1000000);
-    EXPECT_EQ(stockfile::ImportMemoFiles(from_, to_), 1);
-    EXPECT_EQ(Messages(), std::vector<std::string>{kCreateFolderFailed});
-}
-
-TEST_F(FormFolderCopyTest, SyncCopiesNewerFilesOnlyAndKeepsTheirTimes) {
-    Put(from_ + "/event/e1.csv", "newer here", 2000000);
-    Put(to_ + "/event/e1.csv", "older there", 1000000);
-    Put(from_ + "/event/e2.csv", "older here", 1000000);
-    Put(to_ + "/event/e2.csv", "newer there", 2000000);
-    Put(from_ + "/event/e3.csv", "only here", 1500000);
-    EXPECT_EQ(stockfile::SyncEventFiles(from_, to_), 1);
-    EXPECT_EQ(ReadFileBytes(to_ + "/event/e1.csv"), "newer here");
-    EXPECT_EQ(MTime(to_ + "/event/e1.csv"), 2000000);
-    EXPECT_EQ(ReadFileBytes(to_ + "/event/e2.csv"), "newer there");
-    EXPECT_EQ(ReadFileBytes(to_ + "/event/e3.csv"), "only here");
-    // Back the other way nothing is newer: nothing moves.
-    EXPECT_EQ(stockfile::SyncEventFiles(to_, from_), 1);
-    EXPECT_EQ(ReadFileBytes(from_ + "/event/e1.csv"), "newer here");
-    EXPECT_EQ(ReadFileBytes(from_ + "/event/e2.csv"), "newer there");
-}
-
-// The same folder under another name (a trailing slash, a link) is refused: nothing is copied
-// onto itself.
-TEST_F(FormFolderCopyTest, AFolderEquivalentToTheOtherIsRefused) {
-    Put(from_ + "/memo/m7203.txt", "memo", 1000000);
-    fs::create_symlink(from_, home_.Path("alias"));
-    plat::SetCopyFaultForTest(plat::CopyFault::CreateTemp);  // any copy would be shown
-    EXPECT_EQ(stockfile::ExportMemoFiles(from_, from_ + "/"), 1);
-    EXPECT_EQ(stockfile::ImportMemoFiles(home_.Path("alias"), from_), 1);
-    plat::SetCopyFaultForTest(plat::CopyFault::None);
-    EXPECT_TRUE(Messages().empty());
-    EXPECT_EQ(ReadFileBytes(from_ + "/memo/m7203.txt"), "memo");
-}

@@ -45,9 +45,6 @@ struct ListHeader {
 
     ListHeader() { index.fill(-1); }
     int Count() const { return static_cast<int>(columns.size()); }
-    bool Shows(int column) const {
-        return column >= 0 && column < kListColumnCount && index[static_cast<size_t>(column)] >= 0;
-    }
     // The table column at a header position, -1 outside the header.
     int ColumnAt(int position) const {
         return position >= 0 && position < Count() ? columns[static_cast<size_t>(position)] : -1;

@@ -13,7 +13,6 @@
 #include "data/DataFolder.h"
 #include "data/common/MessageBox.h"
 #include "data/stock/Stock.h"
-#include "doc/DataFolderSync.h"
 #include "platform/Cp932.h"
 #include "platform/Folders.h"
 #include "platform/StockCode.h"
@@ -141,25 +140,6 @@ std::string FieldToFile(std::string_view text) {
         crlf += text[i];
     }
     return plat::Utf8ToCp932(crlf);
-}
-
-int ExportEventFiles(const std::string& from, const std::string& to) {
-    return CopyEventFiles(from, to);
-}
-int ImportEventFiles(const std::string& from, const std::string& to) {
-    return CopyEventFiles(from, to);
-}
-int ExportMemoFiles(const std::string& from, const std::string& to) {
-    return CopyMemoFiles(from, to);
-}
-int ImportMemoFiles(const std::string& from, const std::string& to) {
-    return CopyMemoFiles(from, to);
-}
-int SyncEventFiles(const std::string& from, const std::string& to) {
-    return CopyNewerEventFiles(from, to);
-}
-int SyncMemoFiles(const std::string& from, const std::string& to) {
-    return CopyNewerMemoFiles(from, to);
 }
 
 }  // namespace stockfile

@@ -63,18 +63,6 @@ inline bool EditAllowed(size_t newBytes, size_t oldBytes, size_t limit) {
     return newBytes <= limit || newBytes <= oldBytes;
 }
 
-// The folder copies of the data folder's export and import (all files) and of its
-// synchronisation with the outside folder (newer wins): "event" (*.csv) and "memo" (*.txt,
-// then *.csv) of one folder into the same subfolder of the other, through the one copy helper
-// (app/core/DataFolderSync.h, which shows "コピー先フォルダの作成に失敗しました" and
-// "ファイルのコピーに失敗しました"). 0 for an empty folder argument, else 1.
-int ExportEventFiles(const std::string& from, const std::string& to);
-int ImportEventFiles(const std::string& from, const std::string& to);
-int ExportMemoFiles(const std::string& from, const std::string& to);
-int ImportMemoFiles(const std::string& from, const std::string& to);
-int SyncEventFiles(const std::string& from, const std::string& to);
-int SyncMemoFiles(const std::string& from, const std::string& to);
-
 }  // namespace stockfile
 
 // The text field's file: what was loaded for which stock and page, whether the user changed
@@ -93,7 +81,6 @@ public:
     bool Changed() const { return changed_; }
     // The larger of kEditLimit and the loaded file's size.
     size_t Limit() const;
-    size_t LoadedBytes() const { return loadedBytes_; }
     bool LoadedUndecodable() const { return undecodable_; }
     // The file is there but could not be read whole: the field takes no typing.
     bool LoadFailed() const { return loadFailed_; }
