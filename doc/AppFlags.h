@@ -34,7 +34,8 @@ public:
     void Clear(unsigned bits) { bits_.fetch_and(~bits, std::memory_order_relaxed); }
     // Replaces the three DPI bits by those of a new density (a DPI change of the main window).
     void SetDpi(int dpi);
-    // Start-up (steps 4-6 and 10): the desktop flags, the DPI bits and developer mode.
+    // At start-up: the desktop flags, the DPI bits of the screen's density and, with the
+    // developer access code, developer mode.
     void InitAtStart(int dpi, int useHash);
 
 private:

@@ -73,8 +73,8 @@ enum class SyncDirection {
     kIn,   // outside folder to data folder (start), when OutsideRead is set
     kOut,  // data folder to outside folder (save, close), when OutsideWrite is set
 };
-// The file names of the synchronisation's step 4, in order (MEMO.TXT and ZAIMU.TXT bring their
-// folders after them).
+// The data files the synchronisation copies, in order, before the other folders (MEMO.TXT and
+// ZAIMU.TXT bring their folders after them).
 inline constexpr const char* kSyncFiles[] = {"MARKET.CSV", "YUTAI.CSV", "EVENT.CSV", "SLIST.DAT",
                                              "PLIST.DAT",  "HLIST.DAT", "STREE.DAT", "PTREE.DAT",
                                              "HTREE.DAT",  "MEMO.TXT",  "FUSEN.TXT", "ZAIMU.TXT"};

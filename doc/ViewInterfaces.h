@@ -25,12 +25,6 @@ public:
     // written (the user has been told).
     virtual bool SaveTree(bool force) = 0;
     virtual bool HasFocus() const = 0;
-
-    // Watch list, portfolio or accounts.
-    bool IsUserListKind() const {
-        int k = CurrentKind();
-        return k == 0 || k == 6 || k == 7;
-    }
 };
 
 // Row counts of the status bar (the list's UpdateRowCounts).

@@ -447,10 +447,6 @@ const Command* FindCommand(int id) {
     return it == index.end() ? nullptr : it->second;
 }
 
-const char* PopupTitle(int popup) {
-    return popup >= 0 && popup < kPopupCount ? kPopupTitles[popup] : nullptr;
-}
-
 std::vector<MenuNode> BuildMainMenu() {
     std::vector<MenuNode> popups(kPopupCount);
     for (int p = 0; p < kPopupCount; ++p) {

@@ -46,8 +46,6 @@ struct Command {
 const std::vector<Command>& CommandTable();
 // The command of a number, null for an unknown one.
 const Command* FindCommand(int id);
-// The ten popup titles of the main menu, with their mnemonics.
-const char* PopupTitle(int popup);
 
 // ---- The main menu as a tree, built from the table ----
 struct MenuNode {

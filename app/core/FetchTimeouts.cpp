@@ -36,7 +36,3 @@ void CFetchTimeouts::OnTimer(int timerId, int seconds) {
 bool CFetchTimeouts::Armed(int timerId) const {
     return Valid(timerId) && armed_.test(timerId);
 }
-
-void CFetchTimeouts::KillAll() {
-    for (int id = kFirstTimer; id <= kLastTimer; ++id) Kill(id);
-}

@@ -36,8 +36,6 @@ public:
     void OnTimer(int timerId, int seconds);
 
     bool Armed(int timerId) const;
-    // Kills every armed timer (the frame's destruction).
-    void KillAll();
 
 private:
     static bool Valid(int timerId) { return timerId >= kFirstTimer && timerId <= kLastTimer; }

@@ -113,27 +113,3 @@ int MergeQuoteValuesIntoCharts(const ChartMergeQuote& q, bool equity) {
     }
     return written;
 }
-
-namespace {
-
-ChartMergeQuote QuoteOf(const CStock& s) {
-    ChartMergeQuote q;
-    q.code = s.code;
-    q.price = s.price;
-    q.open = s.open;
-    q.high = s.high;
-    q.low = s.low;
-    q.volume = s.volume;
-    q.timeText = s.timeText;
-    return q;
-}
-
-}  // namespace
-
-void MergeQuoteIntoCharts(const CStock* stock) {
-    if (stock) MergeQuoteValuesIntoCharts(QuoteOf(*stock), false);
-}
-
-void MergeEquityQuoteIntoCharts(const CStock* stock) {
-    if (stock) MergeQuoteValuesIntoCharts(QuoteOf(*stock), true);
-}

@@ -10,8 +10,6 @@
 
 #include "platform/Clock.h"
 
-class CStock;
-
 // The quote values a merge reads from a stock record.
 struct ChartMergeQuote {
     std::string code;
@@ -35,7 +33,3 @@ bool IsSessionClosedText(const std::string& timeText);
 // own transaction). With equity set, ordinary codes are scaled to whole yen and the
 // placeholder volume rules of the equity merge apply. Returns the number of bars written.
 int MergeQuoteValuesIntoCharts(const ChartMergeQuote& quote, bool equity);
-
-// The merges of a stock record: prices as stored, and the equity merge.
-void MergeQuoteIntoCharts(const CStock* stock);
-void MergeEquityQuoteIntoCharts(const CStock* stock);

@@ -46,8 +46,7 @@ public:
         int id;
         std::string message;
     };
-    // The checks in field order, disabled fields included; the first failure.
-    const std::vector<FieldCheck>& Checks() const { return checks_; }
+    // The first failure of the checks, in field order, disabled fields included.
     std::optional<Problem> Check() const;
     const FieldCheck* CheckOf(int id) const;
 

@@ -97,8 +97,4 @@ TEST_F(FetchTimeoutsTest, SecondsBelowOneCountOneAndOnlyTimersTwoToNineAreServed
     }
     EXPECT_TRUE(timers_.log.empty());
     EXPECT_TRUE(engine_.fetchAgain.empty());
-
-    timeouts_.Arm(9, 60);
-    timeouts_.KillAll();
-    EXPECT_TRUE(timers_.armed.empty());
 }

@@ -166,7 +166,7 @@ protected:
 
 }  // namespace
 
-// E2: in the watch list the selected row goes from the list and the watch list; from any other
+// in the watch list the selected row goes from the list and the watch list; from any other
 // kind every watch row of the selected stocks goes, and the list keeps its rows.
 TEST_F(CommandHandlers, WatchRemovalByTheKindShown) {
     CStock* a = stocks_[0];
@@ -192,7 +192,7 @@ TEST_F(CommandHandlers, WatchRemovalByTheKindShown) {
     EXPECT_TRUE(Messages().empty());
 }
 
-// E4: positions and history rows leave their list and document only while their kind shows;
+// positions and history rows leave their list and document only while their kind shows;
 // the other kind's command is disabled there.
 TEST_F(CommandHandlers, PositionAndHistoryRemovalOnlyInTheirKind) {
     CStock* a = stocks_[0];
@@ -299,7 +299,7 @@ TEST_F(CommandHandlers, DeleteWithTheTreeOnARootDoesNotRun) {
     EXPECT_EQ(WatchCodes().size(), 1u);
 }
 
-// E6: the colour bits replace each other; "none" on a stock without a note still marks the
+// the colour bits replace each other; "none" on a stock without a note still marks the
 // sticky notes changed; kFusenStep steps through the colours; no current stock disables them.
 TEST_F(CommandHandlers, StickyNotesOnTheCurrentStock) {
     CStock* a = stocks_[2];
@@ -330,7 +330,7 @@ TEST_F(CommandHandlers, StickyNotesOnTheCurrentStock) {
     EXPECT_EQ(a->FusenColor(), 2);
 }
 
-// C2: the whole kind goes to the clipboard and the folder shows its own rows again; a kind
+// the whole kind goes to the clipboard and the folder shows its own rows again; a kind
 // without a whole list copies nothing.
 TEST_F(CommandHandlers, WholeListCopyByKind) {
     tree_->Model().CreateFolder(tree_->Model().Root(0));
@@ -362,7 +362,7 @@ TEST_F(CommandHandlers, WholeListCopyByKind) {
     EXPECT_EQ(Rows(), rankingRows);
 }
 
-// A2: the base price of a watch stock becomes its price in whole yen (12345 tenths: 1235) after
+// the base price of a watch stock becomes its price in whole yen (12345 tenths: 1235) after
 // a yes; a no changes nothing.
 TEST_F(CommandHandlers, BasePricesTakeTheCurrentPriceInWholeYen) {
     CStock* a = stocks_[3];
@@ -381,7 +381,7 @@ TEST_F(CommandHandlers, BasePricesTakeTheCurrentPriceInWholeYen) {
     EXPECT_EQ(a->alarm.BasePrice(), 1235);
 }
 
-// V1 and V3: the value already stored (layout) or in use (font) is silent; another one is
+// The value already stored (layout) or in use (font) is silent; another one is
 // stored and asks for a restart; the font's check stays on the font in use.
 TEST_F(CommandHandlers, LayoutAndFontAreSilentWhenUnchanged) {
     EXPECT_TRUE(Send(cmd::kLayoutWide));
@@ -407,7 +407,7 @@ TEST_F(CommandHandlers, LayoutAndFontAreSilentWhenUnchanged) {
     EXPECT_FALSE(frame_->Commands()->Status(fonts[other], true).checked);
 }
 
-// L1: a column of sheet 1 rebuilds the header only while sheet 1 shows; on the portfolio's
+// a column of sheet 1 rebuilds the header only while sheet 1 shows; on the portfolio's
 // trade sheet only the mask changes, and shows when sheet 1 does.
 TEST_F(CommandHandlers, AColumnToggleRebuildsOnlyTheSheetShown) {
     const cmd::ColumnToggle* open = cmd::FindColumnToggle(32828);  // "始値", sheet 1, bit 1

@@ -60,8 +60,9 @@ TEST(CommandsMenu, TheMenuBarHasItsTenPopupsInOrderWithKeyLabelsAndCheckItems) {
     wxMenuBar* bar = harness.Frame()->GetMenuBar();
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->GetMenuCount(), 10u);
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(bar->GetMenuLabel(i).utf8_string(), cmd::PopupTitle(i)) << i;
+    const std::vector<cmd::MenuNode> popups = cmd::BuildMainMenu();
+    for (size_t i = 0; i < popups.size(); ++i)
+        EXPECT_EQ(bar->GetMenuLabel(i).utf8_string(), popups[i].label) << i;
 
     // A key of the accelerator table stands after a tab; one that is not (Enter, Space, and F2
     // of kFolderRename, which the table gives to kRename) after spaces, so the item binds no

@@ -247,8 +247,9 @@ protected:
     CalendarDateHolder calendar_;
 };
 
-// Pages of a 60-bar term are requested with the Part's query for each period; an empty page 2
-// ends the reading, the bars of page 1 are stored and no temporary file stays.
+// Pages of a 60-bar term are requested with the site's history query (from, to, the period's
+// time frame, page) for each period; an empty page 2 ends the reading, the bars of page 1 are
+// stored and no temporary file stays.
 TEST_F(HistoryFetchTest, TheQueriesThePagesAndTheStoredBars) {
     TheRegData().SetChartViewType(1);
     TheRegData().SetTerm(1, 60);

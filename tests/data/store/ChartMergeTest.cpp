@@ -5,7 +5,6 @@
 #include <thread>
 #include <vector>
 
-#include "data/stock/Stock.h"
 #include "data/store/ChartDB.h"
 #include "data/store/ChartMerge.h"
 #include "platform/Clock.h"
@@ -285,23 +284,4 @@ TEST_F(ChartMergeTest, NothingIsMergedWithoutAPriceATradeOrASafeCode) {
     EXPECT_EQ(MergeQuoteValuesIntoCharts(Quote("7203", "", 1, 1, 1, 100, 5), true), 0);
     EXPECT_EQ(MergeQuoteValuesIntoCharts(Quote("../7", "12/14 10:00", 1, 1, 1, 100, 5), true), 0);
     for (int period = 1; period <= 4; ++period) EXPECT_FALSE(ChartDbExists(period, "7203"));
-}
-
-TEST_F(ChartMergeTest, TheStockMergesReadTheStocksQuote) {
-    At(2026, 12, 14, 15, 45);
-    CStock s;
-    s.code = "7203";
-    s.SetPrice(25300);
-    s.SetOpen(25000);
-    s.SetHigh(25500);
-    s.SetLow(24800);
-    s.SetVolume(1234567);
-    s.timeText = "12/14 終値";
-    MergeEquityQuoteIntoCharts(&s);
-    Check("7203", {1, "2026/12/14", 2500, 2550, 2480, 2530, 1234567}, "equity");
-    s.code = "1001";
-    MergeQuoteIntoCharts(&s);
-    Check("1001", {3, "2026/12/01", 25000, 25500, 24800, 25300, 1234567}, "plain");
-    MergeQuoteIntoCharts(nullptr);
-    MergeEquityQuoteIntoCharts(nullptr);
 }
