@@ -37,6 +37,7 @@ public:
     // ---- Rows ----
     // Call when the number of rows changed; the scroll ranges follow.
     void SetRowCount(int rows);
+    int RowCountShown() const { return rows_; }
     void SetRowHeight(int height);
     int RowHeight() const { return rowHeight_; }
     int TopRow() const { return topRow_; }
