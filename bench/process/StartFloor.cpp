@@ -1,6 +1,7 @@
 // The floor of the start-up benchmark (bench/gui/StartupProcessBench): a process that reads
 // every file of the profile (the settings and the data folder) and shows an empty frame, ending
-// at the first idle time after the frame has painted.
+// at once at the first idle time after the frame has painted.
+#include <unistd.h>
 #include <wx/wx.h>
 
 #include <cstdlib>
@@ -42,15 +43,11 @@ int main(int argc, char** argv) {
         painted = true;
         e.Skip();
     });
-    wxTheApp->Bind(wxEVT_IDLE, [&painted, frame](wxIdleEvent& e) {
+    wxTheApp->Bind(wxEVT_IDLE, [&painted, bytes](wxIdleEvent& e) {
         e.Skip();
-        if (!painted) return;
-        frame->Destroy();
-        wxTheApp->ExitMainLoop();
+        if (painted) _exit(bytes > 0 ? 0 : 6);  // as the probe ends: the shutdown is not timed
     });
     frame->Show();
     wxTheApp->OnRun();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return painted && bytes > 0 ? 0 : 5;
+    return 5;
 }

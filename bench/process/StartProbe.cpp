@@ -1,5 +1,7 @@
-// The program as app/main.cpp starts it, ending its main loop at the first idle time after the
-// list has painted: the start-up benchmark's measured process (bench/gui/StartupProcessBench).
+// The program as app/main.cpp starts it, ending at the first idle time after the list has
+// painted: the start-up benchmark's measured process (bench/gui/StartupProcessBench). It ends
+// there at once (_exit), as the floor does: what is timed is the start, not the shutdown.
+#include <unistd.h>
 #include <wx/wx.h>
 
 #include "app/MainFrame.h"
@@ -21,14 +23,10 @@ int main(int argc, char** argv) {
         painted = true;
         e.Skip();
     });
-    app->Bind(wxEVT_IDLE, [&painted, app](wxIdleEvent& e) {
+    app->Bind(wxEVT_IDLE, [&painted](wxIdleEvent& e) {
         e.Skip();
-        if (!painted) return;
-        if (CMainFrame* frame = app->MainFrame()) frame->ForceClose();
-        app->ExitMainLoop();
+        if (painted) _exit(0);
     });
     app->OnRun();
-    app->OnExit();
-    wxEntryCleanup();
-    return painted ? 0 : 5;
+    return 5;  // the loop ended before the list painted
 }
