@@ -9,7 +9,10 @@
 #include <wx/frame.h>
 #include <wx/wx.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -129,6 +132,47 @@ void BM_ListPaintScreenColourScale(benchmark::State& state) {
 }
 BENCHMARK(BM_ListPaintScreenStripes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListPaintScreenColourScale)->Unit(benchmark::kMillisecond);
+
+// The resident memory of the process in MB (Linux; 0 elsewhere).
+double ResidentMb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
+// One scroll through every row of the list, a screen at a time, each screen painted once: what
+// the process keeps for it, beside the time of a screen.
+void BM_ListScrollThroughEveryRow(benchmark::State& state) {
+    Screen& s = Shared();
+    s.Fill(false);
+    wxBitmap bitmap(kScreen.GetWidth(), kScreen.GetHeight(), 24);
+    wxMemoryDC dc(bitmap);
+    CWinListView& list = s.List();
+    const int rows = kScreen.GetHeight() / list.RowHeight() + 1;
+    double growth = 0;
+    int screens = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.ForgetMeasuredTexts();
+        list.ScrollToRow(0);
+        list.RenderRows(dc, kScreen);
+        const double before = ResidentMb();
+        state.ResumeTiming();
+        screens = 0;
+        for (int top = 0; top < list.Model().RowCount(); top += rows, ++screens) {
+            list.ScrollToRow(top);
+            list.RenderRows(dc, kScreen);
+        }
+        state.PauseTiming();
+        growth = std::max(growth, ResidentMb() - before);
+        state.ResumeTiming();
+    }
+    state.counters["screens"] = screens;
+    state.counters["rss_growth_mb"] = growth;
+}
+BENCHMARK(BM_ListScrollThroughEveryRow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
