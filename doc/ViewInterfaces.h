@@ -71,7 +71,8 @@ public:
     virtual CStock* FindStockByCode(const char* code) const = 0;
     // Appends a row of the list's own for the stock; null when none was added.
     virtual CQuote* AddStock(CStock* stock) = 0;
-    // Selects and focuses the first non-summary row of the stock; its row index, -1 when none.
+    // Selects and focuses the first non-summary row of the stock; 1 when it did, 0 when the list
+    // holds no row of it.
     virtual int SelectStock(CStock* stock) = 0;
 
     // The folder display (the document fills the list by folder and sheet).

@@ -392,7 +392,7 @@ void CWinTreeView::ShowStock(CStock* stock) {
         stock, [this](CTreeFolder* f) { SelectTreeFolder(f); },
         [this](CStock* s) {
             IListView* list = doc_.ListView();
-            return list && list->SelectStock(s) >= 0;
+            return list && list->SelectStock(s) != 0;
         });
 }
 

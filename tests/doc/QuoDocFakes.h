@@ -70,7 +70,7 @@ public:
         stocks.push_back(s);
         return nullptr;
     }
-    int SelectStock(CStock*) override { return -1; }
+    int SelectStock(CStock*) override { return 0; }
     explicit FakeList(CallLog& log) : log_(log) {}
     CQuote* AddHolding(CStock* s) override {
         holdings.push_back(s);

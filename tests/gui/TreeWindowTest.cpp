@@ -5,6 +5,7 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -141,6 +142,29 @@ TEST_F(TreeWindow, AFolderSelectionFillsTheRealList) {
     wxYield();
     EXPECT_EQ(Tree().CurrentKind(), 3);
     EXPECT_EQ(Tree().CurrentFolderNumber(), 6);
+}
+
+// A stock outside the folder shown (a notified one): the list has no row of it, so the tree
+// falls back to the stock's market folder and the real list selects its row there.
+TEST_F(TreeWindow, AStockOutsideTheShownFolderBringsItsMarketFolder) {
+    Tree().SelectFolder(3, 5);
+    wxYield();
+    StockList ranking;
+    doc_.Universe().GetRanking(5, ranking);
+    CStock* outside = nullptr;
+    for (CStock* s : doc_.Universe().Stocks()) {
+        if (s->IsEquity() && s->market < 16 &&
+            std::find(ranking.begin(), ranking.end(), s) == ranking.end()) {
+            outside = s;
+            break;
+        }
+    }
+    ASSERT_NE(outside, nullptr);
+    Tree().ShowStock(outside);
+    wxYield();
+    EXPECT_EQ(Tree().CurrentKind(), 2);
+    ASSERT_NE(List().GetCurrentStock(), nullptr);
+    EXPECT_EQ(List().GetCurrentStock(), outside);
 }
 
 // A folder dragged over the tree: the item under the pointer is highlighted and the effect is
