@@ -636,6 +636,14 @@ struct PaneShot {
     int backColor = 0;
     int cursorSlot = -1;  // the mouse over this slot
     bool empty = false;   // no chart: the caption
+    int lineType = 1;
+    int area2 = 0;
+    int scheme = -1;     // the kind's colour scheme; -1 the stored one
+    bool panel = false;  // the value panel (HistData)
+    int shares = 0;      // a position bought on buyDate and sold on sellDate
+    int buyPrice = 0, sellPrice = 0;
+    const char* buyDate = nullptr;
+    const char* sellDate = nullptr;
 };
 
 void WriteSampleCharts(const std::string& dataFolder) {
@@ -675,7 +683,14 @@ void ShootChartPane(const PaneShot& shot) {
         WriteSampleCharts(TheDataFolder().Path());
         FakeChartOwner owner;
         owner.doc = app.Document();
-        owner.overlay.Set(ChartKey::kLineType, 1);
+        owner.overlay.Set(ChartKey::kLineType, shot.lineType);
+        owner.overlay.Set(ChartKey::kChartArea2, shot.area2);
+        owner.overlay.Set(ChartKey::kHistData, shot.panel);
+        if (shot.scheme >= 0) {
+            const ChartKey schemes[] = {ChartKey::kDailyColor, ChartKey::kWeeklyColor,
+                                        ChartKey::kMonthlyColor};
+            owner.overlay.Set(schemes[std::clamp(shot.kind, 1, 3) - 1], shot.scheme);
+        }
         owner.overlay.Set(ChartKey::kChartEvent, 2);
         owner.overlay.Set(ChartKey::kChartBackColor, shot.backColor);
         CStock stock;
@@ -687,6 +702,7 @@ void ShootChartPane(const PaneShot& shot) {
         for (const std::string& n : names)
             if (n.compare(0, 4, shot.code) == 0) stock.displayName = n;
         stock.price = 25000;
+        stock.funda.tradingUnit = 100;
         stock.change = 150;
         stock.changeRatio = 61;
         stock.benefit = shot.code == std::string("7203");
@@ -698,7 +714,8 @@ void ShootChartPane(const PaneShot& shot) {
         pane->SetSize(0, 0, shot.width, shot.height);
         if (shot.empty) {
             pane->ResetPane(shot.kind);
-        } else if (!pane->LoadFromChartDb(shot.kind, &stock, 0, 0, 0, nullptr, nullptr)) {
+        } else if (!pane->LoadFromChartDb(shot.kind, &stock, shot.shares, shot.buyPrice,
+                                          shot.sellPrice, shot.buyDate, shot.sellDate)) {
             std::fprintf(stderr, "screenshots: %s: no chart\n", shot.name.c_str());
             ++failures;
         }
@@ -719,6 +736,43 @@ void ShootChartPane(const PaneShot& shot) {
         frame->Destroy();
         Pump(50);
     });
+}
+
+// The whole chart: every line type with its overlays, value panel and lower pane.
+void ShootChartContent() {
+    std::vector<PaneShot> shots;
+    for (int lineType = 0; lineType <= 6; ++lineType) {
+        PaneShot shot{"chart-line" + std::to_string(lineType), 1};
+        shot.lineType = lineType;
+        shot.panel = true;
+        shots.push_back(shot);
+    }
+    PaneShot weekly{"chart-line2-weekly", 2};
+    weekly.lineType = 2, weekly.panel = true;
+    shots.push_back(weekly);
+    PaneShot monthly{"chart-line1-monthly", 3};
+    monthly.panel = true;
+    shots.push_back(monthly);
+    PaneShot area2{"chart-area2-change", 1};
+    area2.area2 = 2, area2.panel = true;
+    shots.push_back(area2);
+    PaneShot position{"chart-line3-position", 1};
+    position.lineType = 3, position.panel = true;
+    position.shares = 100, position.buyPrice = 1800, position.sellPrice = 2000;
+    position.buyDate = "2026/10/13", position.sellDate = "2026/11/24";
+    shots.push_back(position);
+    for (int scheme : {12, 16}) {
+        PaneShot dark{"chart-dark-scheme" + std::to_string(scheme), 1};
+        dark.backColor = 3, dark.scheme = scheme, dark.panel = true;
+        shots.push_back(dark);
+    }
+    PaneShot small{"chart-200x150-panel-dropped", 1};
+    small.width = 200, small.height = 150, small.panel = true;
+    shots.push_back(small);
+    PaneShot cursor{"chart-cursor50-panel", 1};
+    cursor.cursorSlot = 50, cursor.panel = true;
+    shots.push_back(cursor);
+    for (const PaneShot& shot : shots) ShootChartPane(shot);
 }
 
 void ShootChartPanes() {
@@ -804,6 +858,7 @@ int main(int argc, char** argv) {
     if (argc == 3) {
         if (std::string(argv[2]) != "chart-panes") return 2;
         ShootChartPanes();
+        ShootChartContent();
         return failures == 0 ? 0 : 1;
     }
 
@@ -869,6 +924,7 @@ int main(int argc, char** argv) {
     ShootUpdate();
     WithProgram(nullptr, [](CVelmarApp&, CMainFrame&) { Save(RenderChartKit(), "chart-kit"); });
     ShootChartPanes();
+    ShootChartContent();
 
     for (const std::string& state : ListPreviewStates()) {
         WithProgram(nullptr, [state](CVelmarApp& app, CMainFrame&) {
