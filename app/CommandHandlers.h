@@ -30,6 +30,7 @@ class CDlgTradeRunner;
 class CMainFrame;
 class CQuoDoc;
 class CRegData;
+class CDocOptionsEffects;
 class CWinListBase;
 class CWinListView;
 class CWinTreeButton;
@@ -88,6 +89,9 @@ public:
     // missing or when they are not the program's windows.
     CWinListView* List() const;
     CWinListBase* ListPane() const;
+    // What the options sheet and the first-start wizard change reaches these windows too: the
+    // list's remembered sheets and the notified-stocks window's options.
+    void WireOptionsEffects(CDocOptionsEffects& effects);
     ITreeFolderOps* TreeOps() const;
     CWinTreeView* TreeWindow() const;
     CWinTreeButton* TreePane() const;

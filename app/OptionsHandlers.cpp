@@ -15,15 +15,19 @@ namespace {
 
 void Options(CCommandHandlers& h, int id) {
     CDocOptionsEffects effects(&h.Doc(), &h.Frame());
-    if (auto* base = h.ListPane())
-        effects.SetListSheetQuery([base](int kind) {
-            return base->Button() ? base->Button()->RememberedSheet(kind) : 0u;
-        });
-    effects.SetExtractRefresher([&h] { h.Frame().RefreshExtractOptions(); });
+    h.WireOptionsEffects(effects);
     RunOptionsSheet(&h.Frame(), id - kOptionFirst, effects, h.Settings());
 }
 
 }  // namespace
+
+void CCommandHandlers::WireOptionsEffects(CDocOptionsEffects& effects) {
+    if (auto* base = ListPane())
+        effects.SetListSheetQuery([base](int kind) {
+            return base->Button() ? base->Button()->RememberedSheet(kind) : 0u;
+        });
+    effects.SetExtractRefresher([this] { frame_.RefreshExtractOptions(); });
+}
 
 void RegisterOptionsHandlers(CCommandHandlers& h, CommandHandlerTable& table) {
     for (int page = kOptionFirst; page <= kOptionLast; ++page)

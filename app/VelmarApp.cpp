@@ -5,6 +5,7 @@
 
 #include <wx/cmdline.h>
 
+#include "app/CommandHandlers.h"
 #include "app/GuiBridge.h"
 #include "app/MainFrame.h"
 #include "app/PlatformGlue.h"
@@ -172,6 +173,7 @@ void CVelmarApp::RunFirstStartWizard() {
     if (!wizardAllowed_) return;
     // Runs only while System Wizard is 0; its result does not matter.
     CDocOptionsEffects effects(doc_.get(), frame_);
+    if (frame_ && frame_->Commands()) frame_->Commands()->WireOptionsEffects(effects);
     ::RunFirstStartWizard(nullptr, effects, regData_);
 }
 

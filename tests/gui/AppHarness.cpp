@@ -61,7 +61,7 @@ std::optional<uint32_t> AppHarness::Dword(const std::string& subkey, const std::
 bool AppHarness::Start(bool acceptTerms) {
     app_ = new CVelmarApp;
     wxApp::SetInstance(app_);
-    app_->SetWizardAllowed(false);
+    app_->SetWizardAllowed(wizard);
     app_->SetTermsAsker([acceptTerms](CRegData&) { return acceptTerms; });
     app_->SetUiMessageSink(&messages);
     app_->SetSplashAllowed(false);
@@ -69,6 +69,7 @@ bool AppHarness::Start(bool acceptTerms) {
     static char* argv[] = {arg0, nullptr};
     int argc = 1;
     if (!wxEntryStart(argc, argv)) return false;
+    if (beforeInit) beforeInit();
     started_ = app_->CallOnInit();
     Pump(100);
     return started_;

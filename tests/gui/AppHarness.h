@@ -36,6 +36,11 @@ public:
     // Closes the main window as the signals do and lets the program end.
     void CloseForced();
 
+    // The first-start wizard runs at Start (off by default: it is modal); beforeInit runs once
+    // the toolkit is up, before the program's start-up (a test queues its answer to a dialog).
+    bool wizard = false;
+    std::function<void()> beforeInit;
+
     testenv::TempHome home;
     testenv::CaptureMessages messages{plat::kIdOk};
 

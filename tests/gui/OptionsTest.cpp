@@ -6,8 +6,11 @@
 
 #include <wx/bookctrl.h>
 
+#include "AppHarness.h"
 #include "PicturesTestApp.h"
+#include "app/MainFrame.h"
 #include "data/settings/RegData.h"
+#include "dialogs/DlgExtract.h"
 #include "dialogs/DlgOption.h"
 #include "dialogs/DlgPageBase.h"
 #include "dialogs/DlgWizard.h"
@@ -246,4 +249,37 @@ TEST_F(Options, PreviewsRenderEveryPage) {
         render(ShowOptionsSheetPreview(reg_, effects_, page), "options-" + std::to_string(page));
     render(ShowWizardPreview(reg_, effects_, false), "wizard-first");
     render(ShowWizardPreview(reg_, effects_, true), "wizard-last");
+}
+
+// The wizard of the real start-up reaches the notified-stocks window as the options sheet does:
+// its pop-up and sound switched off there hold for the rest of the session.
+TEST(OptionsAtStart, TheWizardsNotificationChoicesReachTheNotifiedStocksWindow) {
+    guitest::AppHarness harness;
+    harness.wizard = true;
+    bool popupBefore = false;
+    harness.beforeInit = [&] {
+        OnNextModal([&](wxDialog* dialog) {
+            auto* wizard = static_cast<CDlgWizard*>(dialog);
+            CMainFrame* frame = wxDynamicCast(wxTheApp->GetTopWindow(), CMainFrame);
+            if (frame != nullptr) popupBefore = frame->Extract()->Model().Popup();
+            for (int i = 0; i < 6; ++i) Press(dialog, wxID_FORWARD);  // to the alarm page
+            for (int id : {optid::kPopup, optid::kAlarmSound}) {
+                auto* box = wxDynamicCast(wizard->Page(4)->FindWindow(id), wxCheckBox);
+                ASSERT_NE(box, nullptr) << id;
+                box->SetValue(false);
+                wxCommandEvent toggled(wxEVT_CHECKBOX, id);
+                toggled.SetEventObject(box);
+                toggled.SetInt(0);
+                box->ProcessWindowEvent(toggled);
+            }
+            for (int i = 0; i < 4; ++i) Press(dialog, wxID_FORWARD);  // Finish
+        });
+    };
+    ASSERT_TRUE(harness.Start());
+    ASSERT_NE(harness.Frame(), nullptr);
+    EXPECT_TRUE(popupBefore);
+    EXPECT_EQ(harness.Dword("Option\\Alarm", "Popup"), 0u);
+    EXPECT_FALSE(harness.Frame()->Extract()->Model().Popup());
+    EXPECT_FALSE(harness.Frame()->Extract()->Model().Sound());
+    harness.CloseForced();
 }
