@@ -57,17 +57,13 @@ UpdateSources WindowSources(CQuoDoc& doc) {
     };
     s.hasChartView = [&doc] { return doc.ChartView() != nullptr; };
     s.chartView = [&doc] {
-        // The placeholder registers no chart view: one daily chart.
-        ChartViewSnapshot view;
-        if (IChartView* chart = doc.ChartView()) {
-            const int kind = chart->CurrentKind();
-            view.kind = kind;
-            view.multi = kind == 4;
-        }
-        return view;
+        IChartView* chart = doc.ChartView();
+        return chart ? chart->Snapshot() : ChartViewSnapshot{};
     };
-    // The chart view's shown stocks come with the chart view.
-    s.chartShownStocks = [] { return std::vector<CStock*>{}; };
+    s.chartShownStocks = [&doc] {
+        IChartView* chart = doc.ChartView();
+        return chart ? chart->GetShownStocks() : std::vector<CStock*>{};
+    };
     return s;
 }
 

@@ -23,6 +23,7 @@
 #include "gui/UiFont.h"
 #include "platform/Hive.h"
 #include "platform/InstanceSocket.h"
+#include "platform/gui/KeyStateWx.h"
 #include "update/Socket.h"
 #include "update/UpdateEngine.h"
 
@@ -61,10 +62,13 @@ std::string MainBaseTitle() {
 
 CVelmarApp::CVelmarApp() : askTerms_(AskTermsOfUse) {
     RegisterRegData(&regData_);
+    // The chart view asks whether a selection is being extended.
+    plat::SetKeyState(&plat::TheWxKeyState());
 }
 
 CVelmarApp::~CVelmarApp() {
     Release();
+    plat::SetKeyState(nullptr);
     RegisterRegData(nullptr);
 }
 

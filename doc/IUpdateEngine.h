@@ -26,6 +26,10 @@ public:
     virtual void UpdateWatchList() = 0;
     virtual void UpdateAllStocks() = 0;
 
+    // The chart update of the stocks the chart view shows, for the periods it shows and wants
+    // downloaded; nothing while a chart update runs or without a chart view.
+    virtual void UpdateChartViewCharts() {}
+
     // A fetch time-out fired for timer 2-9 (2-5 the quote fetchers 1-4, 6-9 the chart fetchers
     // 1-4): ask that fetcher to fetch again and abort its transfer in progress.
     virtual void FetchAgain(int timerId) = 0;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "doc/ChartViewSnapshot.h"
+
 class CQuote;
 class CStock;
 
@@ -95,22 +97,64 @@ public:
     virtual void SetTabSize(int step) = 0;
 };
 
-// The chart view, as far as the shell calls it.
+// The chart view and the chart tab view around it, as the document, the commands, the dialogs
+// and the list call them. Chart kinds: 0 finance, 1 daily, 2 weekly, 3 monthly. UI thread only;
+// the chart workers read a Snapshot taken when their run starts.
 class IChartView {
 public:
     virtual ~IChartView() = default;
-    // The chart tab shown: 0 none, 1-3 daily, weekly, monthly, 4 the multi-chart screen, 5 and
-    // above the other screens.
+
+    // ---- What is shown ----
+    // The chart tab shown: 0 finance, 1-3 daily, weekly, monthly, 4 the multi-chart screen.
+    // The document, the links and the workers read it as the kind.
     virtual int CurrentKind() const = 0;
+    // Shows up to four list rows, the focused one at `focused`; rows after the first only while
+    // Shift or Ctrl is held. No rows clears every pane.
+    virtual void ShowStocks(int focused, const std::vector<CQuote*>& rows) = 0;
+    // The shown stocks in slot order.
+    virtual std::vector<CStock*> GetShownStocks() const = 0;
+    virtual ChartViewSnapshot Snapshot() const = 0;
+    // Several panes on screen (the multi-chart or the multi-stock screen).
+    virtual bool IsMultiScreen() const = 0;
+
+    // ---- Reloads ----
+    // New bars of a period (1-4) were stored for the stock: the panes showing it read them.
     virtual void ReloadPeriod(int period, CStock* stock) = 0;
-    virtual void RedrawAll() = 0;
-    // Every pane of the multi-chart screen (kind 4) reads its data again. The chart view
-    // overrides it; until then the view is redrawn.
-    virtual void ReloadPanes() { RedrawAll(); }
-    // The form's calendar moved to another month: with a stock shown the panes reload and
-    // start the chart updates they need.
-    virtual void RelayoutMultiStock() {}
-    // The chart tabs' next and previous tab (the form's and the list's Right and Left keys).
+    // Every pane reads its stock again (RedrawAll and Refresh are the same).
+    virtual void ReloadPanes() = 0;
+    void RedrawAll() { ReloadPanes(); }
+    void Refresh() { ReloadPanes(); }
+    // The form's lists or calendar changed: with a stock shown the panes reload and start the
+    // chart update they need.
+    virtual void RelayoutMultiStock() = 0;
+    // Starts the chart update when the first shown stock's chart of the current kind is missing
+    // or thin and automatic chart update is on.
+    virtual void UpdateIfChartMissing() = 0;
+
+    // ---- Kind and arrangement ----
+    // arrangement -1 the single chart, 0-4 the multi-chart layouts.
+    virtual void SelectKind(int kind, int arrangement) = 0;
+    virtual void SetArrangement(int arrangement) = 0;
+    // The kind of multi-chart pane 0-3 (stored).
+    virtual void SetMultiKind(int pane, int kind) = 0;
+
+    // ---- Chart settings (each stored) ----
+    virtual void SetChartArea2(int value) = 0;
+    virtual void SetChartSignal(int value) = 0;
+    // The next event-mark mode; EventMode tells which it is.
+    virtual void CycleChartEvent() = 0;
+    virtual int EventMode() const = 0;
+    virtual void SetChartBackColor(int value) = 0;
+    virtual void SetChartShadow(int value) = 0;
+    virtual void SetChartStripe(int value) = 0;
+    // The chart dialogs, for kinds 1-3.
+    virtual void RecolorKind(int kind) = 0;
+    virtual void RecalculateKind(int kind) = 0;
+    virtual void ReloadKind(int kind) = 0;
+
+    // ---- The chart tab view ----
+    // The tab strip comes with the chart tabs; until then these do nothing.
+    virtual void SelectTab(int /*tab*/) {}
     virtual void NextTab() {}
     virtual void PrevTab() {}
 };

@@ -62,24 +62,6 @@ private:
 };
 }  // namespace
 
-// ---- Chart view snapshot ----
-
-bool ChartViewSnapshot::IsKindShown(int period) const {
-    if (!multi || shownStocks > 1) return period == kind;
-    return std::any_of(std::begin(paneKinds), std::end(paneKinds),
-                       [period](int k) { return k == period; });
-}
-
-bool ChartViewSnapshot::NeedChartDownload(int period, const CStock& stock) const {
-    if (stock.code.empty() || period < 1 || period > 4) return false;
-    if (multi) {
-        const int panes = std::clamp(visiblePanes, 0, 4);
-        if (std::none_of(paneKinds, paneKinds + panes, [period](int k) { return k == period; }))
-            return false;
-    }
-    return ChartDownloadWanted(periodModes[period - 1], period, stock.code.c_str());
-}
-
 // ---- Sleeper ----
 
 void CUpdateSleeper::Sleep(std::chrono::milliseconds duration, const std::atomic<bool>& stop) {
@@ -632,7 +614,7 @@ void CUpdateEngine::RunChartWorker(int slot, bool stockFilter, bool periodFilter
                 fetched = period;
                 bridge.KillFetchTimer(ChartTimer(slot));
                 if (ChartTotal() > 1) Pace(std::chrono::milliseconds(chartSleepMs_));
-                if (!periodFilter || chartView_.kind == period || chartView_.kind == 4)
+                if (!periodFilter || chartView_.tab == period || chartView_.tab == 4)
                     bridge.Post({UpdateMsg::kChartPeriod, period, stock});
             }
             TrackErrorStock(*stock, wasError);

@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "doc/ChartViewSnapshot.h"
 #include "doc/CommandIds.h"
 #include "doc/IUpdateEngine.h"
 #include "update/DocParse.h"
@@ -45,31 +46,14 @@ class CalendarDateHolder;
 // The 20-error message of the quote update.
 extern const char kTwentyErrorsMessage[];
 
-// What the chart view shows, taken on the UI thread when a chart run starts, so that the chart
-// workers never read the view. Without a chart view (or with its placeholder): kind 1, single.
-struct ChartViewSnapshot {
-    int kind = 1;        // the tab shown: 1-3 daily, weekly, monthly, 4 multi-chart
-    bool multi = false;  // the multi-chart arrangement
-    int paneKinds[4] = {1, 1, 1, 1};
-    int visiblePanes = 1;  // panes of the current arrangement
-    int shownStocks = 1;
-    int periodModes[4] = {1, 1, 1, 1};  // Option\Chart DailyMode, WeeklyMode, MonthlyMode (3, 4)
-
-    // The period is what the view shows.
-    bool IsKindShown(int period) const;
-    // The view wants the period of this stock downloaded (mode 2 always, mode 1 while its
-    // chart file holds fewer than 5 rows, mode 0 never). Reads the chart file: workers only.
-    bool NeedChartDownload(int period, const CStock& stock) const;
-};
-
 // What the update reads of the windows, on the UI thread. Unset functions give nothing.
 struct UpdateSources {
     std::function<std::vector<CStock*>()> listStocks;      // every row of the list
     std::function<std::vector<CStock*>()> selectedStocks;  // selected rows, no summary rows
     std::function<int()> watchFolderCount;                 // the tree's watch-list folders
     std::function<bool()> listAutoSort;                    // the list sorts by itself
-    std::function<bool()> hasChartView;                    // a chart view (not the placeholder)
-    std::function<ChartViewSnapshot()> chartView;
+    std::function<bool()> hasChartView;                    // a chart view is built
+    std::function<ChartViewSnapshot()> chartView;          // unset: one daily chart
     std::function<std::vector<CStock*>()> chartShownStocks;
 };
 
@@ -138,7 +122,7 @@ public:
     void UpdateWatchListCharts();
     void UpdateAllCharts();
     void UpdateSelectedChart();
-    void UpdateChartViewCharts();
+    void UpdateChartViewCharts() override;
     // The fundamentals file for the domestic stocks; once a day when asked (Option\Update
     // ZaimuAuto holds the day of the last attempt, stored before the download).
     void UpdateFundamentals(bool onceADay = false);

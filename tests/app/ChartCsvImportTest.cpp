@@ -21,6 +21,7 @@
 #include "data/store/ChartDB.h"
 #include "doc/QuoDoc.h"
 #include "platform/FileCopy.h"
+#include "support/NullChartView.h"
 #include "tests/doc/QuoDocFakes.h"
 
 namespace fs = std::filesystem;
@@ -256,13 +257,12 @@ public:
     std::vector<std::string> log;
 };
 
-class FakeChart : public IChartView {
+class FakeChart : public NullChartView {
 public:
     int CurrentKind() const override { return kind; }
     void ReloadPeriod(int period, CStock* s) override {
         calls.push_back("ReloadPeriod " + std::to_string(period) + " " + s->code);
     }
-    void RedrawAll() override { calls.push_back("RedrawAll"); }
     void ReloadPanes() override { calls.push_back("ReloadPanes"); }
     int kind = 1;
     std::vector<std::string> calls;

@@ -17,6 +17,7 @@
 #include "doc/CommandIds.h"
 #include "doc/QuoDoc.h"
 #include "platform/Cp932.h"
+#include "support/NullChartView.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"
 #include "views/FormButton.h"
@@ -33,11 +34,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // A chart view that counts what the form asks of it.
-class CountingChart : public IChartView {
+class CountingChart : public NullChartView {
 public:
-    int CurrentKind() const override { return 1; }
-    void ReloadPeriod(int, CStock*) override {}
-    void RedrawAll() override {}
     void ReloadPanes() override { ++reloads; }
     void RelayoutMultiStock() override { ++relayouts; }
     int reloads = 0, relayouts = 0;

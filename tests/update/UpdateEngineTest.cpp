@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "chart/core/ChartViewModel.h"
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "data/store/ChartDB.h"
@@ -696,6 +697,107 @@ TEST_F(UpdateEngineTest, ChartRunFetchesEachPeriodUnderItsTimer) {
                                            "+3 2000 p2", "+2 2000 p2",     "finished 3"};
     EXPECT_EQ(rec_.log, want);
     EXPECT_EQ(sound_.played, 1);
+}
+
+TEST_F(UpdateEngineTest, ChartViewRunFetchesThePeriodsTheViewShows) {
+    doc_->Settings().SetDailyMode(2);
+    doc_->Settings().SetWeeklyMode(2);
+    doc_->Settings().SetMonthlyMode(2);
+    struct Case {
+        const char* name;
+        ChartViewSnapshot view;
+        std::vector<std::string> reloads;  // the +3 messages, in order
+    };
+    ChartViewSnapshot weekly;
+    weekly.tab = weekly.currentKind = 2;
+    ChartViewSnapshot multiStock;  // the multi tab with two stocks: their kind
+    multiStock.tab = 4;
+    multiStock.currentKind = 3;
+    multiStock.arrangement = 4;
+    multiStock.shownStocks = 2;
+    ChartViewSnapshot multiChart;  // one stock, two stacked panes of kinds 3 and 1
+    multiChart.tab = 4;
+    multiChart.arrangement = 0;
+    multiChart.paneKinds[0] = 3;
+    multiChart.paneKinds[1] = 1;
+    multiChart.paneKinds[2] = multiChart.paneKinds[3] = 2;
+    multiChart.paneVisible[0] = multiChart.paneVisible[1] = true;
+    ChartViewSnapshot finance;
+    finance.tab = finance.currentKind = 0;
+    const Case cases[] = {
+        {"weekly", weekly, {"+3 2000 p2"}},
+        {"multi stock", multiStock, {"+3 2000 p3"}},
+        {"multi chart: the visible panes' kinds", multiChart, {"+3 2000 p1", "+3 2000 p3"}},
+        {"finance: nothing to fetch", finance, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine_.reset();
+        CUpdateEngine::Config config = MakeConfig();
+        config.sources.hasChartView = [] { return true; };
+        config.sources.chartView = [&c] { return c.view; };
+        config.sources.chartShownStocks = [this] { return Stocks(1); };
+        engine_ = std::make_unique<CUpdateEngine>(*doc_, config);
+        rec_.log.clear();
+        engine_->UpdateChartViewCharts();
+        RunUntilIdle();
+        EXPECT_EQ(rec_.Matching("+3"), c.reloads);
+    }
+}
+
+// A chart view with panes that draw nothing: its model decides as the program's does.
+class BlankPanes : public IChartViewWindow, public IChartViewPeers {
+public:
+    void ResetPane(int, int) override {}
+    void ShowStock(int, int, CStock*, const ShownPosition&) override {}
+    void LoadStock(int, int, CStock*, const ShownPosition&) override {}
+    void ShowPane(int, bool) override {}
+    void MovePane(int, const PaneRect&) override {}
+    int BaseWidth(int) const override { return 0; }
+    int BaseHeight(int) const override { return 0; }
+    void InvalidatePane(int) override {}
+    void ApplyColorScheme(int) override {}
+    void ApplyColorSchemeOf(int, int) override {}
+    void RecalculateSeries(int, int) override {}
+    int EventCount(int) const override { return 0; }
+    void SetScrollArea(int, int) override {}
+    void ScrollToOrigin() override {}
+    int FolderKind() const override { return 0; }
+    uint32_t RememberedSheet(int) const override { return 0; }
+    void StartChartUpdate() override {}
+};
+
+TEST_F(UpdateEngineTest, ChartWorkersReadTheirCopyWhileTheViewChangesKind) {
+    doc_->Settings().SetDailyMode(2);
+    doc_->Settings().SetWeeklyMode(2);
+    doc_->Settings().SetMonthlyMode(2);
+    doc_->Settings().SetAutoChart(0);
+    BlankPanes panes;
+    CChartViewModel view(panes, panes, doc_->Settings(), &doc_->Universe().RecordLock());
+    view.Create();
+    view.SelectKind(1, 4);
+    const std::vector<CStock*> shown = Stocks(8);
+    engine_.reset();
+    CUpdateEngine::Config config = MakeConfig();
+    config.sources.hasChartView = [] { return true; };
+    config.sources.chartView = [&view] { return view.Snapshot(); };
+    config.sources.chartShownStocks = [&shown] { return shown; };
+    engine_ = std::make_unique<CUpdateEngine>(*doc_, config);
+    engine_->UpdateChartViewCharts();
+    ASSERT_TRUE(engine_->IsChartUpdating());
+    int turn = 0;
+    while (engine_->IsChartUpdating()) {
+        // The tab strip's changes on the UI thread, while the workers test their periods.
+        view.SelectKind(turn % 4, turn % 3 == 0 ? 4 : -1);
+        view.ShowStocks(0, {});
+        ++turn;
+        ui_.RunPosted();
+        std::this_thread::sleep_for(1ms);
+    }
+    RunUntilIdle();
+    EXPECT_EQ(rec_.Count("finished 3"), 1);
+    // The run kept its copy: the multi chart's kinds (3, 2, 1, 0 in the 2x2) for every stock.
+    EXPECT_EQ(rec_.Matching("+3").size(), 3u * shown.size());
 }
 
 TEST_F(UpdateEngineTest, VersionQuestion) {
