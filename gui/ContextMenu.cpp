@@ -11,7 +11,9 @@ int RunContextMenu(wxWindow* window, int menu, const wxPoint& client) {
     for (const cmd::ContextItem& item : cmd::ContextMenu(menu)) {
         if (item.separatorBefore && popup.GetMenuItemCount() > 0) popup.AppendSeparator();
         wxString label = wxString::FromUTF8(item.text);
-        if (item.keyLabel != nullptr) label << '\t' << wxString::FromUTF8(item.keyLabel);
+        // The key is shown, not bound: the windows handle their keys themselves, and a key bound
+        // to an item (Enter) would be GTK's inside the open menu.
+        if (item.keyLabel != nullptr) label << wxS("    ") << wxString::FromUTF8(item.keyLabel);
         const cmd::Command* command = cmd::FindCommand(item.id);
         // A check mark set on an item created plain is refused by wx (and asserts).
         const wxItemKind kind =

@@ -24,6 +24,8 @@
 
 #include <wx/aui/aui.h>
 #include <wx/evtloop.h>
+#include <wx/spinbutt.h>
+#include <wx/uiaction.h>
 #include <wx/wx.h>
 
 #include "app/AboutDlg.h"
@@ -346,6 +348,68 @@ void CaptureRect(const wxRect& rect, const std::string& name) {
     std::printf("%s\n", path.c_str());
 }
 
+// The stock list's context menu opened from the keyboard on a focused row: the list and the
+// menu in one picture.
+void ShootListMenu() {
+    WithProgram(nullptr, [](CVelmarApp& app, CMainFrame& frame) {
+        FillMainList(app, frame);
+        frame.Raise();
+        Pump(300);
+        auto* list = dynamic_cast<CWinListView*>(app.Document()->ListView());
+        if (list == nullptr || list->Model().RowCount() < 3) {
+            std::fprintf(stderr, "screenshots: list-menu: no list\n");
+            ++failures;
+            return;
+        }
+        list->Model().SetFocusedRow(2);
+        list->SelectItem(list->GetCurrentItem());
+        list->TakeFocus();
+        Pump(200);
+        using Widget = GtkWidget* (*)(GtkWidget*);
+        using Window = void* (*)(GtkWidget*);
+        using Origin = int (*)(void*, int*, int*);
+        using Extent = int (*)(void*);
+        using Popdown = void (*)(GtkWidget*);
+        auto toplevel = GtkSymbol<Widget>("gtk_widget_get_toplevel");
+        auto window = GtkSymbol<Window>("gtk_widget_get_window");
+        auto origin = GtkSymbol<Origin>("gdk_window_get_origin");
+        auto width = GtkSymbol<Extent>("gdk_window_get_width");
+        auto height = GtkSymbol<Extent>("gdk_window_get_height");
+        auto popdown = GtkSymbol<Popdown>("gtk_menu_popdown");
+        bool shot = false;
+        wxWindow* body = list->Body();
+        body->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+            wxMenu* menu = event.GetMenu();
+            event.Skip();
+            if (menu == nullptr || !toplevel || !window || !origin || !width || !height || !popdown)
+                return;
+            wxTheApp->CallAfter([&, menu] {
+                Pump(400);
+                void* gdk = window(toplevel(menu->m_menu));
+                if (gdk != nullptr) {
+                    int x = 0, y = 0;
+                    origin(gdk, &x, &y);
+                    const wxRect popup(x, y, width(gdk), height(gdk));
+                    const wxRect area = body->GetScreenRect();
+                    wxRect rect = popup.Union(wxRect(area.x, area.y, std::min(area.width, 700),
+                                                     std::min(area.height, 360)));
+                    CaptureRect(rect, "list-menu");
+                    shot = true;
+                }
+                popdown(menu->m_menu);
+            });
+        });
+        wxContextMenuEvent key(wxEVT_CONTEXT_MENU, body->GetId(), wxDefaultPosition);
+        key.SetEventObject(body);
+        body->GetEventHandler()->ProcessEvent(key);  // as Shift+F10: at the focused row
+        Pump(100);
+        if (!shot) {
+            std::fprintf(stderr, "screenshots: list-menu: the menu did not open\n");
+            ++failures;
+        }
+    });
+}
+
 // Each of the ten popups opened over the main window with a filled list, the window's top left
 // part and the whole popup in one picture.
 void ShootMenuPopups() {
@@ -481,6 +545,18 @@ void TradeDialogShots() {
         auto* code = wxDynamicCast(folio->FindWindow(CAddFolioModel::kCode), wxTextCtrl);
         code->SetValue(wxString::FromUTF8(app.Document()->Universe().Stocks().at(10)->code));
         Render(folio, "trade-addfolio");
+        // One click on "+" beside the sell date's month: the month after the one shown.
+        if (auto* spin =
+                wxDynamicCast(folio->FindWindow(CAddFolioModel::kSellMonthSpin), wxSpinButton)) {
+            const wxRect rect = spin->GetScreenRect();
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(rect.width > rect.height
+                                ? wxPoint(rect.x + rect.width * 3 / 4, rect.y + rect.height / 2)
+                                : wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 4));
+            Pump(50);
+            mouse.MouseClick();
+            Render(folio, "trade-addfolio-plus");
+        }
         folio->Destroy();
         Pump(100);
     });
@@ -1014,6 +1090,7 @@ int main(int argc, char** argv) {
             });
     }
     ShootMenuPopups();
+    ShootListMenu();
     ShootPropertiesAndWatchAdd();
     TradeDialogShots();
     ShootTradingWindows();
