@@ -1,6 +1,7 @@
 #include "gui/ChartDC.h"
 
 #include <map>
+#include <tuple>
 
 #include <wx/dcscreen.h>
 
@@ -72,8 +73,17 @@ wxColour RgbColour(uint32_t argb) {
 }
 
 wxFont ChartUiFont(int choice, int pixelHeight, bool bold) {
-    // A LOGFONT height of -h asks for characters h pixels high: h points at 72 per inch.
-    return ChartUiFontPoints(choice, pixelHeight * 72.0 / ScreenPpi(), bold);
+    // The charts use a few heights (three per size class, the event marks'); each font is made
+    // once (UI thread only).
+    static std::map<std::tuple<int, int, bool>, wxFont> made;
+    const auto key = std::make_tuple(choice, pixelHeight, bold);
+    auto found = made.find(key);
+    if (found == made.end()) {
+        // A LOGFONT height of -h asks for characters h pixels high: h points at 72 per inch.
+        found = made.emplace(key, ChartUiFontPoints(choice, pixelHeight * 72.0 / ScreenPpi(), bold))
+                    .first;
+    }
+    return found->second;
 }
 
 wxFont ChartUiFontPoints(int choice, double points, bool bold) {

@@ -47,7 +47,8 @@ wxColour RgbColour(uint32_t argb);
 
 // A font of the UI face of a choice (0 "Yu Gothic UI", 1 "Meiryo UI", 2 "MS UI Gothic", or the
 // installed face standing in for it) whose characters are pixelHeight pixels high (a LOGFONT
-// height of -pixelHeight), bold or regular.
+// height of -pixelHeight), bold or regular. Made once per (choice, height, weight) and kept:
+// UI thread only.
 wxFont ChartUiFont(int choice, int pixelHeight, bool bold);
 // The same in points.
 wxFont ChartUiFontPoints(int choice, double points, bool bold);
