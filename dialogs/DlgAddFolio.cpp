@@ -90,7 +90,11 @@ CDlgAddFolio::CDlgAddFolio(CQuoDoc* document, wxWindow* parent, ITradeDoc& acces
         wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_OK); }, F::kClose);
     SetEscapeId(wxID_CANCEL);
     Bind(
-        wxEVT_TEXT, [this](wxCommandEvent&) { Handle([this] { model_.OnCodeChange(); }); },
+        wxEVT_TEXT,
+        [this](wxCommandEvent&) {
+            wxBusyCursor busy;  // the search runs over every stock
+            Handle([this] { model_.OnCodeChange(); });
+        },
         F::kCode);
     Bind(
         wxEVT_TEXT, [this](wxCommandEvent&) { Handle([this] { model_.OnBuyPriceChange(); }); },

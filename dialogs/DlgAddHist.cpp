@@ -76,7 +76,11 @@ CDlgAddHist::CDlgAddHist(CQuoDoc* document, wxWindow* parent, ITradeDoc& access)
         wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_OK); }, H::kClose);
     SetEscapeId(wxID_CANCEL);
     Bind(
-        wxEVT_TEXT, [this](wxCommandEvent&) { Handle([this] { model_.OnCodeChange(); }); },
+        wxEVT_TEXT,
+        [this](wxCommandEvent&) {
+            wxBusyCursor busy;  // the search runs over every stock
+            Handle([this] { model_.OnCodeChange(); });
+        },
         H::kCode);
     Bind(
         wxEVT_LISTBOX,

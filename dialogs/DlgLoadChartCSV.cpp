@@ -83,8 +83,9 @@ CDlgLoadChartCSV::~CDlgLoadChartCSV() {
 void CDlgLoadChartCSV::SetStock(CStock* stock) {
     stock_ = stock;
     const bool accepted = IsChartCsvStock(stock);
-    stockText_->SetLabel(wxString::FromUTF8(accepted ? kChosenStock + stock->displayName
-                                                     : std::string(kAskForStock)));
+    // A name is shown as it is, "&" included (SetLabel would take it for a mnemonic).
+    stockText_->SetLabelText(wxString::FromUTF8(accepted ? kChosenStock + stock->displayName
+                                                         : std::string(kAskForStock)));
     historyButton_->Enable(accepted);
 }
 

@@ -11,13 +11,14 @@
 #include "data/universe/DocCom.h"
 #include "dialogs/core/TaxTypes.h"
 #include "doc/QuoDoc.h"
+#include "platform/Cp932.h"
 #include "platform/RecordLock.h"
 
 namespace {
 
 constexpr const char* kKinds[] = {"現物買付(現買)", "信用買建(信買)", "信用売建(信売)",
                                   "売買確定(確定)"};
-constexpr size_t kCodeChars = 31;  // the code edit's text looked up
+constexpr size_t kCodeBytes = 31;  // CP932 bytes of the code edit's text looked up
 
 // A field's unsigned number as an int; a number past int is no number a position can hold.
 int UnsignedInt(const CDialogFields& f, int id) {
@@ -142,10 +143,18 @@ void CAddFolioModel::SetTargets(int64_t takeProfit, int64_t stopLoss) {
 
 void CAddFolioModel::OnCodeChange() {
     const std::string& text = fields_.Text(kCode);
-    if (finder_.OnCodeChange(text)) fields_.SetEntries(kResults, finder_.RowTexts());
-    std::string code = text;
-    if (Utf8CharCount(code) > kCodeChars) code = code.substr(0, kCodeChars);
-    CStock* found = doc_.Universe().FindStock(code, kRefresh);
+    {
+        plat::SharedRecordLock lock(doc_.Universe().RecordLock());
+        if (finder_.OnCodeChange(text)) fields_.SetEntries(kResults, finder_.RowTexts());
+    }
+    // The edit's buffer held 31 bytes: the cut falls on a whole character.
+    const std::string code = plat::Cp932Cut(text, kCodeBytes);
+    CStock* found = nullptr;
+    {
+        // The lookup may load a stored quote into the record.
+        plat::ExclusiveRecordLock lock(doc_.Universe().RecordLock());
+        found = doc_.Universe().FindStock(code, kRefresh);
+    }
     if (found != nullptr && found->IsEquity() && found != stock_) SelectStock(found, true);
 }
 

@@ -8,12 +8,13 @@
 #include "data/universe/DocCom.h"
 #include "doc/QuoDoc.h"
 #include "platform/Clock.h"
+#include "platform/Cp932.h"
 #include "platform/RecordLock.h"
 
 namespace {
 
 constexpr const char* kKinds[] = {"売付", "買付", "入金", "出金", "収入", "支出", "配当", "税金"};
-constexpr size_t kCodeChars = 31;
+constexpr size_t kCodeBytes = 31;
 
 bool IsPortfolioRow(const CQuote& row) {
     return (row.flags & (RowFlag::kStockRow | RowFlag::kHistory)) == 0;
@@ -95,6 +96,7 @@ void CAddHistModel::EnableStock() {
 }
 
 void CAddHistModel::OnCodeChange() {
+    plat::SharedRecordLock lock(doc_.Universe().RecordLock());
     if (finder_.OnCodeChange(fields_.Text(kCode))) fields_.SetEntries(kResults, finder_.RowTexts());
 }
 
@@ -121,9 +123,13 @@ CAddHistModel::Added CAddHistModel::OnAdd() {
     const int kind = KindIndex() + 1;
     std::string code = "0";  // a cash entry
     if (kind == HistKind::kSale || kind == HistKind::kPurchase) {
-        std::string text = fields_.Text(kCode);
-        if (Utf8CharCount(text) > kCodeChars) text = text.substr(0, kCodeChars);
-        const CStock* stock = doc_.Universe().FindStockByName(text);
+        // The edit's buffer held 31 bytes: the cut falls on a whole character.
+        const std::string text = plat::Cp932Cut(fields_.Text(kCode), kCodeBytes);
+        const CStock* stock = nullptr;
+        {
+            plat::SharedRecordLock lock(doc_.Universe().RecordLock());
+            stock = doc_.Universe().FindStockByName(text);
+        }
         if (stock == nullptr || stock->code.size() != 4) return {AddResult::kRefused, kNoStock};
         code = stock->code;
     }

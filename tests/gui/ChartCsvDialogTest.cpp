@@ -88,6 +88,13 @@ TEST_F(ChartCsvDialog, TheListSelectionChangesTheStockText) {
     doc_.NotifyImportDialogStock(&index_);
     EXPECT_EQ(Label(dialog, dlgid::kChartCsvStock), "　【読み込む銘柄を選択してください】");
     EXPECT_FALSE(dialog->FindWindow(dlgid::kChartCsvHistoryPage)->IsEnabled());
+    // A name with "&" shows it, not a mnemonic.
+    stock_.displayName = "7203 H&Aホールディングス";
+    doc_.NotifyImportDialogStock(&stock_);
+    EXPECT_EQ(static_cast<wxControl*>(dialog->FindWindow(dlgid::kChartCsvStock))
+                  ->GetLabelText()
+                  .utf8_string(),
+              "　【選択銘柄】　7203 H&Aホールディングス");
 }
 
 TEST_F(ChartCsvDialog, TheHistoryPageOpensThroughTheLauncher) {
