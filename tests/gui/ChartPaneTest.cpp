@@ -3,6 +3,7 @@
 // decides between the chart and the caption.
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
+#include <wx/settings.h>
 #include <wx/uiaction.h>
 
 #include <memory>
@@ -165,6 +166,38 @@ TEST_F(ChartPane, AnEmptyPaneShowsItsCaptionInTheViewsColours) {
     for (int x = 300; x < 660; ++x) light += image.GetRed(x, 300) > 0xC0;
     EXPECT_GT(light, 0);
     EXPECT_EQ(pane_->Caption(), "週足チャート [移動平均線]");
+}
+
+TEST_F(ChartPane, CopiesOfMultiPaneScreensCarryTheRaisedFrameAndEmptyPanesCopyNothing) {
+    WriteDaily(120);
+    owner_.multi = true;
+    wxBitmap copy(400, 300, 24);
+    {
+        wxMemoryDC dc(copy);
+        dc.SetBackground(*wxRED_BRUSH);
+        dc.Clear();
+        pane_->DrawTo(&dc, 0, 0, 400, 300);  // no chart: nothing
+    }
+    EXPECT_EQ(Image(copy).GetRed(0, 0), 255);
+    EXPECT_EQ(Image(copy).GetGreen(200, 150), 0);
+
+    ASSERT_EQ(pane_->LoadFromChartDb(1, &stock_, 0, 0, 0, nullptr, nullptr), 1);
+    {
+        wxMemoryDC dc(copy);
+        pane_->DrawTo(&dc, 0, 0, 400, 300);
+    }
+    const wxImage image = Image(copy);
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    const wxColour shadow = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
+    EXPECT_EQ(image.GetRed(0, 100), face.Red());
+    EXPECT_EQ(image.GetGreen(200, 0), face.Green());
+    EXPECT_EQ(image.GetRed(399, 100), shadow.Red());
+    EXPECT_EQ(image.GetBlue(200, 299), shadow.Blue());
+
+    // A refused finance chart leaves no chart behind.
+    EXPECT_EQ(pane_->LoadFinance(nullptr), 0);
+    EXPECT_EQ(pane_->Graph(), nullptr);
+    EXPECT_EQ(pane_->GetContentHeight(), 0);
 }
 
 }  // namespace
