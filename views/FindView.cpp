@@ -109,6 +109,13 @@ void CWinFindView::BuildControls() {
         lists_[list]->SetMinSize(wxSize(FromDIP(kListWidth), -1));
         lists_[list]->SetSelection(0);
         lists_[list]->Bind(wxEVT_CHOICE, &CWinFindView::OnFilterList, this);
+        // The wheel scrolls the pane; it does not step a list the pointer passes over (GTK's
+        // drop-down lists change their value on a wheel turn).
+        lists_[list]->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) {
+            wxMouseEvent forwarded(event);
+            forwarded.SetEventObject(this);
+            GetEventHandler()->ProcessEvent(forwarded);
+        });
         grid->Add(lists_[list], 1, wxEXPAND);
     }
     top->Add(grid, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, margin);

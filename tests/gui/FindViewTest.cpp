@@ -5,10 +5,13 @@
 
 #include <climits>
 
+#include <dlfcn.h>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "AppHarness.h"
 #include "app/CommandHandlers.h"
@@ -221,5 +224,39 @@ TEST(FindViewWindow, AStartMakesTheFindPropertiesAndNotifiedWindowsAtTheirFirstU
     SendAsAccelerator(frame, cmd::kProperties);
     ASSERT_NE(frame->PropertiesIfMade(), nullptr);
     EXPECT_TRUE(frame->PropertiesIfMade()->IsShown());
+    harness.CloseForced();
+}
+
+// A real wheel turn over a filter list (X button 5 through XTest) scrolls the pane and leaves
+// the list's value as it was.
+TEST(FindViewWindow, TheWheelOverAFilterListScrollsThePaneNotTheList) {
+    using Display = void* (*)();
+    using FakeButton = int (*)(void*, unsigned, int, unsigned long);
+    using Flush = int (*)(void*);
+    auto display = reinterpret_cast<Display>(dlsym(RTLD_DEFAULT, "gdk_x11_get_default_xdisplay"));
+    auto button = reinterpret_cast<FakeButton>(dlsym(RTLD_DEFAULT, "XTestFakeButtonEvent"));
+    auto flush = reinterpret_cast<Flush>(dlsym(RTLD_DEFAULT, "XFlush"));
+    if (!display || !button || !flush) GTEST_SKIP() << "no XTest here";
+    AppHarness harness;
+    ASSERT_TRUE(harness.Start());
+    CWinTreeButton* pane = TreePane(harness);
+    ASSERT_NE(pane, nullptr);
+    pane->ShowFind();
+    harness.Frame()->Raise();
+    Pump(200);
+    CWinFindView* find = pane->FindView();
+    wxChoice* market = find->FilterList(kFindMarket);
+    ASSERT_EQ(market->GetSelection(), 0);
+    const wxRect rect = market->GetScreenRect();
+    wxUIActionSimulator().MouseMove(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    Pump(100);
+    void* x = display();
+    for (int turn = 0; turn < 3; ++turn) {
+        button(x, 5, 1, 0);  // wheel down
+        button(x, 5, 0, 0);
+    }
+    flush(x);
+    Pump(300);
+    EXPECT_EQ(market->GetSelection(), 0);
     harness.CloseForced();
 }
