@@ -155,16 +155,6 @@ int ParseRounded(std::string_view text) {
     return ClampToInt(v);
 }
 
-int64_t ParseAllDigits64(std::string_view text) {
-    std::string collected;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (i > 0 && !IsDigit(c) && c != ',' && c != '.') break;
-        if (c != ',' && c != '.') collected.push_back(c);
-    }
-    return static_cast<int64_t>(ParseDigits64(collected));
-}
-
 int64_t ParseIntegerPart64(std::string_view text) {
     std::string collected;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -371,20 +361,6 @@ void TheoreticalPriceSingle(int bps, int equityRatio, int eps, int* assetsPerSha
         int64_t x = BusinessBase(t, bps, eps);
         Put(businessValue, CapBusiness((x * 15 + 50000) / 100000, t.assetValue, cap));
         Put(upperBusinessValue, (x * 30 + 50000) / 100000);
-    }
-}
-
-void TheoreticalPrice(int bps, int equityRatio, int eps, int eps2, int* assetsPerShare,
-                      int* assetValue, int* businessValue, int* businessValue2,
-                      int* upperBusinessValue, bool cap) {
-    Put(businessValue2, 0);
-    TheoreticalPriceSingle(bps, equityRatio, eps, assetsPerShare, assetValue, businessValue,
-                           upperBusinessValue, cap);
-    if (bps <= 0) return;
-    TheoryBase t = TheoryBaseOf(bps, equityRatio);
-    if (eps2 >= 0 && t.aps > 0) {
-        int64_t x = BusinessBase(t, bps, eps2);
-        Put(businessValue2, CapBusiness((x * 15 + 50000) / 100000, t.assetValue, cap));
     }
 }
 

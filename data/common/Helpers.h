@@ -20,8 +20,6 @@ int ParseHundredths(std::string_view text);
 int ParseHundredthsCut(std::string_view text);
 // Rounded to an integer one decimal at a time, half away from zero ("1.45" 2).
 int ParseRounded(std::string_view text);
-// Commas and points dropped, the remaining digits read (a sign is ignored).
-int64_t ParseAllDigits64(std::string_view text);
 // The part before the first point, commas dropped (a sign is ignored).
 int64_t ParseIntegerPart64(std::string_view text);
 
@@ -70,9 +68,6 @@ void ValuationLevel(int value, int low, int middle, int high, int sign, int* lev
 // hundredths of a yen. Every output may be null.
 void TheoreticalPriceSingle(int bps, int equityRatio, int eps, int* assetsPerShare, int* assetValue,
                             int* businessValue, int* upperBusinessValue, bool cap);
-void TheoreticalPrice(int bps, int equityRatio, int eps, int eps2, int* assetsPerShare,
-                      int* assetValue, int* businessValue, int* businessValue2,
-                      int* upperBusinessValue, bool cap);
 
 // Scales a and b by the rate (1/1 000) of the level; rate receives rate - 1 000.
 void ScaleByLevelRate(int level, int* rate, int* a, int* b);

@@ -169,14 +169,6 @@ const ListColumn kListColumns[kListColumnCount] = {
 };
 // clang-format on
 
-int FindListColumn(const char* key) {
-    if (!key) return -1;
-    for (int i = 0; i < kListColumnCount; ++i) {
-        if (std::strcmp(kListColumns[i].key, key) == 0) return i;
-    }
-    return -1;
-}
-
 const ListSheetInfo kListSheets[kListSheetCount] = {
     {ListSheet::kQuote, "株価情報", "株価情報 (Ctrl+[←][→])"},
     {ListSheet::kBasic, "基本情報", "基本情報 (Ctrl+[←][→])"},
@@ -218,8 +210,7 @@ const ListSheetTab kPortfolioTabs[] = {{ListSheet::kTrade, 10},
                                        {ListSheet::kPriceGain, 11},
                                        {ListSheet::kOpenGain, 12},
                                        {ListSheet::kRealized, 13}};
-const ListSheetTab kAccountTabs[] = {{ListSheet::kTradeHistory, 16},
-                                     {ListSheet::kCashHistory, 17}};
+const ListSheetTab kAccountTabs[] = {{ListSheet::kTradeHistory, 16}, {ListSheet::kCashHistory, 17}};
 }  // namespace
 
 FolderSheetTabs SheetTabsOfFolderKind(int kind) {
@@ -227,8 +218,7 @@ FolderSheetTabs SheetTabsOfFolderKind(int kind) {
         case 5:
             return {kAssetTabs, static_cast<int>(std::size(kAssetTabs)), ListSheet::kHolding};
         case 6:
-            return {kPortfolioTabs, static_cast<int>(std::size(kPortfolioTabs)),
-                    ListSheet::kTrade};
+            return {kPortfolioTabs, static_cast<int>(std::size(kPortfolioTabs)), ListSheet::kTrade};
         case 7:
             return {kAccountTabs, static_cast<int>(std::size(kAccountTabs)),
                     ListSheet::kTradeHistory};
@@ -247,20 +237,13 @@ const ColumnMaskBit kStockDispBits[6] = {
 };
 
 const ColumnMaskBit kTradeDispBits[15] = {
-    {0x1, ListCol::Open, "始値(&1)"},
-    {0x2, ListCol::High, "高値(&2)"},
-    {0x4, ListCol::Low, "安値(&3)"},
-    {0x8, ListCol::Close, "終値(&4)"},
-    {0x10, ListCol::Change, "前日比(&5)"},
-    {0x20, ListCol::Ratio, "騰落率(&6)"},
-    {0x10000, ListCol::RatioM, "変動幅(&7)"},
-    {0x4000, ListCol::RatioS, "当日比(&8)"},
-    {0x100, ListCol::Volume, "出来高(&9)"},
-    {0x8000, ListCol::UnitVol, "単位高(&A)"},
-    {0x2000, ListCol::VRatio, "回転率(&B)"},
-    {0x400, ListCol::Baibai, "売買代金(&C)"},
-    {0x200, ListCol::Time, "取引時間(&D)"},
-    {0x40, ListCol::Ask, "売気配(&E)"},
+    {0x1, ListCol::Open, "始値(&1)"},         {0x2, ListCol::High, "高値(&2)"},
+    {0x4, ListCol::Low, "安値(&3)"},          {0x8, ListCol::Close, "終値(&4)"},
+    {0x10, ListCol::Change, "前日比(&5)"},    {0x20, ListCol::Ratio, "騰落率(&6)"},
+    {0x10000, ListCol::RatioM, "変動幅(&7)"}, {0x4000, ListCol::RatioS, "当日比(&8)"},
+    {0x100, ListCol::Volume, "出来高(&9)"},   {0x8000, ListCol::UnitVol, "単位高(&A)"},
+    {0x2000, ListCol::VRatio, "回転率(&B)"},  {0x400, ListCol::Baibai, "売買代金(&C)"},
+    {0x200, ListCol::Time, "取引時間(&D)"},   {0x40, ListCol::Ask, "売気配(&E)"},
     {0x80, ListCol::Bid, "買気配(&F)"},
 };
 

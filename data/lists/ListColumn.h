@@ -195,9 +195,6 @@ enum : int {
 }  // namespace ListCol
 static_assert(ListCol::Dummy == kListColumnCount - 1);
 
-// The index of the column with this key, or -1.
-int FindListColumn(const char* key);
-
 // One bit per sheet.
 namespace ListSheet {
 constexpr uint32_t kQuote = 0x1;              // 株価情報

@@ -314,7 +314,6 @@ public:
     int GetWebCode(std::string* out) const;
 
     // ---- Per-stock files ----
-    int CheckGetujiFile();
     // lastWrite, when given, receives the memo file's last-write time in local time.
     int CheckMemoFile(plat::LocalTime* lastWrite = nullptr);
     int CheckZaimuFile();

@@ -91,12 +91,6 @@ int CStock::CheckFile(const std::string& path, uint32_t flag, plat::LocalTime* l
     return 0;
 }
 
-int CStock::CheckGetujiFile() {
-    if (code.size() != 4) return 0;
-    const std::string path = GetujiFilePath();
-    return path.empty() ? 0 : CheckFile(path, 0, nullptr);
-}
-
 int CStock::CheckMemoFile(plat::LocalTime* lastWrite) {
     if (code.size() != 4 || !HasFlag(StockFlag::kHasMemo)) return 0;
     const std::string path = MemoFilePath();

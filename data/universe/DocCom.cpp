@@ -733,13 +733,6 @@ CStock* CDocCom::FindStockByName(std::string_view text) {
     return nullptr;
 }
 
-CGroup* CDocCom::FindGroup(int groupList, int id) const {
-    if (groupList < 0 || groupList >= kGroupLists) return nullptr;
-    for (const auto& g : groups_[groupList])
-        if (g->id == id) return g.get();
-    return nullptr;
-}
-
 const std::vector<std::unique_ptr<CGroup>>& CDocCom::Groups(int groupList) const {
     static const std::vector<std::unique_ptr<CGroup>> kNone;
     return groupList >= 0 && groupList < kGroupLists ? groups_[groupList] : kNone;
@@ -764,11 +757,5 @@ void CDocCom::ResetSignals() {
 int CDocCom::CountErrorStocks() const {
     int n = 0;
     for (const auto& s : stocks_) n += s->HasFlag(StockFlag::kError) ? 1 : 0;
-    return n;
-}
-
-int CDocCom::CountUpdateErrors() const {
-    int n = 0;
-    for (const auto& s : stocks_) n += s->HasFlag(StockFlag::kError) && s->errorCode != 42 ? 1 : 0;
     return n;
 }

@@ -125,7 +125,6 @@ public:
     CStock* FindStock(std::string_view code, int refresh);
     // The first record whose name matches, refreshed as FindStock with kRefresh.
     CStock* FindStockByName(std::string_view text);
-    CGroup* FindGroup(int groupList, int id) const;
     const std::vector<std::unique_ptr<CGroup>>& Groups(int groupList) const;
     // Every record in list order: the blank record, the master's in code order, then the
     // records added later.
@@ -139,7 +138,6 @@ public:
     // Reloads the notification settings and clears the notifications and the seen mark.
     void ResetSignals();
     int CountErrorStocks() const;
-    int CountUpdateErrors() const;
 
     // ---- Folder queries (append to the list; see DocComQueries.cpp) ----
     int GetSignalRanking(int listNumber, StockList& list);
@@ -155,7 +153,6 @@ public:
     // The stocks with any notification bit, for the notified-stocks window.
     int GetSignalStocks(StockList& list);
     int GetDomesticStocks(StockList* list, int all);
-    int GetDomesticStocksFrom(StockList* list, const char* startCode);
     int SearchStocks(const char* text, StockList* list, int refresh);
     int SearchCodes(StockList& list, std::string_view text, int refresh);
     int Screen(const ScreeningRanges& criteria, StockList& list);

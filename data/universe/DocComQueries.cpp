@@ -459,20 +459,6 @@ int CDocCom::GetDomesticStocks(StockList* list, int all) {
     return n;
 }
 
-int CDocCom::GetDomesticStocksFrom(StockList* list, const char* startCode) {
-    int n = 0;
-    for (CStock* s : stocks_) {
-        if (!IsFourCharCode(s->code)) continue;
-        s->ClearFlags(StockFlag::kFound);
-        if (!IsDomesticMarket(s->market)) continue;
-        if (!IsRegularSector(s->sector) && s->sector != 38) continue;
-        if (startCode && s->code < std::string_view(startCode)) continue;
-        if (list) list->push_back(s);
-        ++n;
-    }
-    return n;
-}
-
 int CDocCom::SearchStocks(const char* text, StockList* list, int refresh) {
     if (!text || !list) return 0;
     std::string_view t(text);

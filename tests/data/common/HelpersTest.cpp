@@ -20,8 +20,6 @@ TEST(NumberTexts, ParsersReadPageAndFileNumbers) {
     EXPECT_EQ(ParseRounded("2,000.4"), 2000);
     EXPECT_EQ(ParseRounded("-2.5"), -3);
     EXPECT_EQ(ParseIntegerPart64("12,345.67"), 12345);
-    EXPECT_EQ(ParseAllDigits64("12,345.67"), 1234567);
-    EXPECT_EQ(ParseAllDigits64("9,876,543,210,123"), 9876543210123LL);
     EXPECT_EQ(ParseDigits64("abc"), 0u);
     EXPECT_EQ(ParseDigits64("a1b2-3"), 123u);
 }
@@ -166,14 +164,13 @@ TEST(Valuation, LevelsAgainstTheMarks) {
 }
 
 TEST(TheoreticalPrice, AssetAndBusinessValues) {
-    int aps, av, bv, bv2, ubv;
+    int aps, av, bv, ubv;
     // BPS 1,000 yen, equity 50 %, EPS 100 yen: leverage 120 %, ROA 5 %.
-    TheoreticalPrice(100000, 500, 10000, 5000, &aps, &av, &bv, &bv2, &ubv, false);
+    TheoreticalPriceSingle(100000, 500, 10000, &aps, &av, &bv, &ubv, false);
     EXPECT_EQ(aps, 200000);
     EXPECT_EQ(av, 70000);
     EXPECT_EQ(bv, 90000);
     EXPECT_EQ(ubv, 180000);
-    EXPECT_EQ(bv2, 22500);  // E 5 000, ROA 250: 250 x 120 x 5 000 x 15 / 100 000
 
     // A loss: assets only.
     TheoreticalPriceSingle(100000, 500, -1, &aps, &av, &bv, &ubv, true);
@@ -183,8 +180,8 @@ TEST(TheoreticalPrice, AssetAndBusinessValues) {
     EXPECT_EQ(ubv, 0);
 
     // No book value: everything 0.
-    TheoreticalPrice(0, 500, 10000, 10000, &aps, &av, &bv, &bv2, &ubv, true);
-    EXPECT_EQ(aps + av + bv + bv2 + ubv, 0);
+    TheoreticalPriceSingle(0, 500, 10000, &aps, &av, &bv, &ubv, true);
+    EXPECT_EQ(aps + av + bv + ubv, 0);
 
     // A tiny asset value caps the business value, not the upper one.
     TheoreticalPriceSingle(1000, 800, 500, &aps, &av, &bv, &ubv, true);

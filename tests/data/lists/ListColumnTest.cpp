@@ -25,14 +25,10 @@ std::set<int> ColumnsOfMask(const ColumnMaskBit* bits, int n, uint32_t mask) {
 }
 }  // namespace
 
-TEST(ListColumns, KeysAreUniqueAndFindTheirIndex) {
+TEST(ListColumns, KeysAreUnique) {
     std::set<std::string> keys;
-    for (int i = 0; i < kListColumnCount; ++i) {
+    for (int i = 0; i < kListColumnCount; ++i)
         EXPECT_TRUE(keys.insert(kListColumns[i].key).second) << kListColumns[i].key;
-        EXPECT_EQ(FindListColumn(kListColumns[i].key), i);
-    }
-    EXPECT_EQ(FindListColumn("Nothing"), -1);
-    EXPECT_EQ(FindListColumn(nullptr), -1);
     EXPECT_STREQ(kListColumns[ListCol::Junsisan].key, "Junsisan");
     EXPECT_STREQ(kListColumns[ListCol::Trade].title, "現在値");
     EXPECT_EQ(kListColumns[ListCol::Trade].align, 1);

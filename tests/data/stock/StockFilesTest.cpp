@@ -63,12 +63,6 @@ TEST_F(StockFiles, EmptyOrMissingFilesClearTheirMarks) {
     EXPECT_EQ(stock_.CheckZaimuFile(), 0);  // missing
     EXPECT_FALSE(stock_.HasFlag(StockFlag::kHasZaimu));
     EXPECT_TRUE(IsUserMarksDirty(UserMarkFile::Zaimu));
-
-    const std::string getuji = Put("getuji/g7203.csv", "");
-    EXPECT_EQ(stock_.CheckGetujiFile(), 0);
-    EXPECT_FALSE(fs::exists(getuji));
-    Put("getuji/g7203.csv", "2026/11,1,2,3");
-    EXPECT_EQ(stock_.CheckGetujiFile(), 1);
 }
 
 TEST_F(StockFiles, LacksZaimuOnlyWithAUserOverride) {

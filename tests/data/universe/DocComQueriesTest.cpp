@@ -212,15 +212,10 @@ TEST_F(DocComQueriesTest, UpdateSets) {
     StockList list;
     EXPECT_EQ(doc_.GetErrorStocks(list), 2);
     EXPECT_EQ(doc_.CountErrorStocks(), 2);
-    EXPECT_EQ(doc_.CountUpdateErrors(), 1);
 
     list.clear();
     EXPECT_EQ(doc_.GetDomesticStocks(&list, 0), 8);     // regular sectors of domestic markets
     EXPECT_EQ(doc_.GetDomesticStocks(nullptr, 1), 11);  // with the index, the ETF and REIT
-    list.clear();
-    EXPECT_EQ(doc_.GetDomesticStocksFrom(&list, "7203"), 5);
-    EXPECT_EQ(Codes(list), (Codeset{"7203", "7267", "7485", "9202", "9203"}));
-    EXPECT_EQ(doc_.GetDomesticStocksFrom(nullptr, nullptr), 9);  // index 1001 too
 }
 
 TEST_F(DocComQueriesTest, Searches) {

@@ -106,8 +106,6 @@ std::vector<std::function<void(CDocCom&, const CDocSelect&, StockList&)>> AllQue
     q.push_back([](CDocCom& d, const CDocSelect&, StockList& l) { d.GetSignalStocks(l); });
     q.push_back([](CDocCom& d, const CDocSelect&, StockList& l) { d.GetDomesticStocks(&l, 0); });
     q.push_back([](CDocCom& d, const CDocSelect&, StockList& l) { d.GetDomesticStocks(&l, 1); });
-    q.push_back(
-        [](CDocCom& d, const CDocSelect&, StockList& l) { d.GetDomesticStocksFrom(&l, "5000"); });
     q.push_back([](CDocCom& d, const CDocSelect&, StockList& l) {
         d.SearchStocks("工業", &l, kRefresh);
         d.SearchStocks("*03", &l, kRefresh);
