@@ -8,10 +8,12 @@
 
 #include "app/CommandHandlers.h"
 #include "app/DualFrame.h"
-#include "app/Placeholders.h"
 #include "app/Splitter.h"
 #include "app/StatusBar.h"
 #include "app/ToolBar.h"
+#include "chart/WinChartBase.h"
+#include "chart/WinChartView.h"
+#include "chart/core/ChartViewModel.h"
 #include "data/common/MessageBox.h"
 #include "data/settings/RegData.h"
 #include "dialogs/DlgExtract.h"
@@ -45,8 +47,8 @@ int Index(SplitterId id) {
     return static_cast<int>(id);
 }
 
-// The list's peers with the properties window: it follows the focused row, and Tab reaches it
-// while it shows.
+// The list's peers with the properties window, the chart view and the dual layout: the
+// properties follow the focused row, and Tab reaches them while they show, else the chart.
 class CFrameListPeers : public CTreeListPeers {
 public:
     CFrameListPeers(CQuoDoc& doc, CMainFrame& frame) : CTreeListPeers(doc), frame_(frame) {}
@@ -59,8 +61,22 @@ public:
         if (prop != nullptr && prop->IsShown()) {
             prop->Raise();
             prop->SetFocus();
+        } else if (CWinChartView* view = frame_.ChartView()) {
+            if (frame_.IsDual()) frame_.RaiseDual();
+            view->SetFocus();
         }
     }
+    void ShowChartStocks(int focused, const std::vector<CQuote*>& rows) override {
+        if (CWinChartView* view = frame_.ChartView()) view->Model().ShowStocks(focused, rows);
+    }
+    void ChartNextTab() override {
+        if (CWinChartView* view = frame_.ChartView()) view->Model().NextTab();
+    }
+    void ChartPrevTab() override {
+        if (CWinChartView* view = frame_.ChartView()) view->Model().PrevTab();
+    }
+    bool IsDualLayout() const override { return frame_.IsDual(); }
+    void RaiseDualFrame() override { frame_.RaiseDual(); }
 
 private:
     CMainFrame& frame_;
@@ -198,6 +214,54 @@ void CMainFrame::ConnectPanes() {
     n.stepSheet = [button](int step) { step < 0 ? button->PrevSheet() : button->NextSheet(); };
     tree->SetNeighbours(n);
     ConnectForm();
+    ConnectChart();
+}
+
+void CMainFrame::ConnectChart() {
+    CWinChartView* view = ChartView();
+    auto* list = dynamic_cast<CWinListBase*>(panes_[Index(Pane::kListContainer)]);
+    auto* form = dynamic_cast<CWinFormButton*>(panes_[Index(Pane::kFormTabs)]);
+    if (!view || !list || !form) return;
+    CWinListButton* button = list->Button();
+    CWinChartView::Neighbours n;
+    n.focusList = [this] {
+        if (IListView* v = doc_ ? doc_->ListView() : nullptr) v->TakeFocus();
+    };
+    n.focusForm = [form] { form->SetFocus(); };
+    // In the dual layout the view's commands would rise to the second window, which handles
+    // none: they go to this frame, the view staying their event object.
+    n.sendCommand = [this](int id, wxWindow* sender) {
+        auto* e = new wxCommandEvent(wxEVT_MENU, id);
+        e->SetEventObject(sender);
+        wxQueueEvent(this, e);
+    };
+    n.keyToList = [list](int keyCode) {
+        CWinListView* view = list->ListView();
+        wxWindow* body = view ? view->Body() : nullptr;
+        if (!body) return;
+        auto* e = new wxKeyEvent(wxEVT_KEY_DOWN);
+        e->m_keyCode = keyCode;
+        e->SetEventObject(body);
+        wxQueueEvent(body, e);
+    };
+    n.stepSheet = [button](int step) { step < 0 ? button->PrevSheet() : button->NextSheet(); };
+    view->SetNeighbours(n);
+}
+
+CWinChartView* CMainFrame::ChartView() const {
+    auto* base = dynamic_cast<CWinChartBase*>(panes_[Index(Pane::kChartContainer)]);
+    return base ? base->View() : nullptr;
+}
+
+bool CMainFrame::IsDual() const {
+    return dual_ != nullptr;
+}
+
+void CMainFrame::RaiseDual() {
+    if (!dual_) return;
+    if (dual_->IsIconized()) dual_->Iconize(false);
+    dual_->Show();
+    dual_->Raise();
 }
 
 void CMainFrame::ConnectForm() {
@@ -206,10 +270,11 @@ void CMainFrame::ConnectForm() {
     auto* list = dynamic_cast<CWinListBase*>(panes_[Index(Pane::kListContainer)]);
     if (!form || !tree || !list) return;
     CWinListButton* button = list->Button();
-    wxWindow* chart = panes_[Index(Pane::kChartContainer)];
     CWinFormView::Neighbours n;
     n.focusTreeOrFind = [tree] { tree->FocusTreeOrFind(); };
-    n.focusPropertiesOrChart = [chart] { chart->SetFocus(); };
+    n.focusPropertiesOrChart = [this] {
+        if (CWinChartView* view = ChartView()) view->SetFocus();
+    };
     n.focusList = [this] {
         if (IListView* view = doc_ ? doc_->ListView() : nullptr) view->TakeFocus();
     };
@@ -233,8 +298,9 @@ wxWindow* CMainFrame::BuildChild(const frame::LayoutPlan& plan, const frame::Chi
         } else if (child.pane == Pane::kFormTabs) {
             pane = CreateFormPane(parent, *doc_, bridge_);
             pane->SetName(wxString::FromUTF8(frame::PaneName(child.pane)));
-        } else
-            pane = new CPlaceholderPane(parent, child.pane);
+        } else {
+            pane = new CWinChartBase(parent, *doc_, settings_, bridge_);
+        }
         panes_[Index(child.pane)] = pane;
         return pane;
     }
@@ -266,9 +332,8 @@ void CMainFrame::BuildSplitter(const frame::LayoutPlan& plan, SplitterId id) {
 void CMainFrame::InitialUpdate() {
     if (auto* tree = dynamic_cast<CWinTreeButton*>(panes_[Index(Pane::kTreeTabs)]))
         tree->InitialUpdate();
-    for (wxWindow* pane : panes_)
-        if (auto* placeholder = dynamic_cast<CPlaceholderPane*>(pane))
-            placeholder->InitialUpdate(*doc_);
+    if (auto* chart = dynamic_cast<CWinChartBase*>(panes_[Index(Pane::kChartContainer)]))
+        chart->InitialUpdate();
 }
 
 void CMainFrame::ActivateFirst(int showCommand) {
@@ -594,7 +659,10 @@ void CMainFrame::DetachDocument() {
     }
     if (commands_) commands_->Detach();
     DestroyExtract();
-    // The panes hold the document and the bridge, which go right after this: they go first.
+    // The panes hold the document and the bridge, which go right after this: they go first,
+    // the dual window's too.
+    if (panes_[Index(Pane::kChartContainer)]) SetFullChartMode(false);
+    if (dual_) dual_->Splitter().DestroyChildren();
     if (centre_) centre_->DestroyChildren();
     for (wxWindow*& pane : panes_) pane = nullptr;
     doc_ = nullptr;

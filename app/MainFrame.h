@@ -30,6 +30,7 @@ class CDlgExtract;
 class CQuoDoc;
 class CRegData;
 class CTreeListPeers;
+class CWinChartView;
 class CWinDualFrame;
 class CWinSplitter;
 class CWinStatusBar;
@@ -76,6 +77,11 @@ public:
     void ShowProperties();
     CDlgProp* Properties();  // made when missing
     CDlgProp* PropertiesIfMade() const { return prop_; }
+    // The chart view of the chart host; null before the panes are built or after they went.
+    CWinChartView* ChartView() const;
+    // Layout 3: the second window holds the charts and the form; RaiseDual brings it up.
+    bool IsDual() const;
+    void RaiseDual();
     // The notified-stocks window, made hidden at its first use too: repainted in the current
     // colours, its bold option, its options of Option\Alarm read again (after the options page
     // saved them). Until it is made there is nothing to repaint or read again.
@@ -135,6 +141,7 @@ private:
     void ConnectPanes();
     // The form pane's neighbours (the tree, the chart, the list and its sheets, the commands).
     void ConnectForm();
+    void ConnectChart();
     wxWindow* BuildChild(const frame::LayoutPlan& plan, const frame::Child& child,
                          wxWindow* parent);
     void BuildSplitter(const frame::LayoutPlan& plan, frame::SplitterId id);

@@ -9,6 +9,8 @@
 #include "AppHarness.h"
 #include "app/DualFrame.h"
 #include "app/Splitter.h"
+#include "chart/WinChartBase.h"
+#include "chart/WinChartView.h"
 #include "doc/CommandIds.h"
 #include "doc/QuoDoc.h"
 #include "doc/ViewInterfaces.h"
@@ -120,6 +122,10 @@ TEST_P(FrameLayouts, EachLayoutPutsThePanesInItsSplitters) {
             EXPECT_EQ(NameOf(window), child);
             EXPECT_EQ(NameOf(window->GetParent()), parent) << child;
         }
+        // The chart host holds the chart view, which the document calls.
+        EXPECT_NE(dynamic_cast<CWinChartBase*>(frame->PaneWindow(Pane::kChartContainer)), nullptr);
+        ASSERT_NE(frame->ChartView(), nullptr);
+        EXPECT_EQ(harness.App().Document()->ChartView(), &frame->ChartView()->Model());
         EXPECT_EQ(frame->DualFrame() != nullptr, c.layout == 3);
         if (frame->DualFrame()) {
             EXPECT_TRUE(frame->DualFrame()->IsShown());

@@ -1,0 +1,22 @@
+// The chart host: the pane of the main window (or of the dual layout's second window) that
+// holds the chart area. It holds the chart view over its whole client area; the full-chart
+// mode moves the host as a whole.
+#pragma once
+
+#include <wx/window.h>
+
+class CQuoDoc;
+class CRegData;
+class CUiBridge;
+class CWinChartView;
+
+class CWinChartBase : public wxWindow {
+public:
+    CWinChartBase(wxWindow* parent, CQuoDoc& doc, CRegData& settings, CUiBridge* bridge);
+    CWinChartView* View() const { return view_; }
+    // The views' first update once the document has started.
+    void InitialUpdate();
+
+private:
+    CWinChartView* view_;
+};
