@@ -228,6 +228,13 @@ void CCommandHandlers::Install() {
     });
     frame_.Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& e) {
         menuValid_ = false;
+        // While a menu is open its own keys rule: the frame's table would take Esc (中止) and
+        // the letters from it, so the menu neither closed nor chose by a mnemonic.
+        if (openMenus_++ == 0) frame_.SetAcceleratorTable(wxNullAcceleratorTable);
+        e.Skip();
+    });
+    frame_.Bind(wxEVT_MENU_CLOSE, [this](wxMenuEvent& e) {
+        if (openMenus_ > 0 && --openMenus_ == 0) frame_.SetAcceleratorTable(BuildAccelerators());
         e.Skip();
     });
 

@@ -117,6 +117,7 @@ private:
     CommandHandlerTable handlers_;
     // The tool bar's idle state and a menu's state with settings, gathered once per idle.
     mutable bool idleValid_ = false, menuValid_ = false;
+    int openMenus_ = 0;  // menus of the menu bar open now (the accelerators are off meanwhile)
     mutable CommandState idleState_, menuState_;
     bool detached_ = false;
     int dropped_ = 0;
