@@ -1,28 +1,17 @@
 // The main window's own rules: layout, colour set, splash, bars, tab size and fonts check what
 // is chosen; the full chart and the properties, find and full-chart modes; exit and about.
 // Their handlers: app/ViewHandlers.cpp.
+#include "app/core/CommandActions.h"
 #include "app/core/CommandArea.h"
+#include "app/core/FrameLayout.h"
 #include "doc/CommandIds.h"
 
 namespace {
 
 using namespace cmdrule;
 
-int LayoutOf(int command) {
-    switch (command) {
-        case cmd::kLayoutCompact:
-            return 1;
-        case cmd::kLayoutClassic:
-            return 2;
-        case cmd::kLayoutDual:
-            return 3;
-        case cmd::kLayoutChartWide:
-            return 4;
-    }
-    return 0;
-}
 CommandStatus Layout(int command, const CommandState& s) {
-    return Checked(s.layout == LayoutOf(command));
+    return Checked(s.layout == frame::LayoutOfCommand(command).value_or(-1));
 }
 CommandStatus ColorSet(int command, const CommandState& s) {
     return Checked(s.colorSet == (command == cmd::kColorRedBlue ? 1 : 0));
@@ -30,26 +19,19 @@ CommandStatus ColorSet(int command, const CommandState& s) {
 CommandStatus Splash(int, const CommandState& s) {
     return Checked(s.splash != 0);
 }
-// Sizes 1-5, then hidden (0).
 CommandStatus ToolBarSize(int command, const CommandState& s) {
-    const int size = command == cmd::kToolBarHidden ? 0 : command - cmd::kToolBarAuto + 1;
-    return Checked(s.toolBarSize == size);
+    return Checked(s.toolBarSize == frame::ToolBarSizeOfCommand(command).value_or(-1));
 }
 CommandStatus TabSize(int command, const CommandState& s) {
-    return Checked(s.tabSize == command - cmd::kTabAuto + 1);
+    return Checked(s.tabSize == frame::TabSizeOfCommand(command).value_or(-1));
 }
 CommandStatus StatusBar(int, const CommandState& s) {
     return Checked(s.statusBarShown);
 }
 // The Meiryo choice needs what the platform may not offer.
 CommandStatus Font(int command, const CommandState& s) {
-    switch (command) {
-        case cmd::kFontMeiryo:
-            return {s.systemAbove5, s.fontInUse == 1};
-        case cmd::kFontMsGothic:
-            return Checked(s.fontInUse == 2);
-    }
-    return Checked(s.fontInUse == 0);
+    return {command != cmd::kFontMeiryo || s.systemAbove5,
+            s.fontInUse == cmdact::FontOfCommand(command)};
 }
 CommandStatus FullChart(int, const CommandState& s) {
     return Checked(s.fullChart);
