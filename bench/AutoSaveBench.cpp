@@ -2,15 +2,21 @@
 // UI thread and rewritten safely by the writer (work file synced, backup name, rename, folder
 // synced), against the floor of writing and syncing the same bytes once into a file of the
 // same folder. Prints the ratios of the whole and of the writer's part, and the part the UI
-// thread pays (formatting the rows). On the disk of the temporary folder, not tmpfs: the sync
-// is what the user waits for.
+// thread pays (formatting the changed rows, walking the others), as min, median and max over
+// five runs, with the machine's load. On the disk of the temporary folder, refused on tmpfs:
+// the sync is what the user waits for.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "doc/QuoDoc.h"
 #include "platform/Cp932.h"
@@ -39,6 +45,26 @@ void WriteAndSyncOnce(const std::string& path, const std::string& bytes) {
     ::close(fd);
 }
 
+bool OnTmpfs(const std::string& folder) {
+    struct statfs fs {};
+    return ::statfs(folder.c_str(), &fs) == 0 && fs.f_type == TMPFS_MAGIC;
+}
+
+// The one-minute load average, so that a figure can be read beside what else ran.
+double LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    double load = 0;
+    in >> load;
+    return load;
+}
+
+double MinOf(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+double MaxOf(const std::vector<double>& v) {
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
 }  // namespace
 
 static void BM_AutoSavePortfolio4000(benchmark::State& state) {
@@ -46,6 +72,10 @@ static void BM_AutoSavePortfolio4000(benchmark::State& state) {
     CQuoDoc doc;
     const std::string folder = doc.Data().DataFolder().Path();
     std::filesystem::create_directories(folder);
+    if (OnTmpfs(folder)) {
+        state.SkipWithError("the temporary folder is on tmpfs: set TMPDIR to a folder on disk");
+        return;
+    }
     testenv::WriteGeneratedMaster(folder, 1000);
     std::string plist;
     {
@@ -103,5 +133,11 @@ static void BM_AutoSavePortfolio4000(benchmark::State& state) {
     // The disk's part (the safe rewrite) and the whole against the floor.
     state.counters["ratio_disk"] = floorTotal > 0 ? (saveTotal - uiTotal) / floorTotal : 0;
     state.counters["ratio"] = floorTotal > 0 ? saveTotal / floorTotal : 0;
+    state.counters["load1"] = LoadAverage();
 }
-BENCHMARK(BM_AutoSavePortfolio4000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoSavePortfolio4000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", MinOf)
+    ->ComputeStatistics("max", MaxOf);

@@ -291,6 +291,14 @@ TextFileContent ReadTextFile(const std::string& path, FileEncoding enc, size_t m
     return content;
 }
 
+bool WriteFileSafelyMove(const std::string& path, std::string&& bytes, std::string* error) {
+    if (DeferredSaver* saver = CurrentDeferredSaver()) {
+        saver->Submit(path, std::move(bytes));
+        return true;
+    }
+    return WriteFileSafely(path, bytes, error);
+}
+
 bool WriteFileSafely(const std::string& path, std::string_view bytes, std::string* error) {
     if (DeferredSaver* saver = CurrentDeferredSaver()) {
         saver->Submit(path, std::string(bytes));

@@ -54,6 +54,9 @@ bool WriteTextFileSafely(const std::string& path, const std::vector<std::string>
 // The same for raw bytes already in their file encoding, in the steps above. The error text
 // names the step and the file that failed.
 bool WriteFileSafely(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+// The same for bytes the caller gives up: a deferred saver takes them without a copy.
+bool WriteFileSafelyMove(const std::string& path, std::string&& bytes,
+                         std::string* error = nullptr);
 
 // What a load of a file rewritten by WriteFileSafely read.
 struct SavedFileContent {

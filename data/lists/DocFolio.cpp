@@ -168,11 +168,8 @@ int CDocFolio::Load(bool clear) {
 
 bool CDocFolio::Save(bool force) {
     if (!force && !(loaded_ && dirty_)) return true;
-    std::vector<std::string> lines;
-    lines.reserve(rows_.size());
-    for (const auto& row : rows_) {
+    return savedLines_.Save(FilePath(), rows_, [](const auto& row, listfile::FolioRecord& rec) {
         const CQuote& r = *row;
-        listfile::FolioRecord rec;
         rec.code = r.code;
         rec.folder = r.folder;
         rec.kind = r.kind;
@@ -183,7 +180,11 @@ bool CDocFolio::Save(bool force) {
         rec.buySyohiZei = r.buyTax.SyohiZei;
         rec.buyJotoZei = r.buyTax.JotoZei;
         rec.buyTorihikiZei = r.buyTax.TorihikiZei;
-        rec.buyPlan = BuyFollowsDefault(r) ? listfile::kUndecidedPlan : r.buyTax.PlanName();
+        if (BuyFollowsDefault(r)) {
+            rec.buyPlan = listfile::kUndecidedPlan;
+        } else {
+            rec.buyPlan = r.buyTax.PlanName();
+        }
         rec.buyFixedFlag = r.buyTax.fixedFeeFlag;
         rec.buyFixedFee = r.buyTax.fixedFee;
         rec.sellSyohiZei = r.sellTax.SyohiZei;
@@ -191,7 +192,11 @@ bool CDocFolio::Save(bool force) {
                             : IsWithholding(r.taxType) ? r.sellTax.JotoZei2
                                                        : 0;
         rec.sellTorihikiZei = r.sellTax.TorihikiZei;
-        rec.sellPlan = SellFollowsDefault(r) ? listfile::kUndecidedPlan : r.sellTax.PlanName();
+        if (SellFollowsDefault(r)) {
+            rec.sellPlan = listfile::kUndecidedPlan;
+        } else {
+            rec.sellPlan = r.sellTax.PlanName();
+        }
         rec.sellFixedFlag = r.sellTax.fixedFeeFlag;
         rec.sellFixedFee = r.sellTax.fixedFee;
         rec.buyYear = r.buyYear, rec.buyMonth = r.buyMonth, rec.buyDay = r.buyDay;
@@ -199,9 +204,12 @@ bool CDocFolio::Save(bool force) {
         rec.takeProfit = r.takeProfit;
         rec.stopLoss = r.stopLoss;
         rec.memo = r.Memo();
-        lines.push_back(listfile::FormatFolioLine(rec));
-    }
-    return listfile::SaveListFile(FilePath(), lines);
+        return true;
+    });
+}
+
+void CDocFolio::ForgetSavedLines() {
+    savedLines_.Forget();
 }
 
 CQuote* CDocFolio::AddPosition(const CQuote& trade) {

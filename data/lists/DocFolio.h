@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/lists/ListRecords.h"
 #include "data/lists/Quote.h"
 #include "data/stock/Stock.h"
 
@@ -51,6 +52,8 @@ public:
     int Load(bool clear);
     // False when a write was needed and failed (the user has been told).
     bool Save(bool force);
+    // The next save formats every row, not only those that changed since the last.
+    void ForgetSavedLines();
 
     // A new row from the trade fields of `trade` (folder, code, kind, prices, shares, tax type,
     // both snapshots, dates, take-profit and stop-loss prices, memo); an unknown code is
@@ -94,6 +97,7 @@ private:
     CStock* StockFor(const std::string& code, bool* placeholder);
 
     std::vector<std::unique_ptr<CQuote>> rows_;
+    listfile::SavedFolioLines savedLines_;
     std::array<CQuote, 6> summary_;
     std::array<CStock, 5> records_;
     CDocCom* universe_ = nullptr;

@@ -83,21 +83,25 @@ int CDocHist::Load(bool clear) {
 
 bool CDocHist::Save(bool force) {
     if (!force && !(loaded_ && dirty_)) return true;
-    std::vector<std::string> lines;
-    lines.reserve(rows_.size());
-    for (const auto& row : rows_) {
+    return savedLines_.Save(FilePath(), rows_, [](const auto& row, listfile::HistRecord& rec) {
         const CQuote& r = *row;
-        listfile::HistRecord rec;
-        rec.code = r.code.size() == 4 ? r.code : "0";
+        if (r.code.size() == 4) {
+            rec.code = r.code;
+        } else {
+            rec.code = "0";
+        }
         rec.folder = r.folder;
         rec.year = r.buyYear, rec.month = r.buyMonth, rec.day = r.buyDay;
         rec.kind = r.kind;
         rec.amount = r.amount;
         rec.shares = r.shares;
         rec.memo = r.Memo();
-        lines.push_back(listfile::FormatHistLine(rec));
-    }
-    return listfile::SaveListFile(FilePath(), lines);
+        return true;
+    });
+}
+
+void CDocHist::ForgetSavedLines() {
+    savedLines_.Forget();
 }
 
 CQuote* CDocHist::AddEntry(int folder, const std::string& code, int year, int month, int day,

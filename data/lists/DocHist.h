@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/lists/ListRecords.h"
 #include "data/lists/Quote.h"
 
 class CDataFolder;
@@ -46,6 +47,8 @@ public:
     int Load(bool clear);
     // False when a write was needed and failed (the user has been told).
     bool Save(bool force);
+    // The next save formats every row, not only those that changed since the last.
+    void ForgetSavedLines();
 
     // A new entry; code "0" or any text that is not 4 characters is a cash entry. An unknown
     // stock code is refused with a message (null).
@@ -77,6 +80,7 @@ public:
 private:
     void MarkChanged();
     std::vector<std::unique_ptr<CQuote>> rows_;
+    listfile::SavedHistLines savedLines_;
     std::vector<CQuote*> dated_;  // rows_ in date order, made by Recalc
     CDocCom* universe_ = nullptr;
     AccountNameFn accountName_;

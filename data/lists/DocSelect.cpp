@@ -92,12 +92,9 @@ int CDocSelect::Load(bool clear) {
 
 bool CDocSelect::Save(bool force) {
     if (!force && !(loaded_ && IsWatchListDirty())) return true;
-    std::vector<std::string> lines;
-    lines.reserve(rows_.size());
-    for (const auto& row : rows_) {
+    return savedLines_.Save(FilePath(), rows_, [](const auto& row, listfile::WatchRecord& rec) {
         const CStock* s = row->stock;
-        if (s == nullptr || !s->HasFlag(StockFlag::kWatch)) continue;
-        listfile::WatchRecord rec;
+        if (s == nullptr || !s->HasFlag(StockFlag::kWatch)) return false;
         rec.code = s->code;
         rec.folder = row->folder;
         rec.lowerTarget = s->alarm.LowerTarget();
@@ -107,9 +104,12 @@ bool CDocSelect::Save(bool force) {
         rec.day = s->alarm.BaseDay();
         rec.basePrice = s->alarm.BasePrice();
         rec.memo = s->memo;
-        lines.push_back(listfile::FormatWatchLine(rec));
-    }
-    return listfile::SaveListFile(FilePath(), lines);
+        return true;
+    });
+}
+
+void CDocSelect::ForgetSavedLines() {
+    savedLines_.Forget();
 }
 
 CQuote* CDocSelect::AddCode(int folder, const std::string& code) {

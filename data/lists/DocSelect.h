@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/lists/ListRecords.h"
 #include "data/lists/Quote.h"
 
 class CDataFolder;
@@ -39,6 +40,8 @@ public:
     // Writes SLIST.DAT safely when loaded and dirty, or always with force. False when a
     // write was needed and failed (the user has been told).
     bool Save(bool force);
+    // The next save formats every row, not only those that changed since the last.
+    void ForgetSavedLines();
 
     // Adds the stock of a code; an unknown code is refused with a message (null).
     CQuote* AddCode(int folder, const std::string& code);
@@ -65,6 +68,7 @@ private:
     void ReleaseStock(CStock* stock, const CQuote* except);
 
     std::vector<std::unique_ptr<CQuote>> rows_;
+    listfile::SavedWatchLines savedLines_;
     CDocCom* universe_ = nullptr;
     const CDataFolder* dataFolder_ = nullptr;
     bool loaded_ = false;

@@ -304,12 +304,9 @@ bool LoadListFile(const std::string& path, const std::function<bool(std::string_
     return true;
 }
 
-bool SaveListFile(const std::string& path, const std::vector<std::string>& lines) {
+bool SaveListBytes(const std::string& path, std::string&& bytes) {
     std::string error;
-    if (!path.empty() &&
-        plat::WriteTextFileSafely(path, lines, plat::FileEncoding::Cp932, &error)) {
-        return true;
-    }
+    if (!path.empty() && plat::WriteFileSafelyMove(path, std::move(bytes), &error)) return true;
     MessageBoxOk("ファイルの書き込みに失敗しました");
     return false;
 }

@@ -6,10 +6,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/Cp932.h"
 #include "platform/TextFile.h"
 
 namespace listfile {
@@ -44,6 +47,8 @@ struct WatchRecord {
     int basePrice = 0;
     std::string memo;  // the memo field as read (kNoMemo = leave the stock's memo alone)
     bool oldForm = false;
+
+    bool operator==(const WatchRecord&) const = default;
 };
 bool ParseWatchLine(std::string_view line, WatchRecord& out);
 // memo: the stock's memo, empty when it has none.
@@ -74,6 +79,8 @@ struct FolioRecord {
     // Older 19-field lines carry the sell snapshot's JotoZei on its own; -1 when not given.
     int oldSellJotoZei = -1;
     bool oldForm = false;
+
+    bool operator==(const FolioRecord&) const = default;
 };
 bool ParseFolioLine(std::string_view line, FolioRecord& out);
 // Always writes the 28-field form with the price marker 10.
@@ -89,6 +96,8 @@ struct HistRecord {
     int shares = 0;
     std::string memo;  // as read
     bool oldForm = false;
+
+    bool operator==(const HistRecord&) const = default;
 };
 bool ParseHistLine(std::string_view line, HistRecord& out);
 std::string FormatHistLine(const HistRecord& rec);
@@ -111,9 +120,77 @@ plat::SavedFileContent ReadSavedFile(const std::string& path, size_t maxLineByte
 bool LoadListFile(const std::string& path, const std::function<bool(std::string_view)>& check,
                   const std::function<bool(std::string_view)>& parse);
 
-// Rewrites a list file safely with CRLF line ends. On any failure the old file and its .BAK
-// stay as they were, the user is told, and the result is false.
-bool SaveListFile(const std::string& path, const std::vector<std::string>& lines);
+// Rewrites a list file safely with the given bytes (CP932 lines, each ending in CRLF). On any
+// failure the old file and its .BAK stay as they were, the user is told, and the result is
+// false.
+bool SaveListBytes(const std::string& path, std::string&& bytes);
+
+// A list file's lines as its last save wrote them (CP932, each with its CRLF), beside the
+// record each was formatted from, so that a save formats and converts only the records that
+// differ. A record is compared whole with the one its line was made from, so a reused line is
+// always the line formatting the record gives: the bytes are those of a save that formats
+// every row, whichever way a row was changed.
+// Reuse follows the file's order: an edited, added or removed row costs its own line; rows
+// that moved (a sort) are formatted again.
+// Threads: saves of one list are serialized by its own lock.
+template <class Record, std::string (*Format)(const Record&)>
+class SavedLines {
+public:
+    // Saves one line per row into path (SaveListBytes). fill(row, rec) sets every field of
+    // rec from the row (rec holds the previous row's fields) and returns false for a row the
+    // file does not hold.
+    template <class Rows, class Fill>
+    bool Save(const std::string& path, const Rows& rows, Fill&& fill) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::string bytes;
+        bytes.reserve(lastBytes_);
+        current_.clear();
+        current_.reserve(rows.size());
+        size_t cursor = 0;  // the previous save's line where this one stands
+        Record rec;
+        for (const auto& row : rows) {
+            if (!fill(row, rec)) continue;
+            if (cursor < previous_.size() && previous_[cursor]->rec == rec) {
+                current_.push_back(std::move(previous_[cursor++]));
+            } else if (cursor + 1 < previous_.size() && previous_[cursor + 1]->rec == rec) {
+                // The row at the cursor was changed or removed.
+                current_.push_back(std::move(previous_[cursor + 1]));
+                cursor += 2;
+            } else {
+                // A changed or an added row: the cursor stays for the rows after it.
+                std::string line = plat::Utf8ToCp932(Format(rec));
+                line += "\r\n";
+                current_.push_back(std::make_unique<Line>(Line{rec, std::move(line)}));
+            }
+            bytes += current_.back()->bytes;
+        }
+        previous_.swap(current_);
+        current_.clear();
+        lastBytes_ = bytes.size();
+        return SaveListBytes(path, std::move(bytes));
+    }
+
+    // The next save formats every line.
+    void Forget() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        previous_.clear();
+    }
+
+private:
+    struct Line {
+        Record rec;
+        std::string bytes;
+    };
+    std::mutex mutex_;
+    // Held by pointer so that a save moves pointers, not records.
+    std::vector<std::unique_ptr<Line>> previous_;  // the last save's lines, in file order
+    std::vector<std::unique_ptr<Line>> current_;   // kept for its capacity
+    size_t lastBytes_ = 0;
+};
+
+using SavedWatchLines = SavedLines<WatchRecord, FormatWatchLine>;
+using SavedFolioLines = SavedLines<FolioRecord, FormatFolioLine>;
+using SavedHistLines = SavedLines<HistRecord, FormatHistLine>;
 
 // The number a folder gets when folder `from` moves to position `to` of the tree.
 int MovedFolderNumber(int folder, int from, int to);
