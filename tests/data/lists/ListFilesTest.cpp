@@ -84,6 +84,115 @@ TEST_F(ListFilesTest, EachFileRoundTripsByteForByte) {
     EXPECT_TRUE(messages_.shown.empty());
 }
 
+// A save formats only the rows whose record changed and reuses the kept lines of the others:
+// after every kind of edit (each field of a row, texts in CP932, data the line takes from
+// outside the row, rows added, removed and moved) the file must be what a save that formats
+// every row writes.
+TEST_F(ListFilesTest, ASaveThatReusesLinesWritesWhatAFullFormattingWrites) {
+    using Edit = std::function<void()>;
+    struct Case {
+        int which;
+        const char* name;
+        Edit edit;
+    };
+    const auto folioRow = [this](size_t i) -> CQuote& { return *folio_.Rows()[i]; };
+    const auto histRow = [this](size_t i) -> CQuote& { return *hist_.Rows()[i]; };
+    const auto watched = [this](size_t i) -> CStock& { return *select_.Rows()[i]->stock; };
+    // Applied one after another, each on top of the ones before.
+    const Case cases[] = {
+        {1, "shares", [&]() { folioRow(0).shares = 300; }},
+        {1, "folder", [&]() { folioRow(1).folder = 1; }},
+        {1, "kind", [&]() { folioRow(0).kind = 2; }},
+        {1, "buy price", [&]() { folioRow(0).buyPrice = 12346; }},
+        {1, "sell price", [&]() { folioRow(1).sellPrice = 21010; }},
+        {1, "tax type", [&]() { folioRow(3).taxType = 0; }},
+        {1, "buy consumption tax", [&]() { folioRow(0).buyTax.SyohiZei = 8000; }},
+        {1, "buy deemed tax", [&]() { folioRow(0).buyTax.JotoZei = 1000; }},
+        {1, "buy transaction tax", [&]() { folioRow(0).buyTax.TorihikiZei = 1; }},
+        {1, "buy fixed fee",
+         [&]() {
+             folioRow(0).buyTax.fixedFeeFlag = 1;
+             folioRow(0).buyTax.fixedFee = 250;
+         }},
+        {1, "sell consumption tax", [&]() { folioRow(1).sellTax.SyohiZei = 8000; }},
+        {1, "sell gains rate", [&]() { folioRow(1).sellTax.JotoZei2 = 20420; }},
+        {1, "sell transaction tax", [&]() { folioRow(1).sellTax.TorihikiZei = 3; }},
+        {1, "sell fixed fee", [&]() { folioRow(1).sellTax.fixedFee = 99; }},
+        {1, "buy date", [&]() { folioRow(0).buyDay = 2; }},
+        {1, "sell date", [&]() { folioRow(3).sellYear = 2025; }},
+        {1, "take profit", [&]() { folioRow(0).takeProfit = 14000; }},
+        {1, "stop loss", [&]() { folioRow(3).stopLoss = 4000; }},
+        {1, "memo in CP932", [&]() { folioRow(2).SetMemo("髙島屋①～\t返済"); }},
+        {1, "memo removed", [&]() { folioRow(1).SetMemo(""); }},
+        // The plan's name is not the row's: a line must follow it all the same.
+        {1, "plan name", [&]() { folioRow(1).sellTax.KeepMissingPlanName("消えた 手数料"); }},
+        {1, "plan followed",
+         [&]() {
+             folioRow(2).buyTax.ownPlan = 1;  // the margin sell's own plan, no longer 未定
+         }},
+        {1, "two rows at once",
+         [&]() {
+             folioRow(0).shares = 400;
+             folioRow(3).shares = 2000;
+         }},
+        {1, "position added",
+         [&]() {
+             CQuote trade = folioRow(1);
+             trade.code = "1301";
+             trade.SetMemo("追加①");
+             ASSERT_NE(folio_.AddPosition(trade), nullptr);
+         }},
+        {1, "first row removed", [&]() { ASSERT_TRUE(folio_.RemoveRows({&folioRow(0)})); }},
+        {1, "folder moved", [&]() { folio_.MoveFolder(0, 2); }},
+        {1, "folder deleted", [&]() { folio_.DeleteFolder(1); }},
+
+        {2, "amount", [&]() { histRow(1).amount = 1200000; }},
+        {2, "date", [&]() { histRow(2).buyMonth = 4; }},
+        {2, "kind", [&]() { histRow(3).kind = 6; }},
+        {2, "shares", [&]() { histRow(2).shares = 200; }},
+        {2, "account", [&]() { histRow(0).folder = 2; }},
+        {2, "memo in CP932", [&]() { histRow(0).SetMemo("配当金 ①髙～"); }},
+        {2, "entry added",
+         [&]() {
+             ASSERT_NE(hist_.AddEntry(1, "6758", 2024, 3, 10, 2, -50000, 10, "買付 ソニー"),
+                       nullptr);
+         }},
+        {2, "entry removed", [&]() { ASSERT_TRUE(hist_.RemoveRows({&histRow(1)})); }},
+
+        {0, "lower target", [&]() { watched(0).alarm.SetLowerTarget(950); }},
+        {0, "base date", [&]() { watched(1).alarm.SetBaseDate(2024, 3, 1); }},
+        {0, "stock memo", [&]() { watched(2).memo = "決算 ①髙～"; }},
+        {0, "folder", [&]() { select_.Rows()[3]->folder = 1; }},
+    };
+    for (int i = 0; i < 3; ++i) {
+        WriteCp932(kFiles[i].name, kFiles[i].content);
+        ASSERT_EQ(Load(i, false), 4);
+        ASSERT_TRUE(Save(i, true));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(kFiles[c.which].name) + ": " + c.name);
+        const std::string path = Path(kFiles[c.which].name);
+        const std::string before = testenv::ReadFileBytes(path);
+        c.edit();
+        ASSERT_TRUE(Save(c.which, true));
+        const std::string reused = testenv::ReadFileBytes(path);
+        EXPECT_NE(reused, before) << "the edit does not show in the file";
+        switch (c.which) {
+            case 0:
+                select_.ForgetSavedLines();
+                break;
+            case 1:
+                folio_.ForgetSavedLines();
+                break;
+            default:
+                hist_.ForgetSavedLines();
+        }
+        ASSERT_TRUE(Save(c.which, true));
+        EXPECT_EQ(reused, testenv::ReadFileBytes(path));
+    }
+    EXPECT_TRUE(messages_.shown.empty());
+}
+
 TEST_F(ListFilesTest, AFailedSaveLosesNothingAndSaysSo) {
     using plat::SafeWriteFault;
     const SafeWriteFault faults[] = {SafeWriteFault::Open,           SafeWriteFault::Write,
