@@ -36,6 +36,7 @@
 #include "app/VelmarApp.h"
 #include "chart/KitPreview.h"
 #include "chart/WinChart.h"
+#include "chart/WinChartView.h"
 #include "data/DataFolder.h"
 #include "data/lists/DocFolio.h"
 #include "data/lists/DocHist.h"
@@ -61,6 +62,7 @@
 #include "doc/QuoDoc.h"
 #include "platform/Cp932.h"
 #include "platform/Hive.h"
+#include "platform/KeyState.h"
 #include "platform/RecordLock.h"
 #include "setup/SetupDriver.h"
 #include "setup/SetupWizard.h"
@@ -880,6 +882,88 @@ void ShootChartPanes() {
     for (const PaneShot& shot : shots) ShootChartPane(shot);
 }
 
+// The chart view in the main window: the list's first rows with generated daily, weekly and
+// monthly charts; the single chart, each multi-chart arrangement, three and four stocks side
+// by side, and the dual layout's second window.
+struct ViewShot {
+    std::string name;
+    int stocks = 1;
+    int arrangement = -1;
+    int multiLayout = 4;
+    int layout = 0;
+};
+
+void ShootChartView(const ViewShot& shot) {
+    WithProgram(
+        [shot](plat::Hive& hive, const std::string& root) {
+            hive.SetDword(root + "\\Window", "Layout", shot.layout);
+            hive.SetDword(root + "\\Window\\ChartView", "MultiLayout", shot.multiLayout);
+            hive.SetDword(root + "\\Option\\Auto", "Chart", 0);
+            hive.SetDword(root + "\\Window", "Right", 1280);
+            hive.SetDword(root + "\\Window", "Bottom", 900);
+            hive.SetDword(root + "\\Window", "Left2", 40);
+            hive.SetDword(root + "\\Window", "Top2", 40);
+            hive.SetDword(root + "\\Window", "Right2", 1240);
+            hive.SetDword(root + "\\Window", "Bottom2", 880);
+        },
+        [shot](CVelmarApp& app, CMainFrame& frame) {
+            FillMainList(app, frame);
+            auto* list = dynamic_cast<CWinListView*>(app.Document()->ListView());
+            CWinChartView* view = frame.ChartView();
+            if (!list || !view) {
+                std::fprintf(stderr, "screenshots: %s: no chart view\n", shot.name.c_str());
+                ++failures;
+                return;
+            }
+            std::vector<CQuote*> rows;
+            unsigned seed = 21;
+            for (int i = 0; i < list->Model().GetRowCount() && (int)rows.size() < shot.stocks;
+                 ++i) {
+                CQuote* row = list->Model().Row(i).record;
+                if (!row || !row->stock) continue;
+                for (int period = 1; period <= 3; ++period) {
+                    testenv::ChartSeriesSpec spec;
+                    spec.period = period;
+                    spec.count = 120;
+                    spec.startPrice = 1500 + 700 * static_cast<int>(rows.size());
+                    spec.seed = seed++;
+                    spec.splitBack = period == 1 && rows.empty() ? 30 : 0;
+                    if (!testenv::WriteChartFileIn(TheDataFolder().Path(), period, row->stock->code,
+                                                   testenv::GenerateChartBars(spec)))
+                        ++failures;
+                }
+                rows.push_back(row);
+            }
+            list->ClearSelection();
+            list->SelectItem(rows.front());
+            Pump(100);
+            if (shot.arrangement != -1) view->Model().SelectKind(1, shot.arrangement);
+            if (shot.stocks > 1) {
+                plat::FixedKeyState ctrl({false, true, false});
+                plat::ScopedKeyState scope(ctrl);
+                view->Model().ShowStocks(0, rows);
+            }
+            Pump(200);
+            if (shot.layout == 3)
+                Capture(frame.DualFrame(), shot.name);
+            else
+                Capture(&frame, shot.name);
+        });
+}
+
+void ShootChartViews() {
+    std::vector<ViewShot> shots;
+    shots.push_back({"chart-view-single"});
+    const char* arrangements[] = {"stacked", "side-by-side", "rows", "columns", "2x2"};
+    for (int a = 0; a < 5; ++a)
+        shots.push_back({std::string("chart-view-multi-") + arrangements[a], 1, a});
+    shots.push_back({"chart-view-three-stocks-multilayout4", 3, -1, 4});
+    shots.push_back({"chart-view-three-stocks-multilayout1", 3, -1, 1});
+    shots.push_back({"chart-view-four-stocks", 4});
+    shots.push_back({"chart-view-dual", 1, -1, 4, 3});
+    for (const ViewShot& shot : shots) ShootChartView(shot);
+}
+
 void ShootSetup() {
     struct Shot {
         const char* name;
@@ -926,11 +1010,15 @@ void ShootSetup() {
 
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: mirel_screenshots OUTPUT_FOLDER [chart-panes]\n");
+        std::fprintf(stderr, "usage: mirel_screenshots OUTPUT_FOLDER [chart-panes|chart-view]\n");
         return 2;
     }
     outFolder = argv[1];
     // The chart panes alone, for a quick look while working on the charts.
+    if (argc == 3 && std::string(argv[2]) == "chart-view") {
+        ShootChartViews();
+        return failures == 0 ? 0 : 1;
+    }
     if (argc == 3) {
         if (std::string(argv[2]) != "chart-panes") return 2;
         ShootChartPanes();
@@ -1001,6 +1089,7 @@ int main(int argc, char** argv) {
     WithProgram(nullptr, [](CVelmarApp&, CMainFrame&) { Save(RenderChartKit(), "chart-kit"); });
     ShootChartPanes();
     ShootChartContent();
+    ShootChartViews();
 
     for (const std::string& state : ListPreviewStates()) {
         WithProgram(nullptr, [state](CVelmarApp& app, CMainFrame&) {
