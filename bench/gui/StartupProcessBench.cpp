@@ -6,12 +6,14 @@
 // and of the CPU times (user and system) of the medians. Run under a display:
 // xvfb-run -a build/bench/mirel_bench_gui --benchmark_filter=Startup
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "data/store/QuoteDB.h"
 #include "platform/Hive.h"
 #include "support/TestEnv.h"
+#include "support/TestSite.h"
 #include "support/UniverseFixture.h"
 
 extern char** environ;
@@ -35,12 +38,20 @@ struct Run {
     bool ok = false;
 };
 
-Run RunProcess(const char* path) {
+// Runs `path` to its end; with `out`, what it prints goes there (a file).
+Run RunProcess(const char* path, const std::string& out = {}) {
     Run run;
     char* argv[] = {const_cast<char*>(path), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!out.empty())
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, path, nullptr, nullptr, argv, environ) != 0) return run;
+    const int spawned = posix_spawn(&pid, path, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return run;
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) return run;
@@ -51,14 +62,9 @@ Run RunProcess(const char* path) {
     return run;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-void BM_StartupProcessToUsableWindow(benchmark::State& state) {
-    benchdisk::UseDiskFolder();
-    testenv::TempHome home;
+// The generated 4,000-stock profile in `home`: master, quote store, terms accepted, wizard done,
+// no splash.
+void WriteProfile(testenv::TempHome& home) {
     const std::string folder = home.Path("data/vantrel soft/mirel");
     testenv::WriteGeneratedMaster(folder, kStocks);
     {
@@ -71,6 +77,17 @@ void BM_StartupProcessToUsableWindow(benchmark::State& state) {
     hive.SetDword(root + "\\System", "Accept", 1);
     hive.SetDword(root + "\\System", "Wizard", 1);
     hive.SetDword(root + "\\Window", "Splash", 0);
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void BM_StartupProcessToUsableWindow(benchmark::State& state) {
+    benchdisk::UseDiskFolder();
+    testenv::TempHome home;
+    WriteProfile(home);
 
     std::vector<double> wall, cpu, floorWall, floorCpu;
     for (auto _ : state) {
@@ -101,5 +118,55 @@ BENCHMARK(BM_StartupProcessToUsableWindow)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The resident memory of the whole program after a full update from the local test site and one
+// scroll through the largest market folder (mirel_memory_probe), against its resident memory at
+// a usable start, both read in the same process; 5 runs after one warm-up, each run's ratio.
+// The goal: within 1.15.
+void BM_MemoryAfterUpdateAndScroll(benchmark::State& state) {
+    benchdisk::UseDiskFolder();
+    testenv::TempHome home;
+    testenv::ScopedEnv noProxy("http_proxy", nullptr);
+    WriteProfile(home);
+    const std::string root = "SoftWare\\vantrel soft\\MIREL";
+    plat::Hive& hive = plat::Hive::Get(plat::HiveRoot::User);
+    hive.SetDword(root + "\\Option\\Stock", "Sleep", 0);  // the work, not the courtesy pause
+    hive.SetDword(root + "\\Option\\Update", "Sound", 0);
+    testsite::TestSite site;
+    if (!site.Start()) {
+        state.SkipWithError("the local site did not start");
+        return;
+    }
+    testenv::ScopedEnv base("MIREL_SITE_BASE", site.Base().c_str());
+    const std::string out = home.Path("memory-probe.txt");
+    std::vector<double> startMb, afterMb, ratio;
+    int rows = 0;
+    size_t pages = 0;
+    for (auto _ : state) {
+        for (int i = 0; i <= kPairs; ++i) {
+            site.ClearLog();
+            const Run run = RunProcess(MIREL_MEMORY_PROBE, out);
+            long startKb = 0, afterKb = 0;
+            std::ifstream in(out);
+            if (!run.ok || !(in >> startKb >> afterKb >> rows) || startKb <= 0) {
+                state.SkipWithError("the memory probe did not end as it should");
+                return;
+            }
+            pages = site.Log().size();
+            if (i == 0) continue;  // warm-up: the first run also makes every chart file
+            startMb.push_back(startKb / 1024.0), afterMb.push_back(afterKb / 1024.0);
+            ratio.push_back(static_cast<double>(afterKb) / static_cast<double>(startKb));
+        }
+    }
+    std::sort(ratio.begin(), ratio.end());
+    state.counters["rows"] = rows;
+    state.counters["pages"] = static_cast<double>(pages);  // the update's requests to the site
+    state.counters["start_mb"] = Median(startMb);
+    state.counters["after_mb"] = Median(afterMb);
+    state.counters["x_start_min"] = ratio.front();
+    state.counters["x_start"] = Median(ratio);  // the goal: within 1.15
+    state.counters["x_start_max"] = ratio.back();
+}
+BENCHMARK(BM_MemoryAfterUpdateAndScroll)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
