@@ -180,6 +180,15 @@ bool CMainFrame::BuildPanes() {
         dual_->SetMainFrame(this);
         dual_->SetIcon(TheImageCache().TitleIcon(false));
         dual_->Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
+        // The second window handles no command: what the chart area sends, and the update-UI
+        // of its commands, rise to it and go on to this frame, the sender staying the event
+        // object.
+        dual_->Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
+            if (!GetEventHandler()->ProcessEvent(e)) e.Skip();
+        });
+        dual_->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+            if (!GetEventHandler()->ProcessEvent(e)) e.Skip();
+        });
         dual_->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
             if (FullChartMode()) FitFullChart();
             e.Skip();

@@ -116,6 +116,15 @@ TEST_F(ChartViewWindow, TheListSelectionReachesThePanes) {
     EXPECT_EQ(view_->Pane(3)->Stock(), nullptr);
     EXPECT_EQ(view_->Pane(1)->GetPosition().x, view_->Pane(0)->GetPosition().x);
 
+    // Fitted to the window there is no scroll bar: the wheel is passed on.
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelRotation = -120;
+    wheel.m_wheelDelta = 120;
+    wheel.SetEventObject(view_);
+    view_->ProcessWindowEvent(wheel);
+    EXPECT_TRUE(wheel.GetSkipped());
+    EXPECT_EQ(view_->GetViewStart(), wxPoint(0, 0));
+
     // The quote update's end reloads every pane.
     view_->OnUpdateMessage({UpdateMsg::kChartsRedraw});
     EXPECT_EQ(view_->Pane(2)->Stock(), rows[2]->stock);
@@ -147,6 +156,17 @@ TEST_F(ChartViewWindow, KeysReachTheFrameTheListAndTheForm) {
     Press(WXK_SPACE);
     EXPECT_TRUE(PumpUntil([&] { return !frame_->FullChartMode(); }, 1000));
 
+    // The arrow keys move the list's selection, which the chart follows.
+    const int row = list_->Model().FocusedRow();
+    Press(WXK_DOWN);
+    EXPECT_TRUE(PumpUntil([&] { return list_->Model().FocusedRow() == row + 1; }, 1000));
+    EXPECT_TRUE(PumpUntil(
+        [&] { return view_->Model().SlotStock(0) == list_->Model().Row(row + 1).record->stock; },
+        1000));
+    Press(WXK_DOWN, true);  // Shift+Down is the view's own
+    Pump(50);
+    EXPECT_EQ(list_->Model().FocusedRow(), row + 1);
+
     Press(WXK_TAB, true);  // Shift+Tab: the list
     EXPECT_TRUE(PumpUntil([&] { return list_->HasFocus(); }, 1000));
     view_->SetFocus();
@@ -174,6 +194,34 @@ TEST_F(ChartViewWindow, InTheDualLayoutTheViewsCommandsReachTheMainFrame) {
     EXPECT_EQ(host->GetParent(), frame_->DualFrame());
     Press(WXK_SPACE);
     EXPECT_TRUE(PumpUntil([&] { return !frame_->FullChartMode(); }, 1000));
+    // A command and an update-UI rising from the chart area reach the main frame's handlers,
+    // the view staying their sender.
+    std::vector<wxObject*> senders;
+    frame_->Bind(
+        wxEVT_MENU,
+        [&senders](wxCommandEvent& e) {
+            senders.push_back(e.GetEventObject());
+            e.Skip();
+        },
+        cmd::kFullChart);
+    frame_->Bind(
+        wxEVT_UPDATE_UI,
+        [&senders](wxUpdateUIEvent& e) {
+            senders.push_back(e.GetEventObject());
+            e.Skip();
+        },
+        cmd::kFullChart);
+    wxCommandEvent command(wxEVT_MENU, cmd::kFullChart);
+    command.SetEventObject(view_);
+    view_->ProcessWindowEvent(command);
+    wxUpdateUIEvent state(cmd::kFullChart);
+    state.SetEventObject(view_);
+    view_->ProcessWindowEvent(state);
+    EXPECT_EQ(senders, (std::vector<wxObject*>{view_, view_}));
+    EXPECT_TRUE(frame_->FullChartMode());
+    frame_->SetFullChartMode(false);
+    Pump(30);
+
     // The list's Tab reaches the chart in the second window.
     frame_->DualFrame()->Iconize(true);
     Pump(30);
