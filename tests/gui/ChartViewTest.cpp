@@ -234,3 +234,40 @@ TEST_F(ChartViewWindow, InTheDualLayoutTheViewsCommandsReachTheMainFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChartViewWindow, TheDualWindowKeepsTheFormColumnAndOnlyMinimisesOnClose) {
+    Start(3);
+    CWinDualFrame* dual = frame_->DualFrame();
+    ASSERT_NE(dual, nullptr);
+    // No stored place: the normal rectangle (100, 100)-(1060, 850).
+    EXPECT_EQ(dual->GetSize(), wxSize(960, 750));
+    wxWindow* host = frame_->PaneWindow(Pane::kChartContainer);
+    wxWindow* form = frame_->PaneWindow(Pane::kFormTabs);
+    const int hostWidth = host->GetSize().x, formWidth = form->GetSize().x;
+    dual->SetSize(dual->GetSize() + wxSize(200, 0));
+    EXPECT_TRUE(PumpUntil([&] { return host->GetSize().x == hostWidth + 200; }, 2000));
+    EXPECT_EQ(form->GetSize().x, formWidth);
+
+    // Its close box only minimises it: the chart keeps following the list.
+    dual->Close();
+    Pump(50);
+    EXPECT_EQ(frame_->DualFrame(), dual);
+    std::vector<CStock*> stocks = ListStocks(2);
+    ASSERT_GE(stocks.size(), 2u);
+    list_->ClearSelection();
+    ASSERT_GE(list_->SelectStock(stocks[1]), 0);
+    Pump(50);
+    EXPECT_EQ(view_->Model().SlotStock(0), stocks[1]);
+    EXPECT_EQ(view_->Pane(1)->Stock(), stocks[1]);
+    // Full-chart mode there keeps the focus rule: the view in the moved host takes the keys.
+    frame_->SetFullChartMode(true);
+    Pump(50);
+    view_->SetFocus();
+    EXPECT_TRUE(PumpUntil([&] { return view_->HasFocus(1); }, 1000));
+    frame_->SetFullChartMode(false);
+    Pump(30);
+}
+
+}  // namespace
