@@ -261,6 +261,16 @@ TEST_F(ChartViewWindow, TheDualWindowKeepsTheFormColumnAndOnlyMinimisesOnClose) 
     Pump(50);
     EXPECT_EQ(view_->Model().SlotStock(0), stocks[1]);
     EXPECT_EQ(view_->Pane(1)->Stock(), stocks[1]);
+    // A double click on a list row brings the second window back (hidden here: without a
+    // window manager nothing is minimised).
+    dual->Hide();
+    Pump(30);
+    wxMouseEvent click(wxEVT_LEFT_DCLICK);
+    click.SetPosition(wxPoint(40, 3));
+    click.SetEventObject(list_->Body());
+    list_->Body()->ProcessWindowEvent(click);
+    EXPECT_TRUE(PumpUntil([&] { return dual->IsShown() && !dual->IsIconized(); }, 1000));
+
     // Full-chart mode there keeps the focus rule: the view in the moved host takes the keys.
     frame_->SetFullChartMode(true);
     Pump(50);
