@@ -167,6 +167,17 @@ TEST_F(ChartViewWindow, KeysReachTheFrameTheListAndTheForm) {
     Pump(50);
     EXPECT_EQ(list_->Model().FocusedRow(), row + 1);
 
+    // Ctrl+Right and Ctrl+Left step the list's sheets; Left and Right alone do not.
+    ITreeView* tree = doc_->TreeView();
+    const int kind = tree->CurrentKind();
+    const uint32_t sheet = list_->RememberedSheet(kind);
+    Press(WXK_RIGHT);
+    EXPECT_EQ(list_->RememberedSheet(kind), sheet);
+    Press(WXK_RIGHT, false, true);
+    EXPECT_TRUE(PumpUntil([&] { return list_->RememberedSheet(kind) != sheet; }, 1000));
+    Press(WXK_LEFT, false, true);
+    EXPECT_TRUE(PumpUntil([&] { return list_->RememberedSheet(kind) == sheet; }, 1000));
+
     Press(WXK_TAB, true);  // Shift+Tab: the list
     EXPECT_TRUE(PumpUntil([&] { return list_->HasFocus(); }, 1000));
     view_->SetFocus();
