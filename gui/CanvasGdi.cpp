@@ -37,8 +37,8 @@ public:
     ~ShapeScope() {
         if (!gc_) return;
         gc_->EnableOffset(offset_);
-        gc_->SetPen(target_.DC().GetPen());
-        gc_->SetBrush(target_.DC().GetBrush());
+        gc_->SetPen(target_.DcPen());
+        gc_->SetBrush(target_.DcBrush());
     }
     ShapeScope(const ShapeScope&) = delete;
     ShapeScope& operator=(const ShapeScope&) = delete;
@@ -50,31 +50,33 @@ private:
     bool offset_ = false;
 };
 
-void Fill(wxGraphicsContext& gc, double x, double y, double w, double h, const wxColour& colour) {
+// A solid rectangle: the context's own rectangle fill (no path object) with the kept brush and
+// no pen; the shape scope gives the DC's pen and brush back.
+void Fill(WxChartDC& target, double x, double y, double w, double h, const wxColour& colour) {
     if (w <= 0 || h <= 0) return;
-    gc.SetBrush(wxBrush(colour));
-    wxGraphicsPath path = gc.CreatePath();
-    path.AddRectangle(x, y, w, h);
-    gc.FillPath(path);
+    wxGraphicsContext& gc = *target.Graphics();
+    gc.SetBrush(target.SolidBrush(colour));
+    gc.SetPen(wxNullGraphicsPen);
+    gc.DrawRectangle(x, y, w, h);
 }
 
 // A horizontal or vertical line from (x1, y1) to (x2, y2), both ends included, as a fill of
 // whole pixels across the pen's width.
-void AxisLine(wxGraphicsContext& gc, int x1, int y1, int x2, int y2, uint32_t colour, float width) {
+void AxisLine(WxChartDC& target, int x1, int y1, int x2, int y2, uint32_t colour, float width) {
     const int t = graph::PenPixels(width);
     const int off = (t - 1) / 2;
     const wxColour c = ArgbColour(colour);
     if (y1 == y2) {
         const int lo = std::min(x1, x2), hi = std::max(x1, x2);
-        Fill(gc, lo, y1 - off, hi - lo + 1, t, c);
+        Fill(target, lo, y1 - off, hi - lo + 1, t, c);
     } else {
         const int lo = std::min(y1, y2), hi = std::max(y1, y2);
-        Fill(gc, x1 - off, lo, t, hi - lo + 1, c);
+        Fill(target, x1 - off, lo, t, hi - lo + 1, c);
     }
 }
 
 // The same dashed: 4 widths on, 2 off, from the first end.
-void DashLine(wxGraphicsContext& gc, int x1, int y1, int x2, int y2, uint32_t colour, float width) {
+void DashLine(WxChartDC& target, int x1, int y1, int x2, int y2, uint32_t colour, float width) {
     const bool across = y1 == y2;
     const int from = across ? x1 : y1, to = across ? x2 : y2;
     const int step = to >= from ? 1 : -1;
@@ -86,22 +88,18 @@ void DashLine(wxGraphicsContext& gc, int x1, int y1, int x2, int y2, uint32_t co
         if (b < a) continue;
         const int pa = from + step * a, pb = from + step * b;
         if (across)
-            AxisLine(gc, pa, y1, pb, y1, colour, width);
+            AxisLine(target, pa, y1, pb, y1, colour, width);
         else
-            AxisLine(gc, x1, pa, x1, pb, colour, width);
+            AxisLine(target, x1, pa, x1, pb, colour, width);
     }
 }
 
-wxGraphicsPen LinePen(wxGraphicsContext& gc, uint32_t colour, double width, wxPenJoin join) {
-    return gc.CreatePen(
-        wxGraphicsPenInfo(ArgbColour(colour)).Width(width).Cap(wxCAP_BUTT).Join(join));
-}
-
 // A linear brush of a gradient fill along its axis; pixel centres sit half a pixel in.
-void FillGradient(wxGraphicsContext& gc, const graph::GradientFill& f, bool vertical) {
+void FillGradient(WxChartDC& target, const graph::GradientFill& f, bool vertical) {
     if (f.w <= 0 || f.h <= 0) return;
+    wxGraphicsContext& gc = *target.Graphics();
     if (f.first == f.second) {
-        Fill(gc, f.x, f.y, f.w, f.h, ArgbColour(f.first));
+        Fill(target, f.x, f.y, f.w, f.h, ArgbColour(f.first));
         return;
     }
     const auto stops = graph::GradientStops(f.focus, f.first, f.second);
@@ -202,14 +200,14 @@ void CCanvasGdi::DrawHLine(ChartDC& g, int x, int y, int w, uint32_t colour, flo
     WxChartDC* t = Target(g);
     if (!t) return;
     ShapeScope s(*t);
-    if (s.gc()) AxisLine(*s.gc(), x + 1, y, x + w - 2, y, colour, width);
+    if (s.gc()) AxisLine(*t, x + 1, y, x + w - 2, y, colour, width);
 }
 
 void CCanvasGdi::DrawVLine(ChartDC& g, int x, int y, int h, uint32_t colour) const {
     WxChartDC* t = Target(g);
     if (!t) return;
     ShapeScope s(*t);
-    if (s.gc()) AxisLine(*s.gc(), x, y + 1, x, y + h - 2, colour, 1.0f);
+    if (s.gc()) AxisLine(*t, x, y + 1, x, y + h - 2, colour, 1.0f);
 }
 
 void CCanvasGdi::DrawHDashLine(ChartDC& g, int x, int y, int w, uint32_t colour,
@@ -217,7 +215,7 @@ void CCanvasGdi::DrawHDashLine(ChartDC& g, int x, int y, int w, uint32_t colour,
     WxChartDC* t = Target(g);
     if (!t) return;
     ShapeScope s(*t);
-    if (s.gc()) DashLine(*s.gc(), x + 1, y, x + w - 2, y, colour, width);
+    if (s.gc()) DashLine(*t, x + 1, y, x + w - 2, y, colour, width);
 }
 
 void CCanvasGdi::DrawVDashLine(ChartDC& g, int x, int y, int h, uint32_t colour,
@@ -225,7 +223,7 @@ void CCanvasGdi::DrawVDashLine(ChartDC& g, int x, int y, int h, uint32_t colour,
     WxChartDC* t = Target(g);
     if (!t) return;
     ShapeScope s(*t);
-    if (s.gc()) DashLine(*s.gc(), x, y + 1, x, y + h - 2, colour, width);
+    if (s.gc()) DashLine(*t, x, y + 1, x, y + h - 2, colour, width);
 }
 
 void CCanvasGdi::DrawTick(ChartDC& g, int x, int y, int w, int h, uint32_t colour,
@@ -236,9 +234,9 @@ void CCanvasGdi::DrawTick(ChartDC& g, int x, int y, int w, int h, uint32_t colou
     if (!s.gc()) return;
     const int cx = graph::TickColumn(x, w);
     if (h == 1)
-        Fill(*s.gc(), cx, y, 1, 1, ArgbColour(colour));
+        Fill(*t, cx, y, 1, 1, ArgbColour(colour));
     else
-        AxisLine(*s.gc(), cx, y, cx, y + h - 1, colour, width);
+        AxisLine(*t, cx, y, cx, y + h - 1, colour, width);
 }
 
 void CCanvasGdi::DrawPolyline(ChartDC& g, int count, const ChartPoint* points, uint32_t colour,
@@ -255,7 +253,7 @@ void CCanvasGdi::DrawPolyline(ChartDC& g, int count, const ChartPoint* points, u
     path.MoveToPoint(points[0].x + shift, points[0].y + shift);
     for (int i = 1; i < count; ++i) path.AddLineToPoint(points[i].x + shift, points[i].y + shift);
     if (smooth) gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
-    gc->SetPen(LinePen(*gc, colour, width, smooth ? wxJOIN_ROUND : wxJOIN_MITER));
+    gc->SetPen(t->LinePen(ArgbColour(colour), width, smooth ? wxJOIN_ROUND : wxJOIN_MITER));
     gc->StrokePath(path);
     if (smooth) gc->SetAntialiasMode(wxANTIALIAS_NONE);
 }
@@ -268,20 +266,20 @@ void CCanvasGdi::DrawRect(ChartDC& g, int x, int y, int w, int h, uint32_t colou
     if (!gc) return;
     const wxColour c = ArgbColour(colour);
     if (w == 1 || h == 1) {
-        Fill(*gc, x, y, w, h, c);
+        Fill(*t, x, y, w, h, c);
         return;
     }
-    Fill(*gc, x, y, w, 1, c);
-    Fill(*gc, x, y + h - 1, w, 1, c);
-    Fill(*gc, x, y + 1, 1, h - 2, c);
-    Fill(*gc, x + w - 1, y + 1, 1, h - 2, c);
+    Fill(*t, x, y, w, 1, c);
+    Fill(*t, x, y + h - 1, w, 1, c);
+    Fill(*t, x, y + 1, 1, h - 2, c);
+    Fill(*t, x + w - 1, y + 1, 1, h - 2, c);
 }
 
 void CCanvasGdi::FillRect(ChartDC& g, int x, int y, int w, int h, uint32_t colour) const {
     WxChartDC* t = Target(g);
     if (!t) return;
     ShapeScope s(*t);
-    if (s.gc()) Fill(*s.gc(), x, y, w, h, ArgbColour(colour));
+    if (s.gc()) Fill(*t, x, y, w, h, ArgbColour(colour));
 }
 
 void CCanvasGdi::FillPolygon(ChartDC& g, int count, const ChartPoint* points,
@@ -295,7 +293,7 @@ void CCanvasGdi::FillPolygon(ChartDC& g, int count, const ChartPoint* points,
     path.MoveToPoint(points[0].x + 0.5, points[0].y + 0.5);
     for (int i = 1; i < count; ++i) path.AddLineToPoint(points[i].x + 0.5, points[i].y + 0.5);
     path.CloseSubpath();
-    gc->SetBrush(wxBrush(ArgbColour(colour)));
+    gc->SetBrush(t->SolidBrush(ArgbColour(colour)));
     gc->FillPath(path, wxODDEVEN_RULE);
 }
 
@@ -308,27 +306,27 @@ void CCanvasGdi::DrawRing(ChartDC& g, int x, int y, int w, int h, const uint32_t
     if (!gc) return;
     const uint32_t ring = graph::WithAlpha(*colour, std::clamp(alpha, 0, 255));
     if (w == 1 && h == 1) {
-        Fill(*gc, x, y, 1, 1, ArgbColour(ring));
+        Fill(*t, x, y, 1, 1, ArgbColour(ring));
         return;
     }
     const float pen = w < 24 ? 2.0f : 3.0f;
     if (w == 1) {
-        AxisLine(*gc, x, y, x, y + h - 1, ring, pen);
+        AxisLine(*t, x, y, x, y + h - 1, ring, pen);
         return;
     }
     if (h == 1) {
-        AxisLine(*gc, x, y, x + w - 1, y, ring, pen);
+        AxisLine(*t, x, y, x + w - 1, y, ring, pen);
         return;
     }
     const bool switched = gc->GetAntialiasMode() == wxANTIALIAS_NONE;
     if (switched) gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
     wxGraphicsPath halo = gc->CreatePath();
     halo.AddEllipse(x + 1, y + 1, w - 1, h - 1);
-    gc->SetPen(LinePen(*gc, graph::WithAlpha(*colour, 32), 2.0 * pen, wxJOIN_MITER));
+    gc->SetPen(t->LinePen(ArgbColour(graph::WithAlpha(*colour, 32)), 2.0 * pen, wxJOIN_MITER));
     gc->StrokePath(halo);
     wxGraphicsPath outline = gc->CreatePath();
     outline.AddEllipse(x, y, w - 1, h - 1);
-    gc->SetPen(LinePen(*gc, ring, pen, wxJOIN_MITER));
+    gc->SetPen(t->LinePen(ArgbColour(ring), pen, wxJOIN_MITER));
     gc->StrokePath(outline);
     if (switched) gc->SetAntialiasMode(wxANTIALIAS_NONE);
 }
@@ -362,7 +360,7 @@ void CCanvasGdi::FillGradientH(ChartDC& g, int x, int y, int w, int h, uint32_t 
     ShapeScope s(*t);
     if (!s.gc()) return;
     const graph::GradientPlan plan = graph::PlanGradient(false, x, y, w, h, colour1, colour2, mode);
-    for (int i = 0; i < plan.count; ++i) FillGradient(*s.gc(), plan.fills[i], false);
+    for (int i = 0; i < plan.count; ++i) FillGradient(*t, plan.fills[i], false);
 }
 
 void CCanvasGdi::FillGradientV(ChartDC& g, int x, int y, int w, int h, uint32_t colour1,
@@ -372,7 +370,7 @@ void CCanvasGdi::FillGradientV(ChartDC& g, int x, int y, int w, int h, uint32_t 
     ShapeScope s(*t);
     if (!s.gc()) return;
     const graph::GradientPlan plan = graph::PlanGradient(true, x, y, w, h, colour1, colour2, mode);
-    for (int i = 0; i < plan.count; ++i) FillGradient(*s.gc(), plan.fills[i], true);
+    for (int i = 0; i < plan.count; ++i) FillGradient(*t, plan.fills[i], true);
 }
 
 void CCanvasGdi::DrawBevelPanel(ChartDC& g, int x, int y, int w, int h, uint32_t colour,
@@ -455,9 +453,9 @@ void CCanvasGdi::DrawVerticalText(ChartDC& g, int x, int minTop, int top, int w,
         if (row.glyph == graph::VerticalGlyph::kLongVowel) {
             const int b = std::max(1, cy / 10), l = (2 * cy) / 3;
             const int barLeft = left + (cy - b) / 2, barTop = rowTop + (cy - l) / 2;
-            if (wxGraphicsContext* gc = shapes.gc()) {
-                Fill(*gc, barLeft - 1, barTop - 1, b + 2, l + 2, RgbColour(haloColour));
-                Fill(*gc, barLeft, barTop, b, l, RgbColour(textColour));
+            if (shapes.gc()) {
+                Fill(*t, barLeft - 1, barTop - 1, b + 2, l + 2, RgbColour(haloColour));
+                Fill(*t, barLeft, barTop, b, l, RgbColour(textColour));
             }
         } else {
             const unsigned flags = textflag::kCenter | textflag::kSingleLine;
@@ -498,7 +496,7 @@ void CCanvasGdi::DrawValueLabel(ChartDC& g, bool graphics, int x, int y, int w, 
                   textflag::kRight | textflag::kSingleLine);
     }
     ShapeScope s(*t);
-    if (s.gc() && h > 0) Fill(*s.gc(), x - 1, y, 1, h, RgbColour(*backColour));
+    if (s.gc() && h > 0) Fill(*t, x - 1, y, 1, h, RgbColour(*backColour));
 }
 
 void CCanvasGdi::DrawLabelBox(ChartDC& g, int x, int y, int w, int h, uint32_t textColour,
@@ -509,7 +507,7 @@ void CCanvasGdi::DrawLabelBox(ChartDC& g, int x, int y, int w, int h, uint32_t t
     wxDC& dc = t->DC();
     {
         ShapeScope s(*t);
-        if (s.gc()) Fill(*s.gc(), x, y, w, h, RgbColour(fillColour));
+        if (s.gc()) Fill(*t, x, y, w, h, RgbColour(fillColour));
     }
     const wxString label = Wx(text);
     const wxSize extent = label.empty() ? wxSize() : dc.GetTextExtent(label);
@@ -523,5 +521,5 @@ void CCanvasGdi::DrawLabelBox(ChartDC& g, int x, int y, int w, int h, uint32_t t
                   textflag::kRight | textflag::kSingleLine);
     }
     ShapeScope s(*t);
-    if (s.gc() && h > 2) Fill(*s.gc(), x + w - cx - 1, y + 1, 1, h - 2, RgbColour(lineColour));
+    if (s.gc() && h > 2) Fill(*t, x + w - cx - 1, y + 1, 1, h - 2, RgbColour(lineColour));
 }

@@ -63,6 +63,46 @@ void WxChartDC::SelectChartFont(int pixelHeight) {
     fontChanged_ = true;
 }
 
+const wxGraphicsBrush& WxChartDC::SolidBrush(const wxColour& colour) {
+    auto found = brushes_.find(colour.GetRGBA());
+    if (found == brushes_.end())
+        found = brushes_.emplace(colour.GetRGBA(), gc_->CreateBrush(wxBrush(colour))).first;
+    return found->second;
+}
+
+const wxGraphicsPen& WxChartDC::LinePen(const wxColour& colour, double width, wxPenJoin join) {
+    const auto key = std::make_tuple(colour.GetRGBA(), width, static_cast<int>(join));
+    auto found = pens_.find(key);
+    if (found == pens_.end())
+        found = pens_
+                    .emplace(key, gc_->CreatePen(wxGraphicsPenInfo(colour)
+                                                     .Width(width)
+                                                     .Cap(wxCAP_BUTT)
+                                                     .Join(join)))
+                    .first;
+    return found->second;
+}
+
+const wxGraphicsPen& WxChartDC::DcPen() {
+    const wxPen& pen = dc_.GetPen();
+    if (!dcPenMade_ || pen != dcPen_) {
+        dcPenMade_ = true;
+        dcPen_ = pen;
+        dcGraphicsPen_ = gc_->CreatePen(pen);
+    }
+    return dcGraphicsPen_;
+}
+
+const wxGraphicsBrush& WxChartDC::DcBrush() {
+    const wxBrush& brush = dc_.GetBrush();
+    if (!dcBrushMade_ || brush != dcBrush_) {
+        dcBrushMade_ = true;
+        dcBrush_ = brush;
+        dcGraphicsBrush_ = gc_->CreateBrush(brush);
+    }
+    return dcGraphicsBrush_;
+}
+
 wxColour ArgbColour(uint32_t argb) {
     return wxColour(static_cast<unsigned char>(argb >> 16), static_cast<unsigned char>(argb >> 8),
                     static_cast<unsigned char>(argb), static_cast<unsigned char>(argb >> 24));

@@ -5,10 +5,16 @@
 // While it lives, the graphics context draws without anti-aliasing (the canvas's default
 // smoothing); that mode, and the DC's font when SelectChartFont changed it, are given back when
 // it goes.
+//
+// The graphics pens and brushes of a paint are made once and kept while it lives: the solid
+// brushes by colour, the line pens by (colour, width, join), and the context's copies of the
+// DC's own pen and brush until the DC's change.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <tuple>
 
 #include <wx/colour.h>
 #include <wx/dc.h>
@@ -31,8 +37,22 @@ public:
     TextExtent GetTextExtent(std::string_view utf8) override;
     void SelectChartFont(int pixelHeight) override;
 
+    // Kept graphics objects of the context (Graphics() must not be null).
+    const wxGraphicsBrush& SolidBrush(const wxColour& colour);
+    const wxGraphicsPen& LinePen(const wxColour& colour, double width, wxPenJoin join);
+    // The DC's current pen and brush as the context's.
+    const wxGraphicsPen& DcPen();
+    const wxGraphicsBrush& DcBrush();
+
 private:
     wxDC& dc_;
+    std::map<uint32_t, wxGraphicsBrush> brushes_;
+    std::map<std::tuple<uint32_t, double, int>, wxGraphicsPen> pens_;
+    wxPen dcPen_;
+    wxGraphicsPen dcGraphicsPen_;
+    wxBrush dcBrush_;
+    wxGraphicsBrush dcGraphicsBrush_;
+    bool dcPenMade_ = false, dcBrushMade_ = false;
     std::unique_ptr<wxGraphicsContext> owned_;
     wxGraphicsContext* gc_ = nullptr;
     wxAntialiasMode savedAntialias_ = wxANTIALIAS_DEFAULT;

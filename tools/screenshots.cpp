@@ -1010,17 +1010,25 @@ void ShootSetup() {
 
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: mirel_screenshots OUTPUT_FOLDER [chart-panes|chart-view]\n");
+        std::fprintf(stderr,
+                     "usage: mirel_screenshots OUTPUT_FOLDER [chart-panes|chart-view|chart-kit]\n");
         return 2;
     }
     outFolder = argv[1];
-    // The chart panes alone, for a quick look while working on the charts.
+    // The chart views, the chart panes or the drawing kit's picture alone, for a quick look
+    // while working on the charts.
     if (argc == 3 && std::string(argv[2]) == "chart-view") {
         ShootChartViews();
         return failures == 0 ? 0 : 1;
     }
     if (argc == 3) {
-        if (std::string(argv[2]) != "chart-panes") return 2;
+        const std::string subset = argv[2];
+        if (subset == "chart-kit") {
+            WithProgram(nullptr,
+                        [](CVelmarApp&, CMainFrame&) { Save(RenderChartKit(), "chart-kit"); });
+            return failures == 0 ? 0 : 1;
+        }
+        if (subset != "chart-panes") return 2;
         ShootChartPanes();
         ShootChartContent();
         return failures == 0 ? 0 : 1;
