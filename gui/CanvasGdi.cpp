@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <wx/dc.h>
+#include <wx/dcgraph.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
 
@@ -136,6 +137,26 @@ void Glow(WxChartDC& target, int rx, int ry, int rw, int rh, double ex, double e
     gc->PopState();
 }
 
+// A graphics DC hands a text colour on to its context by making the font again: skipped when the
+// colour is already the DC's.
+void SetTextColour(wxDC& dc, const wxColour& colour) {
+    if (dc.GetTextForeground() != colour) dc.SetTextForeground(colour);
+}
+
+// The text at (x, y) as the DC draws it. On a graphics DC it goes straight to the DC's context:
+// the same drawing, less the DC's bounding-box update, which measures the text again.
+void DrawDcText(wxDC& dc, const wxString& text, int x, int y) {
+    wxGraphicsContext* gc = dynamic_cast<wxGCDC*>(&dc) ? dc.GetGraphicsContext() : nullptr;
+    if (!gc || gc->GetCompositionMode() != wxCOMPOSITION_OVER || text.find('\n') != wxString::npos) {
+        dc.DrawText(text, x, y);
+        return;
+    }
+    if (dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT)
+        gc->DrawText(text, x, y);
+    else
+        gc->DrawText(text, x, y, gc->CreateBrush(wxBrush(dc.GetTextBackground())));
+}
+
 // Restores the DC's text colours and background mode.
 class TextScope {
 public:
@@ -145,7 +166,7 @@ public:
           back_(dc.GetTextBackground()),
           mode_(dc.GetBackgroundMode()) {}
     ~TextScope() {
-        dc_.SetTextForeground(fore_);
+        SetTextColour(dc_, fore_);
         dc_.SetTextBackground(back_);
         dc_.SetBackgroundMode(mode_);
     }
@@ -170,7 +191,7 @@ void PlaceText(wxDC& dc, const wxString& text, const wxSize& extent, int x, int 
         tx = x + (w - extent.GetWidth()) / 2;
     if (flags & textflag::kVCenter) ty = y + (h - extent.GetHeight()) / 2;
     wxDCClipper clip(dc, wxRect(x, y, w, h));
-    dc.DrawText(text, tx, ty);
+    DrawDcText(dc, text, tx, ty);
 }
 
 // The eight one-pixel offsets of a halo, in drawing order.
@@ -182,10 +203,10 @@ void HaloText(wxDC& dc, const wxString& text, int x, int y, int w, int h, uint32
     // One measure serves the nine passes of a haloed text.
     const wxSize extent = dc.GetTextExtent(text);
     if (haloColour) {
-        dc.SetTextForeground(RgbColour(*haloColour));
+        SetTextColour(dc, RgbColour(*haloColour));
         for (const auto& d : kHalo) PlaceText(dc, text, extent, x + d[0], y + d[1], w, h, flags);
     }
-    dc.SetTextForeground(RgbColour(textColour));
+    SetTextColour(dc, RgbColour(textColour));
     PlaceText(dc, text, extent, x, y, w, h, flags);
 }
 
