@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include <wx/dc.h>
@@ -95,6 +97,21 @@ void DashLine(WxChartDC& target, int x1, int y1, int x2, int y2, uint32_t colour
     }
 }
 
+// The wx stops of a gradient, worked out once per (focus, colours) and kept: a chart's columns
+// and candles share a few. UI thread only, like all drawing.
+const wxGraphicsGradientStops& KeptStops(double focus, uint32_t first, uint32_t second) {
+    static std::map<std::tuple<double, uint32_t, uint32_t>, wxGraphicsGradientStops> kept;
+    const auto key = std::make_tuple(focus, first, second);
+    auto found = kept.find(key);
+    if (found != kept.end()) return found->second;
+    if (kept.size() >= 512) kept.clear();  // a bound for ever-changing colours
+    const auto stops = graph::GradientStops(focus, first, second);
+    wxGraphicsGradientStops gs(ArgbColour(stops.front().colour), ArgbColour(stops.back().colour));
+    for (size_t i = 1; i + 1 < stops.size(); ++i)
+        gs.Add(ArgbColour(stops[i].colour), static_cast<float>(stops[i].position));
+    return kept.emplace(key, gs).first->second;
+}
+
 // A linear brush of a gradient fill along its axis; pixel centres sit half a pixel in.
 void FillGradient(WxChartDC& target, const graph::GradientFill& f, bool vertical) {
     if (f.w <= 0 || f.h <= 0) return;
@@ -103,10 +120,7 @@ void FillGradient(WxChartDC& target, const graph::GradientFill& f, bool vertical
         Fill(target, f.x, f.y, f.w, f.h, ArgbColour(f.first));
         return;
     }
-    const auto stops = graph::GradientStops(f.focus, f.first, f.second);
-    wxGraphicsGradientStops gs(ArgbColour(stops.front().colour), ArgbColour(stops.back().colour));
-    for (size_t i = 1; i + 1 < stops.size(); ++i)
-        gs.Add(ArgbColour(stops[i].colour), static_cast<float>(stops[i].position));
+    const wxGraphicsGradientStops& gs = KeptStops(f.focus, f.first, f.second);
     const double from = f.brush.from + 0.5, to = f.brush.to + 0.5;
     if (vertical)
         gc.SetBrush(gc.CreateLinearGradientBrush(0, from, 0, to, gs));
@@ -147,7 +161,8 @@ void SetTextColour(wxDC& dc, const wxColour& colour) {
 // the same drawing, less the DC's bounding-box update, which measures the text again.
 void DrawDcText(wxDC& dc, const wxString& text, int x, int y) {
     wxGraphicsContext* gc = dynamic_cast<wxGCDC*>(&dc) ? dc.GetGraphicsContext() : nullptr;
-    if (!gc || gc->GetCompositionMode() != wxCOMPOSITION_OVER || text.find('\n') != wxString::npos) {
+    if (!gc || gc->GetCompositionMode() != wxCOMPOSITION_OVER ||
+        text.find('\n') != wxString::npos) {
         dc.DrawText(text, x, y);
         return;
     }

@@ -75,10 +75,9 @@ const wxGraphicsPen& WxChartDC::LinePen(const wxColour& colour, double width, wx
     auto found = pens_.find(key);
     if (found == pens_.end())
         found = pens_
-                    .emplace(key, gc_->CreatePen(wxGraphicsPenInfo(colour)
-                                                     .Width(width)
-                                                     .Cap(wxCAP_BUTT)
-                                                     .Join(join)))
+                    .emplace(key,
+                             gc_->CreatePen(
+                                 wxGraphicsPenInfo(colour).Width(width).Cap(wxCAP_BUTT).Join(join)))
                     .first;
     return found->second;
 }
