@@ -1,10 +1,12 @@
 #include "gui/ImageCache.h"
 
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include <wx/bmpbndl.h>
 #include <wx/settings.h>
+#include <wx/thread.h>
 
 #include "doc/AppFlags.h"
 #include "gui/EmbeddedResources.h"
@@ -32,7 +34,9 @@ SizeKind SizeKindAt(int position) {
 
 }  // namespace
 
-wxBitmap LoadIconResource(int resource, int size) {
+namespace {
+
+wxBitmap DecodeIconResource(int resource, int size) {
     const std::string_view svg = embedded::Find("images/" + std::to_string(resource) + ".svg");
     if (svg.empty()) return wxBitmap();
     const int own = DeclaredSize(svg);
@@ -45,6 +49,18 @@ wxBitmap LoadIconResource(int resource, int size) {
     // draws at the bundle's size: the bars want it drawn at the size asked for.
     bitmap.SetScaleFactor(1.0);
     return bitmap;
+}
+
+}  // namespace
+
+wxBitmap LoadIconResource(int resource, int size) {
+    // The bars, the list, its form and the tree ask for the same small pictures at start:
+    // each is decoded once. A bitmap is shared until someone changes it (copy on write).
+    wxASSERT_MSG(wxIsMainThread(), "icons are decoded on the UI thread");
+    static std::map<std::pair<int, int>, wxBitmap> decoded;
+    const auto [it, added] = decoded.try_emplace({resource, size});
+    if (added) it->second = DecodeIconResource(resource, size);
+    return it->second;
 }
 
 wxImage LoadIconImage(int resource, int size) {
