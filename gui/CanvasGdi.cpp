@@ -158,11 +158,13 @@ void SetTextColour(wxDC& dc, const wxColour& colour) {
 }
 
 // The text at (x, y) as the DC draws it. On a graphics DC it goes straight to the DC's context:
-// the same drawing, less the DC's bounding-box update, which measures the text again.
+// the same drawing, less the DC's bounding-box update, which measures the text again. Other
+// DCs, other logical functions (a graphics DC draws no text under some) and multi-line texts
+// go the DC's way.
 void DrawDcText(wxDC& dc, const wxString& text, int x, int y) {
     wxGraphicsContext* gc = dynamic_cast<wxGCDC*>(&dc) ? dc.GetGraphicsContext() : nullptr;
-    if (!gc || gc->GetCompositionMode() != wxCOMPOSITION_OVER ||
-        text.find('\n') != wxString::npos) {
+    if (!gc || dc.GetLogicalFunction() != wxCOPY ||
+        gc->GetCompositionMode() != wxCOMPOSITION_OVER || text.find('\n') != wxString::npos) {
         dc.DrawText(text, x, y);
         return;
     }
