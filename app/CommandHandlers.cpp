@@ -2,6 +2,8 @@
 
 #include <wx/aui/auibar.h>
 
+#include <dlfcn.h>
+
 #include <string>
 #include <vector>
 
@@ -83,6 +85,24 @@ int WxKey(int key) {
         default:
             return key;
     }
+}
+
+// A popup of the menu bar opens (by F10 or a click) with no item selected, and GTK then sends
+// the typed letters to the bar, not to the popup: its mnemonics chose nothing. Selecting the
+// first item makes the popup take the keys (as a click on an item or an arrow key would).
+void SelectFirstItemOfPopup(wxMenu* menu) {
+    using Shell = void* (*)(void*);
+    using SelectFirst = void (*)(void*, int);
+    using Mapped = int (*)(void*);
+    static const auto selected =
+        reinterpret_cast<Shell>(dlsym(RTLD_DEFAULT, "gtk_menu_shell_get_selected_item"));
+    static const auto selectFirst =
+        reinterpret_cast<SelectFirst>(dlsym(RTLD_DEFAULT, "gtk_menu_shell_select_first"));
+    static const auto mapped =
+        reinterpret_cast<Mapped>(dlsym(RTLD_DEFAULT, "gtk_widget_get_mapped"));
+    void* shell = menu != nullptr ? static_cast<void*>(menu->m_menu) : nullptr;
+    if (shell == nullptr || !selected || !selectFirst || !mapped) return;
+    if (mapped(shell) && selected(shell) == nullptr) selectFirst(shell, 1 /* sensitive only */);
 }
 
 // Inside the window or one of its children.
@@ -231,6 +251,14 @@ void CCommandHandlers::Install() {
         // While a menu is open its own keys rule: the frame's table would take Esc (中止) and
         // the letters from it, so the menu neither closed nor chose by a mnemonic.
         if (openMenus_++ == 0) frame_.SetAcceleratorTable(wxNullAcceleratorTable);
+        wxMenu* menu = e.GetMenu();
+        if (menu != nullptr && menu->GetParent() == nullptr && menu->GetMenuBar() != nullptr) {
+            // After GTK has shown it and taken its grab; a bar that was closed meanwhile stays.
+            wxMenuBar* bar = menu->GetMenuBar();
+            frame_.CallAfter([this, bar, menu] {
+                if (openMenus_ > 0 && frame_.GetMenuBar() == bar) SelectFirstItemOfPopup(menu);
+            });
+        }
         e.Skip();
     });
     frame_.Bind(wxEVT_MENU_CLOSE, [this](wxMenuEvent& e) {
