@@ -49,9 +49,8 @@ CDlgAddHist::CDlgAddHist(CQuoDoc* document, wxWindow* parent, ITradeDoc& access)
     };
     add("取引種類(&K):", Choice(this, H::kKind, 120));
     add("取引金額(&B):", Edit(this, H::kAmount, 120, wxTE_RIGHT));
-    date_ = new wxDatePickerCtrl(this, H::kDate, wxDefaultDateTime, wxDefaultPosition,
-                                 wxDefaultSize, wxDP_DROPDOWN | wxDP_SHOWCENTURY);
-    date_->SetRange(wxDateTime(1, wxDateTime::Jan, 1900), wxDateTime(31, wxDateTime::Dec, 2099));
+    date_ = new CDateField(this, H::kDate, wxDateTime(1, wxDateTime::Jan, 1900),
+                           wxDateTime(31, wxDateTime::Dec, 2099));
     add("取引日(&D):", date_);
     add("コメント(&M):", Edit(this, H::kComment, 260));
     auto* right = new wxBoxSizer(wxVERTICAL);

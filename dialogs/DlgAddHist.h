@@ -3,9 +3,9 @@
 // next entry, "終了" closes.
 #pragma once
 
-#include <wx/datectrl.h>
 #include <wx/treectrl.h>
 
+#include "dialogs/DateField.h"
 #include "dialogs/DlgBase.h"
 #include "dialogs/DlgTradeKit.h"
 #include "dialogs/core/AddHistModel.h"
@@ -33,5 +33,5 @@ private:
     CAddHistModel model_;
     CFieldWindows windows_{this};
     wxTreeCtrl* tree_ = nullptr;
-    wxDatePickerCtrl* date_ = nullptr;
+    CDateField* date_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <wx/choice.h>
+#include <wx/popupwin.h>
 #include <wx/spinbutt.h>
 #include <wx/uiaction.h>
 
@@ -19,6 +20,7 @@
 #include "data/lists/Quote.h"
 #include "data/stock/Stock.h"
 #include "data/universe/DocCom.h"
+#include "dialogs/DateField.h"
 #include "doc/QuoDoc.h"
 #include "platform/RecordLock.h"
 #include "support/TestEnv.h"
@@ -291,4 +293,80 @@ TEST(TradeDialogs, EveryDateArrowStepsFromTheDateShown) {
     SendCommand(harness.Frame(), kFolioAdd);
     Pump(50);
     ASSERT_TRUE(opened);
+}
+
+// The history dialog shows its date as 「2026年12月17日 (木)」 whatever the locale; a day picked
+// in the dropped calendar is the date added.
+TEST(TradeDialogs, TheHistoryDialogShowsItsDateInJapaneseWithTheWeekday) {
+    struct Case {
+        int year, month, day;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {2026, 12, 17, "2026年12月17日 (木)"}, {1900, 1, 1, "1900年1月1日 (月)"},
+        {2099, 12, 31, "2099年12月31日 (木)"}, {2024, 2, 29, "2024年2月29日 (木)"},
+        {2026, 12, 13, "2026年12月13日 (日)"}, {2026, 12, 19, "2026年12月19日 (土)"},
+    };
+    AppHarness harness;
+    ASSERT_TRUE(harness.Start());
+    CQuoDoc& doc = *harness.App().Document();
+    std::vector<std::string> shown;
+    std::string today;
+    bool dropped = false;
+    bool stillOpen = false;
+    std::string afterEsc;
+    OnNextModal([&](wxDialog* dialog) {
+        auto* field = dynamic_cast<CDateField*>(dialog->FindWindow(1325));
+        ASSERT_NE(field, nullptr);
+        today = field->GetShownText().utf8_string();
+        for (const Case& c : cases) {
+            field->SetValue(wxDateTime(static_cast<wxDateTime::wxDateTime_t>(c.day),
+                                       static_cast<wxDateTime::Month>(c.month - 1), c.year));
+            shown.push_back(field->GetShownText().utf8_string());
+        }
+        field->SetValue(wxDateTime(1, wxDateTime::Jan, 1899));  // outside: kept as it was
+        shown.push_back(field->GetShownText().utf8_string());
+        // A real click on the drop button shows the calendar; Down then Enter picks the day
+        // a week later.
+        field->SetValue(wxDateTime(17, wxDateTime::Dec, 2026));
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(field->DropButton()->GetScreenRect().GetPosition() + wxPoint(4, 4));
+        mouse.MouseClick();
+        Pump(300);
+        dropped = dynamic_cast<wxPopupTransientWindow*>(
+                      wxWindow::FindFocus() != nullptr ? wxGetTopLevelParent(wxWindow::FindFocus())
+                                                       : nullptr) != nullptr;
+        mouse.Char(WXK_DOWN);
+        Pump(100);
+        mouse.Char(WXK_RETURN);
+        Pump(300);
+        shown.push_back(field->GetShownText().utf8_string());
+        // Dropped again, Esc closes the calendar with the date it dropped with, not the dialog.
+        mouse.MouseMove(field->DropButton()->GetScreenRect().GetPosition() + wxPoint(4, 4));
+        mouse.MouseClick();
+        Pump(300);
+        mouse.Char(WXK_DOWN);
+        Pump(100);
+        mouse.Char(WXK_ESCAPE);
+        Pump(300);
+        stillOpen = dialog->IsShown();
+        afterEsc = field->GetShownText().utf8_string();
+        Choose(dialog, 1143, 2);  // 入金
+        SetText(dialog, 1138, "5000");
+        Press(dialog, 1002);
+        Press(dialog, 1003);
+    });
+    SendCommand(harness.Frame(), kHistAdd);
+    Pump(50);
+    EXPECT_EQ(today, FormatJapaneseDate(wxDateTime::Today()));
+    ASSERT_EQ(shown.size(), std::size(cases) + 2);
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(shown[i], cases[i].shown);
+    EXPECT_EQ(shown[std::size(cases)], cases[std::size(cases) - 1].shown);
+    if (!dropped) GTEST_SKIP() << "the display did not deliver the simulated click";
+    EXPECT_EQ(shown.back(), "2026年12月24日 (木)");
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(afterEsc, "2026年12月24日 (木)");
+    ASSERT_EQ(doc.History().Rows().size(), 1u);
+    const auto& row = *doc.History().Rows().front();
+    EXPECT_EQ(row.buyYear * 10000 + row.buyMonth * 100 + row.buyDay, 20261224);
 }
