@@ -22,7 +22,7 @@ std::string Quoted(const std::string& text) {
 }
 
 std::string DayText(int year, int month, int day) {
-    char text[16];
+    char text[40];
     std::snprintf(text, sizeof text, "%04d/%02d/%02d", year, month, day);
     return text;
 }

@@ -88,7 +88,7 @@ bool CDocHist::Save(bool force) {
         if (r.code.size() == 4) {
             rec.code = r.code;
         } else {
-            rec.code = "0";
+            rec.code.assign(1, '0');
         }
         rec.folder = r.folder;
         rec.year = r.buyYear, rec.month = r.buyMonth, rec.day = r.buyDay;

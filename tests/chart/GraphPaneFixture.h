@@ -40,7 +40,7 @@ protected:
         int y = 2026, m = 1, d = 5;
         const int step = kind == 1 ? 1 : kind == 2 ? 7 : 28;
         for (int i = 0; i < bars; ++i) {
-            char date[16];
+            char date[40];
             std::snprintf(date, sizeof date, "%04d/%02d/%02d", y, m, d);
             g->barDate[i] = date;
             g->barOpen[i] = g->barClose[i] = 1000 + i;

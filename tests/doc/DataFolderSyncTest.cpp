@@ -386,7 +386,9 @@ TEST_F(DataFolderSyncTest, EveryFileIsCopiedAndTheOnesThatFailAreNamed) {
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].text, std::string(kCopyFailed) + "\nmemo/m1305.txt");
     for (const std::string& n : names) {
-        if (n != "m1305.txt") EXPECT_EQ(ReadFileBytes(blocked + "/memo/" + n), "memo " + n);
+        if (n != "m1305.txt") {
+            EXPECT_EQ(ReadFileBytes(blocked + "/memo/" + n), "memo " + n);
+        }
     }
 }
 
