@@ -136,7 +136,9 @@ TEST_F(ChartPane, TheDownloadRuleDecidesBetweenTheChartAndTheCaption) {
         EXPECT_EQ(pane_->Graph() != nullptr, c.shown);
         EXPECT_EQ(pane_->Kind(), 1);
         EXPECT_EQ(pane_->GetContentWidth(), c.shown ? 960 : 0);
-        if (!c.shown) EXPECT_EQ(pane_->Caption(), "日足チャート [移動平均線]");
+        if (!c.shown) {
+            EXPECT_EQ(pane_->Caption(), "日足チャート [移動平均線]");
+        }
     }
     // A reload after new bars were stored reads the file whatever the download rule says.
     EXPECT_EQ(pane_->LoadStock(1, &stock_, 0, 0, 0, nullptr, nullptr), 1);

@@ -222,7 +222,9 @@ TEST_F(Properties, WatchAddRefusesAPartNumberAndSaysWhyADuplicateIsNotAdded) {
     EXPECT_TRUE(stayed);
     ASSERT_EQ(harness_.messages.shown.size(), 1u);
     EXPECT_EQ(harness_.messages.shown[0].text, "整数を入力してください。");
-    if (focused != nullptr) EXPECT_EQ(focused->GetId(), addselect::kUpperTarget);
+    if (focused != nullptr) {
+        EXPECT_EQ(focused->GetId(), addselect::kUpperTarget);
+    }
     EXPECT_EQ(status, addselect::kAlreadyThere);
     std::vector<CQuote*> rows;
     doc_->WatchList().GetRows(0, rows);
