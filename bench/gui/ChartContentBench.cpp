@@ -18,6 +18,7 @@
 #include <string>
 
 #include "../BenchDisk.h"
+#include "BenchToolkit.h"
 #include "chart/core/Graph.h"
 #include "data/DataFolder.h"
 #include "data/stock/Stock.h"
@@ -67,30 +68,23 @@ struct ContentBench {
     ContentBench() {
         benchdisk::UseDiskFolder();
         home = std::make_unique<testenv::TempHome>();
-        if (wxTheApp == nullptr) {
-            wxApp::SetInstance(new wxApp);
-            static int argc = 1;
-            static char arg0[] = "mirel-bench";
-            static char* argv[] = {arg0, nullptr};
-            if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
-                throw std::runtime_error("no display");
-        }
+        benchgui::StartToolkitOnce();
         for (int i = 0; i < 4; ++i) {
-            testenv::ChartSeriesSpec spec;
-            spec.count = 400;
-            spec.seed = 7 + i;
-            spec.startPrice = 1500 + 700 * i;
-            spec.splitBack = i == 0 ? 60 : 0;
-            spec.zeroVolumeEvery = 23;
+            testenv::ChartSeriesShape shape;
+            shape.count = 400;
+            shape.seed = 7 + i;
+            shape.startPrice = 1500 + 700 * i;
+            shape.splitBack = i == 0 ? 60 : 0;
+            shape.zeroVolumeEvery = 23;
             if (!testenv::WriteChartFileIn(TheDataFolder().Path(), 1, kCodes[i],
-                                           testenv::GenerateChartBars(spec)))
+                                           testenv::GenerateChartBars(shape)))
                 throw std::runtime_error("no chart file");
             CStock& s = stocks[i];
             s.code = kCodes[i];
             s.displayName = std::string(kCodes[i]) + " 銘柄";
             s.market = 1;
             s.sector = 17;
-            s.price = spec.startPrice * 10;
+            s.price = shape.startPrice * 10;
             s.funda.tradingUnit = 100;
         }
         for (Screen* screen : {&full, &frame}) screen->owner.overlay.Set(ChartKey::kChartEvent, 0);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "../BenchDisk.h"
+#include "BenchToolkit.h"
 #include "chart/WinChart.h"
 #include "data/DataFolder.h"
 #include "data/stock/Stock.h"
@@ -38,20 +39,13 @@ struct PaneBench {
     PaneBench() {
         benchdisk::UseDiskFolder();
         home = std::make_unique<testenv::TempHome>();
-        if (wxTheApp == nullptr) {
-            wxApp::SetInstance(new wxApp);
-            static int argc = 1;
-            static char arg0[] = "mirel-bench";
-            static char* argv[] = {arg0, nullptr};
-            if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
-                throw std::runtime_error("no display");
-        }
-        testenv::ChartSeriesSpec spec;
-        spec.count = 5000;
-        spec.splitBack = 300;
-        spec.zeroVolumeEvery = 50;
+        benchgui::StartToolkitOnce();
+        testenv::ChartSeriesShape shape;
+        shape.count = 5000;
+        shape.splitBack = 300;
+        shape.zeroVolumeEvery = 50;
         if (!testenv::WriteChartFileIn(TheDataFolder().Path(), 1, "7203",
-                                       testenv::GenerateChartBars(spec)) ||
+                                       testenv::GenerateChartBars(shape)) ||
             !GetChartDbPath(1, "7203", path))
             throw std::runtime_error("no chart file");
         stock.code = "7203";

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../BenchDisk.h"
+#include "BenchToolkit.h"
 #include "chart/WinChart.h"
 #include "chart/WinChartView.h"
 #include "data/DataFolder.h"
@@ -42,21 +43,14 @@ struct ViewBench {
     ViewBench() {
         benchdisk::UseDiskFolder();
         home = std::make_unique<testenv::TempHome>();
-        if (wxTheApp == nullptr) {
-            wxApp::SetInstance(new wxApp);
-            static int argc = 1;
-            static char arg0[] = "mirel-bench";
-            static char* argv[] = {arg0, nullptr};
-            if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
-                throw std::runtime_error("no display");
-        }
+        benchgui::StartToolkitOnce();
         const char* codes[4] = {"7203", "6758", "9984", "8306"};
         for (int i = 0; i < 4; ++i) {
-            testenv::ChartSeriesSpec spec;
-            spec.count = 5000;
-            spec.seed = i + 1;
+            testenv::ChartSeriesShape shape;
+            shape.count = 5000;
+            shape.seed = i + 1;
             if (!testenv::WriteChartFileIn(TheDataFolder().Path(), 1, codes[i],
-                                           testenv::GenerateChartBars(spec)))
+                                           testenv::GenerateChartBars(shape)))
                 throw std::runtime_error("no chart file");
             stocks[i].code = codes[i];
             stocks[i].displayName = std::string(codes[i]) + " 銘柄";
