@@ -80,17 +80,17 @@ int main(int argc, char** argv) {
     unsigned seed = 7;
     for (const Stock& s : stocks) {
         for (int period = 1; period <= 3; ++period) {
-            testenv::ChartSeriesSpec spec;
-            spec.period = period;
-            spec.count = 120;
-            spec.end = end;
-            spec.startPrice = s.price * 2 / 3;
-            spec.seed = seed++;
-            spec.splitBack = period == 1 ? s.splitBack : 0;
-            spec.zeroVolumeEvery = s.zeroVolumeEvery;
-            spec.noVolume = s.index;
+            testenv::ChartSeriesShape shape;
+            shape.period = period;
+            shape.count = 120;
+            shape.end = end;
+            shape.startPrice = s.price * 2 / 3;
+            shape.seed = seed++;
+            shape.splitBack = period == 1 ? s.splitBack : 0;
+            shape.zeroVolumeEvery = s.zeroVolumeEvery;
+            shape.noVolume = s.index;
             ok = testenv::WriteChartFileIn(dataFolder, period, s.code,
-                                           testenv::GenerateChartBars(spec)) &&
+                                           testenv::GenerateChartBars(shape)) &&
                  ok;
         }
     }

@@ -736,17 +736,17 @@ void WriteSampleCharts(const std::string& dataFolder) {
     unsigned seed = 11;
     for (const Sample& s : samples) {
         for (int period = 1; period <= 3; ++period) {
-            testenv::ChartSeriesSpec spec;
-            spec.period = period;
-            spec.count = 120;
-            spec.end = "2026/12/15";
-            spec.startPrice = s.price * 2 / 3;
-            spec.seed = seed++;
-            spec.splitBack = period == 1 ? s.splitBack : 0;
-            spec.zeroVolumeEvery = s.zeroVolumeEvery;
-            spec.noVolume = s.index;
+            testenv::ChartSeriesShape shape;
+            shape.period = period;
+            shape.count = 120;
+            shape.end = "2026/12/15";
+            shape.startPrice = s.price * 2 / 3;
+            shape.seed = seed++;
+            shape.splitBack = period == 1 ? s.splitBack : 0;
+            shape.zeroVolumeEvery = s.zeroVolumeEvery;
+            shape.noVolume = s.index;
             if (!testenv::WriteChartFileIn(dataFolder, period, s.code,
-                                           testenv::GenerateChartBars(spec)))
+                                           testenv::GenerateChartBars(shape)))
                 ++failures;
         }
     }
@@ -922,14 +922,14 @@ void ShootChartView(const ViewShot& shot) {
                 CQuote* row = list->Model().Row(i).record;
                 if (!row || !row->stock) continue;
                 for (int period = 1; period <= 3; ++period) {
-                    testenv::ChartSeriesSpec spec;
-                    spec.period = period;
-                    spec.count = 120;
-                    spec.startPrice = 1500 + 700 * static_cast<int>(rows.size());
-                    spec.seed = seed++;
-                    spec.splitBack = period == 1 && rows.empty() ? 30 : 0;
+                    testenv::ChartSeriesShape shape;
+                    shape.period = period;
+                    shape.count = 120;
+                    shape.startPrice = 1500 + 700 * static_cast<int>(rows.size());
+                    shape.seed = seed++;
+                    shape.splitBack = period == 1 && rows.empty() ? 30 : 0;
                     if (!testenv::WriteChartFileIn(TheDataFolder().Path(), period, row->stock->code,
-                                                   testenv::GenerateChartBars(spec)))
+                                                   testenv::GenerateChartBars(shape)))
                         ++failures;
                 }
                 rows.push_back(row);

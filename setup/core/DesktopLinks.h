@@ -33,8 +33,8 @@ std::string MenuFileName(std::string_view title);
 // A link's arguments split at blanks; a double-quoted part is one argument (the quotes go).
 std::vector<std::string> SplitArguments(std::string_view arguments);
 
-// The Exec value: the program and each argument quoted and escaped as the Desktop Entry
-// specification asks (inside the quotes '"', '`', '$' and '\' get a '\'; '%' is doubled),
+// The Exec value: the program and each argument quoted and escaped as desktop files require
+// (inside the quotes '"', '`', '$' and '\' get a '\'; '%' is doubled),
 // then escaped as a string value ('\' doubled; line ends and tabs as \n, \r, \t).
 std::string ExecValue(const std::string& program, const std::vector<std::string>& arguments);
 

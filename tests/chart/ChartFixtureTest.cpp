@@ -27,14 +27,14 @@ TEST_F(ChartFixtureTest, FilesReadBackWithTheirPeriodsDatesAndSplitColumns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.period);
-        testenv::ChartSeriesSpec spec;
-        spec.period = c.period;
-        spec.count = 40;
-        spec.end = c.end;
-        spec.splitBack = 10;
-        spec.zeroVolumeEvery = 6;
+        testenv::ChartSeriesShape shape;
+        shape.period = c.period;
+        shape.count = 40;
+        shape.end = c.end;
+        shape.splitBack = 10;
+        shape.zeroVolumeEvery = 6;
         ASSERT_TRUE(testenv::WriteChartFileIn(TheDataFolder().Path(), c.period, "7203",
-                                              testenv::GenerateChartBars(spec)));
+                                              testenv::GenerateChartBars(shape)));
         std::string path;
         ASSERT_TRUE(GetChartDbPath(c.period, "7203", path));
         CChartDB db;

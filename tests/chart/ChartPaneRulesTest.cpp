@@ -21,10 +21,10 @@ protected:
     // A daily chart file of 7203 with `rows` bars; -1 leaves it missing.
     void DailyFile(int rows) {
         if (rows < 0) return;
-        testenv::ChartSeriesSpec spec;
-        spec.count = rows;
+        testenv::ChartSeriesShape shape;
+        shape.count = rows;
         ASSERT_TRUE(testenv::WriteChartFileIn(TheDataFolder().Path(), 1, "7203",
-                                              testenv::GenerateChartBars(spec)));
+                                              testenv::GenerateChartBars(shape)));
     }
 };
 
@@ -65,11 +65,11 @@ TEST_F(ChartPaneRulesTest, DownloadRuleIsTheSameForTheEngineAndThePane) {
 TEST_F(ChartPaneRulesTest, MonthlyModeServesTheYearlyPeriodOnTheMonthlyFile) {
     CRegData& settings = TheRegData();
     ASSERT_TRUE(settings.SetMonthlyMode(1));
-    testenv::ChartSeriesSpec spec;
-    spec.period = 3;
-    spec.count = 12;
+    testenv::ChartSeriesShape shape;
+    shape.period = 3;
+    shape.count = 12;
     ASSERT_TRUE(testenv::WriteChartFileIn(TheDataFolder().Path(), 3, "7203",
-                                          testenv::GenerateChartBars(spec)));
+                                          testenv::GenerateChartBars(shape)));
     EXPECT_FALSE(IsChartDownloadWanted(3, "7203", settings));
     EXPECT_FALSE(IsChartDownloadWanted(4, "7203", settings));
     ASSERT_TRUE(settings.SetMonthlyMode(2));

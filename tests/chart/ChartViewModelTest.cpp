@@ -570,10 +570,10 @@ TEST_F(ChartViewModelTest, AMissingChartStartsTheChartUpdate) {
     settings_.SetAutoChart(1);
     Show(1, false);
     EXPECT_EQ(peers_.updates, 1);  // no daily file
-    testenv::ChartSeriesSpec spec;
-    spec.count = 5;
+    testenv::ChartSeriesShape shape;
+    shape.count = 5;
     ASSERT_TRUE(testenv::WriteChartFileIn(TheDataFolder().Path(), 1, "6758",
-                                          testenv::GenerateChartBars(spec)));
+                                          testenv::GenerateChartBars(shape)));
     model_.ShowStocks(0, {rows_[1]});
     EXPECT_EQ(peers_.updates, 1);  // five rows are enough
     // The finance kind has no chart file: every selection starts the update.

@@ -37,12 +37,12 @@ protected:
     }
     static std::vector<testenv::ChartFileBar> Bars(int period, int count, const char* end,
                                                    int splitBack = 0) {
-        testenv::ChartSeriesSpec spec;
-        spec.period = period;
-        spec.count = count;
-        spec.end = end;
-        spec.splitBack = splitBack;
-        return testenv::GenerateChartBars(spec);
+        testenv::ChartSeriesShape shape;
+        shape.period = period;
+        shape.count = count;
+        shape.end = end;
+        shape.splitBack = splitBack;
+        return testenv::GenerateChartBars(shape);
     }
 
     CRegData reg_;

@@ -35,12 +35,12 @@ protected:
         owner_.overlay.Set(ChartKey::kChartShadow, 1);
         owner_.overlay.Set(ChartKey::kChartNumber, 1);
         owner_.overlay.Set(ChartKey::kTermDaily, 120);
-        testenv::ChartSeriesSpec spec;
-        spec.count = 160;
-        spec.splitBack = 30;
-        spec.zeroVolumeEvery = 9;
+        testenv::ChartSeriesShape shape;
+        shape.count = 160;
+        shape.splitBack = 30;
+        shape.zeroVolumeEvery = 9;
         ASSERT_TRUE(testenv::WriteChartFileIn(TheDataFolder().Path(), 1, "7203",
-                                              testenv::GenerateChartBars(spec)));
+                                              testenv::GenerateChartBars(shape)));
         frame_ = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8("chart"), wxPoint(20, 20),
                              wxSize(1000, 700));
         pane_ = new CWinChart(owner_);

@@ -45,11 +45,11 @@ protected:
         guitest::Pump(20);
     }
     void WriteDaily(int rows) {
-        testenv::ChartSeriesSpec spec;
-        spec.count = rows;
-        spec.splitBack = rows > 40 ? 30 : 0;
+        testenv::ChartSeriesShape shape;
+        shape.count = rows;
+        shape.splitBack = rows > 40 ? 30 : 0;
         ASSERT_TRUE(testenv::WriteChartFileIn(TheDataFolder().Path(), 1, "7203",
-                                              testenv::GenerateChartBars(spec)));
+                                              testenv::GenerateChartBars(shape)));
     }
     static wxImage Image(const wxBitmap& bitmap) { return bitmap.ConvertToImage(); }
 

@@ -56,11 +56,11 @@ protected:
             if (CQuote* row = list_->Model().Row(i).record; row && row->stock)
                 out.push_back(row->stock);
         // Their daily charts, so that the panes show them.
-        testenv::ChartSeriesSpec spec;
-        spec.count = 60;
+        testenv::ChartSeriesShape shape;
+        shape.count = 60;
         for (CStock* s : out)
             EXPECT_TRUE(testenv::WriteChartFileIn(doc_->Data().DataFolder().Path(), 1, s->code,
-                                                  testenv::GenerateChartBars(spec)));
+                                                  testenv::GenerateChartBars(shape)));
         return out;
     }
     void Press(int key, bool shift = false, bool ctrl = false) {

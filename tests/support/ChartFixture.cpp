@@ -31,24 +31,24 @@ std::string DayText(const Day& d) {
 }
 
 // The bar dates of the period, newest last.
-std::vector<std::string> BarDates(const ChartSeriesSpec& spec) {
-    Day d = ParseDay(spec.end);
+std::vector<std::string> BarDates(const ChartSeriesShape& shape) {
+    Day d = ParseDay(shape.end);
     std::vector<std::string> dates;
-    if (spec.period == 3) {
+    if (shape.period == 3) {
         d.day = 1;
-        for (int i = 0; i < spec.count; ++i) {
+        for (int i = 0; i < shape.count; ++i) {
             dates.push_back(DayText(d));
             if (--d.month == 0) d = {d.year - 1, 12, 1};
         }
     } else {
-        if (spec.period == 2) {
+        if (shape.period == 2) {
             plat::AddDays(d.year, d.month, d.day,
                           -((plat::Weekday(d.year, d.month, d.day) + 6) % 7));
         }
-        while (static_cast<int>(dates.size()) < spec.count) {
+        while (static_cast<int>(dates.size()) < shape.count) {
             const int w = plat::Weekday(d.year, d.month, d.day);
             if (w != 0 && w != 6) dates.push_back(DayText(d));
-            plat::AddDays(d.year, d.month, d.day, spec.period == 2 ? -7 : -1);
+            plat::AddDays(d.year, d.month, d.day, shape.period == 2 ? -7 : -1);
         }
     }
     std::reverse(dates.begin(), dates.end());
@@ -57,21 +57,21 @@ std::vector<std::string> BarDates(const ChartSeriesSpec& spec) {
 
 }  // namespace
 
-std::vector<ChartFileBar> GenerateChartBars(const ChartSeriesSpec& spec) {
-    std::mt19937 rng(spec.seed);
+std::vector<ChartFileBar> GenerateChartBars(const ChartSeriesShape& shape) {
+    std::mt19937 rng(shape.seed);
     std::uniform_int_distribution<int> step(-30, 32);  // per mille, drifting up a little
     std::uniform_int_distribution<int> wick(0, 15);
     std::uniform_int_distribution<int> shares(50, 400);
-    const std::vector<std::string> dates = BarDates(spec);
+    const std::vector<std::string> dates = BarDates(shape);
     std::vector<ChartFileBar> bars;
     bars.reserve(dates.size());
-    int close = std::max(spec.startPrice, 10);
+    int close = std::max(shape.startPrice, 10);
     const int n = static_cast<int>(dates.size());
     for (int i = 0; i < n; ++i) {
         ChartFileBar bar;
         bar.date = dates[i];
         const int previous = close;
-        const bool noTrade = spec.zeroVolumeEvery > 0 && i > 0 && i % spec.zeroVolumeEvery == 0;
+        const bool noTrade = shape.zeroVolumeEvery > 0 && i > 0 && i % shape.zeroVolumeEvery == 0;
         if (noTrade) {
             bar.open = bar.high = bar.low = bar.close = close;
         } else {
@@ -80,13 +80,13 @@ std::vector<ChartFileBar> GenerateChartBars(const ChartSeriesSpec& spec) {
             bar.close = close;
             bar.high = std::max(bar.open, close) + std::max(1, close * wick(rng) / 1000);
             bar.low = std::max(1, std::min(bar.open, close) - close * wick(rng) / 1000);
-            bar.volume = spec.noVolume ? 0 : int64_t{shares(rng)} * 1000;
+            bar.volume = shape.noVolume ? 0 : int64_t{shares(rng)} * 1000;
         }
         bars.push_back(bar);
     }
     // Before the split the file holds the prices as they were (twice today's scale) with the
     // adjusted close beside them.
-    const int firstAfterSplit = spec.splitBack > 0 ? n - spec.splitBack : 0;
+    const int firstAfterSplit = shape.splitBack > 0 ? n - shape.splitBack : 0;
     for (int i = 0; i < n; ++i) {
         ChartFileBar& bar = bars[i];
         if (i < firstAfterSplit) {

@@ -17,7 +17,7 @@ struct ChartFileBar {
     int divrate = 100;  // close x 100 / divide
 };
 
-struct ChartSeriesSpec {
+struct ChartSeriesShape {
     int period = 1;                  // 1 daily (weekdays), 2 weekly (Mondays), 3 monthly (the 1st)
     int count = 120;                 // bars
     std::string end = "2026/12/15";  // the newest bar's date (moved back to a valid one)
@@ -32,7 +32,7 @@ struct ChartSeriesSpec {
 };
 
 // Deterministic random-walk bars, oldest first; no close is 0.
-std::vector<ChartFileBar> GenerateChartBars(const ChartSeriesSpec& spec);
+std::vector<ChartFileBar> GenerateChartBars(const ChartSeriesShape& shape);
 
 // Writes the bars into the chart file at path (created when missing) with CChartDB::UpsertBar
 // in one transaction; false on any failure.
