@@ -152,11 +152,17 @@ public:
     virtual void RecalculateKind(int kind) = 0;
     virtual void ReloadKind(int kind) = 0;
 
-    // ---- The chart tab view ----
+    // ---- The chart tab view and its chart bar ----
     // The tab strip comes with the chart tabs; until then these do nothing.
     virtual void SelectTab(int /*tab*/) {}
     virtual void NextTab() {}
     virtual void PrevTab() {}
+    // The chart bar shows or drops the labels beside its pictures, as the stored `Bar` says.
+    virtual void SetChartBarText() {}
+    // The bar's overlay button of line type 0-6 is pressed (other values change nothing).
+    virtual void CheckLineTypeButton(int /*lineType*/) {}
+    // The bar's event button shows EventMode.
+    virtual void CheckEventButton() {}
 };
 
 // The stock form beside the list (its information page and its event page).
