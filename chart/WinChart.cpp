@@ -9,6 +9,7 @@
 
 #include "chart/core/ChartSettings.h"
 #include "chart/core/ChartTexts.h"
+#include "data/common/MessageBox.h"
 #include "data/stock/Markets.h"
 #include "data/stock/Stock.h"
 #include "data/store/ChartDB.h"
@@ -131,10 +132,17 @@ int CWinChart::LoadFromChartDb(int kind, CStock* stock, int shares, int buyPrice
     if (kind < 1 || kind > 3) return 0;
     graph_ = MakeGraph();
     if (graph_->LoadFromChartDb(kind, stock) &&
-        graph_->SetPosition(kind, stock, shares, buyPrice, sellPrice, buyDate, sellDate))
+        graph_->SetPosition(kind, stock, shares, buyPrice, sellPrice, buyDate, sellDate)) {
+        ShowAfterLoad(graph_->TakeLoadMessage());
         return 1;
+    }
     graph_.reset();
     return 0;
+}
+
+void CWinChart::ShowAfterLoad(const std::string& message) {
+    // Not inside the load: the box's modal loop would run the view's queued reloads into it.
+    if (!message.empty()) CallAfter([message] { MessageBoxOk(message); });
 }
 
 int CWinChart::LoadFromPageCache(int, CStock*, int, int, int, const char*, const char*) {

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 #include <wx/dc.h>
 #include <wx/window.h>
@@ -75,6 +76,9 @@ public:
 
 private:
     std::unique_ptr<CGraph> MakeGraph();
+    // Shows what a load had to say once the load is over (nothing for an empty text); a pane
+    // destroyed before then shows nothing.
+    void ShowAfterLoad(const std::string& message);
     // The universe's record of a stock of a delisted or bankrupt market, loaded if it was
     // added since the start (under the exclusive record lock).
     void RefreshDelisted(const CStock* stock);

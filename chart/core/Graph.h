@@ -13,7 +13,8 @@
 // GraphPrimitives.cpp (series, candles, columns, boxes), GraphPriceAxis.cpp (price grid, axis,
 // high and low labels), GraphLoad.cpp (loading, position, period marks, events),
 // GraphLayout.cpp (fonts, layout, the price pane, date labels, event marks, the cursor),
-// GraphHeader.cpp (header and signal strip), GraphOverlay.cpp (line-type overlays, candles,
+// GraphHeader.cpp (header and signal strip), GraphReport.cpp (the monthly-report file),
+// GraphOverlay.cpp (line-type overlays, candles,
 // trade marks), GraphLegend.cpp (value panel), GraphLowerPane.cpp (lower pane, date grid).
 //
 // Settings: every value is read from the graph's settings source, as a snapshot (`settings`)
@@ -31,6 +32,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "chart/core/ChartSettings.h"
@@ -89,14 +91,25 @@ public:
     void ResetGraph(int kind);
     // The newest bars of the stock's chart file of the kind (1-3): 1 when any were read.
     int LoadFromChartDb(int kind, CStock* target);
-    // The position, the period marks, the series; the monthly report ratios of the stock. 0
-    // when no bar is loaded.
+    // The position, the period marks, the monthly-report file, the series; the monthly report
+    // ratios of the stock. 0 when no bar is loaded.
     virtual int SetPosition(int kind, CStock* target, int shares, int buyPrice, int sellPrice,
                             const char* buyDate, const char* sellDate);
     // The slot of a date text of the kind (see GraphLoad.cpp); barCount - 1 when none matches.
     int DateToIndex(int kind, const char* text) const;
     // The stock's event file into events: 1 when it was read (events then set, maybe empty).
     int LoadEventFile();
+    // The monthly-report file of the stock as copied (ordinary stocks of sectors 1-33 and the
+    // index 1001) into the monthly figures: each row's two on every bar of its month, and the
+    // newest row's month into the stock (under the exclusive record lock for that write). A
+    // malformed header leaves its message in loadMessage. 1 when the rows were read.
+    int LoadMonthlyReportFile();
+    // One month's figures on every slot whose date lies in that month; a figure of 0 leaves
+    // the slot as it is.
+    void StoreMonthlyReportRow(int year, int month, int value1, int value2);
+    // What the last load has for the user (empty: nothing), taken by the pane: the pane shows
+    // it after the load, since a message box inside a load would let queued reloads in.
+    std::string TakeLoadMessage() { return std::exchange(loadMessage, {}); }
     void ClearEvents();
     // Copies the stock for the drawers (under the shared record lock): at every paint and copy.
     void CopyStock();
@@ -343,6 +356,8 @@ public:
     std::unique_ptr<std::vector<CKabuEvent>> events;
 
     std::string lastBarDate;
+    // The message of the last load (see TakeLoadMessage).
+    std::string loadMessage;
     std::array<std::string, kGraphSlots> barDate;
 
     // Bars.
@@ -363,7 +378,8 @@ public:
     int bandMa[kGraphSlots], bandSigma[kGraphSlots];
     int64_t volumeMaShort[kGraphSlots], volumeMaMiddle[kGraphSlots], volumeMaLong[kGraphSlots];
     int rsi15[kGraphSlots], volumeRatio15[kGraphSlots], psychoLine15[kGraphSlots];
-    // The monthly-report series (-10000: none), filled by the monthly-report reader.
+    // The monthly-report series (-10000: none). 0 and 1 are the month's two figures, percent
+    // times 100 (0-99999), filled by LoadMonthlyReportFile.
     int reportValues[6][kGraphSlots];
     int64_t maMatrix[kGraphSlots][kGraphSlots];
 

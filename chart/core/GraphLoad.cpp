@@ -174,7 +174,7 @@ int CGraph::SetPosition(int posKind, CStock* target, int shares, int buyPrice, i
     }
     ComputePeriodMarks(stockCopy.closingMonth);
     if (loadedBars == 0) return 0;
-    // The monthly-report file comes with the finance chart; its series stay empty until then.
+    LoadMonthlyReportFile();
     FinishSeries();
     if (kind == kChartMonthly && stock) {
         int latest = 0;

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AppHarness.h"
 #include "PicturesTestApp.h"
@@ -17,6 +18,7 @@
 #include "data/stock/Stock.h"
 #include "gui/CanvasGdi.h"
 #include "gui/ChartDC.h"
+#include "platform/Cp932.h"
 #include "support/ChartFixture.h"
 #include "support/FakeChartOwner.h"
 #include "support/TestEnv.h"
@@ -200,6 +202,43 @@ TEST_F(ChartPane, CopiesOfMultiPaneScreensCarryTheRaisedFrameAndEmptyPanesCopyNo
     EXPECT_EQ(pane_->LoadFinance(nullptr), 0);
     EXPECT_EQ(pane_->Graph(), nullptr);
     EXPECT_EQ(pane_->GetContentHeight(), 0);
+}
+
+TEST_F(ChartPane, AMalformedMonthlyReportIsReportedAfterEachLoad) {
+    WriteDaily(120);
+    const std::string path = TheDataFolder().FilePath("getuji/g7203.csv");
+    testenv::CaptureMessages messages;
+    const auto load = [&] {
+        return pane_->ShowStock(1, &stock_, 0, 0, 0, nullptr, nullptr) +
+               pane_->LoadStock(1, &stock_, 0, 0, 0, nullptr, nullptr);
+    };
+    const auto texts = [&] {
+        std::vector<std::string> out;
+        for (const testenv::ShownMessage& m : messages.shown) out.push_back(m.text);
+        return out;
+    };
+    testenv::WriteFileBytes(path, plat::Utf8ToCp932("月次売上高,トヨタ\r\n"));
+    ASSERT_EQ(load(), 2);
+    EXPECT_TRUE(messages.shown.empty());  // not inside the loads
+    guitest::Pump(50);
+    EXPECT_EQ(texts(), std::vector<std::string>(2, "月次情報ファイル不正月次売上高"));
+
+    // A good file says nothing.
+    messages.shown.clear();
+    testenv::WriteFileBytes(path, plat::Utf8ToCp932("a,b,c,1,d\r\n a,b,c,d,e\r\n0,0,0,0,e\r\n"
+                                                    " a,b,c,d,e\r\n2026, 1, 1, 1%, 2%\r\n"));
+    ASSERT_EQ(load(), 2);
+    guitest::Pump(50);
+    EXPECT_TRUE(messages.shown.empty());
+
+    // A pane gone before the message was due shows nothing.
+    testenv::WriteFileBytes(path, plat::Utf8ToCp932(""));
+    auto* other = new CWinChart(owner_);
+    ASSERT_TRUE(other->CreatePane(frame_, 2));
+    ASSERT_EQ(other->LoadFromChartDb(1, &stock_, 0, 0, 0, nullptr, nullptr), 1);
+    other->Destroy();
+    guitest::Pump(50);
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 }  // namespace
