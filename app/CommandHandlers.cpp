@@ -112,13 +112,17 @@ bool IsWithin(const wxWindow* window, const wxWindow* pane) {
     return false;
 }
 
-// Tool-bar buttons and chart-bar controls are enabled by their own idle update and not gated.
-bool IsBarSource(const wxObject* source) {
-    if (source == nullptr) return false;
-    if (dynamic_cast<const wxAuiToolBar*>(source) != nullptr) return true;
+// The chart bar or one of its controls.
+bool IsChartBarSource(const wxObject* source) {
     for (auto* w = dynamic_cast<const wxWindow*>(source); w != nullptr; w = w->GetParent())
         if (w->GetName() == wxString::FromUTF8(CCommandHandlers::kChartBarName)) return true;
     return false;
+}
+
+// Tool-bar buttons and chart-bar controls are enabled by their own idle update and not gated.
+bool IsBarSource(const wxObject* source) {
+    if (source == nullptr) return false;
+    return dynamic_cast<const wxAuiToolBar*>(source) != nullptr || IsChartBarSource(source);
 }
 
 // The company's home page looked up on the stock-information site, under the busy cursor. A
@@ -210,6 +214,14 @@ CCommandHandlers::CCommandHandlers(CMainFrame& frame, CQuoDoc& doc, CRegData& se
         CWinListView* list = List();
         return list ? &list->Model().Masks() : nullptr;
     };
+    probes_.chartSignal = [this] {
+        IChartView* chart = doc_.ChartView();
+        return chart ? chart->SignalMode() : 0;
+    };
+    probes_.chartEvent = [this] {
+        IChartView* chart = doc_.ChartView();
+        return chart ? chart->EventMode() : 0;
+    };
     probes_.calendarShown = [this] {
         IFormView* form = doc_.FormView();
         return form != nullptr && form->IsCalendarShown();
@@ -243,7 +255,7 @@ void CCommandHandlers::Install() {
     frame_.Bind(wxEVT_UPDATE_UI, &CCommandHandlers::OnUpdateUi, this);
     // Cached states live for one idle; a menu gathers again each time it opens.
     frame_.Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
-        idleValid_ = menuValid_ = false;
+        idleValid_ = menuValid_ = barValid_ = false;
         e.Skip();
     });
     frame_.Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& e) {
@@ -270,10 +282,10 @@ void CCommandHandlers::Install() {
     tradeDialogs_ = std::make_unique<CDlgTradeRunner>(&frame_, doc_);
     doc_.SetTradeDialogs(tradeDialogs_.get());
 
-    for (auto area :
-         {RegisterUpdateHandlers, RegisterDataFolderHandlers, RegisterListHandlers,
-          RegisterTreeHandlers, RegisterFormHandlers, RegisterTradeHandlers, RegisterNotifyHandlers,
-          RegisterLinkHandlers, RegisterOptionsHandlers, RegisterViewHandlers})
+    for (auto area : {RegisterUpdateHandlers, RegisterDataFolderHandlers, RegisterListHandlers,
+                      RegisterTreeHandlers, RegisterFormHandlers, RegisterTradeHandlers,
+                      RegisterNotifyHandlers, RegisterLinkHandlers, RegisterOptionsHandlers,
+                      RegisterViewHandlers, RegisterChartHandlers})
         area(*this, handlers_);
     for (const CommandHandlerTable::Entry& entry : handlers_.Entries()) {
         frame_.Bind(
@@ -324,8 +336,17 @@ void CCommandHandlers::OnUpdateUi(wxUpdateUIEvent& event) {
     const wxObject* source = event.GetEventObject();
     CommandState fresh;
     const CommandState* state = &fresh;
-    if (dynamic_cast<const wxAuiToolBar*>(source) != nullptr) {
-        // The tool bar's idle update: one gathering per idle, no settings read.
+    if (IsChartBarSource(source)) {
+        // The chart bar's idle update: one gathering per idle, and its overlay buttons checked
+        // by the stored line type, the one setting its checks show.
+        if (!barValid_) {
+            barState_ = Gather(false);
+            barState_.lineType = settings_.GetLineType();
+        }
+        barValid_ = true;
+        state = &barState_;
+    } else if (dynamic_cast<const wxAuiToolBar*>(source) != nullptr) {
+        // The main tool bar's idle update: one gathering per idle, no settings read.
         if (!idleValid_) idleState_ = Gather(false);
         idleValid_ = true;
         state = &idleState_;
@@ -346,14 +367,14 @@ bool CCommandHandlers::Admit(wxEvent& event) {
     const int command = CommandOfId(event.GetId());
     if (command == 0) return true;
     event.SetId(command);  // a menu item's id: its handlers are bound to the command number
-    if (IsBarSource(event.GetEventObject())) return true;
-    if (!CommandRule(event.GetId(), Gather(false)).enabled) {
+    if (!IsBarSource(event.GetEventObject()) &&
+        !CommandRule(event.GetId(), Gather(false)).enabled) {
         ++dropped_;
         lastDropped_ = event.GetId();
         return false;
     }
     // What the command changes is gathered again by the next update.
-    idleValid_ = menuValid_ = false;
+    idleValid_ = menuValid_ = barValid_ = false;
     return true;
 }
 

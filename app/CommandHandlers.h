@@ -115,10 +115,11 @@ private:
     int fontInUse_ = 0;
     CommandStateProbes probes_;
     CommandHandlerTable handlers_;
-    // The tool bar's idle state and a menu's state with settings, gathered once per idle.
-    mutable bool idleValid_ = false, menuValid_ = false;
+    // The tool bar's idle state, the chart bar's (with the stored line type) and a menu's
+    // state with settings, each gathered once per idle.
+    mutable bool idleValid_ = false, menuValid_ = false, barValid_ = false;
     int openMenus_ = 0;  // menus of the menu bar open now (the accelerators are off meanwhile)
-    mutable CommandState idleState_, menuState_;
+    mutable CommandState idleState_, menuState_, barState_;
     bool detached_ = false;
     int dropped_ = 0;
     int lastDropped_ = 0;
@@ -146,3 +147,4 @@ void RegisterNotifyHandlers(CCommandHandlers& h, CommandHandlerTable& table);
 void RegisterLinkHandlers(CCommandHandlers& h, CommandHandlerTable& table);
 void RegisterOptionsHandlers(CCommandHandlers& h, CommandHandlerTable& table);
 void RegisterViewHandlers(CCommandHandlers& h, CommandHandlerTable& table);
+void RegisterChartHandlers(CCommandHandlers& h, CommandHandlerTable& table);

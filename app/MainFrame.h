@@ -58,6 +58,8 @@ public:
     void SetClosingHook(std::function<void()> hook) { closingHook_ = std::move(hook); }
     // A second instance asked for the window: restore it and bring it to the front.
     void RaiseFromOtherInstance();
+    // Queues a command to this frame without an event object: the gate asks its rule.
+    void PostCommand(int id);
     // The document is going away before the frame (start-up failed): forget it.
     void DetachDocument();
 
@@ -146,7 +148,6 @@ private:
                          wxWindow* parent);
     void BuildSplitter(const frame::LayoutPlan& plan, frame::SplitterId id);
     IUpdateEngine* Engine() const;
-    void PostCommand(int id);
     void ApplyTitles(const ProgressView& view);
     // Shows the progress titles kept for titleRefresh_, now.
     void ShowDeferredTitles();

@@ -132,6 +132,10 @@ constexpr int kResetSignals = 32845;
 constexpr int kCheckWatch = 32854;
 constexpr int kCheckAll = 32857;
 constexpr int kDataDisplay = 32896;
+// What the band under the price chart shows (ChartArea2): the volume, or RSI, VR and the
+// psychological line.
+constexpr int kChartArea2Volume = 32913;
+constexpr int kChartArea2Oscillators = 32919;
 // Line types 0-6 of the chart bar, in value order.
 constexpr int kLineTypes[7] = {32910, 32911, 32958, 32937, 32912, 32918, 32964};
 

@@ -141,6 +141,8 @@ public:
     // ---- Chart settings (each stored) ----
     virtual void SetChartArea2(int value) = 0;
     virtual void SetChartSignal(int value) = 0;
+    // The volume-signal setting the view holds (non-zero: the marks are shown).
+    virtual int SignalMode() const = 0;
     // The next event-mark mode; EventMode tells which it is.
     virtual void CycleChartEvent() = 0;
     virtual int EventMode() const = 0;

@@ -1,7 +1,8 @@
 // The chart view's rules: its display settings check what is stored or what the view shows,
-// the line type is one of seven, and the settings windows do not open over the properties
-// window. The chart view's handlers come with the chart windows.
+// the line type is one of seven (read as the chart bar reads it), and the settings windows do
+// not open over the properties window. Their handlers: app/ChartHandlers.cpp.
 #include "app/core/CommandArea.h"
+#include "chart/core/ChartSettings.h"
 #include "doc/CommandIds.h"
 
 namespace {
@@ -35,7 +36,7 @@ CommandStatus Setting(int command, const CommandState& s) {
 }
 CommandStatus LineType(int command, const CommandState& s) {
     for (int value = 0; value < 7; ++value)
-        if (command == cmd::kLineTypes[value]) return Checked(s.lineType == value);
+        if (command == cmd::kLineTypes[value]) return Checked(ShownLineType(s.lineType) == value);
     return Checked(false);
 }
 CommandStatus SettingsWindow(int, const CommandState& s) {
@@ -57,7 +58,7 @@ const CommandArea& ChartCommandArea() {
         a.Add({kTechLine, kChartColor, kMultiSetup}, SettingsWindow);
         for (int id : kLineTypes) a.Add(id, LineType);
         a.Add(kCopyChart, CopyChart);
-        a.Add(kDataDisplay, Always);
+        a.Add({kDataDisplay, kChartArea2Volume, kChartArea2Oscillators}, Always);
         return a;
     }();
     return area;

@@ -312,13 +312,13 @@ const std::vector<Command> kTable = {
     {kCheckAll, kNoPopup, nullptr, nullptr, nullptr, _, _, "すべての銘柄の通知を確認します",
      nullptr},
     {kDataDisplay, kNoPopup, nullptr, nullptr, nullptr, _, _, "チャートのデータ表示を切り替えます",
-     "データ表示"},
+     "時系列・財務データ表示"},
     {kLineTypes[0], kNoPopup, nullptr, nullptr, nullptr, _, C, "テクニカルラインを表示しません",
-     "テクニカルなし"},
+     "表示線なし"},
     {kLineTypes[1], kNoPopup, nullptr, nullptr, nullptr, _, C, "移動平均線を表示します",
      "移動平均線"},
     {kLineTypes[2], kNoPopup, nullptr, nullptr, nullptr, _, C, "複数の移動平均線を表示します",
-     "複数移動平均線"},
+     "多重移動線"},
     {kLineTypes[3], kNoPopup, nullptr, nullptr, nullptr, _, C, "売買注目チャートを表示します",
      "売買注目チャート"},
     {kLineTypes[4], kNoPopup, nullptr, nullptr, nullptr, _, C, "ボリンジャーバンドを表示します",
@@ -327,6 +327,10 @@ const std::vector<Command> kTable = {
      "エンベロープ1"},
     {kLineTypes[6], kNoPopup, nullptr, nullptr, nullptr, _, C, "エンベロープ2を表示します",
      "エンベロープ2"},
+    {kChartArea2Volume, kNoPopup, nullptr, nullptr, nullptr, _, _,
+     "出来高グラフの表示を有効にします", nullptr},
+    {kChartArea2Oscillators, kNoPopup, nullptr, nullptr, nullptr, _, _,
+     "RSI、VR、サイコロジカル表示を有効にします", nullptr},
 };
 
 const std::vector<Accelerator> kAccelerators = {

@@ -142,6 +142,7 @@ public:
     void SetMultiKind(int pane, int kind) override;
     void SetChartArea2(int value) override;
     void SetChartSignal(int value) override;
+    int SignalMode() const override { return signalStrip_; }
     void CycleChartEvent() override;
     int EventMode() const override { return eventMode_; }
     void SetChartBackColor(int value) override;

@@ -67,7 +67,7 @@ void CGraph::ResetGraph(int newKind) {
     showHistPanel = settings.HistData();
     financeDataDisp = settings.FinanceDataDisp();
     histPanelNoRoom = 0;
-    lineType = settings.LineType() > 6 ? 1 : settings.LineType();
+    lineType = ShownLineType(settings.LineType());
     chartArea2 = settings.ChartArea2();
     chartSignal = settings.ChartSignal();
     chartEvent = settings.ChartEvent();

@@ -91,14 +91,14 @@ TEST(CommandsMenu, TheMenuBarHasItsTenPopupsInOrderWithKeyLabelsAndCheckItems) {
     harness.CloseForced();
 }
 
-// The areas' registrations together handle every command of the table but the chart view's
-// own, each command once and under the area that owns it.
+// The areas' registrations together handle every command of the table but the chart copy and
+// the chart dialogs, each command once and under the area that owns it.
 TEST(CommandsAreas, EveryCommandWithAHandlerIsRegisteredOnceByItsArea) {
     AppHarness harness;
     ASSERT_TRUE(harness.Start());
-    // The chart view's commands, whose handlers come with the chart windows.
-    std::set<int> unhandled = {cmd::kResetSelectedChart, cmd::kCopyChart, cmd::kDataDisplay};
-    for (int id : ChartCommandArea().Commands()) unhandled.insert(id);
+    // The chart copy and the chart dialogs, whose handlers come with those windows.
+    const std::set<int> unhandled = {cmd::kCopyChart, cmd::kTechLine, cmd::kChartColor,
+                                     cmd::kMultiSetup};
 
     const auto& entries = harness.Frame()->Commands()->Handlers().Entries();
     EXPECT_EQ(entries.size(), cmd::CommandTable().size() - unhandled.size());

@@ -20,6 +20,7 @@ public:
     void SetMultiKind(int, int) override {}
     void SetChartArea2(int) override {}
     void SetChartSignal(int) override {}
+    int SignalMode() const override { return 1; }
     void CycleChartEvent() override {}
     int EventMode() const override { return 1; }
     void SetChartBackColor(int) override {}
