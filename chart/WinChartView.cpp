@@ -10,8 +10,12 @@
 #include "doc/CommandIds.h"
 #include "doc/IUpdateEngine.h"
 #include "doc/QuoDoc.h"
+#include "gui/ContextMenu.h"
 
 namespace {
+
+// The view's context menu: menu 201 of the command table.
+constexpr int kContextMenu = 201;
 
 wxColour Argb(uint32_t c) {
     return wxColour((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
@@ -64,11 +68,14 @@ CWinChartView::CWinChartView(wxWindow* parent, CQuoDoc* doc, CRegData& settings,
         panes_[i] = new CWinChart(*this);
         panes_[i]->CreatePane(this, i);
         panes_[i]->Hide();
-        // A click on a pane gives the view the keys.
-        panes_[i]->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
-            SetFocus();
-            e.Skip();
-        });
+        // A click on a pane gives the view the keys; a right click also opens the menu over it
+        // (its wxEVT_CONTEXT_MENU rises to the view), whose items then act on this view.
+        for (auto type : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN}) {
+            panes_[i]->Bind(type, [this](wxMouseEvent& e) {
+                SetFocus();
+                e.Skip();
+            });
+        }
         panes_[i]->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) { OnWheel(e); });
     }
     model_.Create();
@@ -82,6 +89,11 @@ CWinChartView::CWinChartView(wxWindow* parent, CQuoDoc* doc, CRegData& settings,
     Bind(wxEVT_KILL_FOCUS, &CWinChartView::OnFocus, this);
     Bind(wxEVT_MOUSEWHEEL, &CWinChartView::OnWheel, this);
     Bind(wxEVT_KEY_DOWN, &CWinChartView::OnKeyDown, this);
+    Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) {
+        SetFocus();
+        e.Skip();
+    });
+    Bind(wxEVT_CONTEXT_MENU, &CWinChartView::OnContextMenu, this);
     if (doc_) doc_->SetChartView(&model_);
     if (bridge_) bridge_->SetReceiver(CUiBridge::Target::kChart, this);
 }
@@ -250,7 +262,25 @@ void CWinChartView::OnWheel(wxMouseEvent& event) {
     Scroll(-1, next / rateY);
 }
 
+void CWinChartView::OnContextMenu(wxContextMenuEvent& event) {
+    // From the keyboard wx gives no point: the menu opens at the mouse cursor.
+    const wxPoint at =
+        event.GetPosition() == wxDefaultPosition ? wxGetMousePosition() : event.GetPosition();
+    ShowContextMenu(ScreenToClient(at));
+}
+
+void CWinChartView::ShowContextMenu(const wxPoint& client) {
+    RunContextMenu(this, kContextMenu, client);
+}
+
 void CWinChartView::OnKeyDown(wxKeyEvent& event) {
+    // The menu key and Shift+F10, which GTK does not turn into a context-menu event here.
+    const int code = event.GetKeyCode();
+    if (code == WXK_MENU || code == WXK_WINDOWS_MENU ||
+        (code == WXK_F10 && event.GetModifiers() == wxMOD_SHIFT)) {
+        ShowContextMenu(ScreenToClient(wxGetMousePosition()));
+        return;
+    }
     plat::KeysHeld held;
     held.shift = event.ShiftDown();
     held.ctrl = event.ControlDown();

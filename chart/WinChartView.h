@@ -87,6 +87,9 @@ private:
     void OnFocus(wxFocusEvent& event);
     void OnWheel(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    // Menu 201 at a point of the view; its command goes to the main window once it closes.
+    void ShowContextMenu(const wxPoint& client);
     bool FocusInside() const;
 
     CQuoDoc* doc_;

@@ -1,0 +1,180 @@
+// The chart commands in the real program: the view's context menu opened as a user opens it (a
+// right click on a pane, Shift+F10), its items greyed by their rules and chosen by their
+// mnemonics, reaching the main frame also from the dual layout's second window; the Chart
+// menu's signal and event items showing what the view holds.
+#include <gtest/gtest.h>
+
+#include <wx/menu.h>
+#include <wx/uiaction.h>
+
+#include <map>
+
+#include "AppHarness.h"
+#include "app/CommandHandlers.h"
+#include "app/DualFrame.h"
+#include "app/MainFrame.h"
+#include "app/core/CommandTable.h"
+#include "chart/WinChart.h"
+#include "chart/WinChartView.h"
+#include "doc/CommandIds.h"
+#include "doc/QuoDoc.h"
+
+using guitest::AppHarness;
+using guitest::Pump;
+using guitest::PumpUntil;
+
+namespace {
+
+struct ItemState {
+    bool checked = false;
+    bool enabled = false;
+};
+
+class ChartMenu : public ::testing::Test {
+protected:
+    void Start(int layout) {
+        harness_.SetDword("Window", "Layout", layout);
+        harness_.SetDword("Option\\Auto", "Chart", 0);  // no chart update from a selection
+        ASSERT_TRUE(harness_.Start());
+        frame_ = harness_.Frame();
+        doc_ = harness_.App().Document();
+        view_ = frame_->ChartView();
+        ASSERT_NE(view_, nullptr);
+        wxTopLevelWindow* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(view_));
+        ASSERT_NE(top, nullptr);
+        top->Raise();
+        Pump(100);
+        // The menu's items as shown, then `key_` pressed inside it.
+        view_->Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+            ++opened_;
+            shown_.clear();
+            if (wxMenu* menu = event.GetMenu()) {
+                for (wxMenuItem* item : menu->GetMenuItems()) {
+                    if (item->IsSeparator()) continue;
+                    const int command = item->GetId() + cmd::kMenuIdOffset;
+                    shown_[command] = {item->IsCheckable() && item->IsChecked(), item->IsEnabled()};
+                }
+            }
+            const int key = key_;
+            wxTheApp->CallAfter([key] { wxUIActionSimulator().Char(key); });
+            event.Skip();
+        });
+    }
+    void TearDown() override { harness_.CloseForced(); }
+
+    // A right click in the middle of the shown pane.
+    bool RightClickThePane() {
+        wxWindow* pane = view_->Pane(1);
+        if (!pane->IsShown()) return false;
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(pane->ClientToScreen(
+            wxPoint(pane->GetClientSize().x / 2, pane->GetClientSize().y / 2)));
+        Pump(50);
+        mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+        return true;
+    }
+    void SendCommand(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(frame_);
+        frame_->GetEventHandler()->ProcessEvent(event);
+        Pump(30);
+    }
+    // The Chart menu's item as it shows once its popup has asked the rules.
+    bool MenuChecked(int id) {
+        wxMenuBar* bar = frame_->GetMenuBar();
+        Pump(30);  // a new idle: the menus gather again
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+            bar->GetMenu(i)->UpdateUI(frame_->GetEventHandler());
+        return bar->IsChecked(CCommandHandlers::MenuIdOf(id));
+    }
+
+    AppHarness harness_;
+    CMainFrame* frame_ = nullptr;
+    CQuoDoc* doc_ = nullptr;
+    CWinChartView* view_ = nullptr;
+    int opened_ = 0;
+    int key_ = WXK_ESCAPE;
+    std::map<int, ItemState> shown_;
+};
+
+}  // namespace
+
+TEST_F(ChartMenu, ARightClickOnTheChartOpensMenu201WhoseMnemonicChoosesTheItem) {
+    Start(0);
+    key_ = 'Z';  // 全面チャート表示(&Z)...
+    ASSERT_TRUE(RightClickThePane());
+    PumpUntil([&] { return frame_->FullChartMode(); }, 2000);
+    if (opened_ == 0) GTEST_SKIP() << "the display did not deliver the simulated click";
+    EXPECT_EQ(opened_, 1);
+    ASSERT_EQ(shown_.size(), cmd::ContextMenu(201).size());
+    for (const cmd::ContextItem& item : cmd::ContextMenu(201))
+        EXPECT_EQ(shown_.count(item.id), 1u) << item.id;
+    // The click gave the view the focus: the copy is there; no row is selected, so neither
+    // update of the selected chart is.
+    EXPECT_TRUE(shown_[cmd::kCopyChart].enabled);
+    EXPECT_FALSE(shown_[cmd::kUpdateSelectedChart].enabled);
+    EXPECT_FALSE(shown_[cmd::kResetSelectedChart].enabled);
+    EXPECT_FALSE(shown_[cmd::kFullChart].checked);
+    EXPECT_TRUE(frame_->FullChartMode());
+}
+
+TEST_F(ChartMenu, ShiftF10OpensItFromTheKeyboardAndEscChoosesNothing) {
+    Start(0);
+    view_->SetFocus();
+    Pump(50);
+    key_ = WXK_ESCAPE;
+    int chosen = 0;
+    frame_->Bind(wxEVT_MENU, [&chosen](wxCommandEvent& e) {
+        ++chosen;
+        e.Skip();
+    });
+    wxUIActionSimulator().Char(WXK_F10, wxMOD_SHIFT);
+    PumpUntil([&] { return opened_ > 0; }, 2000);
+    if (opened_ == 0) GTEST_SKIP() << "the display did not deliver the simulated key";
+    Pump(200);
+    EXPECT_EQ(opened_, 1);
+    EXPECT_EQ(shown_.size(), cmd::ContextMenu(201).size());
+    EXPECT_EQ(chosen, 0);
+    EXPECT_FALSE(frame_->FullChartMode());
+}
+
+TEST_F(ChartMenu, InTheDualLayoutItsItemReachesTheMainFrame) {
+    Start(3);
+    ASSERT_EQ(wxGetTopLevelParent(view_), frame_->DualFrame());
+    key_ = 'Z';
+    ASSERT_TRUE(RightClickThePane());
+    PumpUntil([&] { return frame_->FullChartMode(); }, 2000);
+    if (opened_ == 0) GTEST_SKIP() << "the display did not deliver the simulated click";
+    EXPECT_TRUE(frame_->FullChartMode());
+    // The full chart fills the second window.
+    EXPECT_EQ(frame_->PaneWindow(frame::Pane::kChartContainer)->GetParent(), frame_->DualFrame());
+    frame_->SetFullChartMode(false);
+    Pump(30);
+}
+
+TEST_F(ChartMenu, TheSignalAndEventItemsShowWhatTheViewHolds) {
+    Start(0);
+    CChartViewModel& model = view_->Model();
+    // A fresh profile shows both.
+    ASSERT_EQ(model.SignalMode(), 1);
+    ASSERT_EQ(model.EventMode(), 1);
+    EXPECT_TRUE(MenuChecked(cmd::kChartSignal));
+    EXPECT_TRUE(MenuChecked(cmd::kChartEvent));
+
+    SendCommand(cmd::kChartSignal);
+    EXPECT_EQ(model.SignalMode(), 0);
+    EXPECT_EQ(harness_.Dword("Window\\ChartView", "ChartSignal"), 0u);
+    EXPECT_FALSE(MenuChecked(cmd::kChartSignal));
+    SendCommand(cmd::kChartSignal);
+    EXPECT_EQ(model.SignalMode(), 1);
+    EXPECT_TRUE(MenuChecked(cmd::kChartSignal));
+
+    // No stock with events shown: the marks go off and on.
+    SendCommand(cmd::kChartEvent);
+    EXPECT_EQ(model.EventMode(), 0);
+    EXPECT_EQ(harness_.Dword("Window\\ChartView", "ChartEvent"), 0u);
+    EXPECT_FALSE(MenuChecked(cmd::kChartEvent));
+    SendCommand(cmd::kChartEvent);
+    EXPECT_EQ(model.EventMode(), 1);
+    EXPECT_TRUE(MenuChecked(cmd::kChartEvent));
+}
