@@ -722,6 +722,9 @@ struct PaneShot {
     int buyPrice = 0, sellPrice = 0;
     const char* buyDate = nullptr;
     const char* sellDate = nullptr;
+    bool finance = false;  // the finance chart (kind 0) of generated fundamentals
+    int bsRiron = 1;       // its theoretical price (stored through the hive: it has no setter)
+    bool table = true;     // its table of figures (FinanceDataDisp)
 };
 
 void WriteSampleCharts(const std::string& dataFolder) {
@@ -757,7 +760,10 @@ void WriteSampleCharts(const std::string& dataFolder) {
 }
 
 void ShootChartPane(const PaneShot& shot) {
-    WithProgram(nullptr, [shot](CVelmarApp& app, CMainFrame&) {
+    const auto setup = [shot](plat::Hive& hive, const std::string& root) {
+        hive.SetDword(root + "\\Window\\ChartView", "BsRiron", shot.bsRiron);
+    };
+    WithProgram(setup, [shot](CVelmarApp& app, CMainFrame&) {
         WriteSampleCharts(TheDataFolder().Path());
         FakeChartOwner owner;
         owner.doc = app.Document();
@@ -771,6 +777,7 @@ void ShootChartPane(const PaneShot& shot) {
         }
         owner.overlay.Set(ChartKey::kChartEvent, 2);
         owner.overlay.Set(ChartKey::kChartBackColor, shot.backColor);
+        owner.overlay.Set(ChartKey::kFinanceDataDisp, shot.table);
         CStock stock;
         stock.code = shot.code;
         stock.market = shot.market;
@@ -785,6 +792,7 @@ void ShootChartPane(const PaneShot& shot) {
         stock.changeRatio = 61;
         stock.benefit = shot.code == std::string("7203");
         stock.benefitText = "2.1%";
+        if (shot.finance) testenv::SetSampleFundamentals(stock);
         auto* frame = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(shot.name), wxPoint(0, 0),
                                   wxSize(shot.width + 40, shot.height + 60));
         auto* pane = new CWinChart(owner);
@@ -792,6 +800,11 @@ void ShootChartPane(const PaneShot& shot) {
         pane->SetSize(0, 0, shot.width, shot.height);
         if (shot.empty) {
             pane->ResetPane(shot.kind);
+        } else if (shot.finance) {
+            if (!pane->LoadFinance(&stock)) {
+                std::fprintf(stderr, "screenshots: %s: no finance chart\n", shot.name.c_str());
+                ++failures;
+            }
         } else if (!pane->LoadFromChartDb(shot.kind, &stock, shot.shares, shot.buyPrice,
                                           shot.sellPrice, shot.buyDate, shot.sellDate)) {
             std::fprintf(stderr, "screenshots: %s: no chart\n", shot.name.c_str());
@@ -879,6 +892,20 @@ void ShootChartPanes() {
     PaneShot empty{"chart-pane-empty", 1};
     empty.empty = true;
     shots.push_back(empty);
+    // The finance chart: with the theoretical price, without it, dark, and too narrow for its
+    // table.
+    PaneShot finance{"chart-finance", 0};
+    finance.finance = true;
+    shots.push_back(finance);
+    PaneShot plain = finance;
+    plain.name = "chart-finance-no-riron", plain.bsRiron = 0;
+    shots.push_back(plain);
+    PaneShot financeDark = finance;
+    financeDark.name = "chart-finance-dark", financeDark.backColor = 3;
+    shots.push_back(financeDark);
+    PaneShot narrow = finance;
+    narrow.name = "chart-finance-narrow-table-dropped", narrow.width = 220, narrow.height = 300;
+    shots.push_back(narrow);
     for (const PaneShot& shot : shots) ShootChartPane(shot);
 }
 

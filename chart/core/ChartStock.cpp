@@ -9,6 +9,13 @@ const std::array<int, ChartStockCopy::kValuationColumnCount> kValuationColumns =
     ListCol::Jogen,   ListCol::SpareUp, ListCol::Riron, ListCol::SpareMid, ListCol::ValueSh,
     ListCol::ValueJi, ListCol::Hyouka,  ListCol::Risk,  ListCol::Sindan,   ListCol::Tosan};
 
+ValuationSet PickValuationSet(const ChartValuationCopy& v) {
+    if (v.userEps != -1)
+        return {v.assetValueUser, v.businessValueUser, v.theoreticalPriceUser,
+                v.upperLimitPriceUser};
+    return {v.assetValue, v.businessValue, v.theoreticalPrice, v.upperLimitPrice};
+}
+
 void CopyChartStock(const CStock& stock, plat::RecordLock& lock, int kind, ChartStockCopy& out) {
     plat::SharedRecordLock shared(lock);
     out.valid = true;

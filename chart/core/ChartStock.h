@@ -21,6 +21,13 @@ struct ChartValuationCopy {
     int bps = 0, userBps = -1, eps = 0, userEps = -1;
 };
 
+// The valuation the finance chart shows: the user's set when the user's EPS is set, else the
+// downloaded one. Hundredths of a yen.
+struct ValuationSet {
+    int assetValue = 0, businessValue = 0, theoreticalPrice = 0, upperLimitPrice = 0;
+};
+ValuationSet PickValuationSet(const ChartValuationCopy& v);
+
 struct ChartStockCopy {
     bool valid = false;  // false until copied from a record
     std::string code;

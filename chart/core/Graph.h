@@ -14,8 +14,8 @@
 // high and low labels), GraphLoad.cpp (loading, position, period marks, events),
 // GraphLayout.cpp (fonts, layout, the price pane, date labels, event marks, the cursor),
 // GraphHeader.cpp (header and signal strip), GraphReport.cpp (the monthly-report file),
-// GraphOverlay.cpp (line-type overlays, candles,
-// trade marks), GraphLegend.cpp (value panel), GraphLowerPane.cpp (lower pane, date grid).
+// GraphOverlay.cpp (line-type overlays, candles, trade marks), GraphLegend.cpp (value panel),
+// GraphLowerPane.cpp (lower pane, date grid), GraphValuation.cpp (the finance chart).
 //
 // Settings: every value is read from the graph's settings source, as a snapshot (`settings`)
 // taken at each load, paint and cursor move; LoadSpans and the colour schemes read the source
@@ -82,8 +82,8 @@ public:
     const IChartSettings& SettingsSource() const { return *settingsSource; }
 
     // ---- Loading (GraphLoad.cpp) ----
-    // The finance chart's stock: 1 when it is not null. (Its drawing comes with the finance
-    // chart.)
+    // The finance chart's stock (kind 0, whose copy carries the fundamentals): 1 when it is not
+    // null.
     virtual int SetStock(CStock* target);
     // No text a pane holds is a chart: always 0.
     virtual int LoadFromText(int type, std::string_view text);
@@ -137,7 +137,7 @@ public:
     virtual void DrawChart(ChartDC& dc, int x, int y, int w, int h, bool labelAuto,
                            bool copyLayout);
     virtual void DrawChartFixed(ChartDC& dc, int x, int y, bool copyLayout);
-    // The finance chart (drawn by the finance chart's code; nothing yet).
+    // The finance chart into the rectangle (GraphValuation.cpp).
     virtual void DrawValuation(ChartDC& dc, int x, int y, int w, int h, bool labelAuto);
     virtual void DrawValuationFixed(ChartDC& dc, int x, int y);
     // The cursor to the bar under the mouse, the header and the value panel redrawn: 1 when it
@@ -218,6 +218,22 @@ public:
     static int64_t ScaleStep(int64_t scale);
     // The trailing digits the lower pane's labels drop for a largest value: 0, 4, 8 or 12.
     static int DroppedDigits(int64_t value);
+
+    // ---- Finance chart (GraphValuation.cpp) ----
+    // One scale for every bar: a value v stands v·h / valuationScale pixels high (64 bits,
+    // truncated) on the area's last row but one. The rectangle of each is the bar area's, but
+    // for the axis (its column left of the area), the header and group-name bands and the table.
+    void DrawValuationBody(ChartDC& dc, int x, int y, int w, int h);
+    void DrawValuationAxis(ChartDC& dc, int x, int y, int w, int h) const;
+    void DrawValuationBars(ChartDC& g, int x, int y, int w, int h) const;
+    void DrawValuationLabels(ChartDC& dc, int x, int y, int w, int h) const;
+    void DrawValuationGroupNames(ChartDC& dc, int x, int y, int w, int h) const;
+    void DrawValuationHeader(ChartDC& dc, int x, int y, int w, int h);
+    void DrawValuationTable(ChartDC& dc, int x, int y, int w, int h) const;
+    // The finance chart's columns: 30 with the theoretical price (bsRiron), else 25.
+    int ValuationColumns() const { return bsRiron ? 30 : 25; }
+    // The stock's price in hundredths of a yen, as the finance chart's values are.
+    int64_t ValuationPrice() const { return int64_t{stockCopy.price} * 10; }
 
     // ---- Header and strips (GraphHeader.cpp) ----
     void DrawHeader(ChartDC& dc, int x, int y, int w, int h, bool copyLayout);
@@ -307,6 +323,9 @@ public:
     // ---- State (fields as the drawers of the chart read them) ----
     int kind = 1;
     int valuationValue = 0;  // read by the valuation panel
+    // The finance chart's largest value, and the value at the top of its bar area (a tenth
+    // more), both in hundredths of a yen.
+    int64_t valuationMax = 0, valuationScale = 0;
     int shortSpan = 5, middleSpan = 15, longSpan = 25, bandSpan = 15;
     int shortKairi = 1000, longKairi = 2500;  // 1/10 000
     int showHistPanel = 0;
@@ -415,3 +434,9 @@ private:
     // The stock as the last FinishSeries read it.
     StockView view_;
 };
+
+// The multiple value / divisor in tenths: the hundredths rounded half away from zero, then the
+// tenths written ("1.2" for 1.249 and for 1.29, "1.0" for 0.995); empty when the divisor is not
+// positive or the value negative. The finance chart's PBR from the asset value and its
+// theoretical PER.
+std::string FormatRatioTenths(int64_t value, int64_t divisor);

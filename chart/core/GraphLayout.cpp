@@ -150,12 +150,6 @@ void CGraph::DrawChartFixed(ChartDC& dc, int x, int y, bool copyLayout) {
     DrawChart(dc, x, y, 960, 600, false, copyLayout);
 }
 
-void CGraph::DrawValuation(ChartDC&, int, int, int, int, bool) {}
-
-void CGraph::DrawValuationFixed(ChartDC& dc, int x, int y) {
-    DrawValuation(dc, x, y, 960, 600, false);
-}
-
 int CGraph::CursorSlotAt(int x, int y) const {
     const int last = barCount - 1;
     int slot = x > plotX && barPitch > 0 ? (x - plotX) / barPitch : last;

@@ -37,6 +37,7 @@ void CGraph::SetDocument(CQuoDoc* document) {
 
 int CGraph::SetStock(CStock* target) {
     stock = target;
+    kind = 0;  // the finance chart: its copies carry the fundamentals
     if (stock) CopyStock();
     return stock != nullptr;
 }

@@ -1,6 +1,7 @@
 // The whole chart in a real pane: every line type paints what the engine draws (candles,
 // overlays, value panel, lower pane), and a mouse move to another bar changes the value
-// panel's rows while the bars stay as they were.
+// panel's rows while the bars stay as they were. The finance chart paints its valuation panel,
+// with and without the theoretical price, on screen and in a copy.
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/uiaction.h>
@@ -151,6 +152,46 @@ TEST_F(ChartPaneContent, AMouseMoveChangesThePanelAndLeavesTheBars) {
     const wxRect bars(g.plotX, priceTop, g.plotW, g.plotH - g.headerHeight);
     EXPECT_GT(Differing(before, after, panel), 100);
     EXPECT_EQ(Differing(before, after, bars), 0);
+}
+
+TEST_F(ChartPaneContent, TheFinancePanePaintsTheValuationPanel) {
+    testenv::SetSampleFundamentals(stock_);
+    owner_.overlay.Set(ChartKey::kFinanceDataDisp, 1);
+    for (int riron : {1, 0}) {
+        SCOPED_TRACE(riron ? "theoretical price" : "no theoretical price");
+        owner_.overlay.Set(ChartKey::kBsRiron, riron);
+        ASSERT_EQ(pane_->LoadFinance(&stock_), 1);
+        const wxImage painted = Painted();
+        wxBitmap drawn(960, 600, 24);
+        {
+            wxMemoryDC memory(drawn);
+            wxGCDC dc(memory);
+            WxChartDC target(dc);
+            CCanvasGdi::Shared()->FillRect(target, 0, 0, 960, 600, 0xFFFFFFFFu);
+            pane_->Graph()->DrawValuation(target, 0, 0, 960, 600, false);
+        }
+        EXPECT_EQ(Differing(painted, drawn.ConvertToImage(), wxRect(0, 0, 960, 600)), 0);
+
+        // Coloured bars in the bar area, coloured figures in the table right of it.
+        const CGraph& g = *pane_->Graph();
+        ASSERT_EQ(g.financeDataDisp, 1);
+        EXPECT_EQ(g.ValuationColumns(), riron ? 30 : 25);
+        const int top = g.plotY + g.headerHeight;
+        const wxRect bars(g.plotX, top, g.plotW, g.plotH - g.headerHeight);
+        const wxRect table(g.plotX + g.plotW + 10, top, g.histPanelWidth - 20, 200);
+        EXPECT_GT(Coloured(painted, bars), 20000);
+        EXPECT_GT(Coloured(painted, table), 200);
+
+        // A copy draws the same panel into its own target.
+        wxBitmap copied(960, 600, 24);
+        {
+            wxMemoryDC memory(copied);
+            memory.SetBackground(*wxWHITE_BRUSH);
+            memory.Clear();
+            pane_->DrawTo(&memory, 0, 0, 960, 600);
+        }
+        EXPECT_GT(Coloured(copied.ConvertToImage(), bars), 20000);
+    }
 }
 
 }  // namespace

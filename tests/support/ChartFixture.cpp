@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 
+#include "data/stock/Stock.h"
 #include "data/store/ChartDB.h"
 #include "platform/Clock.h"
 #include "platform/Folders.h"
@@ -136,6 +137,19 @@ bool WriteEventFileIn(const std::string& dataFolder, const std::string& code,
     all.insert(all.end(), lines.begin(), lines.end());
     return plat::WriteTextFileSafely(plat::JoinPath(folder, "e" + code + ".csv"), all,
                                      plat::FileEncoding::Cp932);
+}
+
+void SetSampleFundamentals(CStock& stock, int userEps) {
+    CFundamental& f = stock.funda;
+    f.SetShares(1579498746);
+    f.SetTradingUnit(100);
+    f.SetBps(280000);
+    f.SetEquityRatio(380);
+    f.SetEps(33000);
+    f.SetDividend(9000);
+    f.SetClosingMonth(3);
+    f.SetUserEps(userEps);
+    f.Recalc();
 }
 
 }  // namespace testenv

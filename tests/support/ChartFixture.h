@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class CStock;
+
 namespace testenv {
 
 struct ChartFileBar {
@@ -45,5 +47,11 @@ bool WriteChartFileIn(const std::string& dataFolder, int period, const std::stri
 // header line "日付,ランク,出来事" unless header is false, then the lines as given.
 bool WriteEventFileIn(const std::string& dataFolder, const std::string& code,
                       const std::vector<std::string>& lines, bool header = true);
+
+// Fundamentals of a large sound manufacturer on the stock (BPS 2 800 yen, equity ratio 38 %, EPS
+// 330 yen, dividend 90 yen, 1.58 billion shares, unit 100), recalculated at its price: what the
+// finance chart shows. A user EPS (hundredths of a yen, -1 none) gives the user's set too. The
+// stock's code and price come first.
+void SetSampleFundamentals(CStock& stock, int userEps = -1);
 
 }  // namespace testenv
