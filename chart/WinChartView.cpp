@@ -4,7 +4,9 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
+#include <wx/utils.h>
 
+#include "chart/ChartCopy.h"
 #include "chart/WinChart.h"
 #include "chart/core/Graph.h"
 #include "doc/CommandIds.h"
@@ -175,6 +177,41 @@ void CWinChartView::SetScrollArea(int width, int height) {
 
 void CWinChartView::ScrollToOrigin() {
     Scroll(0, 0);
+}
+
+PaneRect CWinChartView::PaneClient(int pane) const {
+    const wxSize size = panes_[pane]->GetClientSize();
+    return {0, 0, size.x, size.y};
+}
+
+void CWinChartView::SetRedraw(bool on) {
+    if (!on)
+        Freeze();
+    else if (IsFrozen())
+        Thaw();
+}
+
+// ---- Copies ----
+
+wxBitmap CWinChartView::ComposeCopy() const {
+    return ComposeChartCopy(
+        model_.CopyPlan(), [this](int pane) { return panes_[pane]; }, overlay_.ChartBackColor());
+}
+
+wxBitmap CWinChartView::ComposeCopy(ChartCopyVariant variant) {
+    wxBitmap bitmap;
+    model_.CopyVariant(variant, overlay_, [&] { bitmap = ComposeCopy(); });
+    return bitmap;
+}
+
+void CWinChartView::CopyChart() {
+    if (model_.CopyPlan().IsEmpty()) return;
+    wxBusyCursor wait;
+    PutChartCopyOnClipboard(ComposeCopy());
+}
+
+void CWinChartView::CopyVariant(ChartCopyVariant variant) {
+    model_.CopyVariant(variant, overlay_, [this] { CopyChart(); });
 }
 
 // ---- Peers ----

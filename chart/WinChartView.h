@@ -49,6 +49,24 @@ public:
     // The document goes: the view stops asking it.
     void DetachDocument();
 
+    // ---- Copies: what the view shows, to the clipboard as one bitmap ----
+    // The plain copy (32800): nothing happens when there is nothing to copy.
+    void CopyChart();
+    // The seven variants of menu 202.
+    void CopyChartBaseSize() { CopyVariant(ChartCopyVariant::kBaseSize); }
+    void CopyChartInstagram() { CopyVariant(ChartCopyVariant::kInstagram); }
+    void CopyChartTwitter() { CopyVariant(ChartCopyVariant::kTwitter); }
+    void CopyChartYouTube() { CopyVariant(ChartCopyVariant::kYouTube); }
+    void CopyChartPlain() { CopyVariant(ChartCopyVariant::kPlain); }
+    void CopyChartPublishPrice() { CopyVariant(ChartCopyVariant::kPublishPrice); }
+    void CopyChartPublishTheory() { CopyVariant(ChartCopyVariant::kPublishTheory); }
+    void CopyVariant(ChartCopyVariant variant);
+    // The picture the plain copy puts on the clipboard now (tests, screenshots); invalid when
+    // there is nothing to copy.
+    wxBitmap ComposeCopy() const;
+    // The picture of a variant, made under its temporary state (screenshots, tests).
+    wxBitmap ComposeCopy(ChartCopyVariant variant);
+
     // ---- IChartPaneOwner ----
     bool IsMultiScreen() const override { return model_.IsMultiScreen(); }
     bool IsFitToWindow() const override { return model_.IsFitToWindow(); }
@@ -77,6 +95,8 @@ private:
     int EventCount(int pane) const override;
     void SetScrollArea(int width, int height) override;
     void ScrollToOrigin() override;
+    PaneRect PaneClient(int pane) const override;
+    void SetRedraw(bool on) override;
     // IChartViewPeers
     int FolderKind() const override;
     uint32_t RememberedSheet(int kind) const override;

@@ -96,6 +96,20 @@ void CChartSettingsOverlay::Clear(ChartKey key) {
     held_[i].reset();
 }
 
+std::optional<int> CChartSettingsOverlay::Held(ChartKey key) const {
+    const int i = static_cast<int>(key);
+    if (i < 0 || i >= kChartKeyCount) return std::nullopt;
+    std::lock_guard<std::mutex> lock(mutex_);
+    return held_[i];
+}
+
+void CChartSettingsOverlay::Restore(ChartKey key, const std::optional<int>& held) {
+    if (held)
+        Set(key, *held);
+    else
+        Clear(key);
+}
+
 void CChartSettingsOverlay::ClearAll() {
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto& v : held_) v.reset();

@@ -115,6 +115,10 @@ public:
     void Set(ChartKey key, int value);
     void Clear(ChartKey key);
     void ClearAll();
+    // The value held for the key; none when the base's shows through.
+    std::optional<int> Held(ChartKey key) const;
+    // Holds the value, or clears the key for none (puts back what Held returned).
+    void Restore(ChartKey key, const std::optional<int>& held);
 
 private:
     const IChartSettings& base_;

@@ -26,6 +26,40 @@ bool IsArrangement(int a) {
     return a >= 0 && a <= 4;
 }
 
+// Panes a multi-screen layout draws.
+int PanesOfLayout(int layout) {
+    return layout <= 1 ? 2 : (layout <= 3 ? 3 : 4);
+}
+
+// A chart setting a copy variant holds for its copy.
+struct TemporaryValue {
+    ChartKey key;
+    int value;
+};
+
+// The variant's temporary settings, in the order they are held (put back in reverse).
+std::vector<TemporaryValue> TemporaryValues(ChartCopyVariant variant) {
+    switch (variant) {
+        case ChartCopyVariant::kPlain:
+            return {{ChartKey::kMonthlyColor, 19},
+                    {ChartKey::kChartStripe, 0},
+                    {ChartKey::kChartShadow, 0},
+                    {ChartKey::kChartNoNumber, 1}};
+        case ChartCopyVariant::kPublishPrice:
+            return {{ChartKey::kMonthlyColor, 20},
+                    {ChartKey::kChartBackColor, 0},
+                    {ChartKey::kChartStripe, 0}};
+        case ChartCopyVariant::kPublishTheory:
+            return {{ChartKey::kChartBackColor, 0}, {ChartKey::kChartStripe, 0}};
+        default:
+            return {};
+    }
+}
+
+bool TurnsEventsOff(ChartCopyVariant variant) {
+    return variant == ChartCopyVariant::kPlain || variant == ChartCopyVariant::kPublishTheory;
+}
+
 }  // namespace
 
 ChartKeyAction ChartViewKeyAction(ChartViewKey key, const plat::KeysHeld& held) {
@@ -294,6 +328,8 @@ void CChartViewModel::UpdatePaneLayout(bool setScroll) {
 }
 
 void CChartViewModel::OnSize(int width, int height) {
+    clientWidth_ = width;
+    clientHeight_ = height;
     areaLeft_ = 2;
     areaTop_ = 2;
     areaWidth_ = width - 4;
@@ -539,4 +575,143 @@ void CChartViewModel::RecalculateKind(int kind) {
 void CChartViewModel::ReloadKind(int kind) {
     if (kind < 1 || kind > 3) return;
     ReloadPanes();
+}
+
+// ---- Copies ----
+
+ChartCopyPlan CChartViewModel::CopyPlan() const {
+    ChartCopyPlan plan;
+    if (!IsMultiScreen()) {
+        if (currentKind_ < 0 || currentKind_ >= kPanes) return plan;
+        const PaneRect client = window_.PaneClient(currentKind_);
+        plan.width = client.w;
+        plan.height = client.h;
+        if (plan.IsEmpty()) return {};
+        plan.panes.push_back({currentKind_, {0, 0, plan.width, plan.height}});
+        return plan;
+    }
+    // The layout the screen shows: a single stock's arrangement, or the stocks' MultiLayout.
+    const int layout = ActiveLayout();
+    if (layout == kSingle) return plan;
+    const bool stacked = layout == 4 && plat::KeyState().Held().shift;
+    if (sizeMode_ != 0) {
+        plan.width = clientWidth_;
+        plan.height = clientHeight_;
+    } else {
+        // The base size: pane 1's chart, times the panes across and down.
+        const int w0 = window_.BaseWidth(1), h0 = window_.BaseHeight(1);
+        static constexpr int kAcross[5] = {1, 2, 1, 3, 2};
+        static constexpr int kDown[5] = {2, 1, 3, 1, 2};
+        plan.width = stacked ? w0 : w0 * kAcross[layout];
+        plan.height = stacked ? 4 * h0 : h0 * kDown[layout];
+    }
+    if (plan.IsEmpty()) return {};
+    const int w = plan.width, h = plan.height;
+    std::array<PaneRect, 4> rects = LayoutRects(layout, 0, 0, w, h);
+    if (stacked)
+        for (int i = 0; i < 4; ++i) rects[i] = {0, (i * h) / 4, w, h / 4};
+    for (int i = 0; i < PanesOfLayout(layout); ++i) plan.panes.push_back({i, rects[i]});
+    return plan;
+}
+
+namespace {
+
+// The state a copy variant changes, each part put back (in reverse) only when it was changed,
+// whatever ends the copy. The window's calls are made after the fields are back, and a failing
+// one does not keep the others from running: the next paint draws what they could not.
+class CopyVariantScope {
+public:
+    CopyVariantScope(CChartViewModel& model, CChartSettingsOverlay& overlay,
+                     IChartViewWindow& window)
+        : model_(model), overlay_(overlay), window_(window) {}
+    CopyVariantScope(const CopyVariantScope&) = delete;
+    CopyVariantScope& operator=(const CopyVariantScope&) = delete;
+
+    ~CopyVariantScope() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+            overlay_.Restore(it->first, it->second);
+        if (copyingSet_) model_.SetCopying(false);
+        if (sizeMode_) {
+            model_.SetSizeMode(*sizeMode_);
+            Try([&] { RelayoutForSizeMode(); });
+        }
+        if (eventMode_) {
+            model_.SetEventModeOnly(*eventMode_);
+            overlay_.Restore(ChartKey::kChartEvent, heldEvent_);
+            Try([&] { model_.ReloadPanes(); });
+        }
+        if (redrawOff_) {
+            Try([&] { window_.SetRedraw(true); });
+            for (int i = 0; i < CChartViewModel::kPanes; ++i)
+                Try([&] { window_.InvalidatePane(i); });
+        }
+    }
+
+    void RedrawOff() {
+        window_.SetRedraw(false);
+        redrawOff_ = true;
+    }
+    void SetCopying() {
+        model_.SetCopying(true);
+        copyingSet_ = true;
+    }
+    void SetSizeMode(int mode) {
+        if (model_.SizeMode() == mode) return;
+        sizeMode_ = model_.SizeMode();
+        model_.SetSizeMode(mode);
+        RelayoutForSizeMode();
+    }
+    void EventsOff() {
+        if (model_.EventMode() == 0) return;
+        eventMode_ = model_.EventMode();
+        heldEvent_ = overlay_.Held(ChartKey::kChartEvent);
+        model_.SetEventModeOnly(0);
+        overlay_.Set(ChartKey::kChartEvent, 0);
+        model_.ReloadPanes();
+    }
+    void Hold(ChartKey key, int value) {
+        saved_.emplace_back(key, overlay_.Held(key));
+        overlay_.Set(key, value);
+    }
+
+private:
+    template <typename F>
+    static void Try(F&& f) {
+        try {
+            f();
+        } catch (...) {
+        }
+    }
+    void RelayoutForSizeMode() {
+        model_.UpdatePaneLayout(true);
+        if (!model_.IsMultiScreen()) {
+            const int kind = model_.ViewKind();
+            if (kind >= 0 && kind < CChartViewModel::kPanes) window_.InvalidatePane(kind);
+        }
+    }
+
+    CChartViewModel& model_;
+    CChartSettingsOverlay& overlay_;
+    IChartViewWindow& window_;
+    bool redrawOff_ = false;
+    bool copyingSet_ = false;
+    std::optional<int> sizeMode_;
+    std::optional<int> eventMode_;
+    std::optional<int> heldEvent_;
+    std::vector<std::pair<ChartKey, std::optional<int>>> saved_;
+};
+
+}  // namespace
+
+void CChartViewModel::CopyVariant(ChartCopyVariant variant, CChartSettingsOverlay& overlay,
+                                  const std::function<void()>& copy) {
+    CopyVariantScope scope(*this, overlay, window_);
+    scope.RedrawOff();
+    scope.SetCopying();
+    scope.SetSizeMode(variant == ChartCopyVariant::kBaseSize ? 0 : 1);
+    // The panes reload without the marks before the other values are held: what a load takes
+    // (the colour tables) reads the user's own background.
+    if (TurnsEventsOff(variant)) scope.EventsOff();
+    for (const TemporaryValue& t : TemporaryValues(variant)) scope.Hold(t.key, t.value);
+    if (copy) copy();
 }

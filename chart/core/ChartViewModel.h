@@ -11,9 +11,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "chart/core/ChartSettings.h"
 #include "doc/ViewInterfaces.h"
 #include "platform/KeyState.h"
 
@@ -45,6 +47,31 @@ struct ShownPosition {
     }
 };
 
+// What a copy of the charts draws: a bitmap of width x height, the chart background under the
+// listed panes, each drawn into its rectangle.
+struct ChartCopyPlan {
+    struct Pane {
+        int pane = 0;
+        PaneRect rect;
+        bool operator==(const Pane& o) const { return pane == o.pane && rect == o.rect; }
+    };
+    int width = 0, height = 0;
+    std::vector<Pane> panes;
+    bool IsEmpty() const { return width <= 0 || height <= 0; }
+};
+
+// The seven variants of the copy (every copy command but the plain one): each one runs the plain
+// copy inside temporary values of the view and of the chart settings.
+enum class ChartCopyVariant {
+    kBaseSize,   // the panes at their base size
+    kInstagram,  // the three social-network sizes give the same picture
+    kTwitter,
+    kYouTube,
+    kPlain,          // without frame and texts, on the background; no event marks
+    kPublishPrice,   // for print: white, no stripes
+    kPublishTheory,  // for print: white, no stripes, no event marks
+};
+
 // What the model does to its panes (0-5) and to the scrolling window that holds them.
 class IChartViewWindow {
 public:
@@ -71,6 +98,10 @@ public:
     virtual void SetScrollArea(int width, int height) = 0;
     // Both scroll positions back to 0.
     virtual void ScrollToOrigin() = 0;
+    // The pane's client area now, at (0, 0).
+    virtual PaneRect PaneClient(int pane) const = 0;
+    // Redrawing of the whole view off (while a copy changes it) and on again.
+    virtual void SetRedraw(bool on) = 0;
 };
 
 // What the model reads of the windows around it and starts in the document.
@@ -183,6 +214,17 @@ public:
     void Redraw();
     bool IsKindShown(int kind) const { return Snapshot().IsKindShown(kind); }
 
+    // ---- Copies ----
+    // The plain copy's bitmap and panes for the screen and size mode shown now; Shift (read
+    // through the key-state seam) stacks a 2x2 copy. Empty when there is nothing to copy.
+    ChartCopyPlan CopyPlan() const;
+    // Runs `copy` (the plain copy) inside the variant's temporary state: the redraw off, the
+    // copying flag, the size mode, the event marks off and the temporary chart settings held on
+    // the overlay, never stored. Everything is put back in reverse order on every exit, also when
+    // `copy` throws (which then goes on to the caller).
+    void CopyVariant(ChartCopyVariant variant, CChartSettingsOverlay& overlay,
+                     const std::function<void()>& copy);
+
     // ---- Fields the window and the panes read ----
     int ViewKind() const { return currentKind_; }
     int Arrangement() const { return arrangement_; }
@@ -196,6 +238,9 @@ public:
     void SetSizeMode(int mode) { sizeMode_ = mode; }
     bool IsCopying() const { return copying_; }
     void SetCopying(bool on) { copying_ = on; }
+    // The event mode alone, neither stored nor reloaded (a copy holds ChartEvent on its overlay
+    // and reloads the panes itself).
+    void SetEventModeOnly(int mode) { eventMode_ = mode; }
     PaneRect Area() const { return {areaLeft_, areaTop_, areaWidth_, areaHeight_}; }
 
 private:
@@ -228,4 +273,5 @@ private:
     int sizeMode_ = 1;
     int backColor_ = 0;
     int areaLeft_ = 0, areaTop_ = 0, areaWidth_ = 0, areaHeight_ = 0;
+    int clientWidth_ = 0, clientHeight_ = 0;
 };

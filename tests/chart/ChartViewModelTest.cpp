@@ -16,6 +16,7 @@
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
 #include "data/store/ChartDB.h"
+#include "platform/Hive.h"
 #include "platform/KeyState.h"
 #include "support/ChartFixture.h"
 #include "support/TestEnv.h"
@@ -40,6 +41,7 @@ public:
     }
     void ShowStock(int pane, int kind, CStock* stock, const ShownPosition& p) override {
         Take(pane, kind, stock, p);
+        if (loadSettings) loads.push_back(ChartSettingsSnapshot(*loadSettings));
         log.push_back("show " + std::to_string(pane) + " " + std::to_string(kind) + " " +
                       stock->code);
     }
@@ -63,6 +65,10 @@ public:
     int EventCount(int pane) const override { return panes[pane].events; }
     void SetScrollArea(int w, int h) override { scroll = {w, h}; }
     void ScrollToOrigin() override { ++scrolledHome; }
+    PaneRect PaneClient(int pane) const override {
+        return {0, 0, panes[pane].rect.w, panes[pane].rect.h};
+    }
+    void SetRedraw(bool on) override { log.push_back(on ? "redraw on" : "redraw off"); }
 
     std::vector<int> Shown() const {
         std::vector<int> out;
@@ -80,6 +86,9 @@ public:
     std::vector<int> invalidated;
     std::pair<int, int> scroll{-1, -1};
     int scrolledHome = 0;
+    // With a source: the settings each ShowStock saw.
+    const IChartSettings* loadSettings = nullptr;
+    std::vector<ChartSettingsSnapshot> loads;
 
 private:
     void Take(int pane, int kind, CStock* stock, const ShownPosition& p) {
@@ -584,6 +593,325 @@ TEST_F(ChartViewModelTest, AMissingChartStartsTheChartUpdate) {
     settings_.SetAutoChart(0);
     model_.ShowStocks(0, {rows_[3]});
     EXPECT_EQ(peers_.updates, 3);
+}
+
+TEST_F(ChartViewModelTest, TheCopyPlanFollowsScreenSizeModeAndShift) {
+    using P = ChartCopyPlan::Pane;
+    struct Case {
+        const char* name;
+        int stocks, arrangement, multiLayout, sizeMode;
+        bool shift;
+        int width, height;
+        std::vector<P> panes;
+    };
+    const Case cases[] = {
+        {"single chart: the pane's client",
+         1,
+         -1,
+         4,
+         1,
+         false,
+         1000,
+         700,
+         {{1, {0, 0, 1000, 700}}}},
+        {"single chart at its base size", 1, -1, 4, 0, false, 960, 600, {{1, {0, 0, 960, 600}}}},
+        {"Shift does nothing to the single chart",
+         1,
+         -1,
+         4,
+         1,
+         true,
+         1000,
+         700,
+         {{1, {0, 0, 1000, 700}}}},
+        {"four stocks fitted: the view's client",
+         4,
+         -1,
+         4,
+         1,
+         false,
+         1004,
+         704,
+         {{0, {0, 0, 502, 352}},
+          {1, {0, 352, 502, 352}},
+          {2, {502, 0, 502, 352}},
+          {3, {502, 352, 502, 352}}}},
+        {"four stocks fitted with Shift: a quarter of the height each",
+         4,
+         -1,
+         4,
+         1,
+         true,
+         1004,
+         704,
+         {{0, {0, 0, 1004, 176}},
+          {1, {0, 176, 1004, 176}},
+          {2, {0, 352, 1004, 176}},
+          {3, {0, 528, 1004, 176}}}},
+        {"four stocks at the base size",
+         4,
+         -1,
+         4,
+         0,
+         false,
+         1920,
+         1200,
+         {{0, {0, 0, 960, 600}},
+          {1, {0, 600, 960, 600}},
+          {2, {960, 0, 960, 600}},
+          {3, {960, 600, 960, 600}}}},
+        {"four stocks at the base size with Shift",
+         4,
+         -1,
+         4,
+         0,
+         true,
+         960,
+         2400,
+         {{0, {0, 0, 960, 600}},
+          {1, {0, 600, 960, 600}},
+          {2, {0, 1200, 960, 600}},
+          {3, {0, 1800, 960, 600}}}},
+        {"two stocks, MultiLayout 3: side by side",
+         2,
+         -1,
+         3,
+         0,
+         false,
+         1920,
+         600,
+         {{0, {0, 0, 960, 600}}, {1, {960, 0, 960, 600}}}},
+        {"two stocks, MultiLayout 0: stacked; Shift stacks only 2x2",
+         2,
+         -1,
+         0,
+         0,
+         true,
+         960,
+         1200,
+         {{0, {0, 0, 960, 600}}, {1, {0, 600, 960, 600}}}},
+        {"one stock side by side follows its arrangement, not MultiLayout",
+         1,
+         1,
+         0,
+         0,
+         false,
+         1920,
+         600,
+         {{0, {0, 0, 960, 600}}, {1, {960, 0, 960, 600}}}},
+        {"three rows",
+         1,
+         2,
+         4,
+         0,
+         false,
+         960,
+         1800,
+         {{0, {0, 0, 960, 600}}, {1, {0, 600, 960, 600}}, {2, {0, 1200, 960, 600}}}},
+        {"three columns fitted: truncated thirds",
+         1,
+         3,
+         4,
+         1,
+         false,
+         1004,
+         704,
+         {{0, {0, 0, 334, 704}}, {1, {334, 0, 334, 704}}, {2, {669, 0, 334, 704}}}},
+        {"three stocks, MultiLayout 4: 2x2 with the empty fourth",
+         3,
+         -1,
+         4,
+         0,
+         false,
+         1920,
+         1200,
+         {{0, {0, 0, 960, 600}},
+          {1, {0, 600, 960, 600}},
+          {2, {960, 0, 960, 600}},
+          {3, {960, 600, 960, 600}}}},
+        {"no stock on a multi screen: pane 1 has no base size", 0, 4, 4, 0, false, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings_.SetMultiLayout(c.multiLayout);
+        model_.SetArrangement(c.arrangement);
+        if (c.stocks == 0)
+            model_.ShowStocks(-1, {});
+        else
+            Show(c.stocks, true);
+        model_.SetSizeMode(c.sizeMode);
+        model_.UpdatePaneLayout(true);
+        plat::FixedKeyState keys({c.shift, false, false});
+        plat::ScopedKeyState scope(keys);
+        const ChartCopyPlan plan = model_.CopyPlan();
+        EXPECT_EQ(plan.width, c.width);
+        EXPECT_EQ(plan.height, c.height);
+        EXPECT_EQ(plan.panes, c.panes);
+        model_.SetSizeMode(1);
+    }
+    // A view without a client area copies nothing.
+    model_.SetArrangement(-1);
+    Show(1, false);
+    model_.OnSize(3, 3);
+    EXPECT_TRUE(model_.CopyPlan().IsEmpty());
+    EXPECT_TRUE(model_.CopyPlan().panes.empty());
+}
+
+// The hive's Window\ChartView values, to see that no copy writes them.
+std::map<std::string, std::vector<uint8_t>> StoredChartViewValues() {
+    const char* key = "SoftWare\\vantrel soft\\MIREL\\Window\\ChartView";
+    plat::Hive& hive = plat::Hive::Get(plat::HiveRoot::User);
+    std::map<std::string, std::vector<uint8_t>> values;
+    for (const std::string& name : hive.ValueNames(key))
+        if (auto v = hive.QueryValue(key, name)) values[name] = v->data;
+    return values;
+}
+
+TEST_F(ChartViewModelTest, EveryCopyVariantPutsBackWhatItChangedAndWritesNoSetting) {
+    using V = ChartCopyVariant;
+    using K = ChartKey;
+    struct Case {
+        const char* name;
+        V variant;
+        int sizeModeDuring;
+        bool eventsOff;
+        std::map<K, int> held;  // the temporary values the copy sees
+    };
+    const Case cases[] = {
+        {"base size", V::kBaseSize, 0, false, {}},
+        {"Instagram", V::kInstagram, 1, false, {}},
+        {"Twitter", V::kTwitter, 1, false, {}},
+        {"YouTube", V::kYouTube, 1, false, {}},
+        {"without frame and texts",
+         V::kPlain,
+         1,
+         true,
+         {{K::kMonthlyColor, 19},
+          {K::kChartStripe, 0},
+          {K::kChartShadow, 0},
+          {K::kChartNoNumber, 1},
+          {K::kChartEvent, 0}}},
+        {"publishing, prices",
+         V::kPublishPrice,
+         1,
+         false,
+         {{K::kMonthlyColor, 20}, {K::kChartBackColor, 0}, {K::kChartStripe, 0}}},
+        {"publishing, theory",
+         V::kPublishTheory,
+         1,
+         true,
+         {{K::kChartBackColor, 0}, {K::kChartStripe, 0}, {K::kChartEvent, 0}}},
+    };
+    // The user's own values, all different from the temporary ones.
+    settings_.SetMonthlyColor(7);
+    settings_.SetChartBackColor(2);
+    settings_.SetChartStripe(2);
+    settings_.SetChartShadow(1);
+    settings_.SetChartNoNumber(0);
+    settings_.SetChartEvent(2);
+    model_.Create();
+    Show(1, false);
+    CChartSettingsStore store(settings_);
+    CChartSettingsOverlay overlay(store);
+    overlay.Set(K::kChartStripe, 1);  // a value another part of the view holds stays held
+    // A first read stores a missing value's default: read them all before looking.
+    (void)ChartSettingsSnapshot(store);
+    const auto stored = StoredChartViewValues();
+    for (const bool throws : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (throws ? ", the draw throws" : ""));
+            window_.Clear();
+            bool ran = false;
+            auto copy = [&] {
+                ran = true;
+                EXPECT_TRUE(model_.IsCopying());
+                EXPECT_EQ(model_.SizeMode(), c.sizeModeDuring);
+                EXPECT_EQ(model_.EventMode(), c.eventsOff ? 0 : 2);
+                for (int k = 0; k < kChartKeyCount; ++k) {
+                    const K key = static_cast<K>(k);
+                    auto it = c.held.find(key);
+                    const int want = it != c.held.end()       ? it->second
+                                     : key == K::kChartStripe ? 1
+                                                              : store.Value(key);
+                    EXPECT_EQ(overlay.Value(key), want) << ChartKeyName(key);
+                }
+                EXPECT_EQ(StoredChartViewValues(), stored);  // held, never stored
+                if (throws) throw std::runtime_error("a pane's draw failed");
+            };
+            if (throws)
+                EXPECT_THROW(model_.CopyVariant(c.variant, overlay, copy), std::runtime_error);
+            else
+                model_.CopyVariant(c.variant, overlay, copy);
+            EXPECT_TRUE(ran);
+            EXPECT_FALSE(model_.IsCopying());
+            EXPECT_EQ(model_.SizeMode(), 1);
+            EXPECT_EQ(model_.EventMode(), 2);
+            for (int k = 0; k < kChartKeyCount; ++k) {
+                const K key = static_cast<K>(k);
+                EXPECT_EQ(overlay.Held(key),
+                          key == K::kChartStripe ? std::optional<int>(1) : std::nullopt)
+                    << ChartKeyName(key);
+            }
+            EXPECT_EQ(StoredChartViewValues(), stored);
+            // The redraw went off first and came back last, with every pane invalidated.
+            ASSERT_FALSE(window_.log.empty());
+            EXPECT_EQ(window_.log.front(), "redraw off");
+            EXPECT_EQ(window_.log.back(), "redraw on");
+            ASSERT_GE(window_.invalidated.size(), 6u);
+            EXPECT_EQ(std::vector<int>(window_.invalidated.end() - 6, window_.invalidated.end()),
+                      (std::vector<int>{0, 1, 2, 3, 4, 5}));
+            // The marks' variants reload the panes without them and again with them.
+            int reloads = 0;
+            for (const std::string& line : window_.log) reloads += line.rfind("show ", 0) == 0;
+            EXPECT_EQ(reloads, c.eventsOff ? 2 : 0);
+            EXPECT_EQ(window_.panes[1].rect, (PaneRect{2, 2, 1000, 700}));
+            EXPECT_EQ(window_.scroll, std::make_pair(0, 0));
+        }
+    }
+}
+
+TEST_F(ChartViewModelTest, TheMarksVariantsReloadBeforeTheirOtherValuesAreHeld) {
+    settings_.SetChartBackColor(3);
+    settings_.SetChartEvent(1);
+    model_.Create();
+    Show(1, false);
+    CChartSettingsStore store(settings_);
+    CChartSettingsOverlay overlay(store);
+    window_.loadSettings = &overlay;
+    for (ChartCopyVariant v : {ChartCopyVariant::kPlain, ChartCopyVariant::kPublishTheory}) {
+        window_.loads.clear();
+        model_.CopyVariant(v, overlay, [] {});
+        ASSERT_EQ(window_.loads.size(), 2u);
+        // Without the marks, on the user's own background and stripes.
+        EXPECT_EQ(window_.loads[0].ChartEvent(), 0);
+        EXPECT_EQ(window_.loads[0].ChartBackColor(), 3);
+        EXPECT_EQ(window_.loads[0].ChartStripe(), 1);
+        // Back with the marks.
+        EXPECT_EQ(window_.loads[1].ChartEvent(), 1);
+        EXPECT_EQ(window_.loads[1].ChartBackColor(), 3);
+    }
+    // With the marks off already, nothing reloads.
+    settings_.SetChartEvent(0);
+    model_.Create();
+    window_.loads.clear();
+    model_.CopyVariant(ChartCopyVariant::kPlain, overlay, [] {});
+    EXPECT_TRUE(window_.loads.empty());
+}
+
+TEST_F(ChartViewModelTest, TheBaseSizeCopyOfA900By500PaneIs960By600) {
+    model_.OnSize(904, 504);
+    Show(1, false);
+    CChartSettingsStore store(settings_);
+    CChartSettingsOverlay overlay(store);
+    EXPECT_EQ(model_.CopyPlan().width, 900);
+    EXPECT_EQ(model_.CopyPlan().height, 500);
+    ChartCopyPlan during;
+    model_.CopyVariant(ChartCopyVariant::kBaseSize, overlay, [&] { during = model_.CopyPlan(); });
+    EXPECT_EQ(during.width, 960);
+    EXPECT_EQ(during.height, 600);
+    // Back at the view's size.
+    EXPECT_EQ(window_.panes[1].rect, (PaneRect{2, 2, 900, 500}));
+    EXPECT_EQ(model_.CopyPlan().width, 900);
 }
 
 TEST(ChartViewKeys, KeysActByTheirModifiers) {

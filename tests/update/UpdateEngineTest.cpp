@@ -762,6 +762,8 @@ public:
     int EventCount(int) const override { return 0; }
     void SetScrollArea(int, int) override {}
     void ScrollToOrigin() override {}
+    PaneRect PaneClient(int) const override { return {}; }
+    void SetRedraw(bool) override {}
     int FolderKind() const override { return 0; }
     uint32_t RememberedSheet(int) const override { return 0; }
     void StartChartUpdate() override {}
