@@ -1,10 +1,12 @@
 // The chart view's commands: the display settings, each stored and then shown by every pane;
 // the overlays, which the chart bar stores as it moves its check; the signal and event marks,
-// which the view holds; the bar's labels; and the band under the price chart. Their rules:
-// app/core/ChartCommands.cpp.
+// which the view holds; the bar's labels; the band under the price chart; and the chart copy
+// with its seven variants. Their rules: app/core/ChartCommands.cpp.
 #include "app/CommandHandlers.h"
 
+#include "app/MainFrame.h"
 #include "app/core/ChartActions.h"
+#include "chart/WinChartView.h"
 #include "data/settings/RegData.h"
 #include "doc/QuoDoc.h"
 #include "doc/ViewInterfaces.h"
@@ -73,6 +75,38 @@ void LowerBand(CCommandHandlers& h, int id) {
         chart->SetChartArea2(id == kChartArea2Volume ? 0 : 2);
 }
 
+// The copies run on the chart window itself, wherever the layout puts it.
+void Copy(CCommandHandlers& h, int id) {
+    CWinChartView* view = h.Frame().ChartView();
+    if (view == nullptr) return;
+    switch (id) {
+        case kCopyChart:
+            view->CopyChart();
+            break;
+        case kCopyChartBaseSize:
+            view->CopyChartBaseSize();
+            break;
+        case kCopyChartInstagram:
+            view->CopyChartInstagram();
+            break;
+        case kCopyChartTwitter:
+            view->CopyChartTwitter();
+            break;
+        case kCopyChartYouTube:
+            view->CopyChartYouTube();
+            break;
+        case kCopyChartPlain:
+            view->CopyChartPlain();
+            break;
+        case kCopyChartPublishPrice:
+            view->CopyChartPublishPrice();
+            break;
+        case kCopyChartPublishTheory:
+            view->CopyChartPublishTheory();
+            break;
+    }
+}
+
 }  // namespace
 
 void RegisterChartHandlers(CCommandHandlers& h, CommandHandlerTable& table) {
@@ -85,4 +119,9 @@ void RegisterChartHandlers(CCommandHandlers& h, CommandHandlerTable& table) {
     table.Add(area, kChartEvent, With(h, Event));
     table.Add(area, kChartBarText, With(h, BarText));
     table.Add(area, {kChartArea2Volume, kChartArea2Oscillators}, With(h, LowerBand));
+    table.Add(
+        area,
+        {kCopyChart, kCopyChartBaseSize, kCopyChartYouTube, kCopyChartTwitter, kCopyChartInstagram,
+         kCopyChartPublishPrice, kCopyChartPublishTheory, kCopyChartPlain},
+        With(h, Copy));
 }

@@ -40,6 +40,14 @@ constexpr int kCopyAll = 32797;
 constexpr int kCopySelected = 32798;
 constexpr int kCopyHtml = 32799;
 constexpr int kCopyChart = 32800;
+// The chart copy's variants, in menu 202 only.
+constexpr int kCopyChartBaseSize = 32801;
+constexpr int kCopyChartYouTube = 32955;
+constexpr int kCopyChartTwitter = 32989;
+constexpr int kCopyChartInstagram = 32965;
+constexpr int kCopyChartPublishPrice = 32971;
+constexpr int kCopyChartPublishTheory = 32987;
+constexpr int kCopyChartPlain = 32988;
 constexpr int kFolderCreate = 32802;
 constexpr int kFolderDelete = 32803;
 constexpr int kFolderRename = 32804;

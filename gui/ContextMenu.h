@@ -9,7 +9,7 @@
 
 class wxWindow;
 
-// Shows context menu `menu` (201, 203 or 205 of the command table) over `window` at `client`
+// Shows context menu `menu` (201, 202, 203 or 205 of the command table) over `window` at `client`
 // (window coordinates) and waits until it closes; returns the chosen command number, 0 when
 // none was chosen.
 int RunContextMenu(wxWindow* window, int menu, const wxPoint& client);

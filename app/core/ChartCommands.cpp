@@ -57,7 +57,10 @@ const CommandArea& ChartCommandArea() {
               Setting);
         a.Add({kTechLine, kChartColor, kMultiSetup}, SettingsWindow);
         for (int id : kLineTypes) a.Add(id, LineType);
-        a.Add(kCopyChart, CopyChart);
+        a.Add(
+            {kCopyChart, kCopyChartBaseSize, kCopyChartYouTube, kCopyChartTwitter,
+             kCopyChartInstagram, kCopyChartPublishPrice, kCopyChartPublishTheory, kCopyChartPlain},
+            CopyChart);
         a.Add({kDataDisplay, kChartArea2Volume, kChartArea2Oscillators}, Always);
         return a;
     }();

@@ -311,6 +311,20 @@ const std::vector<Command> kTable = {
     {kCheckWatch, kNoPopup, nullptr, nullptr, nullptr, _, _, "注目銘柄の通知を確認します", nullptr},
     {kCheckAll, kNoPopup, nullptr, nullptr, nullptr, _, _, "すべての銘柄の通知を確認します",
      nullptr},
+    {kCopyChartYouTube, kNoPopup, nullptr, "YouTube(1K)でコピー(&Y)", nullptr, _, _,
+     "チャートをYouTube(1K)用にコピーします", nullptr},
+    {kCopyChartTwitter, kNoPopup, nullptr, "Twitterサイズでコピー(&I)", nullptr, _, _,
+     "チャートをTwitter用にコピーします", nullptr},
+    {kCopyChartInstagram, kNoPopup, nullptr, "Instagramサイズでコピー(&I)", nullptr, _, _,
+     "チャートをInstagram用にコピーします", nullptr},
+    {kCopyChartPublishPrice, kNoPopup, nullptr, "出版型式でコピー(&1)", nullptr, _, _,
+     "チャートを白い背景の出版型式でコピーします", nullptr},
+    {kCopyChartPublishTheory, kNoPopup, nullptr, "出版型式でコピー(&2)", nullptr, _, _,
+     "チャートを白い背景の出版型式でイベントなしにコピーします", nullptr},
+    {kCopyChartPlain, kNoPopup, nullptr, "枠・文字なし背景付きコピー(&3)", nullptr, _, _,
+     "チャートを枠と文字なしで背景付きでコピーします", nullptr},
+    {kCopyChartBaseSize, kNoPopup, nullptr, "基準サイズでコピー(&O)", nullptr, _, _,
+     "チャートを基準サイズでコピーします", nullptr},
     {kDataDisplay, kNoPopup, nullptr, nullptr, nullptr, _, _, "チャートのデータ表示を切り替えます",
      "時系列・財務データ表示"},
     {kLineTypes[0], kNoPopup, nullptr, nullptr, nullptr, _, C, "テクニカルラインを表示しません",
@@ -359,6 +373,17 @@ const std::vector<ContextItem> kMenu201 = {
     {kChartColor, "チャート色の設定(&C)...", nullptr, _},
     {kMultiSetup, "マルチ画面の設定(&M)...", nullptr, _},
     {kFullChart, "全面チャート表示(&Z)...", "Space", S},
+};
+// The chart bar's menu: the chart copy and its variants.
+const std::vector<ContextItem> kMenu202 = {
+    {kCopyChart, "選択チャートのコピー(&R)", nullptr, _},
+    {kCopyChartYouTube, "YouTube(1K)でコピー(&Y)", nullptr, _},
+    {kCopyChartTwitter, "Twitterサイズでコピー(&I)", nullptr, _},
+    {kCopyChartInstagram, "Instagramサイズでコピー(&I)", nullptr, _},
+    {kCopyChartPublishPrice, "出版型式でコピー(&1)", nullptr, _},
+    {kCopyChartPublishTheory, "出版型式でコピー(&2)", nullptr, _},
+    {kCopyChartPlain, "枠・文字なし背景付きコピー(&3)", nullptr, _},
+    {kCopyChartBaseSize, "基準サイズでコピー(&O)", nullptr, _},
 };
 const std::vector<ContextItem> kMenu203 = {
     {kUpdateSelected, "選択銘柄の更新(&R)", "Enter", _},
@@ -494,6 +519,8 @@ const std::vector<ContextItem>& ContextMenu(int menu) {
     switch (menu) {
         case 201:
             return kMenu201;
+        case 202:
+            return kMenu202;
         case 203:
             return kMenu203;
         case 205:

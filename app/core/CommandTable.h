@@ -34,7 +34,8 @@ struct Command {
     int id;
     int popup;             // 0-9 of the main menu, kNoPopup for no main-menu item
     const char* subPopup;  // text of the sub-popup holding the item, null when none
-    const char* text;      // main-menu text with its mnemonic (UTF-8); null without an item
+    const char* text;      // main-menu text with its mnemonic (UTF-8); for a command without a
+                           // main-menu item the text of its context-menu item, or null
     const char* keyLabel;  // shown after a tab in the item; null for none
     bool separatorBefore;  // a separator stands before the item in its (sub-)popup
     bool checkable;        // the item is created checkable
@@ -80,7 +81,7 @@ struct Accelerator {
 };
 const std::vector<Accelerator>& Accelerators();
 
-// ---- Context menus: 201 (chart view), 203 (stock list), 205 (folder tree) ----
+// ---- Context menus: 201 (chart view), 202 (chart bar), 203 (stock list), 205 (folder tree) ----
 struct ContextItem {
     int id;
     const char* text;

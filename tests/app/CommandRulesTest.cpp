@@ -317,6 +317,16 @@ TEST(CommandRules, FolderCommandsAndRename) {
     });
 }
 
+// The chart copy and its seven variants share one rule.
+const std::vector<int> kChartCopies = {cmd::kCopyChart,
+                                       cmd::kCopyChartBaseSize,
+                                       cmd::kCopyChartYouTube,
+                                       cmd::kCopyChartTwitter,
+                                       cmd::kCopyChartInstagram,
+                                       cmd::kCopyChartPublishPrice,
+                                       cmd::kCopyChartPublishTheory,
+                                       cmd::kCopyChartPlain};
+
 TEST(CommandRules, CopyNeedsTheListFocused) {
     Check({
         {"list focus", {cmd::kCopyList, cmd::kCopySelected}, ListWithSelection, kOn},
@@ -349,11 +359,11 @@ TEST(CommandRules, CopyNeedsTheListFocused) {
          },
          kOff},
         {"empty list", {cmd::kCopyList}, [](auto& s) { s.focus = CommandFocus::kList; }, kOff},
-        {"chart copy with chart focus",
-         {cmd::kCopyChart},
-         [](auto& s) { s.focus = CommandFocus::kChart; },
-         kOn},
-        {"chart copy elsewhere", {cmd::kCopyChart}, ListWithSelection, kOff},
+        {"chart copies with chart focus", kChartCopies,
+         [](auto& s) { s.focus = CommandFocus::kChart; }, kOn},
+        {"chart copies elsewhere", kChartCopies, ListWithSelection, kOff},
+        {"chart copies with the tree's focus", kChartCopies,
+         [](auto& s) { s.focus = CommandFocus::kTree; }, kOff},
         {"HTML copy on", {cmd::kCopyHtml}, [](auto& s) { s.copyType = 2; }, kChecked},
         {"HTML copy off", {cmd::kCopyHtml}, [](auto& s) { s.copyType = 0; }, kOn},
     });

@@ -51,7 +51,20 @@ TEST(CommandTable, IdsAreUniqueAndEveryCommandHasAPrompt) {
         ASSERT_NE(c.prompt, nullptr) << c.id;
         EXPECT_STRNE(c.prompt, "") << c.id;
         EXPECT_EQ(cmd::FindCommand(c.id), &c);
-        EXPECT_EQ(c.popup == cmd::kNoPopup, c.text == nullptr) << c.id;
+        if (c.popup != cmd::kNoPopup) EXPECT_NE(c.text, nullptr) << c.id;
+    }
+    // A command without a main-menu item carries a text only as a context menu's item does.
+    for (int menu : {201, 202, 203, 205})
+        for (const cmd::ContextItem& item : cmd::ContextMenu(menu)) {
+            const cmd::Command* c = cmd::FindCommand(item.id);
+            if (c && c->popup == cmd::kNoPopup && c->text) EXPECT_STREQ(c->text, item.text);
+        }
+    for (const auto& c : cmd::CommandTable()) {
+        if (c.popup != cmd::kNoPopup || c.text == nullptr) continue;
+        bool inMenu = false;
+        for (int menu : {201, 202, 203, 205})
+            for (const cmd::ContextItem& item : cmd::ContextMenu(menu)) inMenu |= item.id == c.id;
+        EXPECT_TRUE(inMenu) << c.id;
     }
     EXPECT_EQ(cmd::FindCommand(12345), nullptr);
 }
@@ -160,6 +173,7 @@ TEST(CommandTable, ContextMenusNameCommandsOfTheTable) {
         std::string outline;
     } cases[] = {
         {201, "32786 | 33001 33002 | 32800 | 32901 32900 32914 | 32903"},
+        {202, "32800 32955 32989 32965 32971 32987 32988 32801"},
         {203, "32785 | 32790 32791 | 32991 32992 32993 32994 | 32796 32797 32798 32799 | 32869"},
         {205, "32802 32803 32804"},
         {101, ""},
@@ -175,6 +189,8 @@ TEST(CommandTable, ContextMenusNameCommandsOfTheTable) {
         EXPECT_EQ(outline, c.outline) << c.menu;
     }
     EXPECT_STREQ(cmd::ContextMenu(203)[1].text, "選択銘柄の注目追加(&A)");
+    EXPECT_STREQ(cmd::ContextMenu(202)[4].text, "出版型式でコピー(&1)");
+    EXPECT_STREQ(cmd::ContextMenu(202)[6].text, "枠・文字なし背景付きコピー(&3)");
 }
 
 TEST(CommandTable, ColumnTogglesFollowTheListMenuWithDistinctBits) {

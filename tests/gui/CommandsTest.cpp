@@ -96,9 +96,8 @@ TEST(CommandsMenu, TheMenuBarHasItsTenPopupsInOrderWithKeyLabelsAndCheckItems) {
 TEST(CommandsAreas, EveryCommandWithAHandlerIsRegisteredOnceByItsArea) {
     AppHarness harness;
     ASSERT_TRUE(harness.Start());
-    // The chart copy and the chart dialogs, whose handlers come with those windows.
-    const std::set<int> unhandled = {cmd::kCopyChart, cmd::kTechLine, cmd::kChartColor,
-                                     cmd::kMultiSetup};
+    // The chart dialogs, whose handlers come with those windows.
+    const std::set<int> unhandled = {cmd::kTechLine, cmd::kChartColor, cmd::kMultiSetup};
 
     const auto& entries = harness.Frame()->Commands()->Handlers().Entries();
     EXPECT_EQ(entries.size(), cmd::CommandTable().size() - unhandled.size());
