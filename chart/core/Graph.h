@@ -430,6 +430,18 @@ private:
     void SelectFont(ChartDC& dc, int pixelHeight);
     // Step 7 of SetPosition: the monthly chart's one- and two-year close ratios into the stock.
     void StoreReportRatios(int latestMonth);
+    // The dated slots as runs of neighbours in one month (YYYY * 100 + MM), so that a file's
+    // rows find their slots without comparing every date.
+    struct MonthRuns {
+        struct Run {
+            int month, first, end;
+        };
+        std::array<Run, kGraphSlots> runs;
+        int count = 0;
+    };
+    void MonthRunsOfSlots(MonthRuns& months) const;
+    void StoreMonthlyReportRow(const MonthRuns& months, int year, int month, int value1,
+                               int value2);
     void ComputePeriodMarks(int closingMonth);
     // The stock as the last FinishSeries read it.
     StockView view_;
