@@ -82,6 +82,24 @@ std::string TheoryGapText(int64_t theoretical, int64_t price) {
            "%";
 }
 
+// Table rows of a list column's text, the label in the value's colour.
+struct ColumnRow {
+    const char* label;
+    int colour;
+    int column;
+};
+constexpr ColumnRow kTheoryRows[] = {
+    {"上限株価", 57, ListCol::Jogen},   {"上昇上限", 57, ListCol::SpareUp},
+    {"理論株価", 59, ListCol::Riron},   {"潜在α値", 59, ListCol::SpareMid},
+    {"資産価値", 62, ListCol::ValueSh}, {"事業価値", 59, ListCol::ValueJi},
+    {"リスク水準", 3, ListCol::Risk},   {"評価率", 3, ListCol::Hyouka},
+    {"株価水準", 3, ListCol::Sindan},   {"倒産確率", 3, ListCol::Tosan}};
+constexpr ColumnRow kBalanceRows[] = {{"１株負債", 50, ListCol::LPS},
+                                      {"１株純資", 61, ListCol::BPS},
+                                      {"資本比率", 3, ListCol::Shihon},
+                                      {"レバレジ", 3, ListCol::Lever},
+                                      {"１株利益", 59, ListCol::EPS}};
+
 }  // namespace
 
 std::string FormatRatioTenths(int64_t value, int64_t divisor) {
@@ -396,24 +414,12 @@ void CGraph::DrawValuationTable(ChartDC& dc, int x, int y, int w, int h) const {
     };
 
     add("株価", 3, SignedThousandsText(DivRound64(stockCopy.price, 10, true)), 3, false);
-    if (bsRiron) {
-        add("上限株価", 57, text(ListCol::Jogen), 57, false);
-        add("上昇上限", 57, text(ListCol::SpareUp), 57, false);
-        add("理論株価", 59, text(ListCol::Riron), 59, false);
-        add("潜在α値", 59, text(ListCol::SpareMid), 59, false);
-        add("資産価値", 62, text(ListCol::ValueSh), 62, false);
-        add("事業価値", 59, text(ListCol::ValueJi), 59, false);
-        add("リスク水準", 3, text(ListCol::Risk), 3, false);
-        add("評価率", 3, text(ListCol::Hyouka), 3, false);
-        add("株価水準", 3, text(ListCol::Sindan), 3, false);
-        add("倒産確率", 3, text(ListCol::Tosan), 3, false);
-    }
+    const auto columns = [&](const auto& rows) {
+        for (const ColumnRow& r : rows) add(r.label, r.colour, text(r.column), r.colour, false);
+    };
+    if (bsRiron) columns(kTheoryRows);
     add("１株総資産", bsRiron ? 60 : 62, text(ListCol::APS), 60, bsRiron != 0);
-    add("１株負債", 50, text(ListCol::LPS), 50, false);
-    add("１株純資", 61, text(ListCol::BPS), 61, false);
-    add("資本比率", 3, text(ListCol::Shihon), 3, false);
-    add("レバレジ", 3, text(ListCol::Lever), 3, false);
-    add("１株利益", 59, text(ListCol::EPS), 59, false);
+    columns(kBalanceRows);
     add("ＰＢＲ", 3, text(ListCol::PBR), 3, true);
     add("hPER", 3, text(ListCol::PER), 3, false);
     add("hPBR", 3, orDash(FormatRatioTenths(f.price, f.set.assetValue)), 3, false);

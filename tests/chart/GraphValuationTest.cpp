@@ -297,7 +297,7 @@ TEST_F(GraphValuationTest, ANarrowPaneDropsTheTable) {
 TEST_F(GraphValuationTest, BarsInTheirOrder) {
     struct Case {
         bool riron;
-        // column, outline entry, from value, to value (0 0: a 1-pixel line)
+        // column, outline entry, from value, to value
         std::vector<std::array<int, 4>> bars;
     } const cases[] = {
         {false,

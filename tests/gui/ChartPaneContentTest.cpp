@@ -65,6 +65,20 @@ protected:
         }
         return bitmap.ConvertToImage();
     }
+    // What the graph draws on a white picture of the pane's size, through a graphics DC as the
+    // pane's paint does.
+    template <typename Draw>
+    static wxImage Drawn(Draw draw) {
+        wxBitmap bitmap(960, 600, 24);
+        {
+            wxMemoryDC memory(bitmap);
+            wxGCDC dc(memory);
+            WxChartDC target(dc);
+            CCanvasGdi::Shared()->FillRect(target, 0, 0, 960, 600, 0xFFFFFFFFu);
+            draw(target);
+        }
+        return bitmap.ConvertToImage();
+    }
     // The pixels of a rectangle that differ between two pictures.
     static int Differing(const wxImage& a, const wxImage& b, wxRect r) {
         r.Intersect(wxRect(0, 0, a.GetWidth(), a.GetHeight()));
@@ -101,15 +115,10 @@ TEST_F(ChartPaneContent, EachLineTypePaintsWhatTheEngineDraws) {
         owner_.overlay.Set(ChartKey::kLineType, lineType);
         ASSERT_TRUE(Load(lineType == 3 ? 100 : 0));
         const wxImage painted = Painted();
-        wxBitmap drawn(960, 600, 24);
-        {
-            wxMemoryDC memory(drawn);
-            wxGCDC dc(memory);
-            WxChartDC target(dc);
-            CCanvasGdi::Shared()->FillRect(target, 0, 0, 960, 600, 0xFFFFFFFFu);
+        const wxImage drawn = Drawn([&](WxChartDC& target) {
             pane_->Graph()->DrawChart(target, 0, 0, 960, 600, false, false);
-        }
-        EXPECT_EQ(Differing(painted, drawn.ConvertToImage(), wxRect(0, 0, 960, 600)), 0);
+        });
+        EXPECT_EQ(Differing(painted, drawn, wxRect(0, 0, 960, 600)), 0);
 
         // The content is there: coloured candles or lines in the price pane, columns in the
         // lower pane, the value panel right of the axis.
@@ -162,15 +171,10 @@ TEST_F(ChartPaneContent, TheFinancePanePaintsTheValuationPanel) {
         owner_.overlay.Set(ChartKey::kBsRiron, riron);
         ASSERT_EQ(pane_->LoadFinance(&stock_), 1);
         const wxImage painted = Painted();
-        wxBitmap drawn(960, 600, 24);
-        {
-            wxMemoryDC memory(drawn);
-            wxGCDC dc(memory);
-            WxChartDC target(dc);
-            CCanvasGdi::Shared()->FillRect(target, 0, 0, 960, 600, 0xFFFFFFFFu);
+        const wxImage drawn = Drawn([&](WxChartDC& target) {
             pane_->Graph()->DrawValuation(target, 0, 0, 960, 600, false);
-        }
-        EXPECT_EQ(Differing(painted, drawn.ConvertToImage(), wxRect(0, 0, 960, 600)), 0);
+        });
+        EXPECT_EQ(Differing(painted, drawn, wxRect(0, 0, 960, 600)), 0);
 
         // Coloured bars in the bar area, coloured figures in the table right of it.
         const CGraph& g = *pane_->Graph();
