@@ -16,19 +16,18 @@
 class CRegData;
 
 // The values, each by the name under which it is stored.
-#define CHART_SETTING_KEYS(X)                                                                     \
-    X(TermDaily)                                                                                  \
-    X(TermWeekly)                                                                                 \
-    X(TermMonthly)                                                                                \
-    X(DailyShortSpan) X(DailyMiddleSpan) X(DailyLongSpan) X(DailyBandSpan) X(DailyShortKairi)     \
-        X(DailyLongKairi) X(WeeklyShortSpan) X(WeeklyMiddleSpan) X(WeeklyLongSpan)                \
-            X(WeeklyBandSpan) X(WeeklyShortKairi) X(WeeklyLongKairi) X(MonthlyShortSpan)          \
-                X(MonthlyMiddleSpan) X(MonthlyLongSpan) X(MonthlyBandSpan) X(MonthlyShortKairi)   \
-                    X(MonthlyLongKairi) X(DailyColor) X(WeeklyColor) X(MonthlyColor)              \
-                        X(ChartBackColor) X(ChartStripe) X(ChartShadow) X(ChartNumber)            \
-                            X(ChartNoNumber) X(ChartSignal) X(ChartEvent) X(ChartArea2)           \
-                                X(LineType) X(HistData) X(FinanceDataDisp) X(BsNumber) X(BsRiron) \
-                                    X(LabelAuto) X(NoCandle) X(ColorSet)
+#define CHART_SETTING_KEYS(X)                                                                  \
+    X(TermDaily)                                                                               \
+    X(TermWeekly)                                                                              \
+    X(TermMonthly) X(DailyShortSpan) X(DailyMiddleSpan) X(DailyLongSpan) X(DailyBandSpan)      \
+        X(DailyShortKairi) X(DailyLongKairi) X(WeeklyShortSpan) X(WeeklyMiddleSpan)            \
+            X(WeeklyLongSpan) X(WeeklyBandSpan) X(WeeklyShortKairi) X(WeeklyLongKairi)         \
+                X(MonthlyShortSpan) X(MonthlyMiddleSpan) X(MonthlyLongSpan) X(MonthlyBandSpan) \
+                    X(MonthlyShortKairi) X(MonthlyLongKairi) X(DailyColor) X(WeeklyColor)      \
+                        X(MonthlyColor) X(ChartBackColor) X(ChartStripe) X(ChartShadow)        \
+                            X(ChartNumber) X(ChartNoNumber) X(ChartSignal) X(ChartEvent)       \
+                                X(ChartArea2) X(LineType) X(HistData) X(FinanceDataDisp)       \
+                                    X(BsNumber) X(BsRiron) X(LabelAuto) X(NoCandle) X(ColorSet)
 
 enum class ChartKey {
 #define CHART_KEY_ENUM(name) k##name,
@@ -41,10 +40,11 @@ inline constexpr int kChartKeyCount = static_cast<int>(ChartKey::kCount);
 // The stored name of a key ("LineType"), for messages and tests.
 const char* ChartKeyName(ChartKey key);
 
-// The overlay a stored LineType stands for: a value above 6 (no overlay of that number) reads as
-// 1, the moving averages, in the charts, on the chart bar and in the menu's check marks alike.
+// The overlay a stored LineType stands for: a value outside 0-6 (no overlay of that number; a
+// negative one is a huge DWORD to the registry) reads as 1, the moving averages, in the charts,
+// on the chart bar and in the menu's check marks alike.
 constexpr int ShownLineType(int stored) {
-    return stored > 6 ? 1 : stored;
+    return stored < 0 || stored > 6 ? 1 : stored;
 }
 
 // Terms are stored as bars (20 to 120 in steps of 20, as CRegData::GetTerm clamps them).

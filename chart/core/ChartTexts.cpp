@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "chart/core/ChartSettings.h"
 #include "chart/core/ChartStock.h"
 #include "data/common/NumberTexts.h"
 #include "data/settings/RegData.h"
@@ -40,7 +39,8 @@ const char* LineTypeCaption(int lineType) {
     static const char* const kCaptions[] = {
         "表示線なし",         "移動平均線",    "多重移動線",   "売買注目チャート",
         "ボリンジャーバンド", "エンベロープ1", "エンベロープ2"};
-    return Lookup(kCaptions, ShownLineType(lineType));
+    if (lineType > 6) lineType = 1;
+    return Lookup(kCaptions, lineType);
 }
 
 std::string EmptyPaneCaption(int kind, int lineType, const std::optional<CalendarDate>& calendar,

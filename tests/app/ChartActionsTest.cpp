@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/core/ChartCsvImport.h"
@@ -14,6 +16,7 @@
 #include "data/stock/Stock.h"
 #include "data/store/ChartDB.h"
 #include "doc/CommandIds.h"
+#include "platform/RecordLock.h"
 #include "support/NullChartView.h"
 #include "tests/doc/QuoDocFakes.h"
 
@@ -204,4 +207,34 @@ TEST_F(ChartResetCommand, OnlyAPeriodTabAsksAndEmptiesThatStore) {
             EXPECT_TRUE(chart_.calls.empty());
         }
     }
+}
+
+// The reset copies the quote under the shared record lock while an update worker applies new
+// quotes under the exclusive one (ThreadSanitizer watches this path): every bar it folds in is
+// one whole quote, never the fields of two.
+TEST_F(ChartResetCommand, TheQuoteIsReadWholeWhileAWorkerWritesIt) {
+    chart_.shown = Single(1);
+    list_.current = toyota_;
+    std::atomic<bool> stop{false};
+    std::thread worker([&] {
+        for (int yen = 1000; !stop.load(std::memory_order_relaxed); yen = yen % 5000 + 1) {
+            plat::ExclusiveRecordLock writing(doc_.Universe().RecordLock());
+            toyota_->price = toyota_->open = toyota_->high = toyota_->low = yen * 10;
+        }
+    });
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(chartact::ResetSelectedChart(doc_));
+        CChartDB db;
+        ASSERT_TRUE(db.Open(ChartDbPathIn(AppData(), kChartDaily, "7203")));
+        char dates[2][kChartDateSize];
+        int opens[2], highs[2], lows[2], closes[2];
+        ASSERT_EQ(
+            db.ReadBars(dates, opens, highs, lows, closes, nullptr, nullptr, nullptr, 2, "", false),
+            1);
+        EXPECT_EQ(opens[0], closes[0]);
+        EXPECT_EQ(highs[0], closes[0]);
+        EXPECT_EQ(lows[0], closes[0]);
+    }
+    stop = true;
+    worker.join();
 }

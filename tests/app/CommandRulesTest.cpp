@@ -503,19 +503,18 @@ TEST(CommandRules, ChartChecksAndLineTypesAsStored) {
         {"line type 0", {cmd::kLineTypes[0]}, [](auto& s) { s.lineType = 0; }, kChecked},
         {"line type 3", {cmd::kLineTypes[3]}, [](auto& s) { s.lineType = 3; }, kChecked},
         {"line type 6", {cmd::kLineTypes[6]}, [](auto& s) { s.lineType = 6; }, kChecked},
-        // A stored value above 6 is read as the moving averages, as the bar and the charts
-        // read it.
+        // A stored value outside 0-6 is read as the moving averages, as the bar and the
+        // charts read it.
         {"line type 7 reads as 1", {cmd::kLineTypes[1]}, [](auto& s) { s.lineType = 7; }, kChecked},
         {"line type 9 checks no other",
          {cmd::kLineTypes[0], cmd::kLineTypes[2], cmd::kLineTypes[3], cmd::kLineTypes[4],
           cmd::kLineTypes[5], cmd::kLineTypes[6]},
          [](auto& s) { s.lineType = 9; },
          kOn},
-        {"line type -1 checks none",
-         {cmd::kLineTypes[0], cmd::kLineTypes[1], cmd::kLineTypes[2], cmd::kLineTypes[3],
-          cmd::kLineTypes[4], cmd::kLineTypes[5], cmd::kLineTypes[6]},
+        {"line type -1 reads as 1",
+         {cmd::kLineTypes[1]},
          [](auto& s) { s.lineType = -1; },
-         kOn},
+         kChecked},
         {"data display and the lower band: enabled, never checked",
          {cmd::kDataDisplay, cmd::kChartArea2Volume, cmd::kChartArea2Oscillators},
          [](auto& s) { s.chartBarText = s.histData = s.financeData = 1; },

@@ -167,6 +167,36 @@ TEST(CommandTable, ToolBarButtonsHaveTheirToolTips) {
     EXPECT_STREQ(del->prompt, "選択されているアイテムを削除します");
 }
 
+// The chart bar's buttons show the table's tips; its CSV button has none of its own.
+TEST(CommandTable, ChartBarCommandsCarryTheBarsToolTips) {
+    const std::map<int, std::string> tips = {
+        {32903, "全面チャート表示"},     {32910, "表示線なし"},
+        {32911, "移動平均線"},           {32958, "多重移動線"},
+        {32937, "売買注目チャート"},     {32912, "ボリンジャーバンド"},
+        {32918, "エンベロープ1"},        {32964, "エンベロープ2"},
+        {32949, "イベント表示"},         {32896, "時系列・財務データ表示"},
+        {32901, "期間・テクニカル設定"}, {32900, "チャート色の設定"},
+        {32914, "マルチ画面の設定"},
+    };
+    for (const auto& [id, tip] : tips) {
+        const cmd::Command* c = cmd::FindCommand(id);
+        ASSERT_NE(c, nullptr) << id;
+        ASSERT_NE(c->toolTip, nullptr) << id;
+        EXPECT_EQ(c->toolTip, tip) << id;
+    }
+    // The lower band's two commands: no menu item, their status texts, no tip.
+    for (const auto& [id, prompt] : std::map<int, std::string>{
+             {cmd::kChartArea2Volume, "出来高グラフの表示を有効にします"},
+             {cmd::kChartArea2Oscillators, "RSI、VR、サイコロジカル表示を有効にします"}}) {
+        const cmd::Command* c = cmd::FindCommand(id);
+        ASSERT_NE(c, nullptr) << id;
+        EXPECT_EQ(c->popup, cmd::kNoPopup);
+        EXPECT_EQ(c->prompt, prompt);
+        EXPECT_EQ(c->toolTip, nullptr);
+        EXPECT_FALSE(c->checkable);
+    }
+}
+
 TEST(CommandTable, ContextMenusNameCommandsOfTheTable) {
     struct Case {
         int menu;
