@@ -51,13 +51,17 @@ TEST(CommandTable, IdsAreUniqueAndEveryCommandHasAPrompt) {
         ASSERT_NE(c.prompt, nullptr) << c.id;
         EXPECT_STRNE(c.prompt, "") << c.id;
         EXPECT_EQ(cmd::FindCommand(c.id), &c);
-        if (c.popup != cmd::kNoPopup) EXPECT_NE(c.text, nullptr) << c.id;
+        if (c.popup != cmd::kNoPopup) {
+            EXPECT_NE(c.text, nullptr) << c.id;
+        }
     }
     // A command without a main-menu item carries a text only as a context menu's item does.
     for (int menu : {201, 202, 203, 205})
         for (const cmd::ContextItem& item : cmd::ContextMenu(menu)) {
             const cmd::Command* c = cmd::FindCommand(item.id);
-            if (c && c->popup == cmd::kNoPopup && c->text) EXPECT_STREQ(c->text, item.text);
+            if (c && c->popup == cmd::kNoPopup && c->text) {
+                EXPECT_STREQ(c->text, item.text);
+            }
         }
     for (const auto& c : cmd::CommandTable()) {
         if (c.popup != cmd::kNoPopup || c.text == nullptr) continue;
