@@ -918,6 +918,7 @@ struct ViewShot {
     int arrangement = -1;
     int multiLayout = 4;
     int layout = 0;
+    int kind = 1;  // the single chart's tab: 0 the finance chart of generated fundamentals
 };
 
 void ShootChartView(const ViewShot& shot) {
@@ -959,12 +960,17 @@ void ShootChartView(const ViewShot& shot) {
                                                    testenv::GenerateChartBars(shape)))
                         ++failures;
                 }
+                if (shot.kind == 0) {
+                    plat::ExclusiveRecordLock lock(app.Document()->Universe().RecordLock());
+                    testenv::SetSampleFundamentals(*row->stock);
+                }
                 rows.push_back(row);
             }
             list->ClearSelection();
             list->SelectItem(rows.front());
             Pump(100);
             if (shot.arrangement != -1) view->Model().SelectKind(1, shot.arrangement);
+            if (shot.kind != 1) view->Model().SelectKind(shot.kind, CChartViewModel::kSingle);
             if (shot.stocks > 1) {
                 plat::FixedKeyState ctrl({false, true, false});
                 plat::ScopedKeyState scope(ctrl);
@@ -988,6 +994,7 @@ void ShootChartViews() {
     shots.push_back({"chart-view-three-stocks-multilayout1", 3, -1, 1});
     shots.push_back({"chart-view-four-stocks", 4});
     shots.push_back({"chart-view-dual", 1, -1, 4, 3});
+    shots.push_back({"chart-view-finance", 1, -1, 4, 0, 0});
     for (const ViewShot& shot : shots) ShootChartView(shot);
 }
 

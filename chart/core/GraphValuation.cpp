@@ -66,9 +66,11 @@ const std::string& ColumnText(const ChartStockCopy& stock, int listColumn) {
     return none;
 }
 
-// A forecast's "予 +" left off a positive ratio over a bar ("予 -" stays).
-std::string WithoutForecastPlus(const std::string& text) {
+// A list text as a label over a bar: a forecast's "予 +" left off a positive ratio ("予 -"
+// stays); none for the list's "---" of a value the stock does not have.
+std::string LabelText(const std::string& text) {
     static const std::string prefix = "予 +";
+    if (text == "---") return {};
     return text.compare(0, prefix.size(), prefix) == 0 ? text.substr(prefix.size()) : text;
 }
 
@@ -302,18 +304,20 @@ void CGraph::DrawValuationLabels(ChartDC& dc, int x, int y, int w, int h) const 
     const auto times = [](const std::string& ratio) {
         return ratio.empty() ? ratio : ratio + "倍";
     };
+    const auto text = [&](int listColumn) { return LabelText(ColumnText(stockCopy, listColumn)); };
     const int fc = bsRiron ? 4 : 3;
-    if (bsRiron) label(3, TheoryGapText(s.theoreticalPrice, f.price), 59, s.theoreticalPrice, true);
-    label(fc + 4, ColumnText(stockCopy, ListCol::Shihon), 61, f.netAssets, true);
+    // The theoretical price's labels stand over its bar: none without one.
+    const bool theory = bsRiron && s.theoreticalPrice > 0;
+    if (theory) label(3, TheoryGapText(s.theoreticalPrice, f.price), 59, s.theoreticalPrice, true);
+    label(fc + 4, text(ListCol::Shihon), 61, f.netAssets, true);
     label(fc + 7, times(FormatRatioTenths(f.price, s.assetValue)), 58, f.price, false);
-    label(fc + 11, WithoutForecastPlus(ColumnText(stockCopy, ListCol::PER)) + "倍", 58, f.price,
-          false);
-    if (bsRiron && f.eps > 0)
+    label(fc + 11, times(text(ListCol::PER)), 58, f.price, false);
+    if (theory && f.eps > 0)
         label(fc + 15, times(FormatRatioTenths(s.theoreticalPrice, f.eps)), 59, s.theoreticalPrice,
               true);
     const int roa = bsRiron ? fc + 20 : fc + 16;
-    label(roa, WithoutForecastPlus(ColumnText(stockCopy, ListCol::ROA)), 60, f.eps, false);
-    label(roa + 4, WithoutForecastPlus(ColumnText(stockCopy, ListCol::ROE)), 61, f.eps, false);
+    label(roa, text(ListCol::ROA), 60, f.eps, false);
+    label(roa + 4, text(ListCol::ROE), 61, f.eps, false);
 }
 
 void CGraph::DrawValuationGroupNames(ChartDC& dc, int x, int y, int w, int h) const {

@@ -62,6 +62,11 @@ protected:
         for (size_t i = labels ? 0 : 1; i < texts.size(); i += 2) out.push_back(texts[i]);
         return out;
     }
+    // A list-column text of the graph's stock copy.
+    static void SetText(CGraph& g, int column, const std::string& text) {
+        for (size_t i = 0; i < kValuationColumns.size(); ++i)
+            if (kValuationColumns[i] == column) g.stockCopy.valuationTexts[i] = text;
+    }
     std::string TableValue(const std::string& label) const {
         const std::vector<std::string> texts = Texts("DrawLabelBox");
         for (size_t i = 0; i + 1 < texts.size(); i += 2)
@@ -458,6 +463,12 @@ TEST_F(GraphValuationTest, ValueLabels) {
          70000,
          "15.00",
          {"50.0%", "1.2倍", "15.00倍", "2.50%", "+5.00%"}},
+        {"none there, and no PER: their labels left out",
+         true,
+         true,
+         0,
+         "---",
+         {"50.0%", "1.2倍", "2.50%", "+5.00%"}},
         {"labels off", true, false, 70000, "15.00", {}},
     };
     for (const Case& c : cases) {
@@ -467,14 +478,10 @@ TEST_F(GraphValuationTest, ValueLabels) {
         auto g = Finance();
         Healthy(g->stockCopy.valuation);
         g->stockCopy.valuation.theoreticalPrice = c.theoretical;
-        const auto set = [&](int column, const std::string& text) {
-            for (size_t i = 0; i < kValuationColumns.size(); ++i)
-                if (kValuationColumns[i] == column) g->stockCopy.valuationTexts[i] = text;
-        };
-        set(ListCol::Shihon, "50.0%");
-        set(ListCol::PER, c.per);
-        set(ListCol::ROA, "予 +2.50%");
-        set(ListCol::ROE, "+5.00%");
+        SetText(*g, ListCol::Shihon, "50.0%");
+        SetText(*g, ListCol::PER, c.per);
+        SetText(*g, ListCol::ROA, "予 +2.50%");
+        SetText(*g, ListCol::ROE, "+5.00%");
         g->valuationScale = 110000;
         canvas_.Clear();
         g->DrawValuationLabels(dc_, 0, 0, 30 * 10 + 1, 300);
@@ -487,12 +494,13 @@ TEST_F(GraphValuationTest, LabelsAboveTheAreaAreLeftOutButThePrices) {
     Healthy(g->stockCopy.valuation);
     g->stockCopy.valuation.theoreticalPrice = 110000;  // at the top of the scale
     g->stockCopy.valuation.bps = 109000;               // so is the net assets' label
+    SetText(*g, ListCol::Shihon, "50.0%");
+    SetText(*g, ListCol::PER, "15.00");
     g->valuationScale = 110000;
     g->DrawValuationLabels(dc_, 0, 0, 301, 300);
-    const std::vector<std::string> texts = Texts("DrawValueLabel");
     // Column 3 (the gap) and 8 (the equity ratio) reach above the top: gone; so is the
     // theoretical PER over the theoretical price. The ratios over the price stay.
-    EXPECT_EQ(texts.size(), 4u);
+    EXPECT_EQ(Texts("DrawValueLabel"), (std::vector<std::string>{"1.2倍", "15.00倍"}));
     // A price of 0 draws none.
     stock_.price = 0;
     g->CopyStock();
