@@ -228,7 +228,6 @@ int CGraph::LoadMonthlyReportFile() {
     if (path.empty()) return 0;
     ReportLines lines;
     if (!lines.Read(path)) return 0;
-    const auto nextLine = [&] { return lines.Next(); };
 
     ScannedLine fields;
     int percentMode = 100;
@@ -237,7 +236,7 @@ int CGraph::LoadMonthlyReportFile() {
     const ScanFormat* const headers[] = {&kHeader1, &kHeaderTexts, &kHeader3, &kHeaderTexts};
     for (int i = 0; i < 4; ++i) {
         fields = ScannedLine{};
-        const std::optional<std::string_view> line = nextLine();
+        const std::optional<std::string_view> line = lines.Next();
         const int n = line ? ScanLine(*line, *headers[i], fields) : 0;
         if (i == 0 && n >= 1) title = fields[0].text;
         if (i == 2 && n >= 1) percentMode = fields[0].integer;
@@ -251,7 +250,7 @@ int CGraph::LoadMonthlyReportFile() {
     MonthRuns months;
     MonthRunsOfSlots(months);
     int newestYear = 0, newestMonth = 0;
-    while (const std::optional<std::string_view> line = nextLine()) {
+    while (const std::optional<std::string_view> line = lines.Next()) {
         if (ScanLine(*line, kRow, fields) != kFieldsPerLine) break;
         const int year = fields[0].integer, month = fields[1].integer;
         double p1 = fields[3].number, p2 = fields[4].number;
