@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chart/core/Graph.h"
 #include "data/lists/ListColumn.h"
+#include "platform/RecordLock.h"
+#include "support/ChartFixture.h"
 #include "tests/chart/GraphPaneFixture.h"
 
 namespace {
@@ -545,6 +549,34 @@ TEST_F(GraphValuationTest, HeaderAndGroupNames) {
     g->SetStock(nullptr);
     g->DrawValuationHeader(dc_, 0, 0, 2000, 40);
     EXPECT_TRUE(canvas_.calls.empty());
+}
+
+// A worker rewrites the stock's fundamentals under the exclusive lock while the pane copies the
+// stock and paints the panel from its copy.
+TEST_F(GraphValuationTest, PaintsBesideAWriter) {
+    plat::RecordLock lock;
+    testenv::SetSampleFundamentals(stock_);
+    auto g = std::make_unique<CGraph>(&canvas_, settings_.get());
+    g->SetRecordLock(&lock);
+    ASSERT_EQ(g->SetStock(&stock_), 1);
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        for (int n = 0; !stop.load(); ++n) {
+            plat::ExclusiveRecordLock exclusive(lock);
+            stock_.price = 6000 + n % 500;
+            stock_.funda.SetEps(30000 + n % 700);
+            stock_.funda.Recalc();
+        }
+    });
+    for (int i = 0; i < 100; ++i) {
+        g->CopyStock();
+        canvas_.Clear();
+        g->DrawValuation(dc_, 0, 0, 960, 600, false);
+        EXPECT_GE(g->valuationMax, g->ValuationPrice());
+        EXPECT_FALSE(Bars().empty());
+    }
+    stop = true;
+    writer.join();
 }
 
 }  // namespace
