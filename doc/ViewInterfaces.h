@@ -57,6 +57,8 @@ public:
     virtual void SortItems() = 0;
     // Selects and focuses the first non-summary row holding the record.
     virtual void SelectItem(CQuote* row) = 0;
+    // Deselects every row; the focus stays where it is.
+    virtual void ClearSelection() = 0;
     virtual void RefreshItem(CQuote* row) = 0;
     virtual void RefreshAllRows(bool redraw) = 0;
     virtual void RefreshSummaryRows() = 0;

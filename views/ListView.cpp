@@ -188,9 +188,15 @@ void CWinListView::SortItems() {
 
 void CWinListView::SelectItem(CQuote* row) {
     const int old = model_.FocusedRow();
+    const int selected = model_.GetSelectedCount();
     if (model_.SelectItem(row) >= 0) EnsureVisible(model_.FocusedRow());
     Body()->Refresh(false);
-    FocusMoved(old);
+    // The focused row selected again after the selection changed tells the views too: a
+    // selection narrowed to that row leaves the chart showing its stock alone.
+    if (model_.FocusedRow() >= 0 && model_.GetSelectedCount() != selected)
+        NotifyFocus();
+    else
+        FocusMoved(old);
 }
 
 int CWinListView::SelectStock(CStock* stock) {

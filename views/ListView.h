@@ -56,6 +56,7 @@ public:
     void DeleteItem(CQuote* row) override;
     void SortItems() override;
     void SelectItem(CQuote* row) override;
+    void ClearSelection() override;
     void RefreshItem(CQuote* row) override;
     void RefreshAllRows(bool redraw) override;
     void RefreshSummaryRows() override;
@@ -86,7 +87,6 @@ public:
     void RefreshColors();
     // A display-style or mask toggle changed: the painter's styles and the header follow.
     void ApplyDisplayStyles();
-    void ClearSelection();
     int SelectStock(CStock* stock) override;
     void SelectNextItem();
     void SelectPrevItem();

@@ -99,6 +99,7 @@ public:
     void DeleteItem(CQuote* row) override { Add("DeleteItem " + RowName(row)); }
     void SortItems() override { Add("SortItems"); }
     void SelectItem(CQuote* row) override { Add("SelectItem " + RowName(row)); }
+    void ClearSelection() override { Add("ClearSelection"); }
     void RefreshItem(CQuote* row) override { Add("RefreshItem " + RowName(row)); }
     void RefreshAllRows(bool redraw) override {
         Add(redraw ? "RefreshAllRows redraw" : "RefreshAllRows");

@@ -23,6 +23,7 @@ public:
     void DeleteItem(CQuote*) override {}
     void SortItems() override {}
     void SelectItem(CQuote*) override {}
+    void ClearSelection() override {}
     void RefreshItem(CQuote*) override {}
     void RefreshAllRows(bool) override {}
     void RefreshSummaryRows() override {}
