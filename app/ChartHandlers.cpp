@@ -1,13 +1,18 @@
 // The chart view's commands: the display settings, each stored and then shown by every pane;
 // the overlays, which the chart bar stores as it moves its check; the signal and event marks,
 // which the view holds; the bar's labels; the band under the price chart; and the chart copy
-// with its seven variants. Their rules: app/core/ChartCommands.cpp.
+// with its seven variants; the three chart-setting dialogs, each modal over the chart area.
+// Their rules: app/core/ChartCommands.cpp.
 #include "app/CommandHandlers.h"
 
 #include "app/MainFrame.h"
 #include "app/core/ChartActions.h"
+#include "app/core/FrameLayout.h"
 #include "chart/WinChartView.h"
 #include "data/settings/RegData.h"
+#include "dialogs/DlgChartColor.h"
+#include "dialogs/DlgMulti.h"
+#include "dialogs/DlgTechLine.h"
 #include "doc/QuoDoc.h"
 #include "doc/ViewInterfaces.h"
 
@@ -107,6 +112,33 @@ void Copy(CCommandHandlers& h, int id) {
     }
 }
 
+// The chart area the dialogs open over, the main window without it.
+wxWindow* ChartArea(CCommandHandlers& h) {
+    wxWindow* area = h.Frame().PaneWindow(frame::Pane::kChartContainer);
+    return area != nullptr ? area : &h.Frame();
+}
+
+void ChartColor(CCommandHandlers& h, int) {
+    IChartView* chart = h.Doc().ChartView();
+    if (chart == nullptr) return;
+    CDlgChartColor dialog(ChartArea(h), *chart, h.Settings());
+    dialog.ShowModal();
+}
+
+void MultiSetup(CCommandHandlers& h, int) {
+    IChartView* chart = h.Doc().ChartView();
+    if (chart == nullptr) return;
+    CDlgMulti dialog(ChartArea(h), *chart, h.Settings(), h.Doc().ListView());
+    dialog.ShowModal();
+}
+
+void TechLine(CCommandHandlers& h, int) {
+    IChartView* chart = h.Doc().ChartView();
+    if (chart == nullptr) return;
+    CDlgTechLine dialog(ChartArea(h), *chart, h.Settings());
+    dialog.ShowModal();
+}
+
 }  // namespace
 
 void RegisterChartHandlers(CCommandHandlers& h, CommandHandlerTable& table) {
@@ -124,4 +156,7 @@ void RegisterChartHandlers(CCommandHandlers& h, CommandHandlerTable& table) {
         {kCopyChart, kCopyChartBaseSize, kCopyChartYouTube, kCopyChartTwitter, kCopyChartInstagram,
          kCopyChartPublishPrice, kCopyChartPublishTheory, kCopyChartPlain},
         With(h, Copy));
+    table.Add(area, kChartColor, With(h, ChartColor));
+    table.Add(area, kMultiSetup, With(h, MultiSetup));
+    table.Add(area, kTechLine, With(h, TechLine));
 }

@@ -52,6 +52,19 @@ wxSize CDlgMeiryo::Dip96(const wxSize& size) const {
     return wxSize(size.x < 0 ? size.x : Dip96(size.x), size.y < 0 ? size.y : Dip96(size.y));
 }
 
+void CDlgMeiryo::CancelOnEscape() {
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() != WXK_ESCAPE) {
+            event.Skip();
+            return;
+        }
+        if (IsModal())
+            EndModal(wxID_CANCEL);
+        else
+            Close();
+    });
+}
+
 void CDlgMeiryo::InitDialog() {
     const CDialogDpi::Change change = dpi_.Init(WindowDpi(this));
     font_ = CreateScaledFont(TheUiFont(), change.to);

@@ -36,6 +36,8 @@ protected:
     wxSize Dip96(const wxSize& size) const;
     // The outer size the dialog takes at 96 DPI; without one the dialog fits its controls.
     void SetSize96(const wxSize& size) { size96_ = size; }
+    // Esc ends the dialog with cancel, also where it has no cancel button to press.
+    void CancelOnEscape();
 
 private:
     void ApplyLayout(int toDpi, int fromDpi);

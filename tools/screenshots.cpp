@@ -49,12 +49,15 @@
 #include "dialogs/DlgAddHist.h"
 #include "dialogs/DlgAddSelect.h"
 #include "dialogs/DlgCalc.h"
+#include "dialogs/DlgChartColor.h"
 #include "dialogs/DlgExtract.h"
 #include "dialogs/DlgLoadChartCSV.h"
+#include "dialogs/DlgMulti.h"
 #include "dialogs/DlgOption.h"
 #include "dialogs/DlgProp.h"
 #include "dialogs/DlgSettle.h"
 #include "dialogs/DlgTaxFee.h"
+#include "dialogs/DlgTechLine.h"
 #include "dialogs/DlgWizard.h"
 #include "dialogs/OptionsPreview.h"
 #include "dialogs/core/OptionsEffects.h"
@@ -666,6 +669,40 @@ void ShootTradingWindows() {
     }
 }
 
+// The three chart-setting dialogs over the chart area; the periods dialog on the daily period.
+void ShootChartDialogs() {
+    for (int dialog = 0; dialog < 3; ++dialog) {
+        WithProgram(nullptr, [dialog](CVelmarApp& app, CMainFrame& frame) {
+            IChartView* chart = app.Document()->ChartView();
+            if (!chart) {
+                std::fprintf(stderr, "screenshots: chart dialogs: no chart view\n");
+                ++failures;
+                return;
+            }
+            wxWindow* parent = frame.PaneWindow(frame::Pane::kChartContainer);
+            CDlgMeiryo* shown = nullptr;
+            std::string name;
+            if (dialog == 0) {
+                shown = new CDlgChartColor(parent, *chart, app.RegData());
+                name = "chart-color";
+            } else if (dialog == 1) {
+                shown = new CDlgMulti(parent, *chart, app.RegData(), app.Document()->ListView());
+                name = "chart-multi";
+            } else {
+                auto* techLine = new CDlgTechLine(parent, *chart, app.RegData());
+                techLine->Model().OnPeriod(0);
+                techLine->ShowModel();
+                shown = techLine;
+                name = "chart-techline";
+            }
+            shown->Show();
+            Render(shown, name);
+            shown->Destroy();
+            Pump(100);
+        });
+    }
+}
+
 // Runs `shoot` on a setup that has read its INF in a dist folder of a fresh profile, with wx
 // started for it alone; in a process of its own, as WithProgram.
 void WithSetup(const std::function<void(CSetup&)>& shoot) {
@@ -1045,7 +1082,8 @@ void ShootSetup() {
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr,
-                     "usage: mirel_screenshots OUTPUT_FOLDER [chart-panes|chart-view|chart-kit]\n");
+                     "usage: mirel_screenshots OUTPUT_FOLDER "
+                     "[chart-panes|chart-view|chart-kit|chart-dialogs]\n");
         return 2;
     }
     outFolder = argv[1];
@@ -1060,6 +1098,10 @@ int main(int argc, char** argv) {
         if (subset == "chart-kit") {
             WithProgram(nullptr,
                         [](CVelmarApp&, CMainFrame&) { Save(RenderChartKit(), "chart-kit"); });
+            return failures == 0 ? 0 : 1;
+        }
+        if (subset == "chart-dialogs") {
+            ShootChartDialogs();
             return failures == 0 ? 0 : 1;
         }
         if (subset != "chart-panes") return 2;
@@ -1225,6 +1267,7 @@ int main(int argc, char** argv) {
     ShootPropertiesAndWatchAdd();
     TradeDialogShots();
     ShootTradingWindows();
+    ShootChartDialogs();
     ShootSetup();
     return failures == 0 ? 0 : 1;
 }

@@ -6,7 +6,6 @@
 #include <wx/uiaction.h>
 
 #include <map>
-#include <set>
 
 #include "AppHarness.h"
 #include "app/CommandHandlers.h"
@@ -91,16 +90,13 @@ TEST(CommandsMenu, TheMenuBarHasItsTenPopupsInOrderWithKeyLabelsAndCheckItems) {
     harness.CloseForced();
 }
 
-// The areas' registrations together handle every command of the table but the chart copy and
-// the chart dialogs, each command once and under the area that owns it.
+// The areas' registrations together handle every command of the table, each command once and
+// under the area that owns it.
 TEST(CommandsAreas, EveryCommandWithAHandlerIsRegisteredOnceByItsArea) {
     AppHarness harness;
     ASSERT_TRUE(harness.Start());
-    // The chart dialogs, whose handlers come with those windows.
-    const std::set<int> unhandled = {cmd::kTechLine, cmd::kChartColor, cmd::kMultiSetup};
-
     const auto& entries = harness.Frame()->Commands()->Handlers().Entries();
-    EXPECT_EQ(entries.size(), cmd::CommandTable().size() - unhandled.size());
+    EXPECT_EQ(entries.size(), cmd::CommandTable().size());
     std::map<int, int> registered;
     for (const CommandHandlerTable::Entry& e : entries) {
         ++registered[e.command];
@@ -108,8 +104,7 @@ TEST(CommandsAreas, EveryCommandWithAHandlerIsRegisteredOnceByItsArea) {
         EXPECT_TRUE(e.handler) << e.command;
     }
     for (const cmd::Command& c : cmd::CommandTable()) {
-        const int expected = unhandled.count(c.id) ? 0 : 1;
-        EXPECT_EQ(registered[c.id], expected) << c.id << " in " << OwnerOf(c.id)->Name();
+        EXPECT_EQ(registered[c.id], 1) << c.id << " in " << OwnerOf(c.id)->Name();
     }
     harness.CloseForced();
 }
