@@ -3,7 +3,7 @@
 #include "doc/AppFlags.h"
 #include "doc/QuoDoc.h"
 #include "gui/ImageCache.h"
-#include "views/TabCtrl.h"
+#include "gui/TabCtrl.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "doc/ViewInterfaces.h"
 #include "views/FormView.h"
-#include "views/TabCtrl.h"
+#include "gui/TabCtrl.h"
 
 class CQuoDoc;
 class CUiBridge;

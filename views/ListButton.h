@@ -15,7 +15,7 @@
 #include <wx/panel.h>
 
 #include "doc/ViewInterfaces.h"
-#include "views/TabCtrl.h"
+#include "gui/TabCtrl.h"
 #include "views/core/ListTabs.h"
 
 class CQuoDoc;

@@ -14,7 +14,7 @@
 
 #include "doc/ViewInterfaces.h"
 #include "views/ListPeers.h"
-#include "views/TabCtrl.h"
+#include "gui/TabCtrl.h"
 
 class CQuoDoc;
 class CStock;

@@ -21,7 +21,7 @@
 #include "chart/core/GraphBase.h"
 #include "doc/ViewInterfaces.h"
 #include "gui/CanvasGdi.h"
-#include "views/ListDraw.h"
+#include "gui/TextMeasurer.h"
 #include "views/core/ListTabs.h"
 
 wxDECLARE_EVENT(EVT_WINTAB_CHANGED, wxCommandEvent);
@@ -88,10 +88,10 @@ private:
     CGraphBase graph_{CCanvasGdi::Shared()};
 };
 
-// A pane that holds its views above a tab strip along its bottom edge (the tree, list and
-// form panes). The strip is as tall as its own row, never below the size step's least height,
-// the views fill the area above it, and a shadow line lies between the two; the panes share
-// one stored size step.
+// A pane that holds its views above a tab strip along its bottom edge (the tree, list, form and
+// chart panes). The strip is as tall as its own row, never below the size step's least height,
+// the views fill the area above it (or lie there as the pane's LayoutBody places them), and a
+// shadow line lies between the two; the panes share one stored size step.
 class CTabPane : public wxPanel, public ITabPane {
 public:
     CWinTabCtrl* TabStrip() const { return tabs_; }
@@ -110,6 +110,9 @@ protected:
     // A view made after the strip (at its first use): laid out with the others, before the
     // strip in the tab order.
     void AddView(wxWindow* view);
+    // Places the views in the body above the strip, (0, 0, width, height): each fills it.
+    virtual void LayoutBody(int width, int height);
+    const std::vector<wxWindow*>& Views() const { return views_; }
 
 private:
     void OnSize(wxSizeEvent& event);

@@ -1,4 +1,4 @@
-#include "views/TabCtrl.h"
+#include "gui/TabCtrl.h"
 
 #include <algorithm>
 
@@ -284,7 +284,12 @@ void CTabPane::AddView(wxWindow* view) {
     views_.push_back(view);
     if (tabs_) view->MoveBeforeInTabOrder(tabs_);
     const wxSize client = GetClientSize();
-    view->SetSize(0, 0, client.GetWidth(), std::max(0, client.GetHeight() - TabRowHeight()));
+    LayoutBody(client.GetWidth(), std::max(0, client.GetHeight() - TabRowHeight()));
+}
+
+void CTabPane::LayoutBody(int width, int height) {
+    for (wxWindow* view : views_)
+        if (view) view->SetSize(0, 0, width, height);
 }
 
 void CTabPane::SetTabSize(int step) {
@@ -303,9 +308,7 @@ void CTabPane::OnSize(wxSizeEvent&) {
     // The strip's last pixel row falls below the pane, as the views' bottom edge shows.
     const wxSize client = GetClientSize();
     const int height = TabRowHeight();
-    const int body = std::max(0, client.GetHeight() - height);
-    for (wxWindow* view : views_)
-        if (view) view->SetSize(0, 0, client.GetWidth(), body);
+    LayoutBody(client.GetWidth(), std::max(0, client.GetHeight() - height));
     tabs_->SetSize(0, client.GetHeight() - height + 1, client.GetWidth(), height);
     Refresh(false);
 }
