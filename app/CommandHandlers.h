@@ -39,7 +39,7 @@ class ITreeFolderOps;
 
 class CCommandHandlers {
 public:
-    static constexpr const char* kChartBarName = "chart bar";
+    static constexpr const char* kChartBarName = cmd::kChartBarName;
     // wx takes menu item ids below 0x7fff only, and the command numbers lie above: a menu item
     // carries its command number less this offset, and the frame turns a menu id back into its
     // command before anything else sees the event (Admit), so handlers see command numbers.

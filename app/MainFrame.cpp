@@ -12,6 +12,7 @@
 #include "app/StatusBar.h"
 #include "app/ToolBar.h"
 #include "chart/WinChartBase.h"
+#include "chart/WinChartButton.h"
 #include "chart/WinChartView.h"
 #include "chart/core/ChartViewModel.h"
 #include "data/common/MessageBox.h"
@@ -227,10 +228,10 @@ void CMainFrame::ConnectPanes() {
 }
 
 void CMainFrame::ConnectChart() {
-    CWinChartView* view = ChartView();
+    auto* chart = dynamic_cast<CWinChartBase*>(panes_[Index(Pane::kChartContainer)]);
     auto* list = dynamic_cast<CWinListBase*>(panes_[Index(Pane::kListContainer)]);
     auto* form = dynamic_cast<CWinFormButton*>(panes_[Index(Pane::kFormTabs)]);
-    if (!view || !list || !form) return;
+    if (!chart || !list || !form) return;
     CWinListButton* button = list->Button();
     CWinChartView::Neighbours n;
     n.focusList = [this] {
@@ -254,7 +255,7 @@ void CMainFrame::ConnectChart() {
         wxQueueEvent(body, e);
     };
     n.stepSheet = [button](int step) { step < 0 ? button->PrevSheet() : button->NextSheet(); };
-    view->SetNeighbours(n);
+    chart->Button()->SetNeighbours(n);
 }
 
 CWinChartView* CMainFrame::ChartView() const {

@@ -2,17 +2,21 @@
 
 #include <wx/sizer.h>
 
-#include "chart/WinChartView.h"
+#include "chart/WinChartButton.h"
 
 CWinChartBase::CWinChartBase(wxWindow* parent, CQuoDoc& doc, CRegData& settings, CUiBridge* bridge)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE,
                wxString::FromUTF8("chart container")) {
-    view_ = new CWinChartView(this, &doc, settings, bridge);
+    button_ = new CWinChartButton(this, doc, settings, bridge);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(view_, 1, wxEXPAND);
+    sizer->Add(button_, 1, wxEXPAND);
     SetSizer(sizer);
 }
 
+CWinChartView* CWinChartBase::View() const {
+    return button_->ChartView();
+}
+
 void CWinChartBase::InitialUpdate() {
-    view_->InitialUpdate();
+    button_->InitialUpdate();
 }

@@ -147,4 +147,8 @@ constexpr int kChartArea2Oscillators = 32919;
 // Line types 0-6 of the chart bar, in value order.
 constexpr int kLineTypes[7] = {32910, 32911, 32958, 32937, 32912, 32918, 32964};
 
+// The window name of the chart bar: the command gate lets a command from it (or from a window
+// inside it) pass, as its buttons are enabled by their own idle update.
+constexpr const char* kChartBarName = "chart bar";
+
 }  // namespace cmd

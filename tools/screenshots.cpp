@@ -36,6 +36,8 @@
 #include "app/VelmarApp.h"
 #include "chart/KitPreview.h"
 #include "chart/WinChart.h"
+#include "chart/WinChartBase.h"
+#include "chart/WinChartButton.h"
 #include "chart/WinChartView.h"
 #include "data/DataFolder.h"
 #include "data/lists/DocFolio.h"
@@ -61,6 +63,7 @@
 #include "dialogs/DlgWizard.h"
 #include "dialogs/OptionsPreview.h"
 #include "dialogs/core/OptionsEffects.h"
+#include "doc/AppFlags.h"
 #include "doc/CommandIds.h"
 #include "doc/QuoDoc.h"
 #include "platform/Cp932.h"
@@ -946,6 +949,30 @@ void ShootChartPanes() {
     for (const PaneShot& shot : shots) ShootChartPane(shot);
 }
 
+// Generated daily, weekly and monthly charts for the list's first `stocks` stock rows; those
+// rows.
+std::vector<CQuote*> WriteChartsOfFirstRows(CWinListView& list, int stocks) {
+    std::vector<CQuote*> rows;
+    unsigned seed = 21;
+    for (int i = 0; i < list.Model().GetRowCount() && (int)rows.size() < stocks; ++i) {
+        CQuote* row = list.Model().Row(i).record;
+        if (!row || !row->stock) continue;
+        for (int period = 1; period <= 3; ++period) {
+            testenv::ChartSeriesShape shape;
+            shape.period = period;
+            shape.count = 120;
+            shape.startPrice = 1500 + 700 * static_cast<int>(rows.size());
+            shape.seed = seed++;
+            shape.splitBack = period == 1 && rows.empty() ? 30 : 0;
+            if (!testenv::WriteChartFileIn(TheDataFolder().Path(), period, row->stock->code,
+                                           testenv::GenerateChartBars(shape)))
+                ++failures;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 // The chart view in the main window: the list's first rows with generated daily, weekly and
 // monthly charts; the single chart, each multi-chart arrangement, three and four stocks side
 // by side, and the dual layout's second window.
@@ -962,7 +989,11 @@ void ShootChartView(const ViewShot& shot) {
     WithProgram(
         [shot](plat::Hive& hive, const std::string& root) {
             hive.SetDword(root + "\\Window", "Layout", shot.layout);
-            hive.SetDword(root + "\\Window\\ChartView", "MultiLayout", shot.multiLayout);
+            // The tab of the kind, or the multi tab in the arrangement.
+            const bool multi = shot.arrangement != -1;
+            hive.SetDword(root + "\\Window\\ChartView", "Type", multi ? 4 : shot.kind);
+            hive.SetDword(root + "\\Window\\ChartView", "MultiLayout",
+                          multi ? shot.arrangement : shot.multiLayout);
             hive.SetDword(root + "\\Option\\Auto", "Chart", 0);
             hive.SetDword(root + "\\Window", "Right", 1280);
             hive.SetDword(root + "\\Window", "Bottom", 900);
@@ -980,34 +1011,14 @@ void ShootChartView(const ViewShot& shot) {
                 ++failures;
                 return;
             }
-            std::vector<CQuote*> rows;
-            unsigned seed = 21;
-            for (int i = 0; i < list->Model().GetRowCount() && (int)rows.size() < shot.stocks;
-                 ++i) {
-                CQuote* row = list->Model().Row(i).record;
-                if (!row || !row->stock) continue;
-                for (int period = 1; period <= 3; ++period) {
-                    testenv::ChartSeriesShape shape;
-                    shape.period = period;
-                    shape.count = 120;
-                    shape.startPrice = 1500 + 700 * static_cast<int>(rows.size());
-                    shape.seed = seed++;
-                    shape.splitBack = period == 1 && rows.empty() ? 30 : 0;
-                    if (!testenv::WriteChartFileIn(TheDataFolder().Path(), period, row->stock->code,
-                                                   testenv::GenerateChartBars(shape)))
-                        ++failures;
-                }
-                if (shot.kind == 0) {
-                    plat::ExclusiveRecordLock lock(app.Document()->Universe().RecordLock());
-                    testenv::SetSampleFundamentals(*row->stock);
-                }
-                rows.push_back(row);
+            const std::vector<CQuote*> rows = WriteChartsOfFirstRows(*list, shot.stocks);
+            if (shot.kind == 0) {
+                plat::ExclusiveRecordLock lock(app.Document()->Universe().RecordLock());
+                for (CQuote* row : rows) testenv::SetSampleFundamentals(*row->stock);
             }
             list->ClearSelection();
             list->SelectItem(rows.front());
             Pump(100);
-            if (shot.arrangement != -1) view->Model().SelectKind(1, shot.arrangement);
-            if (shot.kind != 1) view->Model().SelectKind(shot.kind, CChartViewModel::kSingle);
             if (shot.stocks > 1) {
                 plat::FixedKeyState ctrl({false, true, false});
                 plat::ScopedKeyState scope(ctrl);
@@ -1033,6 +1044,43 @@ void ShootChartViews() {
     shots.push_back({"chart-view-dual", 1, -1, 4, 3});
     shots.push_back({"chart-view-finance", 1, -1, 4, 0, 0});
     for (const ViewShot& shot : shots) ShootChartView(shot);
+}
+
+// The chart tab view (the chart bar, the view and the tab strip) at each screen density, the
+// bar with and without its labels, on the daily tab of a stock with charts.
+void ShootChartTabs() {
+    for (const int dpi : {96, 120, 144, 192}) {
+        for (const bool labels : {true, false}) {
+            const std::string name =
+                "chart-tabs-dpi" + std::to_string(dpi) + (labels ? "-labels" : "-no-labels");
+            WithProgram(
+                [labels](plat::Hive& hive, const std::string& root) {
+                    hive.SetDword(root + "\\Window\\ChartView", "Bar", labels ? 1 : 0);
+                    hive.SetDword(root + "\\Window\\ChartView", "Type", 1);
+                    hive.SetDword(root + "\\Option\\Auto", "Chart", 0);
+                },
+                [name, dpi](CVelmarApp& app, CMainFrame& frame) {
+                    FillMainList(app, frame);
+                    auto* list = dynamic_cast<CWinListView*>(app.Document()->ListView());
+                    auto* base = dynamic_cast<CWinChartBase*>(
+                        frame.PaneWindow(frame::Pane::kChartContainer));
+                    if (!list || !base) {
+                        std::fprintf(stderr, "screenshots: %s: no chart tabs\n", name.c_str());
+                        ++failures;
+                        return;
+                    }
+                    const std::vector<CQuote*> rows = WriteChartsOfFirstRows(*list, 1);
+                    TheAppFlags().SetDpi(dpi);
+                    CWinChartButton* tabs = base->Button();
+                    tabs->SetChartBarText();
+                    tabs->SetTabSize(1);
+                    list->ClearSelection();
+                    list->SelectItem(rows.front());
+                    Pump(200);
+                    Capture(tabs, name);
+                });
+        }
+    }
 }
 
 void ShootSetup() {
@@ -1091,6 +1139,7 @@ int main(int argc, char** argv) {
     // while working on the charts.
     if (argc == 3 && std::string(argv[2]) == "chart-view") {
         ShootChartViews();
+        ShootChartTabs();
         return failures == 0 ? 0 : 1;
     }
     if (argc == 3) {
@@ -1174,6 +1223,7 @@ int main(int argc, char** argv) {
     ShootChartPanes();
     ShootChartContent();
     ShootChartViews();
+    ShootChartTabs();
 
     for (const std::string& state : ListPreviewStates()) {
         WithProgram(nullptr, [state](CVelmarApp& app, CMainFrame&) {

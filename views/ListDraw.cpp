@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 #include <wx/dc.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>

@@ -714,4 +714,24 @@ void CChartViewModel::CopyVariant(ChartCopyVariant variant, CChartSettingsOverla
     if (TurnsEventsOff(variant)) scope.EventsOff();
     for (const TemporaryValue& t : TemporaryValues(variant)) scope.Hold(t.key, t.value);
     if (copy) copy();
+
+// ---- The tab view ----
+
+void CChartViewModel::SelectTab(int tab) {
+    if (tabs_) tabs_->SelectTab(tab);
+}
+void CChartViewModel::NextTab() {
+    if (tabs_) tabs_->NextTab();
+}
+void CChartViewModel::PrevTab() {
+    if (tabs_) tabs_->PrevTab();
+}
+void CChartViewModel::SetChartBarText() {
+    if (tabs_) tabs_->SetChartBarText();
+}
+void CChartViewModel::CheckLineTypeButton(int lineType) {
+    if (tabs_) tabs_->CheckLineTypeButton(lineType);
+}
+void CChartViewModel::CheckEventButton() {
+    if (tabs_) tabs_->CheckEventButton();
 }

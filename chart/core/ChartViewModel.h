@@ -116,6 +116,19 @@ public:
     virtual void StartChartUpdate() = 0;
 };
 
+// The chart tab view around the view (its tab strip and its chart bar): what the document, the
+// commands and the keys ask of the chart view about tabs and the bar goes on to it.
+class IChartTabView {
+public:
+    virtual ~IChartTabView() = default;
+    virtual void SelectTab(int tab) = 0;
+    virtual void NextTab() = 0;
+    virtual void PrevTab() = 0;
+    virtual void SetChartBarText() = 0;
+    virtual void CheckLineTypeButton(int lineType) = 0;
+    virtual void CheckEventButton() = 0;
+};
+
 // What a key pressed in the view does (the key goes on to its default handling after it).
 enum class ChartViewKey {
     kTab,
@@ -182,6 +195,17 @@ public:
     void RecolorKind(int kind) override;
     void RecalculateKind(int kind) override;
     void ReloadKind(int kind) override;
+    // Forwarded to the tab view; nothing while there is none.
+    void SelectTab(int tab) override;
+    void NextTab() override;
+    void PrevTab() override;
+    void SetChartBarText() override;
+    void CheckLineTypeButton(int lineType) override;
+    void CheckEventButton() override;
+
+    // The tab view sets itself while it lives (null: none).
+    void SetTabView(IChartTabView* tabs) { tabs_ = tabs; }
+    IChartTabView* TabView() const { return tabs_; }
 
     // ---- Slots ----
     // Fills one slot; true when what it shows changed. Slots outside 0-3 are refused.
@@ -258,6 +282,7 @@ private:
     IChartViewPeers& peers_;
     CRegData& settings_;
     plat::RecordLock* recordLock_;
+    IChartTabView* tabs_ = nullptr;
 
     int currentKind_ = 1;
     std::array<int, 4> multiKinds_{1, 2, 3, 4};

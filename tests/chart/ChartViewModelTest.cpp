@@ -1,7 +1,8 @@
 // The chart view's decisions apart from its window: which panes show and where, what each one
 // shows for the three screens, the list's rows taken with and without the extending keys, the
 // slots' position values by folder and sheet, kind and arrangement changes, the reload of new
-// bars, the settings' guards, and the copy the chart workers read.
+// bars, the settings' guards, the copy the chart workers read, and the chart tabs that drive
+// the model (their wraps, the stored tab) with what the model passes on to its tab view.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/core/ChartTabs.h"
 #include "chart/core/ChartViewModel.h"
 #include "data/DataFolder.h"
 #include "data/lists/Quote.h"
@@ -943,3 +945,119 @@ TEST(ChartViewKeys, KeysActByTheirModifiers) {
 }
 
 }  // namespace
+
+// ---- The chart tabs over the model ----
+
+class ChartTabsTest : public ChartViewModelTest {
+protected:
+    void SetUp() override {
+        ChartViewModelTest::SetUp();
+        Show(1, false);
+    }
+    // The tab logic as the tab view makes it: the strip's marks are recorded.
+    std::unique_ptr<CChartTabs> MakeTabs() {
+        marked_.clear();
+        return std::make_unique<CChartTabs>(model_, settings_,
+                                            [this](int tab) { marked_.push_back(tab); });
+    }
+    std::vector<int> marked_;
+};
+
+TEST_F(ChartTabsTest, TabsSelectWrapAndIgnoreWhatIsOutOfRange) {
+    enum Op { kNext, kPrev, kClick2, kSelect7 };
+    struct Case {
+        const char* name;
+        int storedType;  // -100: none stored
+        int multiLayout;
+        std::vector<Op> ops;
+        int wantTab, wantKind, wantArrangement;
+        std::vector<int> wantMarked;
+    };
+    const Case cases[] = {
+        {"a fresh profile opens on the monthly tab", -100, 4, {}, 3, 3, -1, {3}},
+        {"stored 4 opens the multi tab in MultiLayout", 4, 1, {}, 4, 1, 1, {4}},
+        {"MultiLayout out of range: the 2 x 2 screen", 4, 9, {}, 4, 1, 4, {4}},
+        {"stored 5 changes nothing: the daily chart, tab 1", 5, 4, {}, 1, 1, -1, {}},
+        {"stored -1 changes nothing", -1, 4, {}, 1, 1, -1, {}},
+        {"next from daily is weekly", 1, 4, {kNext}, 2, 2, -1, {1, 2}},
+        {"next from the multi tab wraps to finance", 4, 0, {kNext}, 0, 0, -1, {4, 0}},
+        {"prev from finance wraps to the multi tab", 0, 2, {kPrev}, 4, 0, 2, {0, 4}},
+        {"prev from the multi tab is monthly, single again", 4, 3, {kPrev}, 3, 3, -1, {4, 3}},
+        {"a click applies its tab without marking the strip", 3, 4, {kClick2}, 2, 2, -1, {3}},
+        {"SelectTab(7) changes nothing", 2, 4, {kSelect7}, 2, 2, -1, {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model_.SelectKind(1, CChartViewModel::kSingle);
+        auto& hive = plat::Hive::Get(plat::HiveRoot::User);
+        if (c.storedType == -100)
+            hive.DeleteValue("SoftWare\\vantrel soft\\MIREL\\Window\\ChartView", "Type");
+        else
+            settings_.SetChartViewType(c.storedType);
+        settings_.SetMultiLayout(c.multiLayout);
+        auto tabs = MakeTabs();
+        tabs->InitialUpdate();
+        for (Op op : c.ops) {
+            if (op == kNext) tabs->NextTab();
+            if (op == kPrev) tabs->PrevTab();
+            if (op == kClick2) tabs->ApplyTab(2);
+            if (op == kSelect7) tabs->SelectTab(7);
+        }
+        EXPECT_EQ(tabs->Current(), c.wantTab);
+        EXPECT_EQ(model_.ViewKind(), c.wantKind);
+        EXPECT_EQ(model_.Arrangement(), c.wantArrangement);
+        EXPECT_EQ(model_.CurrentKind(), c.wantTab == 4 ? 4 : c.wantKind);
+        EXPECT_EQ(marked_, c.wantMarked);
+    }
+}
+
+TEST_F(ChartTabsTest, TheTabIsStoredOnlyOnceTheStoredOneWasApplied) {
+    settings_.SetChartViewType(2);
+    {
+        // A view that never had its first update keeps the user's tab.
+        auto tabs = MakeTabs();
+        tabs->Store();
+        EXPECT_EQ(settings_.GetChartViewType(3), 2);
+    }
+    auto tabs = MakeTabs();
+    tabs->InitialUpdate();
+    tabs->PrevTab();
+    tabs->Store();
+    EXPECT_EQ(settings_.GetChartViewType(3), 1);
+    // An unusable stored tab is replaced by the tab shown.
+    settings_.SetChartViewType(9);
+    auto again = MakeTabs();
+    again->InitialUpdate();
+    again->Store();
+    EXPECT_EQ(settings_.GetChartViewType(3), 1);
+}
+
+// The model passes what it is asked about tabs and the bar on to its tab view, and without one
+// does nothing.
+TEST_F(ChartTabsTest, TheModelForwardsToItsTabView) {
+    struct Recorder : IChartTabView {
+        void SelectTab(int tab) override { log.push_back("select " + std::to_string(tab)); }
+        void NextTab() override { log.push_back("next"); }
+        void PrevTab() override { log.push_back("prev"); }
+        void SetChartBarText() override { log.push_back("labels"); }
+        void CheckLineTypeButton(int t) override { log.push_back("line " + std::to_string(t)); }
+        void CheckEventButton() override { log.push_back("event"); }
+        std::vector<std::string> log;
+    } recorder;
+    IChartView& view = model_;
+    auto askAll = [&view] {
+        view.SelectTab(2);
+        view.NextTab();
+        view.PrevTab();
+        view.SetChartBarText();
+        view.CheckLineTypeButton(4);
+        view.CheckEventButton();
+    };
+    askAll();
+    EXPECT_EQ(model_.ViewKind(), 1);
+    model_.SetTabView(&recorder);
+    askAll();
+    EXPECT_EQ(recorder.log,
+              (std::vector<std::string>{"select 2", "next", "prev", "labels", "line 4", "event"}));
+    model_.SetTabView(nullptr);
+}

@@ -357,9 +357,143 @@ def form_icons():
     return out
 
 
+def chart_tab_icons():
+    """The chart tabs (800 + the tab's image index): 財務 (804), 日足, 週足, 月足 (801-803) as a
+    calendar page with a day, a week or the whole month marked, and マルチ (806)."""
+    out = {}
+    out[804] = svg(16, f'<rect x="1" y="14" width="14" height="1" fill="{TAB_INK}"/>'
+                       '<rect x="2" y="5" width="3.4" height="9" fill="#3b78d8"/>'
+                       '<rect x="2" y="9.5" width="3.4" height="4.5" fill="#1d4a9e"/>'
+                       '<rect x="6.3" y="2" width="3.4" height="12" fill="#4cc46a"/>'
+                       '<rect x="6.3" y="8" width="3.4" height="6" fill="#17702e"/>'
+                       '<rect x="10.6" y="7" width="3.4" height="7" fill="#e0a526"/>\n')
+    cells = [(x, y) for y in (7, 9.6, 12.2) for x in (3, 6.2, 9.4, 12.6)]
+    for number, colour, marked in ((801, '#2e9e4f', [5]), (802, '#2f6fc4', [4, 5, 6, 7]),
+                                   (803, '#8a4fc4', list(range(12)))):
+        page = (f'<rect x="1.5" y="2.5" width="13" height="12" rx="1" fill="#ffffff" '
+                f'stroke="{mix(colour, "#000000", 0.25)}" stroke-width="1"/>'
+                f'<rect x="2" y="3" width="12" height="2.6" fill="{colour}"/>'
+                '<path d="M 4.5 1 L 4.5 4 M 11.5 1 L 11.5 4" stroke="#5a6270" stroke-width="1.2"/>')
+        for i, (x, y) in enumerate(cells):
+            fill = colour if i in marked else '#c9ced6'
+            page += f'<rect x="{x - 0.9}" y="{y - 0.5}" width="2" height="1.8" fill="{fill}"/>'
+        out[number] = svg(16, page + '\n')
+    panes = ''
+    for x, y, colour in ((1.5, 1.5, '#2e9e4f'), (8.5, 1.5, '#2f6fc4'), (1.5, 8.5, '#8a4fc4'),
+                         (8.5, 8.5, '#e07b18')):
+        panes += (f'<rect x="{x}" y="{y}" width="6" height="6" fill="#ffffff" stroke="{TAB_INK}" '
+                  f'stroke-width="1"/><polyline points="{x + 1},{y + 4.5} {x + 2.5},{y + 2.5} '
+                  f'{x + 3.5},{y + 3.5} {x + 5},{y + 1.2}" fill="none" stroke="{colour}" '
+                  f'stroke-width="1.1" stroke-linejoin="round"/>')
+    out[806] = svg(16, panes + '\n')
+    return out
+
+
+# The price candles behind every overlay picture of the chart bar, in quiet grey.
+BAR_CANDLES = ('<rect x="2.2" y="8" width="2" height="4" fill="#a8aeb8"/>'
+               '<rect x="2.95" y="6.5" width="0.5" height="7" fill="#a8aeb8"/>'
+               '<rect x="6.2" y="6" width="2" height="4" fill="#a8aeb8"/>'
+               '<rect x="6.95" y="4.5" width="0.5" height="7" fill="#a8aeb8"/>'
+               '<rect x="10.2" y="4" width="2" height="4" fill="#a8aeb8"/>'
+               '<rect x="10.95" y="2.5" width="0.5" height="7" fill="#a8aeb8"/>')
+
+
+def line(points, colour, width=1.4, dash=None):
+    d = f' stroke-dasharray="{dash}"' if dash else ''
+    return (f'<polyline points="{points}" fill="none" stroke="{colour}" stroke-width="{width}" '
+            f'stroke-linejoin="round" stroke-linecap="round"{d}/>')
+
+
+def chart_bar_icons():
+    """The chart bar's pictures (810 + the tool's picture index)."""
+    out = {}
+    # 全面: a frame with four arrows out to its corners.
+    arrows = ''
+    for cx, cy, dx, dy in ((2, 2, 1, 1), (14, 2, -1, 1), (2, 14, 1, -1), (14, 14, -1, -1)):
+        arrows += (f'<polygon points="{cx},{cy} {cx + 4.5 * dx},{cy} {cx},{cy + 4.5 * dy}" '
+                   f'fill="{TAB_INK}"/>'
+                   f'<line x1="{cx + 1.5 * dx}" y1="{cy + 1.5 * dy}" x2="{cx + 5 * dx}" '
+                   f'y2="{cy + 5 * dy}" stroke="{TAB_INK}" stroke-width="1.6"/>')
+    out[812] = svg(16, '<rect x="4.5" y="4.5" width="7" height="7" fill="#dfe8f6" '
+                       f'stroke="{TAB_INK}" stroke-width="1"/>' + arrows + '\n')
+    # なし: the candles alone.
+    out[830] = svg(16, BAR_CANDLES + '<rect x="1" y="14" width="14" height="1" fill="#6b7380"/>\n')
+    # 移動: one moving average.
+    out[815] = svg(16, BAR_CANDLES + line('1,12 5,9.5 9,7 15,3.5', '#e07b18', 1.6) + '\n')
+    # 多重: three moving averages.
+    out[811] = svg(16, BAR_CANDLES + line('1,10 5,8 9,5.5 15,2', '#d23c3c', 1.2)
+                   + line('1,12 5,10 9,8 15,5', '#2e9e4f', 1.2)
+                   + line('1,14 5,12.5 9,10.5 15,8', '#2f6fc4', 1.2) + '\n')
+    # 基準: a base line with the buy and sell marks on it.
+    out[816] = svg(16, BAR_CANDLES + line('1,8.5 15,8.5', '#8a4fc4', 1.2, '2 1.2')
+                   + '<polygon points="3,15 5.5,15 4.25,12.5" fill="#d23c3c"/>'
+                   + '<polygon points="10.5,1 13,1 11.75,3.5" fill="#2f6fc4"/>\n')
+    # ボリン: a band around the mean.
+    out[817] = svg(16, '<path d="M 1 8 L 5 5 L 9 2.5 L 15 0.5 L 15 7 L 9 9.5 L 5 12 L 1 15 Z" '
+                       'fill="#2f6fc4" fill-opacity="0.18"/>' + BAR_CANDLES
+                   + line('1,8 5,5 9,2.5 15,0.8', '#2f6fc4', 1.1)
+                   + line('1,15 5,12 9,9.5 15,7', '#2f6fc4', 1.1)
+                   + line('1,11.5 5,8.5 9,6 15,3.9', '#d23c3c', 1.2) + '\n')
+    # エンベ1: the average with one pair of envelope lines.
+    out[813] = svg(16, BAR_CANDLES + line('1,11.5 5,9 9,6.5 15,3.5', '#199c9c', 1.4)
+                   + line('1,8.5 5,6 9,3.5 15,0.8', '#199c9c', 1.1, '1.6 1')
+                   + line('1,14.5 5,12 9,9.5 15,6.5', '#199c9c', 1.1, '1.6 1') + '\n')
+    # エンベ2: two pairs.
+    out[818] = svg(16, BAR_CANDLES + line('1,11.5 5,9 9,6.5 15,3.5', '#c2569b', 1.4)
+                   + line('1,9.5 5,7 9,4.5 15,1.5', '#c2569b', 1, '1.4 0.9')
+                   + line('1,13.5 5,11 9,8.5 15,5.5', '#c2569b', 1, '1.4 0.9')
+                   + line('1,7.3 5,4.8 9,2.3 15,-0.5', '#c2569b', 0.9, '0.8 1')
+                   + line('1,15.7 5,13.2 9,10.7 15,7.7', '#c2569b', 0.9, '0.8 1') + '\n')
+    # イベント: a flag on its pole.
+    out[831] = svg(16, '<rect x="3" y="1.5" width="1.4" height="13.5" fill="#5a6270"/>'
+                       '<path d="M 4.4 2 L 13.5 2 L 11 5 L 13.5 8 L 4.4 8 Z" fill="#d23c3c"/>'
+                       '<rect x="1.5" y="14" width="5" height="1.2" fill="#5a6270"/>\n')
+    # CSV: a sheet of cells with an arrow into it.
+    out[832] = svg(16, '<rect x="1.5" y="4.5" width="11" height="10" fill="#ffffff" stroke="#2e7d4f" '
+                       'stroke-width="1"/>'
+                       '<path d="M 1.5 7.8 L 12.5 7.8 M 1.5 11.1 L 12.5 11.1 M 5.2 4.5 L 5.2 14.5 '
+                       'M 8.8 4.5 L 8.8 14.5" stroke="#2e7d4f" stroke-width="0.8"/>'
+                       '<polygon points="11,0.5 15.5,0.5 15.5,2 13.8,2 10.5,5.5 9.5,4.5 12.8,1.2 '
+                       '11,1.2" fill="#e07b18"/>\n')
+    # データ: a table of figures beside a small chart.
+    out[822] = svg(16, f'<rect x="1.5" y="1.5" width="13" height="13" rx="1" fill="#ffffff" '
+                       f'stroke="{TAB_INK}" stroke-width="1"/>'
+                       f'<rect x="2" y="2" width="12" height="2.5" fill="{TAB_INK}"/>'
+                       '<path d="M 3.5 7 L 7 7 M 3.5 9.5 L 7 9.5 M 3.5 12 L 7 12" stroke="#5a6270" '
+                       'stroke-width="1"/>'
+                       + line('8.8,12.5 10.4,9.5 11.6,10.8 13,7', '#d23c3c', 1.2) + '\n')
+    # 期間: a span between two marks, with the technical line over it.
+    out[824] = svg(16, '<rect x="1.5" y="3" width="1.4" height="11" fill="#5a6270"/>'
+                       '<rect x="13.1" y="3" width="1.4" height="11" fill="#5a6270"/>'
+                       '<polygon points="3.4,10.5 6.5,8 6.5,13" fill="#2f6fc4"/>'
+                       '<polygon points="12.6,10.5 9.5,8 9.5,13" fill="#2f6fc4"/>'
+                       '<rect x="6" y="9.9" width="4" height="1.2" fill="#2f6fc4"/>'
+                       + line('3.5,6 6.5,3.5 9.5,5 12.5,2', '#e07b18', 1.3) + '\n')
+    # カラー: a palette.
+    out[823] = svg(16, '<path d="M 8 1.5 C 12 1.5 15 4.2 15 7.6 C 15 10 13.4 10.6 11.8 10.2 '
+                       'C 10.4 9.9 9.6 10.8 10.2 12 C 10.8 13.4 10 14.6 8 14.6 C 4.2 14.6 1 11.8 1 8 '
+                       'C 1 4.4 4 1.5 8 1.5 Z" fill="#f4e3c4" stroke="#9c7a3c" stroke-width="1"/>'
+                       '<circle cx="4.6" cy="8.4" r="1.5" fill="#d23c3c"/>'
+                       '<circle cx="5.8" cy="4.8" r="1.5" fill="#e8b014"/>'
+                       '<circle cx="9.6" cy="4.2" r="1.5" fill="#2e9e4f"/>'
+                       '<circle cx="12.4" cy="6.8" r="1.4" fill="#2f6fc4"/>\n')
+    # マルチ: four panes and a setting slider.
+    panes = ''
+    for x, y in ((1.5, 1.5), (7.5, 1.5), (1.5, 7.5), (7.5, 7.5)):
+        panes += (f'<rect x="{x}" y="{y}" width="5" height="5" fill="#ffffff" stroke="{TAB_INK}" '
+                  f'stroke-width="1"/>')
+    out[825] = svg(16, panes + '<rect x="13.6" y="1.5" width="1.2" height="13" fill="#5a6270"/>'
+                       '<rect x="12.4" y="8.5" width="3.6" height="2.4" rx="0.6" fill="#e07b18"/>'
+                       + line('2.5,5.5 4,3.5 5.5,4.5', '#2e9e4f', 1)
+                       + line('8.5,5.5 10,3 11.5,4', '#2f6fc4', 1)
+                       + line('2.5,11.5 4,9.5 5.5,10.5', '#8a4fc4', 1)
+                       + line('8.5,11.5 10,10 11.5,9', '#d23c3c', 1) + '\n')
+    return out
+
+
 def main():
     for number, text in {**icons(), **list_row_icons(), **sheet_tab_icons(), **tree_icons(),
-                         **form_icons()}.items():
+                         **form_icons(), **chart_tab_icons(), **chart_bar_icons()}.items():
         (OUT / f'{number}.svg').write_text(text)
     renderer = shutil.which('rsvg-convert')
     if renderer is None:
