@@ -7,6 +7,7 @@
 
 #include "app/core/CommandTable.h"
 #include "chart/core/ChartBarTools.h"
+#include "chart/core/ChartSettings.h"
 #include "chart/core/GraphBase.h"
 #include "data/settings/RegData.h"
 #include "doc/AppFlags.h"
@@ -122,7 +123,7 @@ void CWinChartBar::BuildButtons(bool labels) {
         if (c && c->prompt) SetToolLongHelp(tool.command, wxString::FromUTF8(c->prompt));
     }
     Realize();
-    ToggleTool(chartbar::LineTypeCommand(chartbar::ShownLineType(settings_.GetLineType())), true);
+    ToggleTool(chartbar::LineTypeCommand(ShownLineType(settings_.GetLineType())), true);
     ToggleTool(cmd::kChartEvent, settings_.GetChartEvent() != 0);
     Refresh();
 }

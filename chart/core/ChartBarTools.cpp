@@ -1,5 +1,6 @@
 #include "chart/core/ChartBarTools.h"
 
+#include "chart/core/ChartSettings.h"
 #include "doc/AppFlags.h"
 #include "doc/CommandIds.h"
 
@@ -28,22 +29,12 @@ const std::array<Tool, kToolCount>& Tools() {
     return tools;
 }
 
-int ShownLineType(int stored) {
-    return stored >= 0 && stored <= 6 ? stored : 1;
-}
-
 int LineTypeCommand(int lineType) {
     return lineType >= 0 && lineType <= 6 ? cmd::kLineTypes[lineType] : 0;
 }
 
-int LineTypeOf(int command) {
-    for (int type = 0; type <= 6; ++type)
-        if (cmd::kLineTypes[type] == command) return type;
-    return -1;
-}
-
 std::optional<int> LineTypeChange(int stored, int type) {
-    if (type < 0 || type > 6 || type == ShownLineType(stored)) return std::nullopt;
+    if (type < 0 || type > 6 || type == ::ShownLineType(stored)) return std::nullopt;
     return type;
 }
 

@@ -1,10 +1,8 @@
 // The chart bar's buttons and decisions, apart from its window: the sixteen tools in order (the
 // seven overlay buttons one radio group, the event button a check), their pictures and labels,
-// the sizes by screen density, and the overlay the bar shows for a stored LineType.
-//
-// One reading of LineType for the bar and the menu alike: a stored value outside 0-6 (a value
-// the program never writes; a negative one is a huge DWORD in the registry) reads as 1, the
-// moving averages, so exactly one overlay always shows checked.
+// the sizes by screen density, and where the overlay check moves. The bar reads a stored
+// LineType as the menu and the charts do (ShownLineType, chart/core/ChartSettings.h), so
+// exactly one overlay always shows checked.
 #pragma once
 
 #include <array>
@@ -23,12 +21,8 @@ struct Tool {
 inline constexpr int kToolCount = 16;
 const std::array<Tool, kToolCount>& Tools();
 
-// The overlay a stored LineType shows: 0-6 as stored, anything else 1.
-int ShownLineType(int stored);
 // The overlay button's command of line type 0-6; 0 for others.
 int LineTypeCommand(int lineType);
-// The line type of an overlay button's command; -1 for others.
-int LineTypeOf(int command);
 // CheckLineTypeButton: the type to check and store when `type` (0-6) differs from the shown
 // reading of `stored`; nothing for the same type or a type outside 0-6.
 std::optional<int> LineTypeChange(int stored, int type);

@@ -714,6 +714,7 @@ void CChartViewModel::CopyVariant(ChartCopyVariant variant, CChartSettingsOverla
     if (TurnsEventsOff(variant)) scope.EventsOff();
     for (const TemporaryValue& t : TemporaryValues(variant)) scope.Hold(t.key, t.value);
     if (copy) copy();
+}
 
 // ---- The tab view ----
 

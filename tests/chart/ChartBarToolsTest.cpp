@@ -1,5 +1,5 @@
-// The chart bar's decisions apart from its window: the one reading of a stored LineType, the
-// overlay check's moves, and the radio group the bar's overlay buttons form.
+// The chart bar's decisions apart from its window: the overlay check's moves (a stored LineType
+// read as the menu reads it), and the radio group the bar's overlay buttons form.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -8,19 +8,6 @@
 #include "doc/CommandIds.h"
 
 namespace {
-
-TEST(ChartBarTools, AStoredLineTypeOutsideZeroToSixReadsAsOne) {
-    const struct {
-        int stored, shown;
-    } cases[] = {{0, 0}, {1, 1}, {4, 4}, {6, 6}, {7, 1}, {9, 1}, {12, 1}, {-1, 1}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.stored);
-        EXPECT_EQ(chartbar::ShownLineType(c.stored), c.shown);
-        EXPECT_EQ(
-            chartbar::LineTypeOf(chartbar::LineTypeCommand(chartbar::ShownLineType(c.stored))),
-            c.shown);
-    }
-}
 
 TEST(ChartBarTools, TheCheckMovesOnlyToAnotherOverlay) {
     const struct {

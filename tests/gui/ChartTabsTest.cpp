@@ -196,11 +196,17 @@ TEST_F(ChartTabsWindow, AClickOnTheBarFocusesTheViewAndReachesTheFrame) {
     Start();
     harness_.App().Document()->ListView()->TakeFocus();
     Pump(20);
-    // The full-chart tool: the frame's handler takes the chart over the whole window.
-    if (!Click(bar_, bar_->GetToolRect(cmd::kFullChart), [&] { return frame_->FullChartMode(); }))
+    // "ボリン": the frame's handler stores the overlay through the bar, and the check stays
+    // through the idle updates.
+    if (!Click(bar_, bar_->GetToolRect(cmd::kLineTypes[4]),
+               [&] { return harness_.Dword("Window\\ChartView", "LineType") == 4u; }))
         GTEST_SKIP() << "the display did not deliver the simulated click";
-    EXPECT_TRUE(frame_->FullChartMode());
     EXPECT_TRUE(view_->HasFocus(0));
+    Pump(100);
+    EXPECT_EQ(bar_->CheckedLineTypeCommand(), cmd::kLineTypes[4]);
+    // The full-chart tool: the frame's handler takes the chart over the whole window.
+    Click(bar_, bar_->GetToolRect(cmd::kFullChart), [&] { return frame_->FullChartMode(); });
+    EXPECT_TRUE(frame_->FullChartMode());
     frame_->SetFullChartMode(false);
 }
 
