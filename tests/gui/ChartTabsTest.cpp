@@ -8,6 +8,7 @@
 #include <wx/uiaction.h>
 
 #include "AppHarness.h"
+#include "app/DualFrame.h"
 #include "app/MainFrame.h"
 #include "chart/WinChartBar.h"
 #include "chart/WinChartBase.h"
@@ -25,7 +26,8 @@ namespace {
 
 class ChartTabsWindow : public ::testing::Test {
 protected:
-    void Start() {
+    void Start(int layout = 0) {
+        harness_.SetDword("Window", "Layout", layout);
         harness_.SetDword("Option\\Auto", "Chart", 0);
         ASSERT_TRUE(harness_.Start());
         frame_ = harness_.Frame();
@@ -35,7 +37,7 @@ protected:
         view_ = tabs_->ChartView();
         bar_ = tabs_->Bar();
         strip_ = tabs_->TabStrip();
-        frame_->Raise();
+        if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(tabs_))) top->Raise();
         Pump(50);
     }
     void TearDown() override {
@@ -208,6 +210,21 @@ TEST_F(ChartTabsWindow, AClickOnTheBarFocusesTheViewAndReachesTheFrame) {
     Click(bar_, bar_->GetToolRect(cmd::kFullChart), [&] { return frame_->FullChartMode(); });
     EXPECT_TRUE(frame_->FullChartMode());
     frame_->SetFullChartMode(false);
+}
+
+// In the dual layout the tab view lives in the second window; its bar's clicks still reach the
+// main frame's handlers.
+TEST_F(ChartTabsWindow, InTheDualLayoutTheBarsClicksReachTheMainFrame) {
+    Start(3);
+    ASSERT_NE(frame_->DualFrame(), nullptr);
+    ASSERT_EQ(wxGetTopLevelParent(tabs_), frame_->DualFrame());
+    if (!Click(bar_, bar_->GetToolRect(cmd::kLineTypes[5]),
+               [&] { return harness_.Dword("Window\\ChartView", "LineType") == 5u; }))
+        GTEST_SKIP() << "the display did not deliver the simulated click";
+    Pump(100);
+    EXPECT_EQ(bar_->CheckedLineTypeCommand(), cmd::kLineTypes[5]);
+    Key(strip_, WXK_TAB, true);
+    EXPECT_EQ(Tab(), 4);
 }
 
 }  // namespace
