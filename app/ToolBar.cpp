@@ -98,18 +98,6 @@ private:
     toolbar::SizeRow row_ = toolbar::SizeRows()[0];
 };
 
-// The font of a row's button texts: the UI font with the row's character height in pixels.
-// (wx's pixel size is the line height, so the height goes through points at the screen's
-// font density.)
-wxFont ButtonFont(const toolbar::SizeRow& row) {
-    wxFont font =
-        TheUiFont().IsOk() ? TheUiFont() : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-    int ppi = wxScreenDC().GetPPI().y;
-    if (ppi <= 0) ppi = 96;
-    font.SetFractionalPointSize(-row.fontHeight * 72.0 / ppi);
-    return font;
-}
-
 int AlignOf(int direction) {
     switch (direction) {
         case wxAUI_DOCK_TOP:
@@ -278,7 +266,7 @@ void CWinToolBar::ApplyRow(const toolbar::SizeRow& row) {
     row_ = row;
     static_cast<CToolBarArt*>(GetArtProvider())->SetRow(row);
     SetToolBitmapSize(wxSize(row.imageWidth, row.imageHeight));
-    SetFont(ButtonFont(row));
+    SetFont(UiFontOfCharHeight(-row.fontHeight));  // the row keeps a Windows font height
     for (const auto& b : toolbar::Buttons())
         if (b.command != toolbar::kSeparator) SetToolLabel(b.command, wxString::FromUTF8(b.text));
     Realize();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <wx/dcscreen.h>
 #include <wx/settings.h>
 
 #include "app/core/CommandTable.h"
@@ -56,17 +55,6 @@ private:
     wxSize least_{0, 0};
 };
 
-// The UI font with its characters the given pixels high (9 points at the density's DPI); wx's
-// pixel size is the line height, so the height goes through points at the screen's density.
-wxFont LabelFont(int pixels) {
-    wxFont font =
-        TheUiFont().IsOk() ? TheUiFont() : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-    int ppi = wxScreenDC().GetPPI().y;
-    if (ppi <= 0) ppi = 96;
-    font.SetFractionalPointSize(pixels * 72.0 / ppi);
-    return font;
-}
-
 wxItemKind KindOf(chartbar::ToolKind kind) {
     switch (kind) {
         case chartbar::ToolKind::kLineType:
@@ -107,7 +95,7 @@ void CWinChartBar::BuildButtons(bool labels) {
     auto* art = static_cast<CChartBarArt*>(GetArtProvider());
     art->SetLeastButton(labels ? wxSize(m.buttonWidth, m.buttonHeight) : wxSize(0, 0));
     SetToolBitmapSize(wxSize(m.picture, m.picture));
-    if (labels) SetFont(LabelFont(m.labelPixels));
+    if (labels) SetFont(UiFontOfCharHeight(m.labelPixels));
     for (const chartbar::Tool& tool : chartbar::Tools()) {
         if (tool.kind == chartbar::ToolKind::kSeparator) {
             AddSeparator();

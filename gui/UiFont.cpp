@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include <wx/dcscreen.h>
 #include <wx/fontenum.h>
 #include <wx/settings.h>
 
@@ -54,5 +55,14 @@ bool CreateUiFont(int choice) {
 const wxFont& TheUiFont() {
     wxFont& font = UiFont();
     if (!font.IsOk()) font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    return font;
+}
+
+wxFont UiFontOfCharHeight(int pixels) {
+    wxFont font =
+        TheUiFont().IsOk() ? TheUiFont() : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    int ppi = wxScreenDC().GetPPI().y;
+    if (ppi <= 0) ppi = 96;
+    font.SetFractionalPointSize(pixels * 72.0 / ppi);
     return font;
 }

@@ -12,5 +12,8 @@ int UiFontChoice();
 bool CreateUiFont(int choice);
 // The font made by CreateUiFont; before that the desktop's default GUI font.
 const wxFont& TheUiFont();
+// The UI font with its characters `pixels` high on this screen (wx's pixel size is the line
+// height, so the height goes through points at the screen's font density).
+wxFont UiFontOfCharHeight(int pixels);
 // The face CreateUiFont picks for a choice on this desktop (empty: the default GUI font's).
 wxString InstalledUiFace(int choice);
