@@ -1,7 +1,8 @@
 // The chart commands in the real program: the view's context menu opened as a user opens it (a
 // right click on a pane, Shift+F10), its items greyed by their rules and chosen by their
 // mnemonics, reaching the main frame also from the dual layout's second window; the Chart
-// menu's signal and event items showing what the view holds.
+// menu's signal and event items showing what the view holds; the chart bar's checks after the
+// overlay, label and event commands.
 #include <gtest/gtest.h>
 
 #include <wx/menu.h>
@@ -15,9 +16,18 @@
 #include "app/MainFrame.h"
 #include "app/core/CommandTable.h"
 #include "chart/WinChart.h"
+#include "chart/WinChartBar.h"
+#include "chart/WinChartBase.h"
+#include "chart/WinChartButton.h"
 #include "chart/WinChartView.h"
+#include "chart/core/Graph.h"
+#include "data/lists/Quote.h"
 #include "doc/CommandIds.h"
+#include "doc/FolderTree.h"
 #include "doc/QuoDoc.h"
+#include "support/ChartFixture.h"
+#include "views/ListView.h"
+#include "views/TreeView.h"
 
 using guitest::AppHarness;
 using guitest::Pump;
@@ -34,7 +44,7 @@ class ChartMenu : public ::testing::Test {
 protected:
     void Start(int layout) {
         harness_.SetDword("Window", "Layout", layout);
-        harness_.SetDword("Option\\Auto", "Chart", 0);  // no chart update from a selection
+        harness_.SetDword("Option\\Auto", "Chart", 0);      // no chart update from a selection
         harness_.SetDword("Window\\ChartView", "Type", 1);  // the daily tab: pane 1
         ASSERT_TRUE(harness_.Start());
         frame_ = harness_.Frame();
@@ -178,4 +188,100 @@ TEST_F(ChartMenu, TheSignalAndEventItemsShowWhatTheViewHolds) {
     SendCommand(cmd::kChartEvent);
     EXPECT_EQ(model.EventMode(), 1);
     EXPECT_TRUE(MenuChecked(cmd::kChartEvent));
+}
+
+namespace {
+
+// The chart bar as the chart commands leave it: its checks after the command and after the idle
+// update, which asks the frame's rules.
+class ChartBarCommands : public ChartMenu {
+protected:
+    void StartWithBar() {
+        Start(0);
+        auto* base = dynamic_cast<CWinChartBase*>(frame_->PaneWindow(frame::Pane::kChartContainer));
+        ASSERT_NE(base, nullptr);
+        bar_ = base->Button()->Bar();
+        ASSERT_NE(bar_, nullptr);
+    }
+    // A stock of the first market folder with rows, with a daily chart, shown in pane 1.
+    CStock* ShowAStock() {
+        auto* list = dynamic_cast<CWinListView*>(doc_->ListView());
+        auto* tree = dynamic_cast<CWinTreeView*>(doc_->TreeView());
+        if (!list || !tree) return nullptr;
+        for (int number = 0; number < 64 && list->Model().GetRowCount() < 1; ++number) {
+            tree->SelectFolder(FolderKind::kMarket, number);
+            Pump(20);
+        }
+        CQuote* row = list->Model().GetRowCount() > 0 ? list->Model().Row(0).record : nullptr;
+        if (!row || !row->stock) return nullptr;
+        testenv::ChartSeriesShape shape;
+        shape.count = 60;
+        EXPECT_TRUE(testenv::WriteChartFileIn(doc_->Data().DataFolder().Path(), 1, row->stock->code,
+                                              testenv::GenerateChartBars(shape)));
+        list->SelectStock(row->stock);
+        Pump(50);
+        return row->stock;
+    }
+    // Only the overlay button of the line type is pressed.
+    void ExpectOverlayChecked(int type) {
+        for (int t = 0; t < 7; ++t)
+            EXPECT_EQ(bar_->GetToolToggled(cmd::kLineTypes[t]), t == type) << "line type " << t;
+    }
+
+    CWinChartBar* bar_ = nullptr;
+};
+
+}  // namespace
+
+// An overlay command stores its line type through the bar, the panes draw it, and the idle
+// update keeps the one check.
+TEST_F(ChartBarCommands, AnOverlayCommandIsStoredDrawnAndKeptChecked) {
+    StartWithBar();
+    ASSERT_NE(ShowAStock(), nullptr);
+    ASSERT_NE(view_->Pane(1)->Graph(), nullptr);
+    ExpectOverlayChecked(0);  // a fresh profile: no overlay
+    for (int type : {4, 6, 0}) {
+        SCOPED_TRACE(type);
+        SendCommand(cmd::kLineTypes[type]);
+        Pump(100);  // idle updates of the bar
+        EXPECT_EQ(harness_.Dword("Window\\ChartView", "LineType"), static_cast<uint32_t>(type));
+        EXPECT_EQ(view_->Pane(1)->Graph()->lineType, type);
+        ExpectOverlayChecked(type);
+    }
+}
+
+// 32939 flips Bar and rebuilds the bar with or without labels; the overlay and event checks
+// survive the rebuild and the idle update after it, and the menu item follows.
+TEST_F(ChartBarCommands, RelabellingKeepsTheOverlayAndEventChecks) {
+    harness_.SetDword("Window\\ChartView", "LineType", 5);
+    StartWithBar();
+    ASSERT_TRUE(bar_->HasLabels());
+    EXPECT_TRUE(MenuChecked(cmd::kChartBarText));
+    for (bool labels : {false, true}) {
+        SCOPED_TRACE(labels);
+        SendCommand(cmd::kChartBarText);
+        Pump(100);
+        EXPECT_EQ(harness_.Dword("Window\\ChartView", "Bar"), labels ? 1u : 0u);
+        EXPECT_EQ(bar_->HasLabels(), labels);
+        EXPECT_EQ(bar_->GetToolCount(), 16u);
+        EXPECT_EQ(MenuChecked(cmd::kChartBarText), labels);
+        ExpectOverlayChecked(5);
+        EXPECT_TRUE(bar_->GetToolToggled(cmd::kChartEvent));
+    }
+}
+
+// The event button shows the view's event marks after the command and after the idle update.
+TEST_F(ChartBarCommands, TheEventButtonShowsTheViewsEventMarks) {
+    StartWithBar();
+    const CChartViewModel& model = view_->Model();
+    ASSERT_EQ(model.EventMode(), 1);
+    Pump(100);
+    EXPECT_TRUE(bar_->GetToolToggled(cmd::kChartEvent));
+    for (int expected : {0, 1}) {
+        SendCommand(cmd::kChartEvent);
+        EXPECT_EQ(model.EventMode(), expected);
+        EXPECT_EQ(bar_->GetToolToggled(cmd::kChartEvent), expected != 0);
+        Pump(100);
+        EXPECT_EQ(bar_->GetToolToggled(cmd::kChartEvent), expected != 0);
+    }
 }
