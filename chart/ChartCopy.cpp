@@ -2,13 +2,13 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
+#include <wx/image.h>
 
-#include "chart/WinChart.h"
 #include "chart/core/Graph.h"
 #include "gui/CanvasGdi.h"
 #include "gui/ChartDC.h"
 
-wxBitmap ComposeChartCopy(const ChartCopyPlan& plan, const std::function<CWinChart*(int)>& pane,
+wxBitmap ComposeChartCopy(const ChartCopyPlan& plan, const ChartCopyDraw& draw,
                           int chartBackColor) {
     if (plan.IsEmpty()) return wxBitmap();
     wxBitmap bitmap(plan.width, plan.height, 24);
@@ -21,16 +21,18 @@ wxBitmap ComposeChartCopy(const ChartCopyPlan& plan, const std::function<CWinCha
             CCanvasGdi::Shared()->FillRect(chart, 0, 0, plan.width, plan.height,
                                            CGraph::BackgroundColour(chartBackColor));
         }
-        for (const ChartCopyPlan::Pane& p : plan.panes)
-            if (CWinChart* window = pane ? pane(p.pane) : nullptr)
-                window->DrawTo(&dc, p.rect.x, p.rect.y, p.rect.w, p.rect.h);
+        if (draw)
+            for (const ChartCopyPlan::Pane& p : plan.panes) draw(dc, p);
         dc.SelectObject(wxNullBitmap);
     }
     return bitmap;
 }
 
 bool PutChartCopyOnClipboard(const wxBitmap& bitmap) {
-    if (!bitmap.IsOk() || !wxTheClipboard->Open()) return false;
+    if (!bitmap.IsOk()) return false;
+    // GTK offers a bitmap on the clipboard as PNG.
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
+    if (!wxTheClipboard->Open()) return false;
     const bool put = wxTheClipboard->SetData(new wxBitmapDataObject(bitmap));
     wxTheClipboard->Close();
     return put;

@@ -12,13 +12,14 @@
 
 #include "chart/core/ChartViewModel.h"
 
-class CWinChart;
+class wxDC;
+
+// Draws one pane of the plan into its rectangle (the view: the pane's CWinChart::DrawTo).
+using ChartCopyDraw = std::function<void(wxDC& dc, const ChartCopyPlan::Pane& pane)>;
 
 // A bitmap of the plan's size on the background of ChartBackColor (0-3) with the plan's panes
-// drawn in order; an invalid bitmap for an empty plan. `pane` gives the window of a pane number
-// (null: nothing drawn there).
-wxBitmap ComposeChartCopy(const ChartCopyPlan& plan, const std::function<CWinChart*(int)>& pane,
-                          int chartBackColor);
+// drawn in order; an invalid bitmap for an empty plan.
+wxBitmap ComposeChartCopy(const ChartCopyPlan& plan, const ChartCopyDraw& draw, int chartBackColor);
 
 // Replaces what the clipboard holds with the bitmap, which the clipboard then owns; false when
 // the bitmap is invalid or the clipboard could not be opened (nothing is reported to the user).

@@ -194,8 +194,11 @@ void CWinChartView::SetRedraw(bool on) {
 // ---- Copies ----
 
 wxBitmap CWinChartView::ComposeCopy() const {
-    return ComposeChartCopy(
-        model_.CopyPlan(), [this](int pane) { return panes_[pane]; }, overlay_.ChartBackColor());
+    const auto draw = [this](wxDC& dc, const ChartCopyPlan::Pane& p) {
+        if (p.pane >= 0 && p.pane < CChartViewModel::kPanes)
+            panes_[p.pane]->DrawTo(&dc, p.rect.x, p.rect.y, p.rect.w, p.rect.h);
+    };
+    return ComposeChartCopy(model_.CopyPlan(), draw, overlay_.ChartBackColor());
 }
 
 wxBitmap CWinChartView::ComposeCopy(ChartCopyVariant variant) {
