@@ -13,10 +13,14 @@
 #include "doc/CommandIds.h"
 #include "gui/CanvasGdi.h"
 #include "gui/ChartDC.h"
+#include "gui/ContextMenu.h"
 #include "gui/ImageCache.h"
 #include "gui/UiFont.h"
 
 namespace {
+
+// The bar's context menu: the chart copies, menu 202 of the command table.
+constexpr int kCopyMenu = 202;
 
 // The bar's pictures: resource 810 + the tool's picture index.
 constexpr int kFirstPicture = 810;
@@ -77,6 +81,13 @@ CWinChartBar::CWinChartBar(wxWindow* parent, CRegData& settings)
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
         if (focusTarget_) focusTarget_();
         e.Skip();
+    });
+    // A right click opens the chart copies' menu 202 at the pointer, the chart view focused so
+    // that its items are enabled and act on it. The bar's own right-click handling is for its
+    // tools, which have no menu.
+    Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) {
+        if (focusTarget_) focusTarget_();
+        RunContextMenu(this, kCopyMenu, e.GetPosition());
     });
     // The pictures carry their own alpha: a colour change only needs a repaint.
     Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& e) {

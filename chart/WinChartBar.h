@@ -5,7 +5,7 @@
 // manager: its parent places it. Its clicks rise to the main frame as the main tool bar's do,
 // the bar as their event object (the gate knows the bar by its name); their checks and enables
 // come from the frame's update at idle. Which tools and sizes there are is
-// chart/core/ChartBarTools.h.
+// chart/core/ChartBarTools.h. A right click on the bar opens the chart copies' menu (202).
 //
 // Threads: UI thread only.
 #pragma once

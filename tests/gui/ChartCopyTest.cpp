@@ -1,20 +1,28 @@
 // The chart copies in the real program: the composed picture (panes in their rectangles on the
 // chart background), the plain copy's bitmap read back from the clipboard at the pane's size,
-// the base-size copy of a 900 x 500 pane at 960 x 600 with the view given back as it was, and a
-// copy of nothing leaving the clipboard as it was.
+// the base-size copy of a 900 x 500 pane at 960 x 600 with the view given back as it was, a
+// copy of nothing leaving the clipboard as it was, and menu 202 opened by a right click on the
+// chart bar, its item reaching the main frame (also from the dual layout's second window).
 #include <gtest/gtest.h>
 
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
 
 #include <optional>
 #include <set>
 #include <vector>
 
 #include "AppHarness.h"
+#include "app/DualFrame.h"
 #include "app/MainFrame.h"
+#include "app/core/CommandTable.h"
 #include "chart/ChartCopy.h"
 #include "chart/WinChart.h"
+#include "chart/WinChartBar.h"
+#include "chart/WinChartBase.h"
+#include "chart/WinChartButton.h"
 #include "chart/WinChartView.h"
 #include "data/DataFolder.h"
 #include "data/lists/Quote.h"
@@ -27,6 +35,7 @@
 
 using guitest::AppHarness;
 using guitest::Pump;
+using guitest::PumpUntil;
 
 namespace {
 
@@ -62,8 +71,10 @@ void PutText(const char* text) {
 
 class ChartCopyWindow : public ::testing::Test {
 protected:
-    void Start() {
-        harness_.SetDword("Option\\Auto", "Chart", 0);  // no chart update from a selection
+    void Start(int layout = 0) {
+        harness_.SetDword("Window", "Layout", layout);
+        harness_.SetDword("Window\\ChartView", "Type", 1);  // the daily tab
+        harness_.SetDword("Option\\Auto", "Chart", 0);      // no chart update from a selection
         ASSERT_TRUE(harness_.Start());
         frame_ = harness_.Frame();
         doc_ = harness_.App().Document();
@@ -71,7 +82,30 @@ protected:
         list_ = dynamic_cast<CWinListView*>(doc_->ListView());
         ASSERT_NE(view_, nullptr);
         ASSERT_NE(list_, nullptr);
+        auto* base = dynamic_cast<CWinChartBase*>(frame_->PaneWindow(frame::Pane::kChartContainer));
+        ASSERT_NE(base, nullptr);
+        bar_ = base->Button()->Bar();
+        ASSERT_NE(bar_, nullptr);
+        if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(view_))) top->Raise();
         Pump(50);
+    }
+    // A right click at the bar's right end; the menu it opens records its items and gets `key`.
+    void RightClickTheBar(int key) {
+        bar_->Bind(wxEVT_MENU_OPEN, [this, key](wxMenuEvent& event) {
+            ++opened_;
+            shown_.clear();
+            if (wxMenu* menu = event.GetMenu())
+                for (wxMenuItem* item : menu->GetMenuItems())
+                    if (!item->IsSeparator())
+                        shown_.push_back({item->GetId() + cmd::kMenuIdOffset, item->IsEnabled()});
+            wxTheApp->CallAfter([key] { wxUIActionSimulator().Char(key); });
+            event.Skip();
+        });
+        const wxSize size = bar_->GetClientSize();
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(bar_->ClientToScreen(wxPoint(size.x - 4, size.y / 2)));
+        Pump(50);
+        mouse.MouseClick(wxMOUSE_BTN_RIGHT);
     }
     void TearDown() override { harness_.CloseForced(); }
 
@@ -108,6 +142,9 @@ protected:
     CQuoDoc* doc_ = nullptr;
     CWinChartView* view_ = nullptr;
     CWinListView* list_ = nullptr;
+    CWinChartBar* bar_ = nullptr;
+    int opened_ = 0;
+    std::vector<std::pair<int, bool>> shown_;  // command, enabled
 };
 
 TEST_F(ChartCopyWindow, PanesAreDrawnIntoTheirRectanglesOnTheBackground) {
@@ -195,6 +232,50 @@ TEST_F(ChartCopyWindow, ACopyOfNothingLeavesTheClipboardAsItWas) {
     Send(cmd::kCopyChart);
     EXPECT_EQ(ClipboardText(), "keep me");
     EXPECT_EQ(ClipboardBitmapSize(), std::nullopt);
+}
+
+TEST_F(ChartCopyWindow, ARightClickOnTheBarOpensMenu202AndItsItemReachesTheFrame) {
+    Start();
+    ASSERT_NE(ShowAStock(), nullptr);
+    list_->TakeFocus();  // the click gives the chart the focus
+    Pump(30);
+    std::vector<wxObject*> reached;
+    frame_->Bind(
+        wxEVT_MENU,
+        [&reached](wxCommandEvent& e) {
+            reached.push_back(e.GetEventObject());
+            e.Skip();
+        },
+        cmd::kCopyChartBaseSize);
+    RightClickTheBar('o');  // 基準サイズでコピー(&O)
+    PumpUntil([&] { return !reached.empty(); }, 2000);
+    if (opened_ == 0) GTEST_SKIP() << "the display did not deliver the simulated click";
+    EXPECT_EQ(opened_, 1);
+    std::vector<std::pair<int, bool>> want;
+    for (const cmd::ContextItem& item : cmd::ContextMenu(202)) want.push_back({item.id, true});
+    EXPECT_EQ(shown_, want);
+    EXPECT_EQ(reached.size(), 1u);
+    EXPECT_EQ(ClipboardBitmapSize(), wxSize(960, 600));
+}
+
+TEST_F(ChartCopyWindow, InTheDualLayoutMenu202sItemReachesTheMainFrame) {
+    Start(3);
+    ASSERT_EQ(wxGetTopLevelParent(bar_), frame_->DualFrame());
+    ASSERT_NE(ShowAStock(), nullptr);
+    PutText("before");
+    int reached = 0;
+    frame_->Bind(
+        wxEVT_MENU,
+        [&reached](wxCommandEvent& e) {
+            ++reached;
+            e.Skip();
+        },
+        cmd::kCopyChart);
+    RightClickTheBar('r');  // 選択チャートのコピー(&R)
+    PumpUntil([&] { return reached > 0; }, 2000);
+    if (opened_ == 0) GTEST_SKIP() << "the display did not deliver the simulated click";
+    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(ClipboardBitmapSize(), view_->Pane(1)->GetClientSize());
 }
 
 }  // namespace
