@@ -12,6 +12,7 @@
 
 #include "AppHarness.h"
 #include "PicturesTestApp.h"
+#include "chart/WinChart.h"
 #include "chart/WinChartView.h"
 #include "data/universe/DocCom.h"
 #include "dialogs/DlgChartColor.h"
@@ -243,4 +244,37 @@ TEST_F(ChartDialogs, PeriodsAndTechnicalLinesAreStoredAsTheBarsMove) {
     });
     EXPECT_EQ(run.title, "期間・テクニカル設定");
     EXPECT_EQ(run.result, wxID_OK);
+}
+
+TEST_F(ChartDialogs, TheChartsContextMenuOpensADialogByItsMnemonic) {
+    dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(view_))->Raise();
+    Pump(100);
+    int opened = 0;
+    std::string title;
+    view_->Bind(wxEVT_MENU_OPEN, [&opened](wxMenuEvent& event) {
+        ++opened;
+        wxTheApp->CallAfter([] { wxUIActionSimulator().Char('M'); });  // マルチ画面の設定(&M)...
+        event.Skip();
+    });
+    // The chosen item reaches the main window, whose handler then runs the dialog.
+    frame_->Bind(
+        wxEVT_MENU,
+        [&title](wxCommandEvent& event) {
+            OnNextModal([&title](wxDialog* dialog) {
+                title = dialog->GetTitle().utf8_string();
+                Press(dialog, multi::kEnd);
+            });
+            event.Skip();
+        },
+        cmd::kMultiSetup);
+    wxWindow* pane = view_->Pane(1);
+    ASSERT_TRUE(pane->IsShown());
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(
+        pane->ClientToScreen(wxPoint(pane->GetClientSize().x / 2, pane->GetClientSize().y / 2)));
+    Pump(50);
+    mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+    PumpUntil([&] { return !title.empty(); }, 3000);
+    if (opened == 0) GTEST_SKIP() << "the display did not deliver the simulated click";
+    EXPECT_EQ(title, "マルチ画面の設定");
 }
