@@ -1,13 +1,15 @@
 // The chart view's commands: the display settings, each stored and then shown by every pane;
 // the overlays, which the chart bar stores as it moves its check; the signal and event marks,
 // which the view holds; the bar's labels; the band under the price chart; and the chart copy
-// with its seven variants; the three chart-setting dialogs, each modal over the chart area.
+// with its seven variants; the three chart-setting dialogs, each modal over the chart tab view.
 // Their rules: app/core/ChartCommands.cpp.
 #include "app/CommandHandlers.h"
 
 #include "app/MainFrame.h"
 #include "app/core/ChartActions.h"
 #include "app/core/FrameLayout.h"
+#include "chart/WinChartBase.h"
+#include "chart/WinChartButton.h"
 #include "chart/WinChartView.h"
 #include "data/settings/RegData.h"
 #include "dialogs/DlgChartColor.h"
@@ -112,30 +114,31 @@ void Copy(CCommandHandlers& h, int id) {
     }
 }
 
-// The chart area the dialogs open over, the main window without it.
-wxWindow* ChartArea(CCommandHandlers& h) {
-    wxWindow* area = h.Frame().PaneWindow(frame::Pane::kChartContainer);
-    return area != nullptr ? area : &h.Frame();
+// The chart tab view the dialogs open over, the main window without it.
+wxWindow* ChartTabs(CCommandHandlers& h) {
+    auto* host = dynamic_cast<CWinChartBase*>(h.Frame().PaneWindow(frame::Pane::kChartContainer));
+    if (host != nullptr && host->Button() != nullptr) return host->Button();
+    return &h.Frame();
 }
 
 void ChartColor(CCommandHandlers& h, int) {
     IChartView* chart = h.Doc().ChartView();
     if (chart == nullptr) return;
-    CDlgChartColor dialog(ChartArea(h), *chart, h.Settings());
+    CDlgChartColor dialog(ChartTabs(h), *chart, h.Settings());
     dialog.ShowModal();
 }
 
 void MultiSetup(CCommandHandlers& h, int) {
     IChartView* chart = h.Doc().ChartView();
     if (chart == nullptr) return;
-    CDlgMulti dialog(ChartArea(h), *chart, h.Settings(), h.Doc().ListView());
+    CDlgMulti dialog(ChartTabs(h), *chart, h.Settings(), h.Doc().ListView());
     dialog.ShowModal();
 }
 
 void TechLine(CCommandHandlers& h, int) {
     IChartView* chart = h.Doc().ChartView();
     if (chart == nullptr) return;
-    CDlgTechLine dialog(ChartArea(h), *chart, h.Settings());
+    CDlgTechLine dialog(ChartTabs(h), *chart, h.Settings());
     dialog.ShowModal();
 }
 

@@ -12,7 +12,11 @@
 
 #include "AppHarness.h"
 #include "PicturesTestApp.h"
+#include "app/core/FrameLayout.h"
 #include "chart/WinChart.h"
+#include "chart/WinChartBar.h"
+#include "chart/WinChartBase.h"
+#include "chart/WinChartButton.h"
 #include "chart/WinChartView.h"
 #include "data/universe/DocCom.h"
 #include "dialogs/DlgChartColor.h"
@@ -35,13 +39,23 @@ const std::string kChartView = "Window\\ChartView";
 
 class ChartDialogs : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // `type`: the chart tab stored for the start (-1 the profile's own, the monthly tab).
+    void Start(int type = -1) {
+        harness_.SetDword("Option\\Auto", "Chart", 0);  // no chart update from a selection
+        if (type >= 0) harness_.SetDword(kChartView, "Type", static_cast<uint32_t>(type));
         ASSERT_TRUE(harness_.Start());
         frame_ = harness_.Frame();
-        view_ = frame_->ChartView();
-        ASSERT_NE(view_, nullptr);
+        auto* host = dynamic_cast<CWinChartBase*>(frame_->PaneWindow(frame::Pane::kChartContainer));
+        ASSERT_NE(host, nullptr);
+        tabs_ = host->Button();
+        ASSERT_NE(tabs_, nullptr);
+        view_ = tabs_->ChartView();
+        if (auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(tabs_))) top->Raise();
+        Pump(50);
     }
-    void TearDown() override { harness_.CloseForced(); }
+    void TearDown() override {
+        if (harness_.Frame()) harness_.CloseForced();
+    }
 
     // Runs the command; `act` drives the dialog while it is modal and must end it. The title
     // the dialog showed and how it ended.
@@ -66,6 +80,7 @@ protected:
 
     AppHarness harness_;
     CMainFrame* frame_ = nullptr;
+    CWinChartButton* tabs_ = nullptr;
     CWinChartView* view_ = nullptr;
 };
 
@@ -121,6 +136,7 @@ std::string Label(wxDialog* dialog, int id) {
 }  // namespace
 
 TEST_F(ChartDialogs, ColoursAreStoredAndShownByTheChartAtOnce) {
+    Start();
     const Run run = RunCommand(cmd::kChartColor, [&](wxDialog* d) {
         ClickRadio(d, chartcolor::kBackFirst + 2);  // "ダークブルー"
         EXPECT_EQ(Stored("ChartBackColor"), 2u);
@@ -129,6 +145,7 @@ TEST_F(ChartDialogs, ColoursAreStoredAndShownByTheChartAtOnce) {
         EXPECT_EQ(Stored("ChartStripe"), 0u);
         ChooseEntry(d, chartcolor::kWeeklyList, 15);
         EXPECT_EQ(Stored("WeeklyColor"), 15u);
+        EXPECT_EQ(tabs_->CurrentTab(), 2);  // the weekly chart in front in its new colours
 
         Press(d, chartcolor::kReset);
         EXPECT_EQ(Stored("WeeklyColor"), 5u);
@@ -146,9 +163,12 @@ TEST_F(ChartDialogs, ColoursAreStoredAndShownByTheChartAtOnce) {
 }
 
 TEST_F(ChartDialogs, TheMultiChartPanesFollowTheDialog) {
+    Start();
     const Run run = RunCommand(cmd::kMultiSetup, [&](wxDialog* d) {
+        EXPECT_EQ(tabs_->CurrentTab(), 4);
         ClickRadio(d, multi::kLayoutFirst + 2);  // "３面(縦)"
         EXPECT_EQ(Stored("MultiLayout"), 2u);
+        EXPECT_EQ(view_->Model().Arrangement(), 2);
         ChooseEntry(d, multi::kPaneListFirst, 1);  // pane 1: daily
         EXPECT_EQ(view_->Model().MultiKind(0), 1);
         EXPECT_EQ(harness_.Dword(kChartView, "MultiKind1"), 1u);
@@ -163,6 +183,7 @@ TEST_F(ChartDialogs, TheMultiChartPanesFollowTheDialog) {
                       3 - pane);
         }
         EXPECT_EQ(Stored("MultiLayout"), 4u);
+        EXPECT_EQ(view_->Model().Arrangement(), 4);
         EXPECT_TRUE(
             wxDynamicCast(d->FindWindow(multi::kLayoutFirst + 4), wxRadioButton)->GetValue());
         // Esc ends it without undoing anything.
@@ -177,6 +198,7 @@ TEST_F(ChartDialogs, TheMultiChartPanesFollowTheDialog) {
 }
 
 TEST_F(ChartDialogs, TheMultiChartDialogLeavesOneSelectedRowAndOneStockOnTheChart) {
+    Start();
     CQuoDoc& doc = *harness_.App().Document();
     auto* list = dynamic_cast<CWinListView*>(doc.ListView());
     ASSERT_NE(list, nullptr);
@@ -212,9 +234,15 @@ TEST_F(ChartDialogs, TheMultiChartDialogLeavesOneSelectedRowAndOneStockOnTheChar
 }
 
 TEST_F(ChartDialogs, PeriodsAndTechnicalLinesAreStoredAsTheBarsMove) {
+    Start();
     const Run run = RunCommand(cmd::kTechLine, [&](wxDialog* d) {
         ASSERT_FALSE(d->FindWindow(techline::kYearly)->IsShown());
+        // The profile opens on the monthly tab: its period is checked.
+        EXPECT_TRUE(
+            wxDynamicCast(d->FindWindow(techline::kPeriodFirst + 2), wxRadioButton)->GetValue());
+        EXPECT_EQ(Label(d, 3052), "ヶ月");
         ClickRadio(d, techline::kPeriodFirst);  // "日足"
+        EXPECT_EQ(tabs_->CurrentTab(), 1);
         EXPECT_EQ(Label(d, 2053), "60");
         EXPECT_EQ(Label(d, 3052), "日");
         EXPECT_EQ(Thumb(d, 1417), 40);  // 60 on a bar from 20
@@ -247,6 +275,7 @@ TEST_F(ChartDialogs, PeriodsAndTechnicalLinesAreStoredAsTheBarsMove) {
 }
 
 TEST_F(ChartDialogs, TheChartsContextMenuOpensADialogByItsMnemonic) {
+    Start(1);  // the daily chart in pane 1
     dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(view_))->Raise();
     Pump(100);
     int opened = 0;
@@ -277,4 +306,64 @@ TEST_F(ChartDialogs, TheChartsContextMenuOpensADialogByItsMnemonic) {
     PumpUntil([&] { return !title.empty(); }, 3000);
     if (opened == 0) GTEST_SKIP() << "the display did not deliver the simulated click";
     EXPECT_EQ(title, "マルチ画面の設定");
+}
+
+TEST_F(ChartDialogs, OnTheFinanceTabNoPeriodIsCheckedAndTheSpansStoreNothingUntilOneIs) {
+    Start(0);
+    const std::optional<uint32_t> before = Stored("DailyShortSpan");
+    RunCommand(cmd::kTechLine, [&](wxDialog* d) {
+        EXPECT_EQ(tabs_->CurrentTab(), 0);
+        for (int id = techline::kPeriodFirst; id < techline::kPeriodFirst + 3; ++id)
+            EXPECT_FALSE(wxDynamicCast(d->FindWindow(id), wxRadioButton)->GetValue()) << id;
+        EXPECT_EQ(Label(d, 2053), "60");
+        ScrollBar(d, 1230, wxEVT_SCROLL_PAGEDOWN);
+        EXPECT_EQ(Label(d, 2034), "10");              // the bar moves
+        EXPECT_EQ(Stored("DailyShortSpan"), before);  // but stores nothing
+        ClickRadio(d, techline::kPeriodFirst + 1);    // "週足"
+        EXPECT_EQ(tabs_->CurrentTab(), 2);
+        EXPECT_EQ(Label(d, 2034), "6");
+        EXPECT_EQ(Label(d, 3028), "週");
+        Press(d, techline::kEnd);
+    });
+}
+
+// The chart bar's period, colour and multi-screen buttons open their dialogs.
+TEST_F(ChartDialogs, TheChartBarsButtonsOpenTheDialogs) {
+    harness_.SetDword(kChartView, "Bar", 0);  // no labels: the whole bar fits the chart area
+    Start();
+    CWinChartBar* bar = tabs_->Bar();
+    ASSERT_NE(bar, nullptr);
+    struct Case {
+        int command;
+        const char* title;
+    };
+    const Case cases[] = {{cmd::kTechLine, "期間・テクニカル設定"},
+                          {cmd::kChartColor, "チャート色の設定"},
+                          {cmd::kMultiSetup, "マルチ画面の設定"}};
+    std::string title;
+    for (const Case& c : cases) {
+        frame_->Bind(
+            wxEVT_MENU,
+            [&title](wxCommandEvent& event) {
+                OnNextModal([&title](wxDialog* dialog) {
+                    title = dialog->GetTitle().utf8_string();
+                    dialog->EndModal(wxID_OK);
+                });
+                event.Skip();
+            },
+            c.command);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        title.clear();
+        const wxRect rect = bar->GetToolRect(c.command);
+        ASSERT_FALSE(rect.IsEmpty());
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(bar->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
+        Pump(30);
+        mouse.MouseClick();
+        if (!PumpUntil([&] { return !title.empty(); }, 3000))
+            GTEST_SKIP() << "the display did not deliver the simulated click";
+        EXPECT_EQ(title, c.title);
+    }
 }
