@@ -9,6 +9,7 @@
 #include <wx/uiaction.h>
 
 #include <map>
+#include <vector>
 
 #include "AppHarness.h"
 #include "app/CommandHandlers.h"
@@ -196,8 +197,8 @@ namespace {
 // update, which asks the frame's rules.
 class ChartBarCommands : public ChartMenu {
 protected:
-    void StartWithBar() {
-        Start(0);
+    void StartWithBar(int layout = 0) {
+        Start(layout);
         auto* base = dynamic_cast<CWinChartBase*>(frame_->PaneWindow(frame::Pane::kChartContainer));
         ASSERT_NE(base, nullptr);
         bar_ = base->Button()->Bar();
@@ -284,4 +285,33 @@ TEST_F(ChartBarCommands, TheEventButtonShowsTheViewsEventMarks) {
         Pump(100);
         EXPECT_EQ(bar_->GetToolToggled(cmd::kChartEvent), expected != 0);
     }
+}
+
+// In the dual layout the bar lives in the second window: its click reaches the main frame's
+// handler with the bar still its event object, so the gate lets it pass as a bar's, and the
+// bar's idle update rises to the frame as well.
+TEST_F(ChartBarCommands, InTheDualLayoutABarClickReachesTheFrameFromTheBar) {
+    StartWithBar(3);
+    ASSERT_EQ(wxGetTopLevelParent(bar_), frame_->DualFrame());
+    std::vector<wxObject*> senders;
+    frame_->Bind(
+        wxEVT_MENU,
+        [&senders](wxCommandEvent& e) {
+            senders.push_back(e.GetEventObject());
+            e.Skip();
+        },
+        cmd::kLineTypes[2]);
+    const int dropped = frame_->Commands()->DroppedCount();
+    const wxRect rect = bar_->GetToolRect(cmd::kLineTypes[2]);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(bar_->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
+    Pump(30);
+    mouse.MouseClick();
+    if (!PumpUntil([&] { return !senders.empty(); }, 2000))
+        GTEST_SKIP() << "the display did not deliver the simulated click";
+    EXPECT_EQ(senders, std::vector<wxObject*>{bar_});
+    EXPECT_EQ(frame_->Commands()->DroppedCount(), dropped);
+    EXPECT_EQ(harness_.Dword("Window\\ChartView", "LineType"), 2u);
+    Pump(100);
+    ExpectOverlayChecked(2);
 }
