@@ -58,6 +58,9 @@ void FillDailyChart(CGraph& g) {
 static void BM_LoadMonthlyReportAgainstReadingTheFile(benchmark::State& state) {
     benchdisk::UseDiskFolder();
     testenv::TempHome home;
+    // The data folder of this home, not the one an earlier run of the benchmark cached and
+    // removed (a gone folder makes every look-up fall back to the application-data folder).
+    TheDataFolder().Forget();
     CStock stock;
     stock.code = "7203";
     stock.market = 1;

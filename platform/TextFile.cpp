@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -218,6 +219,42 @@ std::string WithExtension(const std::string& path, std::string_view ext) {
     base += '.';
     base += ext;
     return base;
+}
+
+bool ReadFileBytes(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    FileHandle in(
+#ifdef _WIN32
+        _open(path.c_str(), _O_RDONLY | _O_BINARY)
+#else
+        open(path.c_str(), O_RDONLY | O_CLOEXEC)
+#endif
+    );
+    if (!in) return false;
+    // Room for the size the file has now and one byte more, so that the usual file is read by
+    // one call and its end found by the next; a file that grows meanwhile is read on.
+    struct stat st {};
+    size_t room = 4096;
+    if (fstat(in.get(), &st) == 0 && st.st_size > 0) room = static_cast<size_t>(st.st_size) + 1;
+    size_t used = 0;
+    for (;;) {
+        if (bytes.size() - used == 0) bytes.resize(std::max(room, bytes.size() * 2));
+#ifdef _WIN32
+        const int n = _read(in.get(), bytes.data() + used,
+                            static_cast<unsigned>(std::min<size_t>(bytes.size() - used, 1u << 30)));
+#else
+        const ssize_t n = read(in.get(), bytes.data() + used, bytes.size() - used);
+#endif
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            bytes.clear();
+            return false;
+        }
+        if (n == 0) break;
+        used += static_cast<size_t>(n);
+    }
+    bytes.resize(used);
+    return true;
 }
 
 TextFileContent ReadTextFile(const std::string& path, FileEncoding enc, size_t maxLineBytes) {

@@ -41,6 +41,11 @@ struct TextFileContent {
 TextFileContent ReadTextFile(const std::string& path, FileEncoding enc,
                              size_t maxLineBytes = 64 * 1024);
 
+// The whole file's bytes as they are now, read with one open and no conversion into bytes
+// (replaced). False when the file cannot be opened or read (missing, a folder); bytes is then
+// empty.
+bool ReadFileBytes(const std::string& path, std::string& bytes);
+
 // The path with the file name's extension replaced ("/d/SLIST.DAT", "BAK" -> "/d/SLIST.BAK");
 // the safe rewrite names its work files so, and NAME.ERR is named so too.
 std::string WithExtension(const std::string& path, std::string_view ext);

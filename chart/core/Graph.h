@@ -438,6 +438,7 @@ private:
         };
         std::array<Run, kGraphSlots> runs;
         int count = 0;
+        bool ascending = true;  // each run's month after the one before: one run a month
     };
     void MonthRunsOfSlots(MonthRuns& months) const;
     void StoreMonthlyReportRow(const MonthRuns& months, int year, int month, int value1,

@@ -8,9 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdio>
-#include <memory>
-#include <optional>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -18,6 +17,7 @@
 #include "data/stock/Stock.h"
 #include "platform/Cp932.h"
 #include "platform/RecordLock.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -84,74 +84,121 @@ struct ScannedField {
 };
 using ScannedLine = std::array<ScannedField, kFieldsPerLine>;
 
-inline void SkipBlanks(std::string_view& in) {
-    size_t n = 0;
-    while (n < in.size() && IsBlank(in[n])) ++n;
-    in.remove_prefix(n);
+constexpr bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The lines are scanned as C strings: their NUL is no blank, digit or mark of any format, so
+// the scan needs no bound of its own.
+inline const char* SkipBlanks(const char* p) {
+    while (IsBlank(*p)) ++p;
+    return p;
+}
+
+// The powers of ten a double holds exactly.
+constexpr std::array<double, 23> kExactPowersOfTen = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The common forms read without from_chars, to its result: an int of at most nine digits, and
+// a decimal "ddd.ddd" whose digits, read as one whole number m, stay within 2^53 with at most
+// 22 after the point. Such a number is m / 10^k with both exact as doubles, so one division
+// rounds it correctly, as from_chars does. Anything else (more digits, an exponent, "inf", no
+// digit) is left to from_chars: nullptr.
+inline const char* QuickNumber(const char* p, int* out) {
+    const bool negative = *p == '-';
+    p += negative;
+    const char* const first = p;
+    int value = 0;
+    while (IsDigit(*p) && p - first < 9) value = value * 10 + (*p++ - '0');
+    if (p == first || IsDigit(*p)) return nullptr;
+    *out = negative ? -value : value;
+    return p;
+}
+
+inline const char* QuickNumber(const char* p, double* out) {
+    const bool negative = *p == '-';
+    p += negative;
+    const char* const first = p;
+    uint64_t digits = 0;
+    while (IsDigit(*p)) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+    ptrdiff_t count = p - first, afterPoint = 0;
+    if (*p == '.') {
+        const char* const fraction = ++p;
+        while (IsDigit(*p)) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+        afterPoint = p - fraction;
+        count += afterPoint;
+    }
+    // Beyond 19 digits the whole number has wrapped; it is not used then.
+    if (count == 0 || count > 19 || *p == 'e' || *p == 'E') return nullptr;
+    if (digits > (uint64_t{1} << 53) || afterPoint >= std::ssize(kExactPowersOfTen)) return nullptr;
+    const double value =
+        static_cast<double>(digits) / kExactPowersOfTen[static_cast<size_t>(afterPoint)];
+    *out = negative ? -value : value;
+    return p;
 }
 
 // A number as %d or %lf reads it: blanks, an optional sign, then what from_chars takes (which
-// reads a '-' itself but no '+'). A number out of the type's range does not convert.
+// reads a '-' itself but no '+'). A number out of the type's range does not convert. The end
+// of the number, or nullptr.
 template <typename T>
-bool ScanNumber(std::string_view& in, T* out) {
-    SkipBlanks(in);
-    if (!in.empty() && in.front() == '+') {
-        in.remove_prefix(1);
-        if (!in.empty() && in.front() == '-') return false;
+inline const char* ScanNumber(const char* p, T* out) {
+    p = SkipBlanks(p);
+    if (*p == '+') {
+        ++p;
+        if (*p == '-') return nullptr;
     }
+    if (const char* end = QuickNumber(p, out)) return end;
     T value{};
-    const auto [end, ec] = std::from_chars(in.data(), in.data() + in.size(), value);
-    if (ec != std::errc()) return false;
-    in.remove_prefix(static_cast<size_t>(end - in.data()));
+    const auto [end, ec] = std::from_chars(p, p + std::strlen(p), value);
+    if (ec != std::errc()) return nullptr;
     *out = value;
-    return true;
+    return end;
 }
 
 // The fields of one line read with the format, as sscanf would convert them: the count of
-// conversions made before the first that fails.
-int ScanLine(std::string_view in, const ScanFormat& format, ScannedLine& fields) {
-    int count = 0;
-    for (const Directive& d : format) {
-        switch (d.step) {
-            case Step::End:
-                return count;
-            case Step::Blanks:
-                SkipBlanks(in);
-                continue;
-            case Step::Char:
-                if (in.empty() || in.front() != d.c) return count;
-                in.remove_prefix(1);
-                continue;
-            case Step::Percent:
-                SkipBlanks(in);
-                if (in.empty() || in.front() != '%') return count;
-                in.remove_prefix(1);
-                continue;
-            default:
-                break;
+// conversions made before the first that fails. Each directive is a step of its own, unrolled
+// at compile time, so that a row costs its characters rather than the walk of a format.
+template <const ScanFormat& kFormat, size_t kStep = 0>
+int ScanLine(const char* p, ScannedLine& fields, int count = 0) {
+    constexpr Directive d = kFormat[kStep];
+    if constexpr (d.step == Step::End) {
+        return count;
+    } else {
+        if constexpr (d.step == Step::Blanks) {
+            p = SkipBlanks(p);
+        } else if constexpr (d.step == Step::Char) {
+            if (*p != d.c) return count;
+            ++p;
+        } else if constexpr (d.step == Step::Percent) {
+            p = SkipBlanks(p);
+            if (*p != '%') return count;
+            ++p;
+        } else {
+            if (count == kFieldsPerLine) return count;
+            ScannedField& field = fields[static_cast<size_t>(count)];
+            if constexpr (d.step == Step::Text) {
+                const size_t n = std::strcspn(p, ",");
+                if (n == 0) return count;
+                field.text.assign(p, n);
+                p += n;
+            } else if constexpr (d.step == Step::Word) {
+                p = SkipBlanks(p);
+                const char* const word = p;
+                while (*p != '\0' && !IsBlank(*p)) ++p;
+                if (p == word) return count;
+                field.text.assign(word, p);
+            } else if constexpr (d.step == Step::Int) {
+                p = ScanNumber(p, &field.integer);
+                if (!p) return count;
+            } else {
+                p = ScanNumber(p, &field.number);
+                if (!p) return count;
+            }
+            ++count;
         }
-        if (count == kFieldsPerLine) return count;
-        ScannedField& field = fields[static_cast<size_t>(count)];
-        if (d.step == Step::Text) {
-            const size_t n = std::min(in.find(','), in.size());
-            if (n == 0) return count;
-            field.text.assign(in.substr(0, n));
-            in.remove_prefix(n);
-        } else if (d.step == Step::Word) {
-            SkipBlanks(in);
-            size_t n = 0;
-            while (n < in.size() && !IsBlank(in[n])) ++n;
-            if (n == 0) return count;
-            field.text.assign(in.substr(0, n));
-            in.remove_prefix(n);
-        } else if (d.step == Step::Int) {
-            if (!ScanNumber(in, &field.integer)) return count;
-        } else if (!ScanNumber(in, &field.number)) {
-            return count;
-        }
-        ++count;
+        return ScanLine<kFormat, kStep + 1>(p, fields, count);
     }
-    return count;
 }
 
 // The month of a date "YYYY/MM..." as YYYY * 100 + MM; -1 when its first 7 characters are not
@@ -167,42 +214,52 @@ int MonthKeyOfDate(const std::string& date) {
     return key;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 // The lines of a CP932 file, read whole (the file is closed before the first line is read),
 // with LF or CRLF line ends. A line holds the text before its first NUL, as a C string would.
 class ReportLines {
 public:
     // False when the file cannot be opened or read (a folder, say).
-    bool Read(const std::string& path) {
-        const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-        if (!file) return false;
-        char chunk[4096];
-        size_t got;
-        while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-            bytes_.append(chunk, got);
-        return !std::ferror(file.get());
-    }
-    // The next line in UTF-8, empty for a line that does not decode (it yields no field);
-    // nullopt after the last line.
-    std::optional<std::string_view> Next() {
-        if (pos_ >= bytes_.size()) return std::nullopt;
-        const size_t end = std::min(bytes_.find('\n', pos_), bytes_.size());
-        std::string_view line(bytes_.data() + pos_, end - pos_);
-        pos_ = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        line = line.substr(0, line.find('\0'));
-        if (std::none_of(line.begin(), line.end(), [](char c) { return c & 0x80; })) return line;
-        std::optional<std::string> text = plat::Cp932ToUtf8(line);
-        decoded_ = text ? std::move(*text) : std::string();
-        return std::string_view(decoded_);
+    bool Read(const std::string& path) { return plat::ReadFileBytes(path, bytes_); }
+    // The next line in UTF-8 as a C string, empty for a line that does not decode (it yields
+    // no field); nullptr after the last line. It stays valid until the next call.
+    const char* Next() {
+        if (pos_ >= bytes_.size()) return nullptr;
+        char* const line = bytes_.data() + pos_;
+        const size_t left = bytes_.size() - pos_;
+        char* const newline = static_cast<char*>(std::memchr(line, '\n', left));
+        char* end = newline ? newline : line + left;
+        pos_ += static_cast<size_t>(end - line) + 1;
+        if (end != line && end[-1] == '\r') --end;
+        *end = '\0';  // the line end, or the string's own terminator after the last byte
+        // Most lines are ASCII: a byte of 0x80 or above is looked for once through the whole
+        // file, and only a line that holds one is decoded.
+        if (end <= bytes_.data() + NextHighByte(static_cast<size_t>(line - bytes_.data())))
+            return line;
+        const std::string_view text(line, std::strlen(line));
+        if (std::none_of(text.begin(), text.end(), [](char c) { return c & 0x80; })) return line;
+        decoded_ = plat::Cp932ToUtf8(text).value_or(std::string());
+        return decoded_.c_str();
     }
 
 private:
+    // The offset of the first byte of 0x80 or above at or after from (the size when none).
+    size_t NextHighByte(size_t from) {
+        if (highKnown_ && high_ >= from) return high_;
+        highKnown_ = true;
+        size_t i = from;
+        constexpr uint64_t kHighBits = 0x8080808080808080u;
+        for (uint64_t word; i + 8 <= bytes_.size(); i += 8) {
+            std::memcpy(&word, bytes_.data() + i, 8);
+            if (word & kHighBits) break;
+        }
+        while (i < bytes_.size() && !(bytes_[i] & 0x80)) ++i;
+        return high_ = i;
+    }
+
     std::string bytes_;
     size_t pos_ = 0;
+    size_t high_ = 0;  // the first high byte at or after the start of a line before
+    bool highKnown_ = false;
     std::string decoded_;
 };
 
@@ -233,11 +290,13 @@ int CGraph::LoadMonthlyReportFile() {
     int percentMode = 100;
     bool headerOk = true;
     std::string title;
-    const ScanFormat* const headers[] = {&kHeader1, &kHeaderTexts, &kHeader3, &kHeaderTexts};
+    using HeaderScan = int (*)(const char*, ScannedLine&, int);
+    const HeaderScan headers[] = {ScanLine<kHeader1>, ScanLine<kHeaderTexts>, ScanLine<kHeader3>,
+                                  ScanLine<kHeaderTexts>};
     for (int i = 0; i < 4; ++i) {
         fields = ScannedLine{};
-        const std::optional<std::string_view> line = lines.Next();
-        const int n = line ? ScanLine(*line, *headers[i], fields) : 0;
+        const char* const line = lines.Next();
+        const int n = line ? headers[i](line, fields, 0) : 0;
         if (i == 0 && n >= 1) title = fields[0].text;
         if (i == 2 && n >= 1) percentMode = fields[0].integer;
         headerOk = headerOk && n == kFieldsPerLine;
@@ -250,8 +309,8 @@ int CGraph::LoadMonthlyReportFile() {
     MonthRuns months;
     MonthRunsOfSlots(months);
     int newestYear = 0, newestMonth = 0;
-    while (const std::optional<std::string_view> line = lines.Next()) {
-        if (ScanLine(*line, kRow, fields) != kFieldsPerLine) break;
+    while (const char* const line = lines.Next()) {
+        if (ScanLine<kRow>(line, fields) != kFieldsPerLine) break;
         const int year = fields[0].integer, month = fields[1].integer;
         double p1 = fields[3].number, p2 = fields[4].number;
         if (percentMode == 0) {
@@ -286,6 +345,7 @@ void CGraph::StoreMonthlyReportRow(int year, int month, int value1, int value2) 
 
 void CGraph::MonthRunsOfSlots(MonthRuns& months) const {
     months.count = 0;
+    months.ascending = true;
     for (int i = 0; i < barCount; ++i) {
         const int month = MonthKeyOfDate(barDate[i]);
         if (month < 0) continue;
@@ -295,6 +355,7 @@ void CGraph::MonthRunsOfSlots(MonthRuns& months) const {
                 last.end = i + 1;
                 continue;
             }
+            months.ascending = months.ascending && last.month < month;
         }
         months.runs[static_cast<size_t>(months.count++)] = {month, i, i + 1};
     }
@@ -307,12 +368,22 @@ void CGraph::StoreMonthlyReportRow(const MonthRuns& months, int year, int month,
     // begins no date.
     if (year < 0 || year > 9999 || month < 0 || month > 99) return;
     const int key = year * 100 + month;
-    for (int r = 0; r < months.count; ++r) {
-        const MonthRuns::Run& run = months.runs[static_cast<size_t>(r)];
-        if (run.month != key) continue;
+    const auto store = [&](const MonthRuns::Run& run) {
         for (int i = run.first; i < run.end; ++i) {
             if (value1 != 0) reportValues[0][i] = value1;
             if (value2 != 0) reportValues[1][i] = value2;
         }
+    };
+    const MonthRuns::Run* const begin = months.runs.data();
+    const MonthRuns::Run* const end = begin + months.count;
+    if (months.ascending) {
+        // Dates in order (a chart's): the month has one run at most, found by halving.
+        const MonthRuns::Run* const run = std::lower_bound(
+            begin, end, key, [](const MonthRuns::Run& r, int k) { return r.month < k; });
+        if (run != end && run->month == key) store(*run);
+        return;
+    }
+    for (const MonthRuns::Run* run = begin; run != end; ++run) {
+        if (run->month == key) store(*run);
     }
 }

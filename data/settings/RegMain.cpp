@@ -61,9 +61,11 @@ bool CRegMain::OpenSubkey(const std::string& key) {
 }
 
 int CRegMain::GetDword(std::string_view subkey, std::string_view name, int& out, int def) {
+    if (!IsOpen()) return 0;
     std::string key = KeyOf(subkey);
-    if (!OpenSubkey(key)) return 0;
     auto& hive = UserHive();
+    // A value is found first: the hive never holds a value without its key, so a value read
+    // means the subkey is there, and only a value that is not read opens (creates) it.
     auto value = hive.QueryValue(key, name);
     // Any four bytes read as the number, whatever their type, as the registry's reader takes
     // them. A text never does: it is kept without the registry's terminator, and its
@@ -75,6 +77,7 @@ int CRegMain::GetDword(std::string_view subkey, std::string_view name, int& out,
         out = static_cast<int>(v);
         return 1;
     }
+    if (!OpenSubkey(key)) return 0;
     if (!hive.SetDword(key, name, static_cast<uint32_t>(def))) return 0;
     out = def;
     return 1;
@@ -82,9 +85,10 @@ int CRegMain::GetDword(std::string_view subkey, std::string_view name, int& out,
 
 int CRegMain::GetString(std::string_view subkey, std::string_view name, std::string& out,
                         size_t size, const char* def) {
+    if (!IsOpen()) return 0;
     std::string key = KeyOf(subkey);
-    if (!OpenSubkey(key)) return 0;
     auto& hive = UserHive();
+    // Found first, as in GetDword.
     auto value = hive.QueryValue(key, name);
     if (value && value->type == plat::HiveType::Sz) {
         std::string text(value->data.begin(), value->data.end());
@@ -94,6 +98,7 @@ int CRegMain::GetString(std::string_view subkey, std::string_view name, std::str
         out = std::move(text);
         return static_cast<int>(bytes);
     }
+    if (!OpenSubkey(key)) return 0;
     if (!def) return 0;
     if (!hive.SetString(key, name, def)) return 0;
     size_t bytes = TextBytes(def);

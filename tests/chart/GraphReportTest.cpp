@@ -170,6 +170,30 @@ TEST_F(GraphReportTest, RowsGoOnEveryBarOfTheirMonthUntilARowEndsTheReading) {
     }
 }
 
+// The usual numbers are read without from_chars; every other form must still read as it does.
+TEST_F(GraphReportTest, NumbersOfEveryFormReadAsFromCharsReadsThem) {
+    struct Case {
+        const char* row;
+        Figures figures;  // April 2023's
+    } const cases[] = {
+        {"2023, 4, 1, 105.3%, 98.76%", {10530, 9876}},
+        {"2023, 0000000004, 1, 101%, 102%", {10100, 10200}},       // ten digits
+        {"2023, 4, 1, 1.05e2%, 1E1%", {10500, 1000}},              // exponents
+        {"2023, 4, 1, 5.%, .5%", {500, 50}},                       // a point at either end
+        {"2023, 4, 1, 1.234567890123456789%, 0.105%", {123, 10}},  // beyond 2^53; 10.4999...
+        {"2023, 4, 1, 9007199254740993%, 1e300%", {99999, 99999}},
+        {"2023, 4, 1, 100.0000000000000000000000001%, -0.0%", {10000, -10000}},
+        {"2023, 4, 1, inf%, 101%", {99999, 10100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        WriteFile("7203", Lines(Header(1), {c.row}));
+        auto g = DailyChart();
+        EXPECT_EQ(g->LoadMonthlyReportFile(), 1);
+        ExpectFigures(*g, {{"2023/04", c.figures}});
+    }
+}
+
 TEST_F(GraphReportTest, AMalformedHeaderIsReportedWithLineOnesFirstText) {
     const std::string kanji15 = "月次売上高推移表トヨタ自動車株";  // 30 bytes in CP932
     const std::string longText(5000, 'x');

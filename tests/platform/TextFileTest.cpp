@@ -53,6 +53,30 @@ TEST_F(TextFileTest, ReadsLinesWithEitherLineEnd) {
     EXPECT_TRUE(e.lines.empty());
 }
 
+TEST_F(TextFileTest, ReadFileBytesTakesTheWholeFileAsItIs) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } const cases[] = {
+        {"empty", ""},
+        {"CP932 with CR, LF and NUL", std::string("\x83\x67\r\n\0x\n", 7)},
+        {"larger than a first read", std::string(70000, 'a') + "end"},
+    };
+    std::string bytes = "left over";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(File("f.bin"), c.bytes);
+        EXPECT_TRUE(plat::ReadFileBytes(File("f.bin"), bytes));
+        EXPECT_EQ(bytes, c.bytes);
+    }
+    // A missing file and a folder read nothing and leave nothing.
+    for (const std::string& path : {File("none.bin"), home_.Root()}) {
+        bytes = "left over";
+        EXPECT_FALSE(plat::ReadFileBytes(path, bytes)) << path;
+        EXPECT_EQ(bytes, "");
+    }
+}
+
 TEST_F(TextFileTest, MissingFileOrFolderIsNotOpened) {
     EXPECT_FALSE(plat::ReadTextFile(File("none.txt"), plat::FileEncoding::Cp932).opened);
     EXPECT_FALSE(plat::ReadTextFile(home_.Root(), plat::FileEncoding::Cp932).opened);
