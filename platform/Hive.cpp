@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "platform/Folders.h"
@@ -129,12 +131,36 @@ std::string ColumnText(sqlite3_stmt* s, int col) {
     return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(s, col))) : std::string();
 }
 
+// The first copy of the log's index header in the shared memory of a WAL database; the second
+// follows it. Every commit, by any connection of any process, writes a new header (a counter of
+// transactions, the last frame and its checksum), and SQLite's own readers tell by it whether
+// their cached pages still hold.
+constexpr size_t kWalIndexHeaderBytes = 48;
+constexpr int kWalIndexRegionBytes = 32768;
+using WalStamp = std::array<unsigned char, kWalIndexHeaderBytes>;
+
+// Values read since the last commit, so that a settings read that nothing changed since costs
+// no query. The stamp is the index header read before the first of them was queried: while the
+// header still reads the same, nothing was committed since and every value is current.
+struct ReadCache {
+    static constexpr size_t kMaxValues = 4096;
+    std::map<std::pair<std::string, std::string>, std::optional<HiveValue>> values;
+    std::optional<WalStamp> stamp;
+
+    void Clear() {
+        values.clear();
+        stamp.reset();
+    }
+};
+
 }  // namespace
 
 struct Hive::Impl {
     std::mutex mutex;  // the prepared statements are shared, so one call runs at a time
     std::string path;
     sqlite3* db = nullptr;
+    bool wal = false;         // the file is in WAL mode: its index header stamps the read cache
+    ReadCache cache;          // under mutex
     bool parked = false;      // the file went away; the connection is closed for good
     bool damaged = false;     // the last open met a damaged file
     bool movedAside = false;  // a damaged file was moved aside in this run (once only)
@@ -146,6 +172,8 @@ struct Hive::Impl {
     ~Impl() { Close(); }
 
     void Close() {
+        cache.Clear();
+        wal = false;
         for (Stmt* s : {&begin, &commit, &rollback, &insKey, &keyExists, &delKeys, &delKeyVals,
                         &subKeys, &setVal, &getVal, &delVal, &valNames}) {
             sqlite3_finalize(s->s);
@@ -244,8 +272,43 @@ struct Hive::Impl {
         if (!ok) {
             damaged = IsDamage(sqlite3_errcode(db));
             Close();
+            return false;
         }
-        return ok;
+        wal = JournalMode() == "wal";
+        return true;
+    }
+
+    std::string JournalMode() {
+        sqlite3_stmt* st = nullptr;
+        std::string mode;
+        if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            mode = ColumnText(st, 0);
+        sqlite3_finalize(st);
+        return mode;
+    }
+
+    // The log's index header as the database's shared memory holds it now, read as SQLite's
+    // readers read it: the first copy, a barrier, then the second, which a writer wrote first.
+    // Nothing while a writer is between the two copies, or when the file is not in WAL mode.
+    std::optional<WalStamp> ReadWalStamp() {
+        if (!wal) return std::nullopt;
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+            !file || !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap ||
+            !file->pMethods->xShmBarrier)
+            return std::nullopt;
+        void volatile* region = nullptr;
+        if (file->pMethods->xShmMap(file, 0, kWalIndexRegionBytes, 0, &region) != SQLITE_OK ||
+            !region)
+            return std::nullopt;
+        const auto* header = static_cast<const volatile unsigned char*>(region);
+        WalStamp first, second;
+        for (size_t i = 0; i < first.size(); ++i) first[i] = header[i];
+        file->pMethods->xShmBarrier(file);
+        for (size_t i = 0; i < second.size(); ++i) second[i] = header[kWalIndexHeaderBytes + i];
+        if (first != second) return std::nullopt;
+        return first;
     }
 
     static bool IsDamage(int rc) {
@@ -362,6 +425,7 @@ bool Hive::DeleteKey(std::string_view key) {
     std::string folded = FoldedKey(key);
     if (folded.empty()) return false;  // the root itself stays
     std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->cache.Clear();  // its own commit changes the stamp too; this needs no WAL
     if (!impl_->Ready()) return false;
     bool existed = false;
     bool ok = impl_->InTransaction([&] {
@@ -376,6 +440,7 @@ bool Hive::SetValue(std::string_view key, std::string_view name, const HiveValue
     if (!ValidType(value.type)) return false;
     if (value.type == HiveType::Dword && value.data.size() != 4) return false;
     std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->cache.Clear();  // its own commit changes the stamp too; this needs no WAL
     if (!impl_->Ready()) return false;
     std::string folded = FoldedKey(key);
     std::string foldedName = FoldAscii(name);
@@ -393,26 +458,48 @@ bool Hive::SetValue(std::string_view key, std::string_view name, const HiveValue
 }
 
 std::optional<HiveValue> Hive::QueryValue(std::string_view key, std::string_view name) {
-    std::string folded = FoldedKey(key);
-    std::string foldedName = FoldAscii(name);
+    std::pair<std::string, std::string> id(FoldedKey(key), FoldAscii(name));
     std::lock_guard<std::mutex> lock(impl_->mutex);
     if (!impl_->Ready()) return std::nullopt;
-    Use u(impl_->getVal.s);
-    if (u.Text(1, folded).Text(2, foldedName).Step() != SQLITE_ROW) return std::nullopt;
-    auto type = static_cast<HiveType>(sqlite3_column_int64(u.get(), 0));
-    if (!ValidType(type)) return std::nullopt;
-    HiveValue v;
-    v.type = type;
-    const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(u.get(), 1));
-    int n = sqlite3_column_bytes(u.get(), 1);
-    if (p && n > 0) v.data.assign(p, p + n);
-    return v;
+    ReadCache& cache = impl_->cache;
+    // Taken before the query: a commit after it changes the header, so a value read after a
+    // commit that the stamp does not show is dropped at the next read, never kept as current.
+    const std::optional<WalStamp> stamp = impl_->ReadWalStamp();
+    if (stamp && cache.stamp == stamp) {
+        if (const auto found = cache.values.find(id); found != cache.values.end())
+            return found->second;
+    } else {
+        cache.Clear();
+    }
+    std::optional<HiveValue> value;
+    {
+        Use u(impl_->getVal.s);
+        const int rc = u.Text(1, id.first).Text(2, id.second).Step();
+        if (rc == SQLITE_ROW) {
+            const auto type = static_cast<HiveType>(sqlite3_column_int64(u.get(), 0));
+            if (ValidType(type)) {
+                value.emplace();
+                value->type = type;
+                const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(u.get(), 1));
+                const int n = sqlite3_column_bytes(u.get(), 1);
+                if (p && n > 0) value->data.assign(p, p + n);
+            }
+        } else if (rc != SQLITE_DONE) {
+            return std::nullopt;  // a failed read is not kept
+        }
+    }
+    if (stamp && cache.values.size() < ReadCache::kMaxValues) {
+        cache.stamp = stamp;
+        cache.values.emplace(std::move(id), value);
+    }
+    return value;
 }
 
 bool Hive::DeleteValue(std::string_view key, std::string_view name) {
     std::string folded = FoldedKey(key);
     std::string foldedName = FoldAscii(name);
     std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->cache.Clear();  // its own commit changes the stamp too; this needs no WAL
     if (!impl_->Ready()) return false;
     if (!Use(impl_->delVal.s).Text(1, folded).Text(2, foldedName).Done()) return false;
     return sqlite3_changes(impl_->db) > 0;

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -413,5 +415,66 @@ TEST(HiveDamage, ADamagedFileIsKeptAsideAndAFreshStoreMade) {
             EXPECT_FALSE(std::filesystem::exists(file + ".ERR"));
         }
         EXPECT_FALSE(h.TakeDamageNotice()) << "told once";
+    }
+}
+
+// Reads are kept until the next commit. Whoever commits (this hive, another connection, another
+// process), the next read gives what is stored, a value gone as well as one changed or added.
+TEST_F(HiveTest, AReadSeesEveryCommitOfAnyWriter) {
+    Hive& h = user();
+    const std::string key = std::string(kRoot) + "\\System";
+    ASSERT_TRUE(h.SetString(key, "Folder", "/first"));
+    ASSERT_EQ(h.QueryValue(key, "Folder")->data, Bytes("/first"));
+    ASSERT_FALSE(h.QueryValue(key, "Missing"));
+
+    const auto other = [&](const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(h.FilePath().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> write;
+        std::optional<std::string> folder, missing;  // what the next reads give
+    } const steps[] = {
+        {"this hive", [&] { h.SetString(key, "Folder", "/second"); }, "/second", std::nullopt},
+        {"another connection's update",
+         [&] { other("UPDATE vals SET data = CAST('/third' AS BLOB) WHERE name = 'Folder'"); },
+         "/third", std::nullopt},
+        {"another connection's insert",
+         [&] {
+             other(
+                 "INSERT INTO vals(key, folded, name, type, data) SELECT key, 'missing', "
+                 "'Missing', 1, CAST('new' AS BLOB) FROM vals WHERE name = 'Folder'");
+         },
+         "/third", "new"},
+        {"another process",
+         [&] {
+             const pid_t pid = fork();
+             if (pid == 0)
+                 _exit(Hive::Get(HiveRoot::User).SetString(key, "Folder", "/fourth") ? 0 : 1);
+             int status = -1;
+             waitpid(pid, &status, 0);
+             EXPECT_EQ(status, 0);
+         },
+         "/fourth", "new"},
+        {"another connection's delete", [&] { other("DELETE FROM vals"); }, std::nullopt,
+         std::nullopt},
+    };
+    const auto text = [](const std::optional<HiveValue>& v) -> std::optional<std::string> {
+        if (!v) return std::nullopt;
+        return std::string(v->data.begin(), v->data.end());
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.write();
+        for (int read = 0; read < 2; ++read) {  // the read that queries, and the kept one
+            EXPECT_EQ(text(h.QueryValue(key, "Folder")), s.folder);
+            EXPECT_EQ(text(h.QueryValue(key, "Missing")), s.missing);
+        }
     }
 }
