@@ -4,9 +4,9 @@
 // named states, every page of the options sheet, the first-start wizard's first and last pages,
 // the time-series import window, the tree pane's states, the stock form and the find pane, each
 // popup of the menu bar opened, the trading dialogs, the properties window, the notified-stocks
-// window and the calculators; and setup's wizard pages and uninstall dialog. The program runs
-// on a generated universe of 4,000 stocks.
-// scripts/screenshots runs it.
+// window and the calculators; the chart copies (base size, publishing) and the chart bar's menu;
+// and setup's wizard pages and uninstall dialog. The program runs on a generated universe of 4,000
+// stocks. scripts/screenshots runs it.
 //
 //   mirel_screenshots OUTPUT_FOLDER
 #include <algorithm>
@@ -36,6 +36,7 @@
 #include "app/VelmarApp.h"
 #include "chart/KitPreview.h"
 #include "chart/WinChart.h"
+#include "chart/WinChartBar.h"
 #include "chart/WinChartBase.h"
 #include "chart/WinChartButton.h"
 #include "chart/WinChartView.h"
@@ -76,6 +77,7 @@
 #include "setup/core/Setup.h"
 #include "setup/core/SetupPaths.h"
 #include "support/ChartFixture.h"
+#include "support/CopyPicture.h"
 #include "support/FakeChartOwner.h"
 #include "support/TestEnv.h"
 #include "support/TestSite.h"
@@ -1083,6 +1085,131 @@ void ShootChartTabs() {
     }
 }
 
+// A chart copy written as the clipboard would get it.
+void SaveCopy(const wxBitmap& bitmap, const std::string& name) {
+    std::string error;
+    if (!testenv::WriteCopyPicture(bitmap, outFolder, name, &error)) {
+        std::fprintf(stderr, "screenshots: %s: %s\n", name.c_str(), error.c_str());
+        ++failures;
+        return;
+    }
+    std::printf("%s/%s.png\n", outFolder.c_str(), name.c_str());
+}
+
+// The chart copies of the daily chart of the list's first stock (or of its first four stocks
+// on the multi-stock screen) as their bitmaps are composed: the base-size copies and the two
+// publishing copies; and the chart bar's menu 202 opened by a right click.
+void ShootChartCopies() {
+    struct CopyShot {
+        const char* name;
+        int stocks;
+        ChartCopyVariant variant;
+        int backColor;  // the user's ChartBackColor
+    };
+    const CopyShot shots[] = {
+        {"chart-copy-base-size", 1, ChartCopyVariant::kBaseSize, 2},
+        {"chart-copy-base-size-four-stocks", 4, ChartCopyVariant::kBaseSize, 2},
+        {"chart-copy-publish-1", 1, ChartCopyVariant::kPublishPrice, 0},
+        {"chart-copy-publish-2", 1, ChartCopyVariant::kPublishTheory, 0},
+    };
+    for (const CopyShot& shot : shots) {
+        WithProgram(
+            [shot](plat::Hive& hive, const std::string& root) {
+                hive.SetDword(root + "\\Window\\ChartView", "Type", 1);
+                hive.SetDword(root + "\\Window\\ChartView", "ChartBackColor", shot.backColor);
+                hive.SetDword(root + "\\Option\\Auto", "Chart", 0);
+            },
+            [shot](CVelmarApp& app, CMainFrame& frame) {
+                FillMainList(app, frame);
+                auto* list = dynamic_cast<CWinListView*>(app.Document()->ListView());
+                CWinChartView* view = frame.ChartView();
+                if (!list || !view) {
+                    std::fprintf(stderr, "screenshots: %s: no chart view\n", shot.name);
+                    ++failures;
+                    return;
+                }
+                const std::vector<CQuote*> rows = WriteChartsOfFirstRows(*list, shot.stocks);
+                list->ClearSelection();
+                list->SelectItem(rows.front());
+                Pump(100);
+                if (shot.stocks > 1) {
+                    plat::FixedKeyState ctrl({false, true, false});
+                    plat::ScopedKeyState scope(ctrl);
+                    view->Model().ShowStocks(0, rows);
+                }
+                Pump(200);
+                SaveCopy(view->ComposeCopy(shot.variant), shot.name);
+            });
+    }
+    WithProgram(
+        [](plat::Hive& hive, const std::string& root) {
+            hive.SetDword(root + "\\Window\\ChartView", "Type", 1);
+            hive.SetDword(root + "\\Option\\Auto", "Chart", 0);
+        },
+        [](CVelmarApp& app, CMainFrame& frame) {
+            FillMainList(app, frame);
+            auto* list = dynamic_cast<CWinListView*>(app.Document()->ListView());
+            auto* base =
+                dynamic_cast<CWinChartBase*>(frame.PaneWindow(frame::Pane::kChartContainer));
+            if (!list || !base) {
+                std::fprintf(stderr, "screenshots: chart-bar-menu: no chart bar\n");
+                ++failures;
+                return;
+            }
+            const std::vector<CQuote*> rows = WriteChartsOfFirstRows(*list, 1);
+            list->ClearSelection();
+            list->SelectItem(rows.front());
+            frame.Raise();
+            Pump(300);
+            using Widget = GtkWidget* (*)(GtkWidget*);
+            using Window = void* (*)(GtkWidget*);
+            using Origin = int (*)(void*, int*, int*);
+            using Extent = int (*)(void*);
+            using Popdown = void (*)(GtkWidget*);
+            auto toplevel = GtkSymbol<Widget>("gtk_widget_get_toplevel");
+            auto window = GtkSymbol<Window>("gtk_widget_get_window");
+            auto origin = GtkSymbol<Origin>("gdk_window_get_origin");
+            auto width = GtkSymbol<Extent>("gdk_window_get_width");
+            auto height = GtkSymbol<Extent>("gdk_window_get_height");
+            auto popdown = GtkSymbol<Popdown>("gtk_menu_popdown");
+            bool shot = false;
+            CWinChartBar* bar = base->Button()->Bar();
+            wxWindow* tabs = base->Button();
+            bar->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+                wxMenu* menu = event.GetMenu();
+                event.Skip();
+                if (menu == nullptr || !toplevel || !window || !origin || !width || !height ||
+                    !popdown)
+                    return;
+                wxTheApp->CallAfter([&, menu] {
+                    Pump(400);
+                    void* gdk = window(toplevel(menu->m_menu));
+                    if (gdk != nullptr) {
+                        int x = 0, y = 0;
+                        origin(gdk, &x, &y);
+                        const wxRect popup(x, y, width(gdk), height(gdk));
+                        const wxRect area = tabs->GetScreenRect();
+                        const wxRect rect = popup.Union(wxRect(
+                            area.x, area.y, std::min(area.width, 700), std::min(area.height, 420)));
+                        CaptureRect(rect, "chart-bar-menu");
+                        shot = true;
+                    }
+                    popdown(menu->m_menu);
+                });
+            });
+            // A right click on the bar, right of its tools.
+            wxMouseEvent click(wxEVT_RIGHT_DOWN);
+            click.SetPosition(wxPoint(bar->GetClientSize().x - 40, bar->GetClientSize().y / 2));
+            click.SetEventObject(bar);
+            bar->GetEventHandler()->ProcessEvent(click);
+            Pump(100);
+            if (!shot) {
+                std::fprintf(stderr, "screenshots: chart-bar-menu: the menu did not open\n");
+                ++failures;
+            }
+        });
+}
+
 void ShootSetup() {
     struct Shot {
         const char* name;
@@ -1140,6 +1267,7 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[2]) == "chart-view") {
         ShootChartViews();
         ShootChartTabs();
+        ShootChartCopies();
         return failures == 0 ? 0 : 1;
     }
     if (argc == 3) {
@@ -1224,6 +1352,7 @@ int main(int argc, char** argv) {
     ShootChartContent();
     ShootChartViews();
     ShootChartTabs();
+    ShootChartCopies();
 
     for (const std::string& state : ListPreviewStates()) {
         WithProgram(nullptr, [state](CVelmarApp& app, CMainFrame&) {

@@ -10,6 +10,10 @@
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <optional>
 #include <set>
 #include <vector>
@@ -30,6 +34,7 @@
 #include "doc/CommandIds.h"
 #include "doc/QuoDoc.h"
 #include "support/ChartFixture.h"
+#include "support/CopyPicture.h"
 #include "views/ListView.h"
 #include "views/TreeView.h"
 
@@ -232,6 +237,52 @@ TEST_F(ChartCopyWindow, ACopyOfNothingLeavesTheClipboardAsItWas) {
     Send(cmd::kCopyChart);
     EXPECT_EQ(ClipboardText(), "keep me");
     EXPECT_EQ(ClipboardBitmapSize(), std::nullopt);
+}
+
+TEST_F(ChartCopyWindow, ACopyIsWrittenAsPngOnlyUnderAPlainNameAndNeverThroughALink) {
+    Start();
+    ASSERT_NE(ShowAStock(), nullptr);
+    const wxBitmap copy = view_->ComposeCopy();
+    ASSERT_TRUE(copy.IsOk());
+    const std::string folder = harness_.home.Path("shots");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    const std::string victim = harness_.home.Path("victim");
+    std::ofstream(victim) << "untouched";
+    auto read = [](const std::string& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    struct Case {
+        const char* name;
+        bool written;
+    };
+    const Case cases[] = {{"chart-copy_1", true}, {"", false},      {"../victim", false},
+                          {"a b", false},         {"a.png", false}, {"x/y", false},
+                          {"コピー", false},      {"..", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_EQ(testenv::WriteCopyPicture(copy, folder, c.name, &error), c.written) << error;
+    }
+    // Only the plain name's file is there, and nothing was left half-written.
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, (std::vector<std::string>{"chart-copy_1.png"}));
+    wxImage back(wxString::FromUTF8(folder + "/chart-copy_1.png"), wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(back.IsOk());
+    EXPECT_EQ(back.GetSize(), copy.GetSize());
+
+    // A link at the target or at the temporary name is replaced, never written through.
+    ASSERT_EQ(::symlink(victim.c_str(), (folder + "/linked.png").c_str()), 0);
+    ASSERT_EQ(::symlink(victim.c_str(), (folder + "/.stale.png.tmp").c_str()), 0);
+    EXPECT_TRUE(testenv::WriteCopyPicture(copy, folder, "linked"));
+    EXPECT_TRUE(testenv::WriteCopyPicture(copy, folder, "stale"));
+    EXPECT_EQ(read(victim), "untouched");
+    struct stat st {};
+    ASSERT_EQ(::lstat((folder + "/linked.png").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_NE(::access((folder + "/.stale.png.tmp").c_str(), F_OK), 0);
 }
 
 TEST_F(ChartCopyWindow, ARightClickOnTheBarOpensMenu202AndItsItemReachesTheFrame) {
