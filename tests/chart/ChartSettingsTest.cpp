@@ -2,6 +2,10 @@
 // snapshots.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <optional>
+#include <thread>
+
 #include "chart/core/ChartSettings.h"
 #include "data/settings/RegData.h"
 #include "support/TestEnv.h"
@@ -53,6 +57,41 @@ TEST_F(ChartSettingsTest, OverlayHoldsValuesOverTheStoreWithoutWritingIt) {
     EXPECT_EQ(overlay.ChartNumber(), 1);
     overlay.ClearAll();
     EXPECT_EQ(overlay.HistData(), 0);
+}
+
+// A copy holds its values and puts back what was held before, on the UI thread, while a paint
+// elsewhere takes snapshots: each snapshot reads either value, never a torn one.
+TEST_F(ChartSettingsTest, HeldValuesArePutBackAsTheyWereWhileAnotherThreadReads) {
+    CChartSettingsStore store(reg_);
+    ASSERT_TRUE(reg_.SetChartStripe(2));
+    CChartSettingsOverlay overlay(store);
+    overlay.Set(ChartKey::kChartShadow, 0);  // held by someone else before the copy
+    EXPECT_EQ(overlay.Held(ChartKey::kChartShadow), std::optional<int>(0));
+    EXPECT_EQ(overlay.Held(ChartKey::kChartStripe), std::nullopt);
+
+    std::atomic<bool> done{false};
+    std::atomic<int> odd{0};
+    std::thread reader([&] {
+        while (!done.load(std::memory_order_relaxed)) {
+            const ChartSettingsSnapshot snap(overlay);
+            if (snap.ChartStripe() != 2 && snap.ChartStripe() != 0) ++odd;
+            if (snap.ChartShadow() != 0 && snap.ChartShadow() != 1) ++odd;
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        const std::optional<int> stripe = overlay.Held(ChartKey::kChartStripe);
+        const std::optional<int> shadow = overlay.Held(ChartKey::kChartShadow);
+        overlay.Set(ChartKey::kChartStripe, 0);
+        overlay.Set(ChartKey::kChartShadow, 1);
+        overlay.Restore(ChartKey::kChartShadow, shadow);
+        overlay.Restore(ChartKey::kChartStripe, stripe);
+    }
+    done = true;
+    reader.join();
+    EXPECT_EQ(odd.load(), 0);
+    EXPECT_EQ(overlay.Held(ChartKey::kChartStripe), std::nullopt);
+    EXPECT_EQ(overlay.ChartStripe(), 2);
+    EXPECT_EQ(overlay.Held(ChartKey::kChartShadow), std::optional<int>(0));
 }
 
 TEST_F(ChartSettingsTest, SnapshotKeepsTheValuesOfItsMoment) {
