@@ -7,6 +7,7 @@
 // paints but the layout fields, the scale and the table's flags.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "chart/core/Graph.h"
 #include "data/common/Helpers.h"
@@ -84,6 +85,28 @@ std::string TheoryGapText(int64_t theoretical, int64_t price) {
            "%";
 }
 
+// The grid's labels in yen (8 and then 4 trailing digits dropped for large values), one for each
+// line of the grid.
+struct AxisLabel {
+    int64_t value;
+    std::string text;
+};
+std::vector<AxisLabel> AxisLabels(int64_t scale, int64_t max) {
+    std::vector<AxisLabel> labels;
+    const int64_t step = CGraph::ScaleStep(scale);
+    if (scale == 0 || step <= 0) return labels;
+    const int dropped = CGraph::DroppedDigits(max / 100);
+    for (int64_t t = step; t < scale; t += step) {
+        std::string text = std::to_string(t / 100);
+        if (static_cast<int>(text.size()) <= dropped)
+            text = "0";
+        else
+            text.resize(text.size() - dropped);
+        labels.push_back({t, std::move(text)});
+    }
+    return labels;
+}
+
 // Table rows of a list column's text, the label in the value's colour.
 struct ColumnRow {
     const char* label;
@@ -124,6 +147,28 @@ void CGraph::DrawValuation(ChartDC& dc, int x, int y, int w, int h, bool labelAu
     plotX = x + 1, plotY = y + 1, plotW = w - 2, plotH = h - 2;
     financeDataDisp = labelAuto && settings.LabelAuto() ? 0 : settings.FinanceDataDisp();
 
+    const ChartValuationCopy& v = stockCopy.valuation;
+    int64_t top = ValuationPrice();
+    if (bsRiron) {
+        top = std::max<int64_t>({top, v.theoreticalPrice, v.upperLimitPrice});
+        if (v.userEps != -1)
+            top = std::max<int64_t>({top, v.theoreticalPriceUser, v.upperLimitPriceUser});
+    }
+    top = std::max<int64_t>(top, v.totalAssetsPerShare);
+    top = std::max<int64_t>(top, int64_t{v.bps} * 13 / 10);
+    if (v.userBps != -1) top = std::max<int64_t>(top, int64_t{v.userBps} * 13 / 10);
+    top = std::max<int64_t>(top, int64_t{v.eps} * 15);
+    if (v.userEps != -1) top = std::max<int64_t>(top, int64_t{v.userEps} * 15);
+    valuationMax = top;
+    valuationScale = top + top / 10;
+
+    // A label wider than the axis column would lose its leading digits ("0000" for 10000): the
+    // column takes the widest one. Without numbers the column stays the narrow margin it is.
+    if (!settings.ChartNoNumber()) {
+        for (const AxisLabel& label : AxisLabels(valuationScale, valuationMax))
+            axisWidth = std::max(axisWidth, dc.GetTextExtent(label.text).cx + 2);
+    }
+
     // Columns: the table keeps its width unless a column would be a pixel or less.
     const int n = ValuationColumns();
     int column = 0;
@@ -141,21 +186,6 @@ void CGraph::DrawValuation(ChartDC& dc, int x, int y, int w, int h, bool labelAu
         SelectFont(dc, previous);
         return;
     }
-
-    const ChartValuationCopy& v = stockCopy.valuation;
-    int64_t top = ValuationPrice();
-    if (bsRiron) {
-        top = std::max<int64_t>({top, v.theoreticalPrice, v.upperLimitPrice});
-        if (v.userEps != -1)
-            top = std::max<int64_t>({top, v.theoreticalPriceUser, v.upperLimitPriceUser});
-    }
-    top = std::max<int64_t>(top, v.totalAssetsPerShare);
-    top = std::max<int64_t>(top, int64_t{v.bps} * 13 / 10);
-    if (v.userBps != -1) top = std::max<int64_t>(top, int64_t{v.userBps} * 13 / 10);
-    top = std::max<int64_t>(top, int64_t{v.eps} * 15);
-    if (v.userEps != -1) top = std::max<int64_t>(top, int64_t{v.userEps} * 15);
-    valuationMax = top;
-    valuationScale = top + top / 10;
 
     // The bar area centred in the room left of the table (or the margin) after the axis.
     const int area = n * column + 1;
@@ -197,23 +227,12 @@ void CGraph::DrawValuationBody(ChartDC& dc, int x, int y, int w, int h) {
 }
 
 void CGraph::DrawValuationAxis(ChartDC& dc, int x, int y, int w, int h) const {
-    const int64_t step = ScaleStep(valuationScale);
-    if (valuationScale == 0 || step <= 0) return;
-    // Yen, with 8 and then 4 trailing digits dropped for large values.
-    const int dropped = DroppedDigits(valuationMax / 100);
-    const auto label = [dropped](int64_t t) {
-        std::string text = std::to_string(t / 100);
-        if (static_cast<int>(text.size()) <= dropped) return std::string("0");
-        text.resize(text.size() - dropped);
-        return text;
-    };
-    for (int64_t t = step; t < valuationScale; t += step) {
-        const std::string text = label(t);
-        const int th = dc.GetTextExtent(text).cy;
-        const int line = y + (h - 1) - static_cast<int>(h * t / valuationScale);
+    for (const AxisLabel& label : AxisLabels(valuationScale, valuationMax)) {
+        const int th = dc.GetTextExtent(label.text).cy;
+        const int line = y + (h - 1) - static_cast<int>(h * label.value / valuationScale);
         const int top = line - th / 2;
         if (top + th > y + h) continue;
-        DrawText(dc, x, top, w - 2, th, colors[3], &colors[8], text, textflag::kRight);
+        DrawText(dc, x, top, w - 2, th, colors[3], &colors[8], label.text, textflag::kRight);
     }
 }
 

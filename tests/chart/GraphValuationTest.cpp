@@ -232,6 +232,54 @@ TEST_F(GraphValuationTest, AxisLabelsInYenWithDigitsDropped) {
     }
 }
 
+// The fake target's text is 6 px a character and 12 px high: the axis column is 30 px, room for
+// four digits. A fifth would be cut at the column's left edge.
+TEST_F(GraphValuationTest, AxisLabelsKeepTheirLeadingDigits) {
+    struct Case {
+        const char* name;
+        int price;  // tenths of a yen
+        bool noNumber;
+        std::vector<std::string> labels;
+        int axis;  // the axis column the layout keeps
+    } const cases[] = {
+        {"four digits fit the column", 60000, false, {"5000"}, 30},
+        {"10000 widens the column to hold it", 95000, false, {"5000", "10000"}, 32},
+        // Without numbers the column is a margin of half a text height.
+        {"without numbers the margin stays", 95000, true, {"5000", "10000"}, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings_->Set(ChartKey::kChartNoNumber, c.noNumber);
+        stock_.price = c.price;
+        auto g = Finance();
+        Healthy(g->stockCopy.valuation);
+        canvas_.Clear();
+        g->DrawValuation(dc_, 0, 0, 960, 600, false);
+        EXPECT_EQ(g->axisWidth, c.axis);
+        std::vector<std::string> labels;
+        for (const std::string& call : Of("DrawText")) {
+            int x = 0, y = 0, w = 0, h = 0;
+            unsigned flags = 0;
+            char text[32] = {};
+            // The axis labels: numbers drawn right-aligned (the title is a code, left-aligned).
+            if (std::sscanf(call.c_str(), "DrawText %d,%d,%d,%d %*s %*s \"%31[0-9]\" f%u", &x, &y,
+                            &w, &h, text, &flags) != 6 ||
+                !(flags & textflag::kRight))
+                continue;
+            labels.push_back(text);
+            // Right-aligned in the column just left of the bars, the whole text inside it.
+            EXPECT_EQ(x, g->plotX - g->axisWidth) << text;
+            EXPECT_EQ(w, g->axisWidth - 2) << text;
+            if (!c.noNumber) {
+                EXPECT_GE(w, dc_.charWidth * static_cast<int>(std::string(text).size())) << text;
+            }
+        }
+        EXPECT_EQ(labels, c.labels);
+        // The bars share what is left.
+        EXPECT_EQ(g->barPitch, (958 - g->histPanelWidth - g->axisWidth) / 30);
+    }
+}
+
 TEST_F(GraphValuationTest, ColumnsAndRowsByTheTheoreticalPrice) {
     struct Case {
         bool riron;
