@@ -358,6 +358,55 @@ void CaptureRect(const wxRect& rect, const std::string& name) {
     std::printf("%s\n", path.c_str());
 }
 
+// Opens a context menu with `open` (the menu opens over `owner`, which gets its menu events)
+// and captures it with the top left part of `area` (at most width x height) in one picture,
+// then closes it. False when the menu did not open.
+bool CaptureContextMenu(wxWindow* owner, wxWindow* area, int width, int height,
+                        const std::string& name, const std::function<void()>& open) {
+    using Widget = GtkWidget* (*)(GtkWidget*);
+    using Window = void* (*)(GtkWidget*);
+    using Origin = int (*)(void*, int*, int*);
+    using Extent = int (*)(void*);
+    using Popdown = void (*)(GtkWidget*);
+    auto toplevel = GtkSymbol<Widget>("gtk_widget_get_toplevel");
+    auto window = GtkSymbol<Window>("gtk_widget_get_window");
+    auto origin = GtkSymbol<Origin>("gdk_window_get_origin");
+    auto extentX = GtkSymbol<Extent>("gdk_window_get_width");
+    auto extentY = GtkSymbol<Extent>("gdk_window_get_height");
+    auto popdown = GtkSymbol<Popdown>("gtk_menu_popdown");
+    bool shot = false;
+    auto capture = [&](wxMenuEvent& event) {
+        wxMenu* menu = event.GetMenu();
+        event.Skip();
+        if (menu == nullptr || !toplevel || !window || !origin || !extentX || !extentY || !popdown)
+            return;
+        wxTheApp->CallAfter([&, menu] {
+            Pump(400);
+            void* gdk = window(toplevel(menu->m_menu));
+            if (gdk != nullptr) {
+                int x = 0, y = 0;
+                origin(gdk, &x, &y);
+                const wxRect popup(x, y, extentX(gdk), extentY(gdk));
+                const wxRect shown = area->GetScreenRect();
+                CaptureRect(popup.Union(wxRect(shown.x, shown.y, std::min(shown.width, width),
+                                               std::min(shown.height, height))),
+                            name);
+                shot = true;
+            }
+            popdown(menu->m_menu);
+        });
+    };
+    owner->Bind(wxEVT_MENU_OPEN, capture);
+    open();
+    Pump(100);
+    owner->Unbind(wxEVT_MENU_OPEN, capture);
+    if (!shot) {
+        std::fprintf(stderr, "screenshots: %s: the menu did not open\n", name.c_str());
+        ++failures;
+    }
+    return shot;
+}
+
 // The stock list's context menu opened from the keyboard on a focused row: the list and the
 // menu in one picture.
 void ShootListMenu() {
@@ -375,48 +424,12 @@ void ShootListMenu() {
         list->SelectItem(list->GetCurrentItem());
         list->TakeFocus();
         Pump(200);
-        using Widget = GtkWidget* (*)(GtkWidget*);
-        using Window = void* (*)(GtkWidget*);
-        using Origin = int (*)(void*, int*, int*);
-        using Extent = int (*)(void*);
-        using Popdown = void (*)(GtkWidget*);
-        auto toplevel = GtkSymbol<Widget>("gtk_widget_get_toplevel");
-        auto window = GtkSymbol<Window>("gtk_widget_get_window");
-        auto origin = GtkSymbol<Origin>("gdk_window_get_origin");
-        auto width = GtkSymbol<Extent>("gdk_window_get_width");
-        auto height = GtkSymbol<Extent>("gdk_window_get_height");
-        auto popdown = GtkSymbol<Popdown>("gtk_menu_popdown");
-        bool shot = false;
         wxWindow* body = list->Body();
-        body->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
-            wxMenu* menu = event.GetMenu();
-            event.Skip();
-            if (menu == nullptr || !toplevel || !window || !origin || !width || !height || !popdown)
-                return;
-            wxTheApp->CallAfter([&, menu] {
-                Pump(400);
-                void* gdk = window(toplevel(menu->m_menu));
-                if (gdk != nullptr) {
-                    int x = 0, y = 0;
-                    origin(gdk, &x, &y);
-                    const wxRect popup(x, y, width(gdk), height(gdk));
-                    const wxRect area = body->GetScreenRect();
-                    wxRect rect = popup.Union(wxRect(area.x, area.y, std::min(area.width, 700),
-                                                     std::min(area.height, 360)));
-                    CaptureRect(rect, "list-menu");
-                    shot = true;
-                }
-                popdown(menu->m_menu);
-            });
+        CaptureContextMenu(body, body, 700, 360, "list-menu", [body] {
+            wxContextMenuEvent key(wxEVT_CONTEXT_MENU, body->GetId(), wxDefaultPosition);
+            key.SetEventObject(body);
+            body->GetEventHandler()->ProcessEvent(key);  // as Shift+F10: at the focused row
         });
-        wxContextMenuEvent key(wxEVT_CONTEXT_MENU, body->GetId(), wxDefaultPosition);
-        key.SetEventObject(body);
-        body->GetEventHandler()->ProcessEvent(key);  // as Shift+F10: at the focused row
-        Pump(100);
-        if (!shot) {
-            std::fprintf(stderr, "screenshots: list-menu: the menu did not open\n");
-            ++failures;
-        }
     });
 }
 
@@ -1161,52 +1174,14 @@ void ShootChartCopies() {
             list->SelectItem(rows.front());
             frame.Raise();
             Pump(300);
-            using Widget = GtkWidget* (*)(GtkWidget*);
-            using Window = void* (*)(GtkWidget*);
-            using Origin = int (*)(void*, int*, int*);
-            using Extent = int (*)(void*);
-            using Popdown = void (*)(GtkWidget*);
-            auto toplevel = GtkSymbol<Widget>("gtk_widget_get_toplevel");
-            auto window = GtkSymbol<Window>("gtk_widget_get_window");
-            auto origin = GtkSymbol<Origin>("gdk_window_get_origin");
-            auto width = GtkSymbol<Extent>("gdk_window_get_width");
-            auto height = GtkSymbol<Extent>("gdk_window_get_height");
-            auto popdown = GtkSymbol<Popdown>("gtk_menu_popdown");
-            bool shot = false;
             CWinChartBar* bar = base->Button()->Bar();
-            wxWindow* tabs = base->Button();
-            bar->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
-                wxMenu* menu = event.GetMenu();
-                event.Skip();
-                if (menu == nullptr || !toplevel || !window || !origin || !width || !height ||
-                    !popdown)
-                    return;
-                wxTheApp->CallAfter([&, menu] {
-                    Pump(400);
-                    void* gdk = window(toplevel(menu->m_menu));
-                    if (gdk != nullptr) {
-                        int x = 0, y = 0;
-                        origin(gdk, &x, &y);
-                        const wxRect popup(x, y, width(gdk), height(gdk));
-                        const wxRect area = tabs->GetScreenRect();
-                        const wxRect rect = popup.Union(wxRect(
-                            area.x, area.y, std::min(area.width, 700), std::min(area.height, 420)));
-                        CaptureRect(rect, "chart-bar-menu");
-                        shot = true;
-                    }
-                    popdown(menu->m_menu);
-                });
+            CaptureContextMenu(bar, base->Button(), 700, 420, "chart-bar-menu", [bar] {
+                // A right click on the bar, right of its tools.
+                wxMouseEvent click(wxEVT_RIGHT_DOWN);
+                click.SetPosition(wxPoint(bar->GetClientSize().x - 40, bar->GetClientSize().y / 2));
+                click.SetEventObject(bar);
+                bar->GetEventHandler()->ProcessEvent(click);
             });
-            // A right click on the bar, right of its tools.
-            wxMouseEvent click(wxEVT_RIGHT_DOWN);
-            click.SetPosition(wxPoint(bar->GetClientSize().x - 40, bar->GetClientSize().y / 2));
-            click.SetEventObject(bar);
-            bar->GetEventHandler()->ProcessEvent(click);
-            Pump(100);
-            if (!shot) {
-                std::fprintf(stderr, "screenshots: chart-bar-menu: the menu did not open\n");
-                ++failures;
-            }
         });
 }
 
