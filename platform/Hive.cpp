@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -66,10 +67,19 @@ std::vector<std::string_view> SplitKey(std::string_view key) {
 }
 
 std::string FoldedKey(std::string_view key) {
+    // SplitKey's levels, folded and joined by single '\\', in one pass: every read of a value
+    // folds its key.
     std::string r;
-    for (std::string_view part : SplitKey(key)) {
-        if (!r.empty()) r += '\\';
-        r += FoldAscii(part);
+    r.reserve(key.size());
+    bool pending = false;  // a '\\' is due before the next character
+    for (const char c : key) {
+        if (c == '\\') {
+            pending = !r.empty();
+            continue;
+        }
+        if (pending) r += '\\';
+        pending = false;
+        r += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     }
     return r;
 }
@@ -159,11 +169,12 @@ struct Hive::Impl {
     std::mutex mutex;  // the prepared statements are shared, so one call runs at a time
     std::string path;
     sqlite3* db = nullptr;
-    bool wal = false;         // the file is in WAL mode: its index header stamps the read cache
-    ReadCache cache;          // under mutex
-    bool parked = false;      // the file went away; the connection is closed for good
-    bool damaged = false;     // the last open met a damaged file
-    bool movedAside = false;  // a damaged file was moved aside in this run (once only)
+    bool wal = false;  // the file is in WAL mode: its index header stamps the read cache
+    ReadCache cache;   // under mutex
+    sqlite3_file* dbFile = nullptr;  // the main file's handle, while db is open
+    bool parked = false;             // the file went away; the connection is closed for good
+    bool damaged = false;            // the last open met a damaged file
+    bool movedAside = false;         // a damaged file was moved aside in this run (once only)
     std::optional<std::string> damageNotice;  // where it went, until taken
     Stmt begin, commit, rollback, insKey, keyExists, delKeys, delKeyVals, subKeys, setVal, getVal,
         delVal, valNames;
@@ -174,6 +185,7 @@ struct Hive::Impl {
     void Close() {
         cache.Clear();
         wal = false;
+        dbFile = nullptr;
         for (Stmt* s : {&begin, &commit, &rollback, &insKey, &keyExists, &delKeys, &delKeyVals,
                         &subKeys, &setVal, &getVal, &delVal, &valNames}) {
             sqlite3_finalize(s->s);
@@ -275,6 +287,9 @@ struct Hive::Impl {
             return false;
         }
         wal = JournalMode() == "wal";
+        // The main file's handle lives as long as the connection.
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &dbFile) != SQLITE_OK)
+            dbFile = nullptr;
         return true;
     }
 
@@ -293,20 +308,22 @@ struct Hive::Impl {
     // Nothing while a writer is between the two copies, or when the file is not in WAL mode.
     std::optional<WalStamp> ReadWalStamp() {
         if (!wal) return std::nullopt;
-        sqlite3_file* file = nullptr;
-        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
-            !file || !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap ||
+        sqlite3_file* const file = dbFile;
+        if (!file || !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap ||
             !file->pMethods->xShmBarrier)
             return std::nullopt;
         void volatile* region = nullptr;
         if (file->pMethods->xShmMap(file, 0, kWalIndexRegionBytes, 0, &region) != SQLITE_OK ||
             !region)
             return std::nullopt;
-        const auto* header = static_cast<const volatile unsigned char*>(region);
+        // Copied as SQLite copies it, volatile cast away; the barriers keep the order.
+        const auto* header =
+            const_cast<const unsigned char*>(static_cast<const volatile unsigned char*>(region));
         WalStamp first, second;
-        for (size_t i = 0; i < first.size(); ++i) first[i] = header[i];
+        std::memcpy(first.data(), header, first.size());
         file->pMethods->xShmBarrier(file);
-        for (size_t i = 0; i < second.size(); ++i) second[i] = header[kWalIndexHeaderBytes + i];
+        std::memcpy(second.data(), header + kWalIndexHeaderBytes, second.size());
+        file->pMethods->xShmBarrier(file);
         if (first != second) return std::nullopt;
         return first;
     }

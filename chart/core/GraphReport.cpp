@@ -347,14 +347,20 @@ void CGraph::MonthRunsOfSlots(MonthRuns& months) const {
     months.count = 0;
     months.ascending = true;
     for (int i = 0; i < barCount; ++i) {
-        const int month = MonthKeyOfDate(barDate[i]);
-        if (month < 0) continue;
+        // A slot next to the last run's whose date begins the same is in the same month.
         if (months.count > 0) {
             MonthRuns::Run& last = months.runs[static_cast<size_t>(months.count - 1)];
-            if (last.month == month && last.end == i) {
+            const std::string& date = barDate[i];
+            if (last.end == i && date.size() >= 7 &&
+                date.compare(0, 7, barDate[i - 1], 0, 7) == 0) {
                 last.end = i + 1;
                 continue;
             }
+        }
+        const int month = MonthKeyOfDate(barDate[i]);
+        if (month < 0) continue;
+        if (months.count > 0) {
+            const MonthRuns::Run& last = months.runs[static_cast<size_t>(months.count - 1)];
             months.ascending = months.ascending && last.month < month;
         }
         months.runs[static_cast<size_t>(months.count++)] = {month, i, i + 1};
