@@ -296,31 +296,21 @@ F GtkSymbol(const char* name) {
     return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
 }
 
-// Opens popup `index` of the frame's menu bar as a click on its title does (the title item's
-// activation, which runs the menu-open update, so the items grey and check by their rules);
-// its screen rectangle in `rect`. False when the toolkit did not open it.
-bool OpenMenuBarPopup(CMainFrame& frame, int index, wxRect& rect) {
-    using Activate = int (*)(GtkWidget*, int);
+// The screen rectangle of a menu's popup while it is shown. False when it is not.
+bool MenuScreenRect(wxMenu* menu, wxRect& rect) {
     using Widget = GtkWidget* (*)(GtkWidget*);
     using Window = void* (*)(GtkWidget*);
     using Origin = int (*)(void*, int*, int*);
     using Extent = int (*)(void*);
     using Visible = int (*)(GtkWidget*);
-    auto activate = GtkSymbol<Activate>("gtk_widget_mnemonic_activate");
     auto toplevel = GtkSymbol<Widget>("gtk_widget_get_toplevel");
     auto window = GtkSymbol<Window>("gtk_widget_get_window");
     auto visible = GtkSymbol<Visible>("gtk_widget_get_visible");
     auto origin = GtkSymbol<Origin>("gdk_window_get_origin");
     auto width = GtkSymbol<Extent>("gdk_window_get_width");
     auto height = GtkSymbol<Extent>("gdk_window_get_height");
-    wxMenuBar* bar = frame.GetMenuBar();
-    if (!activate || !toplevel || !window || !visible || !origin || !width || !height || !bar ||
-        index >= static_cast<int>(bar->GetMenuCount()))
+    if (!menu || !menu->m_menu || !toplevel || !window || !visible || !origin || !width || !height)
         return false;
-    wxMenu* menu = bar->GetMenu(static_cast<size_t>(index));
-    if (!menu || !menu->m_owner || !menu->m_menu) return false;
-    activate(menu->m_owner, 0);
-    Pump(500);
     GtkWidget* popup = toplevel(menu->m_menu);
     void* gdk = popup && visible(popup) ? window(popup) : nullptr;
     if (!gdk) return false;
@@ -328,6 +318,21 @@ bool OpenMenuBarPopup(CMainFrame& frame, int index, wxRect& rect) {
     origin(gdk, &x, &y);
     rect = wxRect(x, y, width(gdk), height(gdk));
     return rect.width > 0 && rect.height > 0;
+}
+
+// Opens popup `index` of the frame's menu bar as a click on its title does (the title item's
+// activation, which runs the menu-open update, so the items grey and check by their rules);
+// its screen rectangle in `rect`. False when the toolkit did not open it.
+bool OpenMenuBarPopup(CMainFrame& frame, int index, wxRect& rect) {
+    using Activate = int (*)(GtkWidget*, int);
+    auto activate = GtkSymbol<Activate>("gtk_widget_mnemonic_activate");
+    wxMenuBar* bar = frame.GetMenuBar();
+    if (!activate || !bar || index >= static_cast<int>(bar->GetMenuCount())) return false;
+    wxMenu* menu = bar->GetMenu(static_cast<size_t>(index));
+    if (!menu || !menu->m_owner || !menu->m_menu) return false;
+    activate(menu->m_owner, 0);
+    Pump(500);
+    return MenuScreenRect(menu, rect);
 }
 
 void CloseMenuBarPopup(CMainFrame& frame) {
@@ -363,30 +368,17 @@ void CaptureRect(const wxRect& rect, const std::string& name) {
 // then closes it. False when the menu did not open.
 bool CaptureContextMenu(wxWindow* owner, wxWindow* area, int width, int height,
                         const std::string& name, const std::function<void()>& open) {
-    using Widget = GtkWidget* (*)(GtkWidget*);
-    using Window = void* (*)(GtkWidget*);
-    using Origin = int (*)(void*, int*, int*);
-    using Extent = int (*)(void*);
     using Popdown = void (*)(GtkWidget*);
-    auto toplevel = GtkSymbol<Widget>("gtk_widget_get_toplevel");
-    auto window = GtkSymbol<Window>("gtk_widget_get_window");
-    auto origin = GtkSymbol<Origin>("gdk_window_get_origin");
-    auto extentX = GtkSymbol<Extent>("gdk_window_get_width");
-    auto extentY = GtkSymbol<Extent>("gdk_window_get_height");
     auto popdown = GtkSymbol<Popdown>("gtk_menu_popdown");
     bool shot = false;
     auto capture = [&](wxMenuEvent& event) {
         wxMenu* menu = event.GetMenu();
         event.Skip();
-        if (menu == nullptr || !toplevel || !window || !origin || !extentX || !extentY || !popdown)
-            return;
+        if (menu == nullptr || !popdown) return;
         wxTheApp->CallAfter([&, menu] {
             Pump(400);
-            void* gdk = window(toplevel(menu->m_menu));
-            if (gdk != nullptr) {
-                int x = 0, y = 0;
-                origin(gdk, &x, &y);
-                const wxRect popup(x, y, extentX(gdk), extentY(gdk));
+            wxRect popup;
+            if (MenuScreenRect(menu, popup)) {
                 const wxRect shown = area->GetScreenRect();
                 CaptureRect(popup.Union(wxRect(shown.x, shown.y, std::min(shown.width, width),
                                                std::min(shown.height, height))),
