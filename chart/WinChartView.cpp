@@ -194,11 +194,15 @@ void CWinChartView::SetRedraw(bool on) {
 // ---- Copies ----
 
 wxBitmap CWinChartView::ComposeCopy() const {
+    return Compose(model_.CopyPlan());
+}
+
+wxBitmap CWinChartView::Compose(const ChartCopyPlan& plan) const {
     const auto draw = [this](wxDC& dc, const ChartCopyPlan::Pane& p) {
         if (p.pane >= 0 && p.pane < CChartViewModel::kPanes)
             panes_[p.pane]->DrawTo(&dc, p.rect.x, p.rect.y, p.rect.w, p.rect.h);
     };
-    return ComposeChartCopy(model_.CopyPlan(), draw, overlay_.ChartBackColor());
+    return ComposeChartCopy(plan, draw, overlay_.ChartBackColor());
 }
 
 wxBitmap CWinChartView::ComposeCopy(ChartCopyVariant variant) {
@@ -208,9 +212,11 @@ wxBitmap CWinChartView::ComposeCopy(ChartCopyVariant variant) {
 }
 
 void CWinChartView::CopyChart() {
-    if (model_.CopyPlan().IsEmpty()) return;
+    // Shift is read once: the size and the layout come from the same reading.
+    const ChartCopyPlan plan = model_.CopyPlan();
+    if (plan.IsEmpty()) return;
     wxBusyCursor wait;
-    PutChartCopyOnClipboard(ComposeCopy());
+    PutChartCopyOnClipboard(Compose(plan));
 }
 
 void CWinChartView::CopyVariant(ChartCopyVariant variant) {

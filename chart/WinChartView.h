@@ -102,6 +102,9 @@ private:
     uint32_t RememberedSheet(int kind) const override;
     void StartChartUpdate() override;
 
+    // The plan's panes drawn on the chart background.
+    wxBitmap Compose(const ChartCopyPlan& plan) const;
+
     void OnSize(wxSizeEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnFocus(wxFocusEvent& event);
