@@ -1,8 +1,9 @@
-// Reading a stock's monthly-report file at a chart load: ten years of monthly rows put on a
-// 120-slot daily chart, against the floor of the same load: finding the file (the settings
-// lookup every load makes) and reading its bytes. All are timed in each iteration; the load
-// should stay within 4x of finding and reading the file. load/read gives the ratio against the
-// bare read of a path already known.
+// Reading a stock's monthly-report file at a chart load, as the user pays for it (finding the
+// file where the settings put it, reading it, scanning it): ten years of monthly rows put on a
+// 120-slot daily chart. The floor is reading the same file's bytes (fopen, fread, fclose of its
+// path); the load should stay within 4x of it: load/read. find_us times the path lookup alone,
+// and load/(find+read) the load against the lookup and the read together. All are timed in
+// each iteration, with the page cache warm on both sides.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
