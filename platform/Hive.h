@@ -4,7 +4,9 @@
 // Key paths use '\' between levels ("SoftWare\vantrel soft\MIREL\Option\Calc") and are
 // compared without regard to ASCII case; value names are compared the same way and may
 // hold '\', '%' and '.'. Texts are UTF-8. Every call is self-contained and thread-safe;
-// a call that returned true is on disk and survives a crash of the process.
+// a call that returned true is on disk and survives a crash of the process. A read sees every
+// write committed before it, by this process or another; a value read again before any commit
+// is answered from memory, which is what keeps a settings read per chart load cheap.
 #pragma once
 
 #include <cstdint>
