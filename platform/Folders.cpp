@@ -6,6 +6,10 @@
 
 #include "platform/TextFile.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace plat {
@@ -102,8 +106,15 @@ std::vector<std::string> XdgConfigDirs() {
 }
 
 bool PathExists(const std::string& path) {
+#ifdef _WIN32
     std::error_code ec;
     return !path.empty() && fs::exists(path, ec);
+#else
+    // What fs::exists answers (a link followed; any error is "no"), without building a path
+    // object: the data folder is checked so on every use.
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0;
+#endif
 }
 
 bool IsDirectory(const std::string& path) {
