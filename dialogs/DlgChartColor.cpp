@@ -26,10 +26,10 @@ wxStaticBoxSizer* RadioRow(wxWindow* parent, const char* title, int firstId,
 
 }  // namespace
 
+static_assert(kReset == CDlgChartSetting::kResetButton && kEnd == CDlgChartSetting::kEndButton);
+
 CDlgChartColor::CDlgChartColor(wxWindow* parent, IChartView& chart, CRegData& settings)
-    : CDlgMeiryo(parent, kDialogId, wxString::FromUTF8("チャート色の設定")),
-      model_(chart, settings) {
-    CancelOnEscape();
+    : CDlgChartSetting(parent, kDialogId, "チャート色の設定"), model_(chart, settings) {
     const int gap = Dip96(4);
 
     wxArrayString schemes;
@@ -82,30 +82,12 @@ CDlgChartColor::CDlgChartColor(wxWindow* parent, IChartView& chart, CRegData& se
         ShowModel();
     });
 
-    auto* reset = new wxButton(this, kReset, wxString::FromUTF8("元に戻す"));
-    reset->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        model_.OnReset();
-        ShowModel();
-    });
-    auto* end = new wxButton(this, kEnd, wxString::FromUTF8("終了"));
-    end->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_OK); });
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(reset, 0, wxRIGHT, Dip96(6));
-    buttons->AddStretchSpacer();
-    buttons->Add(end, 0);
-
     auto* outer = new wxBoxSizer(wxVERTICAL);
     outer->Add(lists, 1, wxEXPAND | wxALL, Dip96(10));
     outer->Add(radios, 0, wxLEFT | wxRIGHT, Dip96(10));
     outer->Add(shadow, 0, wxALL, Dip96(10));
-    outer->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, Dip96(10));
-    SetSizer(outer);
-
     model_.OnInitDialog();
-    InitDialog();
-    end->SetDefault();
-    ShowModel();
-    CentreOnParent();
+    Finish(outer, [this] { model_.OnReset(); });
 }
 
 void CDlgChartColor::ShowModel() {

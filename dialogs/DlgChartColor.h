@@ -8,15 +8,15 @@
 
 #include <wx/wx.h>
 
-#include "dialogs/DlgBase.h"
+#include "dialogs/DlgChartSetting.h"
 #include "dialogs/core/ChartColorModel.h"
 
-class CDlgChartColor : public CDlgMeiryo {
+class CDlgChartColor : public CDlgChartSetting {
 public:
     CDlgChartColor(wxWindow* parent, IChartView& chart, CRegData& settings);
     CChartColorModel& Model() { return model_; }
     // The model's state on the controls.
-    void ShowModel();
+    void ShowModel() override;
 
 private:
     CChartColorModel model_;

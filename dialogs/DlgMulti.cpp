@@ -10,10 +10,10 @@ const char* const kPaneTitles[] = {"画面１(&1):", "画面２(&2):", "画面�
 
 }  // namespace
 
+static_assert(kReset == CDlgChartSetting::kResetButton && kEnd == CDlgChartSetting::kEndButton);
+
 CDlgMulti::CDlgMulti(wxWindow* parent, IChartView& chart, CRegData& settings, IListView* list)
-    : CDlgMeiryo(parent, kDialogId, wxString::FromUTF8("マルチ画面の設定")),
-      model_(chart, settings, list) {
-    CancelOnEscape();
+    : CDlgChartSetting(parent, kDialogId, "マルチ画面の設定"), model_(chart, settings, list) {
     const int gap = Dip96(4);
 
     auto* layouts = new wxStaticBoxSizer(wxHORIZONTAL, this, wxString::FromUTF8("画面構成"));
@@ -48,29 +48,11 @@ CDlgMulti::CDlgMulti(wxWindow* parent, IChartView& chart, CRegData& settings, IL
     }
     panes->Add(grid, 0, wxALL, gap);
 
-    auto* reset = new wxButton(this, kReset, wxString::FromUTF8("元に戻す"));
-    reset->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        model_.OnReset();
-        ShowModel();
-    });
-    auto* end = new wxButton(this, kEnd, wxString::FromUTF8("終了"));
-    end->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_OK); });
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(reset, 0, wxRIGHT, Dip96(6));
-    buttons->AddStretchSpacer();
-    buttons->Add(end, 0);
-
     auto* outer = new wxBoxSizer(wxVERTICAL);
     outer->Add(layouts, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, Dip96(10));
     outer->Add(panes, 0, wxEXPAND | wxALL, Dip96(10));
-    outer->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, Dip96(10));
-    SetSizer(outer);
-
     model_.OnInitDialog();
-    InitDialog();
-    end->SetDefault();
-    ShowModel();
-    CentreOnParent();
+    Finish(outer, [this] { model_.OnReset(); });
 }
 
 void CDlgMulti::ShowModel() {

@@ -8,16 +8,16 @@
 
 #include <wx/wx.h>
 
-#include "dialogs/DlgBase.h"
+#include "dialogs/DlgChartSetting.h"
 #include "dialogs/core/MultiModel.h"
 
-class CDlgMulti : public CDlgMeiryo {
+class CDlgMulti : public CDlgChartSetting {
 public:
     // The list may be null (no list view).
     CDlgMulti(wxWindow* parent, IChartView& chart, CRegData& settings, IListView* list);
     CMultiModel& Model() { return model_; }
     // The model's state on the controls.
-    void ShowModel();
+    void ShowModel() override;
 
 private:
     CMultiModel model_;

@@ -18,6 +18,8 @@ const char* const kBarTitles[kBarCount] = {
 
 }  // namespace
 
+static_assert(kReset == CDlgChartSetting::kResetButton && kEnd == CDlgChartSetting::kEndButton);
+
 Scroll CDlgTechLine::ScrollCodeOf(wxEventType type) {
     if (type == wxEVT_SCROLL_LINEUP) return Scroll::kLineLeft;
     if (type == wxEVT_SCROLL_LINEDOWN) return Scroll::kLineRight;
@@ -30,9 +32,7 @@ Scroll CDlgTechLine::ScrollCodeOf(wxEventType type) {
 }
 
 CDlgTechLine::CDlgTechLine(wxWindow* parent, IChartView& chart, CRegData& settings)
-    : CDlgMeiryo(parent, kDialogId, wxString::FromUTF8("期間・テクニカル設定")),
-      model_(chart, settings) {
-    CancelOnEscape();
+    : CDlgChartSetting(parent, kDialogId, "期間・テクニカル設定"), model_(chart, settings) {
     const int gap = Dip96(4);
 
     auto* periods = new wxStaticBoxSizer(wxHORIZONTAL, this, wxString::FromUTF8("期間"));
@@ -76,29 +76,11 @@ CDlgTechLine::CDlgTechLine(wxWindow* parent, IChartView& chart, CRegData& settin
                   0, wxALIGN_CENTER_VERTICAL);
     }
 
-    auto* reset = new wxButton(this, kReset, wxString::FromUTF8("元に戻す"));
-    reset->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        model_.OnReset();
-        ShowModel();
-    });
-    auto* end = new wxButton(this, kEnd, wxString::FromUTF8("終了"));
-    end->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_OK); });
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(reset, 0, wxRIGHT, Dip96(6));
-    buttons->AddStretchSpacer();
-    buttons->Add(end, 0);
-
     auto* outer = new wxBoxSizer(wxVERTICAL);
     outer->Add(periods, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, Dip96(10));
     outer->Add(grid, 1, wxEXPAND | wxALL, Dip96(10));
-    outer->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, Dip96(10));
-    SetSizer(outer);
-
     model_.OnInitDialog();
-    InitDialog();
-    end->SetDefault();
-    ShowModel();
-    CentreOnParent();
+    Finish(outer, [this] { model_.OnReset(); });
 }
 
 void CDlgTechLine::OnScroll(wxScrollEvent& event) {

@@ -11,15 +11,15 @@
 #include <wx/scrolbar.h>
 #include <wx/wx.h>
 
-#include "dialogs/DlgBase.h"
+#include "dialogs/DlgChartSetting.h"
 #include "dialogs/core/TechLineModel.h"
 
-class CDlgTechLine : public CDlgMeiryo {
+class CDlgTechLine : public CDlgChartSetting {
 public:
     CDlgTechLine(wxWindow* parent, IChartView& chart, CRegData& settings);
     CTechLineModel& Model() { return model_; }
     // The model's state on the controls.
-    void ShowModel();
+    void ShowModel() override;
     // The scroll code of a bar's event (other event types: kOther).
     static techline::Scroll ScrollCodeOf(wxEventType type);
 
