@@ -7,8 +7,8 @@
 #include <wx/panel.h>
 
 #include "doc/ViewInterfaces.h"
-#include "views/FormView.h"
 #include "gui/TabCtrl.h"
+#include "views/FormView.h"
 
 class CQuoDoc;
 class CUiBridge;

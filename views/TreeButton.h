@@ -13,8 +13,8 @@
 #include <wx/weakref.h>
 
 #include "doc/ViewInterfaces.h"
-#include "views/ListPeers.h"
 #include "gui/TabCtrl.h"
+#include "views/ListPeers.h"
 
 class CQuoDoc;
 class CStock;

@@ -32,7 +32,7 @@ class ChartViewWindow : public ::testing::Test {
 protected:
     void Start(int layout) {
         harness_.SetDword("Window", "Layout", layout);
-        harness_.SetDword("Option\\Auto", "Chart", 0);  // no chart update from a selection
+        harness_.SetDword("Option\\Auto", "Chart", 0);      // no chart update from a selection
         harness_.SetDword("Window\\ChartView", "Type", 1);  // the daily tab: pane 1
         ASSERT_TRUE(harness_.Start());
         frame_ = harness_.Frame();
