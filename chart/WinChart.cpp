@@ -141,8 +141,11 @@ int CWinChart::LoadFromChartDb(int kind, CStock* stock, int shares, int buyPrice
 }
 
 void CWinChart::ShowAfterLoad(const std::string& message) {
+    // A copy reloads the panes it draws; the user was told when the chart was shown, and a copy
+    // changes nothing but the clipboard.
+    if (message.empty() || owner_.IsCopying()) return;
     // Not inside the load: the box's modal loop would run the view's queued reloads into it.
-    if (!message.empty()) CallAfter([message] { MessageBoxOk(message); });
+    CallAfter([message] { MessageBoxOk(message); });
 }
 
 int CWinChart::LoadFromPageCache(int, CStock*, int, int, int, const char*, const char*) {

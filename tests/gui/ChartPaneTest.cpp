@@ -231,6 +231,14 @@ TEST_F(ChartPane, AMalformedMonthlyReportIsReportedAfterEachLoad) {
     guitest::Pump(50);
     EXPECT_TRUE(messages.shown.empty());
 
+    // The loads a copy makes say nothing: the user was told when the chart was shown.
+    testenv::WriteFileBytes(path, plat::Utf8ToCp932("月次売上高,トヨタ\r\n"));
+    owner_.copying = true;
+    ASSERT_EQ(load(), 2);
+    guitest::Pump(50);
+    owner_.copying = false;
+    EXPECT_TRUE(messages.shown.empty());
+
     // A pane gone before the message was due shows nothing.
     testenv::WriteFileBytes(path, plat::Utf8ToCp932(""));
     auto* other = new CWinChart(owner_);
