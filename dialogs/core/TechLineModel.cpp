@@ -15,8 +15,10 @@ constexpr BarSpec kSpecs[kBarCount] = {
     {1233, 2035, 3029, 5, 50, 5, 50, 1, 5},        // middle moving average
     {1236, 2036, 3030, 5, 50, 5, 50, 1, 5},        // long moving average
     {1334, 2049, 3047, 5, 50, 5, 50, 1, 5},        // Bollinger band
-    {1375, 2051, 0, 3, 50, 5, 50, 1, 5},           // envelope 1
-    {1377, 2052, 0, 3, 50, 5, 50, 1, 5},           // envelope 2
+    // The deviations run 3-50 on their bars too: GTK's scroll bars have no arrow buttons, so
+    // values below a bar's low end could never be reached.
+    {1375, 2051, 0, 3, 50, 3, 50, 1, 5},  // envelope 1
+    {1377, 2052, 0, 3, 50, 3, 50, 1, 5},  // envelope 2
 };
 
 const char* const kUnits[] = {"日", "週", "ヶ月"};

@@ -10,7 +10,7 @@
 // The term bar steps 10 a line and 20 a page and holds 20-120; it stores the term of the period
 // (nothing without one) and always reloads the three period charts, which read the term
 // rounded down to a multiple of 20. Span bars step 1 and 5 within 5-50; the deviation bars do
-// too on a bar of 5-50, while their values go down to 3. UI thread only.
+// the same within 3-50. UI thread only.
 #pragma once
 
 #include <array>

@@ -300,7 +300,7 @@ TEST_F(ChartDialogs, TechLineOpensOnThePeriodOfTheTabInFront) {
     reg_.SetTermMonthly(120);
     reg_.SetDailyShortSpan(2);   // shown as 5
     reg_.SetDailyLongSpan(60);   // shown as 50
-    reg_.SetDailyShortKairi(3);  // shown as 3, its thumb at 5
+    reg_.SetDailyShortKairi(3);  // shown as 3, its thumb at 3
     reg_.SetDailyLongKairi(1);   // shown as 3
     struct Case {
         const char* name;
@@ -311,11 +311,11 @@ TEST_F(ChartDialogs, TechLineOpensOnThePeriodOfTheTabInFront) {
         int shortKairiThumb;
     };
     const Case cases[] = {
-        {"daily", 1, 0, {}, "60", "5", "50", "3", "3", "日", 5},
+        {"daily", 1, 0, {}, "60", "5", "50", "3", "3", "日", 3},
         {"weekly", 2, 1, {}, "60", "6", "26", "10", "20", "週", 10},
         {"monthly", 3, 2, {}, "120", "5", "25", "15", "30", "ヶ月", 15},
-        {"finance", 0, -1, {"tab 0"}, "60", "", "", "", "", "日", 5},
-        {"multi-chart", 4, 3, {"tab 4"}, "60", "", "", "", "", "日", 5},
+        {"finance", 0, -1, {"tab 0"}, "60", "", "", "", "", "日", 3},
+        {"multi-chart", 4, 3, {"tab 4"}, "60", "", "", "", "", "日", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -407,10 +407,12 @@ TEST_F(ChartDialogs, SpanAndDeviationBarsStoreThePeriodsValueAndRecalculateItsCh
         {"span at 50 a line right", kBandSpan, Scroll::kLineRight, 0, 50, 50,
          &CRegData::GetWeeklyBandSpan},
         {"span's thumb", kLongSpan, Scroll::kThumbTrack, 33, 33, 33, &CRegData::GetWeeklyLongSpan},
-        {"deviation at 5 a page left", kShortKairi, Scroll::kPageLeft, 0, 3, 5,
+        {"deviation at 5 a page left", kShortKairi, Scroll::kPageLeft, 0, 3, 3,
          &CRegData::GetWeeklyShortKairi},
-        {"deviation at 4 a line left", kLongKairi, Scroll::kLineLeft, 0, 4, 5,
+        {"deviation at 4 a line left", kLongKairi, Scroll::kLineLeft, 0, 3, 3,
          &CRegData::GetWeeklyLongKairi},
+        {"deviation dragged to the bar's low end", kShortKairi, Scroll::kThumbTrack, 3, 3, 3,
+         &CRegData::GetWeeklyShortKairi},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

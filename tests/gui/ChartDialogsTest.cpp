@@ -255,9 +255,8 @@ TEST_F(ChartDialogs, PeriodsAndTechnicalLinesAreStoredAsTheBarsMove) {
         ScrollBar(d, 1417, wxEVT_SCROLL_PAGEDOWN, 51);
         EXPECT_EQ(Stored("TermDaily"), 90u);
         EXPECT_EQ(Thumb(d, 1417), 70);
-        // A deviation bar at its low end a page left: the value 3, the thumb at the bar's 5.
+        // A deviation bar dragged to its low end: the value 3, the thumb at the bar's start.
         ScrollBar(d, 1375, wxEVT_SCROLL_THUMBTRACK, 0);
-        ScrollBar(d, 1375, wxEVT_SCROLL_PAGEUP);
         EXPECT_EQ(Stored("DailyShortKairi"), 3u);
         EXPECT_EQ(Label(d, 2051), "3");
         EXPECT_EQ(Thumb(d, 1375), 0);
