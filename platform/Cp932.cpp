@@ -3,6 +3,8 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -220,6 +222,86 @@ std::string Utf8ToCp932(std::string_view utf8) {
         pos = ascii;
     }
     return out;
+}
+
+namespace {
+
+// Which CP932 characters decode, as iconv answers for each alone. CP932 keeps no state between
+// characters, so a text decodes when each of its characters does. A byte alone is a character,
+// a lead byte (iconv asks for more) or neither; a lead byte's 256 pairs are asked when the
+// lead is first met.
+class Cp932Chars {
+public:
+    static Cp932Chars& Get() {
+        static Cp932Chars chars;
+        return chars;
+    }
+
+    bool Valid(std::string_view s) {
+        const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+        const auto* const end = p + s.size();
+        while (p != end) {
+            const Kind kind = kinds_[*p];
+            if (kind == Kind::Single) {
+                ++p;
+            } else if (kind == Kind::Lead && end - p >= 2 && PairDecodes(p[0], p[1])) {
+                p += 2;
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    enum class Kind : unsigned char { Invalid, Single, Lead };
+
+    Cp932Chars() {
+        for (int b = 0; b < 256; ++b) {
+            // ASCII is taken as it is, as Cp932ToUtf8 takes an ASCII text.
+            const unsigned char byte = static_cast<unsigned char>(b);
+            const int error = b < 0x80 ? 0 : DecodeError(&byte, 1);
+            kinds_[byte] = error == 0 ? Kind::Single : error == EINVAL ? Kind::Lead : Kind::Invalid;
+        }
+    }
+
+    // 0 when the bytes decode, else iconv's errno.
+    static int DecodeError(const unsigned char* bytes, size_t n) {
+        iconv_t cd = ThreadConverters().FromCp932();
+        char out[16];
+        char* in = const_cast<char*>(reinterpret_cast<const char*>(bytes));
+        size_t inLeft = n;
+        char* o = out;
+        size_t outLeft = sizeof out;
+        if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1)) return errno;
+        return 0;
+    }
+
+    bool PairDecodes(unsigned char lead, unsigned char trail) {
+        if (!rowReady_[lead].load(std::memory_order_acquire)) {
+            // Threads meeting a new lead at once each fill the row with the same bits.
+            for (int t = 0; t < 256; ++t) {
+                const unsigned char pair[2] = {lead, static_cast<unsigned char>(t)};
+                if (DecodeError(pair, 2) == 0) {
+                    rows_[lead][t / 64].fetch_or(uint64_t{1} << (t % 64),
+                                                 std::memory_order_relaxed);
+                }
+            }
+            rowReady_[lead].store(true, std::memory_order_release);
+        }
+        return rows_[lead][trail / 64].load(std::memory_order_relaxed) >> (trail % 64) & 1;
+    }
+
+    std::array<Kind, 256> kinds_{};
+    std::array<std::atomic<bool>, 256> rowReady_{};
+    std::array<std::array<std::atomic<uint64_t>, 4>, 256> rows_{};
+};
+
+}  // namespace
+
+bool IsCp932(std::string_view cp932) {
+    if (IsAscii(cp932)) return true;
+    return Cp932Chars::Get().Valid(cp932);
 }
 
 std::optional<std::string> Cp932ToUtf8(std::string_view cp932) {

@@ -18,6 +18,11 @@ std::string Utf8ToCp932(std::string_view utf8);
 // nullopt when the bytes are not valid CP932 (a malformed line of a data file).
 std::optional<std::string> Cp932ToUtf8(std::string_view cp932);
 
+// True when the bytes are valid CP932: exactly when Cp932ToUtf8 gives a text. Answered from a
+// table of the converter's own answers, so that a check costs a look-up per byte; the table's
+// rows are filled as their lead bytes are first met (any thread may check).
+bool IsCp932(std::string_view cp932);
+
 // Number of bytes of the text in CP932 (without a terminator).
 size_t Cp932Length(std::string_view utf8);
 

@@ -124,6 +124,48 @@ TEST(Cp932, DecodesAndRejectsMalformedInput) {
     EXPECT_EQ(plat::Cp932ToUtf8(cp), longText);
 }
 
+// The check must answer as the decoder does for every character, so every byte and every pair
+// of bytes is asked, and longer runs where a character's end decides (a lead byte before
+// another lead byte, a pair cut at the end, ASCII between).
+TEST(Cp932, CheckAgreesWithTheDecoderOnEveryByteAndPair) {
+    std::string disagree;
+    const auto check = [&](const std::string& bytes) {
+        if (plat::IsCp932(bytes) != plat::Cp932ToUtf8(bytes).has_value() && disagree.size() < 200)
+            disagree += Hex(bytes) + "; ";
+    };
+    for (int a = 0; a < 256; ++a) {
+        check(std::string(1, char(a)));
+        for (int b = 0; b < 256; ++b) check(std::string{char(a), char(b)});
+    }
+    for (const char* run : {"\x83\x83\x67", "\x83\x67\x83",
+                            "A\x83\x67"
+                            "B",
+                            "\xB1\x83\x40\xB1", "\x81\x81\x81\x81", "\x83\x67\x0A\x83\x67",
+                            "\x83\x0A\x67", "\x85\x40\x83\x67", "\xFC\x4B\xFC\x4C"}) {
+        check(run);
+    }
+    check(std::string("\x83\x67\0\x83\x67", 5));
+    EXPECT_EQ(disagree, "");
+}
+
+TEST(Cp932, CheckAgreesOnSeveralThreadsAtOnce) {
+    // Threads that meet the same lead bytes for the first time at once.
+    std::vector<std::thread> threads;
+    std::vector<int> failures(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t, &failures] {
+            for (int lead = 0xE0 + t; lead <= 0xFC; ++lead) {
+                for (int trail = 0; trail < 256; ++trail) {
+                    const std::string bytes{char(lead), char(trail)};
+                    if (plat::IsCp932(bytes) != plat::Cp932ToUtf8(bytes).has_value()) ++failures[t];
+                }
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(failures, (std::vector<int>{0, 0, 0, 0}));
+}
+
 TEST(Cp932, CutKeepsWholeCharactersWithinTheByteLimit) {
     struct Case {
         const char* text;
