@@ -3,8 +3,8 @@
 //
 // The file is CP932 text of four header lines and then one row per month, each line read with
 // a scan format of its own. The formats are kept as sscanf wrote them and read as sscanf reads
-// them, but the fields go into std::string (no header text is too long) and the numbers are
-// read by std::from_chars, so a process locale with a ',' decimal reads the same.
+// them, but a text field is a view into its line (no header text is too long) and the numbers
+// are read by std::from_chars, so a process locale with a ',' decimal reads the same.
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -78,9 +78,9 @@ constexpr ScanFormat kHeader3 = CompileFormat("%d, %d, %d, %d, %s");
 constexpr ScanFormat kRow = CompileFormat("%d, %d, %d, %lf%%, %lf%%");
 
 struct ScannedField {
-    std::string text;   // %[^,] and %s
-    int integer = 0;    // %d
-    double number = 0;  // %lf
+    std::string_view text;  // %[^,] and %s, valid while the line is
+    int integer = 0;        // %d
+    double number = 0;      // %lf
 };
 using ScannedLine = std::array<ScannedField, kFieldsPerLine>;
 
@@ -180,14 +180,14 @@ int ScanLine(const char* p, ScannedLine& fields, int count = 0) {
             if constexpr (d.step == Step::Text) {
                 const size_t n = std::strcspn(p, ",");
                 if (n == 0) return count;
-                field.text.assign(p, n);
+                field.text = std::string_view(p, n);
                 p += n;
             } else if constexpr (d.step == Step::Word) {
                 p = SkipBlanks(p);
                 const char* const word = p;
                 while (*p != '\0' && !IsBlank(*p)) ++p;
                 if (p == word) return count;
-                field.text.assign(word, p);
+                field.text = std::string_view(word, static_cast<size_t>(p - word));
             } else if constexpr (d.step == Step::Int) {
                 p = ScanNumber(p, &field.integer);
                 if (!p) return count;
@@ -218,10 +218,21 @@ int MonthKeyOfDate(const std::string& date) {
 // with LF or CRLF line ends. A line holds the text before its first NUL, as a C string would.
 class ReportLines {
 public:
+    ReportLines() : bytes_(ThreadBytes()) {}
+    ~ReportLines() {
+        // The room of a usual file is kept for the thread's next load, not an unusual one's.
+        if (bytes_.capacity() > kKeptRoom) std::string().swap(bytes_);
+    }
+    ReportLines(const ReportLines&) = delete;
+    ReportLines& operator=(const ReportLines&) = delete;
+
     // False when the file cannot be opened or read (a folder, say).
     bool Read(const std::string& path) { return plat::ReadFileBytes(path, bytes_); }
-    // The next line in UTF-8 as a C string, empty for a line that does not decode (it yields
-    // no field); nullptr after the last line. It stays valid until the next call.
+    // The next line's CP932 bytes as a C string, empty for a line that does not decode (it
+    // yields no field); nullptr after the last line. It stays valid until the load ends. The
+    // lines are scanned undecoded: a trail byte of CP932 is 0x40 or above, so no comma, blank,
+    // digit, sign or mark of a format is ever part of a double-byte character, and the raw
+    // bytes give the fields and numbers the decoded text would.
     const char* Next() {
         if (pos_ >= bytes_.size()) return nullptr;
         char* const line = bytes_.data() + pos_;
@@ -232,13 +243,10 @@ public:
         if (end != line && end[-1] == '\r') --end;
         *end = '\0';  // the line end, or the string's own terminator after the last byte
         // Most lines are ASCII: a byte of 0x80 or above is looked for once through the whole
-        // file, and only a line that holds one is decoded.
+        // file, and only a line that holds one is checked.
         if (end <= bytes_.data() + NextHighByte(static_cast<size_t>(line - bytes_.data())))
             return line;
-        const std::string_view text(line, std::strlen(line));
-        if (std::none_of(text.begin(), text.end(), [](char c) { return c & 0x80; })) return line;
-        decoded_ = plat::Cp932ToUtf8(text).value_or(std::string());
-        return decoded_.c_str();
+        return plat::IsCp932(std::string_view(line, std::strlen(line))) ? line : "";
     }
 
 private:
@@ -256,11 +264,18 @@ private:
         return high_ = i;
     }
 
-    std::string bytes_;
+    // The file buffer of a thread's loads, kept for its room only: each load reads its file
+    // anew, and a load does not begin inside another.
+    static std::string& ThreadBytes() {
+        thread_local std::string bytes;
+        return bytes;
+    }
+    static constexpr size_t kKeptRoom = 64 * 1024;
+
+    std::string& bytes_;
     size_t pos_ = 0;
     size_t high_ = 0;  // the first high byte at or after the start of a line before
     bool highKnown_ = false;
-    std::string decoded_;
 };
 
 // A percentage as a figure: times 100, truncated toward zero, held at 0-99999 (NaN is 0).
@@ -297,12 +312,14 @@ int CGraph::LoadMonthlyReportFile() {
         fields = ScannedLine{};
         const char* const line = lines.Next();
         const int n = line ? headers[i](line, fields, 0) : 0;
-        if (i == 0 && n >= 1) title = fields[0].text;
+        if (i == 0 && n >= 1) title.assign(fields[0].text);  // CP932, decoded if shown
         if (i == 2 && n >= 1) percentMode = fields[0].integer;
         headerOk = headerOk && n == kFieldsPerLine;
     }
     if (!headerOk) {
-        loadMessage = "月次情報ファイル不正" + plat::Cp932Cut(title, kTitleBytes);
+        // The line was checked: its first text, which ends at a comma, decodes.
+        loadMessage = "月次情報ファイル不正" +
+                      plat::Cp932Cut(plat::Cp932ToUtf8(title).value_or(std::string()), kTitleBytes);
         return 0;
     }
 

@@ -247,6 +247,61 @@ TEST_F(GraphReportTest, AMalformedHeaderIsReportedWithLineOnesFirstText) {
     }
 }
 
+// A line that is not CP932 reads as an empty line: it yields no field. A line that is, read
+// with Japanese text where a format takes text, counts its fields as its UTF-8 text would.
+TEST_F(GraphReportTest, ALineThatDoesNotDecodeReadsAsEmpty) {
+    const auto cp932 = [](const std::string& utf8) { return plat::Utf8ToCp932(utf8); };
+    const std::vector<std::string> good = Header(0);
+    const std::string bad = "月次情報ファイル不正";
+    const std::string row = "2023, 4, 1, 1%, 2%";
+    const std::string lead = "\x83", unassigned = "\x85\x40";  // no trail; no character
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;  // CP932 bytes
+        std::string message;             // empty: the header is good
+        MonthFigures figures;
+    } const cases[] = {
+        {"line 1 with a lead byte at its end",
+         {cp932(good[0]) + lead, good[1], cp932(good[2]), good[3], row},
+         bad,
+         {}},
+        {"line 1 with an unassigned pair after its first text",
+         {cp932("月次売上高,ト") + unassigned + cp932("ヨタ,連結,2024,x"), cp932(good[1]),
+          cp932(good[2]), good[3], row},
+         bad,
+         {}},
+        {"line 2 with an unassigned pair",
+         {cp932(good[0]), cp932(" 年, 月, 回, 売上高, ") + unassigned, cp932(good[2]), good[3],
+          row},
+         bad + "月次売上高",
+         {}},
+        {"line 4 of half-width kana and kanji",
+         {cp932(good[0]), cp932(good[1]), cp932(good[2]), cp932(" ﾈﾝ, 月, 回, ｳﾘｱｹﾞ, 受注"), row},
+         "",
+         {{"2023/04", {10100, 10200}}}},
+        {"a row with text after its figures",
+         {cp932(good[0]), cp932(good[1]), cp932(good[2]), good[3], cp932(row + " 注記ｱﾘ"),
+          "2023, 5, 2, 3%, 4%"},
+         "",
+         {{"2023/04", {10100, 10200}}, {"2023/05", {10300, 10400}}}},
+        {"a row that does not decode ends the reading",
+         {cp932(good[0]), cp932(good[1]), cp932(good[2]), good[3], row,
+          "2023, 5, 2, 3%, 4% " + lead, "2023, 6, 3, 5%, 6%"},
+         "",
+         {{"2023/04", {10100, 10200}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes;
+        for (const std::string& line : c.lines) bytes += line + "\r\n";
+        testenv::WriteFileBytes(FilePath("7203"), bytes);
+        auto g = DailyChart();
+        EXPECT_EQ(g->LoadMonthlyReportFile(), c.message.empty() ? 1 : 0);
+        ExpectFigures(*g, c.figures);
+        EXPECT_EQ(g->TakeLoadMessage(), c.message);
+    }
+}
+
 TEST_F(GraphReportTest, OnlyRegularStocksAndTheNikkeiIndexReadAFile) {
     struct Case {
         const char* code;
