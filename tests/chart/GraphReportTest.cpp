@@ -247,6 +247,49 @@ TEST_F(GraphReportTest, AMalformedHeaderIsReportedWithLineOnesFirstText) {
     }
 }
 
+// A row that is nearly the usual one reads as the row format reads it: in full, or partly (the
+// reading ends there).
+TEST_F(GraphReportTest, NearlyUsualRowsReadAsTheRowFormatReadsThem) {
+    struct Case {
+        const char* row;
+        bool read;        // false: the row ends the reading
+        Figures figures;  // April 2023's
+    } const cases[] = {
+        {"2023, 4, 1, +1.5%, -0.25%", true, {10150, 9975}},
+        {"2023,4,1,1.5%,-0.25%", true, {10150, 9975}},
+        {"2023, 4, 1, 1.5 %, -0.25 %", true, {10150, 9975}},
+        {"2023, 4, 1, 1.5%, -0.25% trailing text", true, {10150, 9975}},
+        {"2023, 4, 1, 1.5%, -0.25%, 9%", true, {10150, 9975}},
+        {"2023, 4, 1, 1.5%, -0.25", true, {10150, 9975}},     // no last '%'
+        {"+2023, +4, +1, +1.5%, +2%", true, {10150, 10200}},  // '+' before the integers
+        {"2023, 4, -1, 1.5%, 2%", true, {10150, 10200}},      // a negative count
+        {"2023, 4, 1, +-1.5%, 2%", false, {}},                // two signs
+        {"2023, 4, 1, 1.5%, +-2%", false, {}},
+        {"2023, 4, +-1, 1.5%, 2%", false, {}},
+        {"2023, 4, 1, 1.5%; 2%", false, {}},  // no comma after the first '%'
+        {"2023, 4, 1, 1.5, 2%", false, {}},   // no first '%'
+        {"2023, 4 1, 1.5%, 2%", false, {}},
+        {"2023, 4, 1, %, 2%", false, {}},
+        {"2023, 4, 1, 1.5%, %", false, {}},
+        {"2023, 4, 1, 1.5%,", false, {}},
+        {"2023, 4, 1234567890, 1.5%, 2%", true, {10150, 10200}},  // left to from_chars
+        {"2023, 4, 12345678901, 1.5%, 2%", false, {}},            // beyond an int
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        // A later row shows whether the reading went on.
+        WriteFile("7203", Lines(Header(0), {c.row, "2023, 5, 2, 3%, 4%"}));
+        auto g = DailyChart();
+        EXPECT_EQ(g->LoadMonthlyReportFile(), 1);
+        MonthFigures want;
+        if (c.read) {
+            want["2023/04"] = c.figures;
+            want["2023/05"] = {10300, 10400};
+        }
+        ExpectFigures(*g, want);
+    }
+}
+
 // A line that is not CP932 reads as an empty line: it yields no field. A line that is, read
 // with Japanese text where a format takes text, counts its fields as its UTF-8 text would.
 TEST_F(GraphReportTest, ALineThatDoesNotDecodeReadsAsEmpty) {
