@@ -104,23 +104,27 @@ int CImageCache::LargeIconSize() {
 
 void CImageCache::Load() {
     dpiSize_ = DpiSize(TheAppFlags().Get());
-    const int large = LargeIconSize();
+    largeSize_ = LargeIconSize();
+    loaded_ = true;
     for (int position = 0; position < kPositions; ++position) {
-        const int resource = ResourceAt(position);
-        if (resource == 0) {
-            images_[position] = wxBitmap();
-            continue;
-        }
-        int size = dpiSize_;
-        if (SizeKindAt(position) == SizeKind::Own) size = 0;
-        if (SizeKindAt(position) == SizeKind::Large) size = large;
-        images_[position] = LoadIconResource(resource, size);
+        images_[position] = wxBitmap();
+        decoded_[position] = false;
     }
 }
 
 const wxBitmap& CImageCache::At(int position) const {
     static const wxBitmap kEmpty;
     if (position < 0 || position >= kPositions) return kEmpty;
+    wxASSERT_MSG(wxIsMainThread(), "the icon cache is used on the UI thread");
+    if (loaded_ && !decoded_[position]) {
+        decoded_[position] = true;
+        if (const int resource = ResourceAt(position)) {
+            int size = dpiSize_;
+            if (SizeKindAt(position) == SizeKind::Own) size = 0;
+            if (SizeKindAt(position) == SizeKind::Large) size = largeSize_;
+            images_[position] = LoadIconResource(resource, size);
+        }
+    }
     return images_[position];
 }
 
@@ -128,7 +132,7 @@ wxBitmap CImageCache::ByResource(int resource) const {
     // The DPI-size positions already hold most icons the chart header asks for.
     for (int position = 0; position < kPositions; ++position) {
         if (SizeKindAt(position) == SizeKind::Dpi && ResourceAt(position) == resource &&
-            images_[position].IsOk()) {
+            At(position).IsOk()) {
             return images_[position];
         }
     }

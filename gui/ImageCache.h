@@ -17,9 +17,10 @@ class CImageCache {
 public:
     static constexpr int kPositions = 50;
     static constexpr int kEmptyPosition = 38;
-    // Fills every position for the DPI flags of the application (TheAppFlags()).
+    // Takes the sizes for the DPI flags of the application (TheAppFlags()) and drops what was
+    // decoded before; each position is decoded when first asked for, as most are not at start.
     void Load();
-    // An empty bitmap for position 38 and for positions out of range.
+    // An empty bitmap for position 38 and for positions out of range. UI thread only.
     const wxBitmap& At(int position) const;
     // The icon of a resource number at the DPI size; an empty one when unknown.
     wxBitmap ByResource(int resource) const;
@@ -35,7 +36,10 @@ public:
 
 private:
     int dpiSize_ = 16;
-    wxBitmap images_[kPositions];
+    int largeSize_ = 32;
+    bool loaded_ = false;  // every position is empty until Load
+    mutable wxBitmap images_[kPositions];
+    mutable bool decoded_[kPositions] = {};
 };
 
 CImageCache& TheImageCache();

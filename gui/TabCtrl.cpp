@@ -22,8 +22,10 @@ constexpr int kTop = 1;         // above the tabs
 
 }  // namespace
 
-CWinTabCtrl::CWinTabCtrl(wxWindow* parent, wxWindowID id)
-    : wxControl(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxWANTS_CHARS) {
+CWinTabCtrl::CWinTabCtrl(wxWindow* parent, wxWindowID id, int step,
+                         std::function<std::vector<wxBitmap>(int)> load)
+    : wxControl(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxWANTS_CHARS),
+      load_(std::move(load)) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     measurer_.SetFont(TheUiFont());
     Bind(wxEVT_PAINT, &CWinTabCtrl::OnPaint, this);
@@ -42,7 +44,7 @@ CWinTabCtrl::CWinTabCtrl(wxWindow* parent, wxWindowID id)
         Refresh(false);
         e.Skip();
     });
-    SetTabSize(1);
+    SetTabSize(step);
 }
 
 void CWinTabCtrl::DeleteAllItems() {
@@ -272,12 +274,11 @@ CTabPane::CTabPane(wxWindow* parent)
 void CTabPane::MakeTabStrip(std::vector<wxWindow*> views,
                             std::function<std::vector<wxBitmap>(int size)> images) {
     views_ = std::move(views);
-    tabs_ = new CWinTabCtrl(this, 1);
-    tabs_->SetImageLoader(std::move(images));
+    // Made at the stored step: its font and pictures are set up once, at the size shown.
+    tabSize_ = std::clamp(TheRegData().GetTabCtrlDisp(1), 1, 5);
+    tabs_ = new CWinTabCtrl(this, 1, tabSize_, std::move(images));
     Bind(wxEVT_SIZE, &CTabPane::OnSize, this);
     Bind(wxEVT_PAINT, &CTabPane::OnPaint, this);
-    tabSize_ = std::clamp(TheRegData().GetTabCtrlDisp(1), 1, 5);
-    tabs_->SetTabSize(tabSize_);
 }
 
 void CTabPane::AddView(wxWindow* view) {

@@ -28,7 +28,9 @@ wxDECLARE_EVENT(EVT_WINTAB_CHANGED, wxCommandEvent);
 
 class CWinTabCtrl : public wxControl {
 public:
-    CWinTabCtrl(wxWindow* parent, wxWindowID id = wxID_ANY);
+    // A strip at size step `step` with the images of `load`: set up once, at the size it shows.
+    CWinTabCtrl(wxWindow* parent, wxWindowID id = wxID_ANY, int step = 1,
+                std::function<std::vector<wxBitmap>(int)> load = {});
 
     // ---- Tabs ----
     void DeleteAllItems();

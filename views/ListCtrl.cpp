@@ -26,7 +26,7 @@ CWinListCtrl::CWinListCtrl(wxWindow* parent, wxWindowID id) : CListPanel(parent,
 
 void CWinListCtrl::LoadImageList() {
     imageSize_ = ListRowImageSize(TheAppFlags().Get());
-    images_ = LoadListRowImages(imageSize_);
+    images_ = CListRowImages(imageSize_);
     SetRowHeight(std::max(measurer_.LineHeight() + 5, imageSize_ + 3));
 }
 

@@ -71,6 +71,6 @@ private:
     wxPoint pressAt_;
     CWinListDraw draw_;
     CListTextMeasurer measurer_;
-    std::vector<wxBitmap> images_;
+    CListRowImages images_;
     int imageSize_ = 16;
 };

@@ -48,8 +48,7 @@ void CWinListDraw::Redraw() {
 }
 
 void CWinListDraw::DrawRow(wxDC& dc, const ListRowPlan& plan, int top, int height, int clientWidth,
-                           const std::vector<wxBitmap>& images,
-                           const CListTextMeasurer& measurer) const {
+                           const CListRowImages& images, const CListTextMeasurer& measurer) const {
     WxChartDC target(dc);
     const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
     const wxColour windowText = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
@@ -112,11 +111,8 @@ void CWinListDraw::DrawRow(wxDC& dc, const ListRowPlan& plan, int top, int heigh
     graph_.DrawHLine(target, lineLeft - 1, top + height - 1, clientWidth - lineLeft + 2,
                      kListGridColor, 1.0f);
 
-    if (plan.image >= 0 && static_cast<size_t>(plan.image) < images.size() &&
-        images[static_cast<size_t>(plan.image)].IsOk()) {
-        const wxBitmap& image = images[static_cast<size_t>(plan.image)];
+    if (const wxBitmap& image = images.At(plan.image); image.IsOk())
         dc.DrawBitmap(image, plan.imageX, top + (height - image.GetHeight()) / 2, true);
-    }
     if (plan.focusFrame && owner_) {
         wxRendererNative::Get().DrawFocusRect(owner_, dc, wxRect(0, top, clientWidth, height - 1));
     }

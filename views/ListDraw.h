@@ -17,6 +17,7 @@
 #include "chart/core/GraphBase.h"
 #include "gui/CanvasGdi.h"
 #include "gui/TextMeasurer.h"
+#include "views/ListImages.h"
 #include "views/core/ListPaint.h"
 
 class wxDC;
@@ -40,7 +41,7 @@ public:
     // cells and its fill up to clientWidth. images: the row images by index; font: the list
     // font; measurer: of that font.
     void DrawRow(wxDC& dc, const ListRowPlan& plan, int top, int height, int clientWidth,
-                 const std::vector<wxBitmap>& images, const CListTextMeasurer& measurer) const;
+                 const CListRowImages& images, const CListTextMeasurer& measurer) const;
 
 private:
     wxWindow* owner_ = nullptr;

@@ -54,3 +54,15 @@ std::vector<wxBitmap> LoadListRowImages(int size) {
 std::vector<wxBitmap> LoadListTabImages(int size) {
     return Load(kListTabImageCount, ListTabImageResource, size);
 }
+
+const wxBitmap& CListRowImages::At(int index) const {
+    static const wxBitmap kEmpty;
+    if (empty() || index < 0 || index >= kListRowImageCount) return kEmpty;
+    const auto i = static_cast<size_t>(index);
+    if (!decoded_[i]) {
+        decoded_[i] = true;
+        if (const int resource = ListRowImageResource(index))
+            images_[i] = LoadIconResource(resource, size_);
+    }
+    return images_[i];
+}

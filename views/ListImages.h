@@ -3,6 +3,7 @@
 // pictures, compiled in (resources/images/).
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include <wx/bitmap.h>
@@ -21,3 +22,19 @@ int ListRowImageSize(unsigned appFlags);
 // Every row (tab) image at size pixels square; an index without picture holds an empty bitmap.
 std::vector<wxBitmap> LoadListRowImages(int size);
 std::vector<wxBitmap> LoadListTabImages(int size);
+
+// The row images at one size, each decoded when a row first shows it: a list shows a few of
+// the 43 at start. Empty (no image column) until made with a size. UI thread only.
+class CListRowImages {
+public:
+    CListRowImages() = default;
+    explicit CListRowImages(int size) : size_(size) {}
+    bool empty() const { return size_ <= 0; }
+    // The picture of an index; an empty bitmap for an index without one or when empty().
+    const wxBitmap& At(int index) const;
+
+private:
+    int size_ = 0;
+    mutable std::array<wxBitmap, kListRowImageCount> images_;
+    mutable std::array<bool, kListRowImageCount> decoded_{};
+};

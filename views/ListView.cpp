@@ -44,7 +44,7 @@ CWinListView::CWinListView(wxWindow* parent, CQuoDoc& doc, CListSheets& sheets, 
     }
     measurer_.SetFont(Body()->GetFont());
     imageSize_ = ListRowImageSize(flags);
-    images_ = LoadListRowImages(imageSize_);
+    images_ = CListRowImages(imageSize_);
     SetRowHeight(std::max(measurer_.LineHeight() + 5, imageSize_ + 3));
 
     // Widths and masks as stored; the missing widths are the measured defaults.

@@ -157,7 +157,7 @@ private:
     CListModel model_;
     CWinListDraw draw_;
     CListTextMeasurer measurer_;
-    std::vector<wxBitmap> images_;
+    CListRowImages images_;
     int imageSize_ = 16;
     int shownKind_ = 0, shownFolder_ = 0;
     std::function<void(int)> sheetStep_;

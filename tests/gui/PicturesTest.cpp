@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "PicturesTestApp.h"
-#include "gui/Dib.h"
 #include "app/Splash.h"
 #include "doc/AppFlags.h"
+#include "gui/Dib.h"
 #include "gui/ImageCache.h"
 #include "gui/UiFont.h"
+#include "views/ListImages.h"
 
 namespace {
 
@@ -74,6 +75,47 @@ TEST_F(Pictures, CacheFillsEveryPositionButTheEmptyOneAtItsSize) {
         EXPECT_FALSE(cache.ByResource(999).IsOk());
         EXPECT_TRUE(cache.TitleIcon(false).IsOk());
         EXPECT_TRUE(cache.TitleIcon(true).IsOk());
+    }
+}
+
+TEST_F(Pictures, CacheHoldsNothingBeforeLoadAndTheSizesOfItsLastLoad) {
+    const unsigned saved = TheAppFlags().Get() & appflag::kDpiMask;
+    TheAppFlags().Clear(appflag::kDpiMask);
+    CImageCache cache;
+    EXPECT_FALSE(cache.At(4).IsOk());  // not loaded yet
+    cache.Load();
+    EXPECT_EQ(cache.At(4).GetSize(), wxSize(16, 16));
+    EXPECT_EQ(cache.ByResource(406).GetSize(), wxSize(16, 16));
+    // A second load at another density drops the pictures already handed out at the first.
+    TheAppFlags().Set(appflag::kDpiMask);
+    cache.Load();
+    EXPECT_EQ(cache.At(4).GetSize(), wxSize(32, 32));
+    EXPECT_EQ(cache.ByResource(406).GetSize(), wxSize(32, 32));
+    EXPECT_EQ(cache.At(32).GetSize(), wxSize(16, 16));  // its own size at every density
+    TheAppFlags().Clear(appflag::kDpiMask);
+    TheAppFlags().Set(saved);
+}
+
+TEST_F(Pictures, ListRowImagesAreTheTablesPicturesAtTheirSize) {
+    const CListRowImages none;
+    EXPECT_TRUE(none.empty());
+    EXPECT_FALSE(none.At(7).IsOk());
+    for (const int size : {16, 20, 32}) {
+        const CListRowImages rows(size);
+        const std::vector<wxBitmap> all = LoadListRowImages(size);
+        ASSERT_EQ(all.size(), static_cast<size_t>(kListRowImageCount));
+        // Asked twice and out of order: each index keeps its own picture.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int i = kListRowImageCount - 1; i >= 0; --i) {
+                const wxBitmap& image = rows.At(i);
+                ASSERT_EQ(image.IsOk(), all[static_cast<size_t>(i)].IsOk()) << size << " " << i;
+                if (!image.IsOk()) continue;
+                EXPECT_EQ(image.GetSize(), wxSize(size, size)) << i;
+                EXPECT_EQ(Pixels(image), Pixels(all[static_cast<size_t>(i)])) << size << " " << i;
+            }
+        }
+        EXPECT_FALSE(rows.At(-1).IsOk());
+        EXPECT_FALSE(rows.At(kListRowImageCount).IsOk());
     }
 }
 
