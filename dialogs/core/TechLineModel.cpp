@@ -141,7 +141,10 @@ void CTechLineModel::OnHScroll(int bar, Scroll code, int thumb) {
         return;
     }
     if (!HasPeriod()) return;
-    (settings_.*kLines[period_][bar - 1].set)(values_[bar]);
+    // Through a reference: GCC's bounds sanitizer misreads the index of a member-function
+    // pointer called straight out of a two-level array.
+    const LineSetting& line = kLines[period_][bar - 1];
+    (settings_.*line.set)(values_[bar]);
     chart_.RecalculateKind(period_ + 1);
 }
 
