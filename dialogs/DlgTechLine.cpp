@@ -55,22 +55,22 @@ CDlgTechLine::CDlgTechLine(wxWindow* parent, IChartView& chart, CRegData& settin
     auto* grid = new wxFlexGridSizer(4, Dip96(6), Dip96(6));
     grid->AddGrowableCol(1);
     for (int bar = 0; bar < kBarCount; ++bar) {
-        const BarSpec& spec = Spec(bar);
+        const TechBar& tb = BarOf(bar);
         grid->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8(kBarTitles[bar])), 0,
                   wxALIGN_CENTER_VERTICAL);
-        auto* scroll = new wxScrollBar(this, spec.barId, wxDefaultPosition, wxSize(Dip96(220), -1),
+        auto* scroll = new wxScrollBar(this, tb.barId, wxDefaultPosition, wxSize(Dip96(220), -1),
                                        wxSB_HORIZONTAL);
-        scroll->SetScrollbar(0, 1, spec.barMax - spec.barMin + 1, spec.page);
+        scroll->SetScrollbar(0, 1, tb.barMax - tb.barMin + 1, tb.page);
         for (const auto& type :
              {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN,
               wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK,
               wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED})
             scroll->Bind(type, &CDlgTechLine::OnScroll, this);
         grid->Add(scroll, 1, wxEXPAND | wxALIGN_CENTER_VERTICAL);
-        grid->Add(new wxStaticText(this, spec.valueId, wxString(), wxDefaultPosition,
+        grid->Add(new wxStaticText(this, tb.valueId, wxString(), wxDefaultPosition,
                                    wxSize(Dip96(30), -1), wxALIGN_RIGHT | wxST_NO_AUTORESIZE),
                   0, wxALIGN_CENTER_VERTICAL);
-        grid->Add(new wxStaticText(this, spec.unitId != 0 ? spec.unitId : wxID_ANY,
+        grid->Add(new wxStaticText(this, tb.unitId != 0 ? tb.unitId : wxID_ANY,
                                    wxString::FromUTF8(model_.UnitText(bar)), wxDefaultPosition,
                                    wxSize(Dip96(30), -1), wxST_NO_AUTORESIZE),
                   0, wxALIGN_CENTER_VERTICAL);
@@ -85,10 +85,9 @@ CDlgTechLine::CDlgTechLine(wxWindow* parent, IChartView& chart, CRegData& settin
 
 void CDlgTechLine::OnScroll(wxScrollEvent& event) {
     for (int bar = 0; bar < kBarCount; ++bar) {
-        const BarSpec& spec = Spec(bar);
-        if (spec.barId != event.GetId()) continue;
-        model_.OnHScroll(bar, ScrollCodeOf(event.GetEventType()),
-                         event.GetPosition() + spec.barMin);
+        const TechBar& tb = BarOf(bar);
+        if (tb.barId != event.GetId()) continue;
+        model_.OnHScroll(bar, ScrollCodeOf(event.GetEventType()), event.GetPosition() + tb.barMin);
         break;
     }
     ShowModel();
@@ -98,17 +97,17 @@ void CDlgTechLine::ShowModel() {
     const int period = model_.HasPeriod() ? kPeriodFirst + model_.Period() : kYearly;
     if (auto* radio = wxDynamicCast(FindWindow(period), wxRadioButton)) radio->SetValue(true);
     for (int bar = 0; bar < kBarCount; ++bar) {
-        const BarSpec& spec = Spec(bar);
-        if (auto* scroll = wxDynamicCast(FindWindow(spec.barId), wxScrollBar)) {
-            const int position = model_.Thumb(bar) - spec.barMin;
+        const TechBar& tb = BarOf(bar);
+        if (auto* scroll = wxDynamicCast(FindWindow(tb.barId), wxScrollBar)) {
+            const int position = model_.Thumb(bar) - tb.barMin;
             if (scroll->GetThumbPosition() != position) scroll->SetThumbPosition(position);
         }
         const wxString value = wxString::FromUTF8(model_.ValueText(bar));
-        if (wxWindow* text = FindWindow(spec.valueId); text && text->GetLabel() != value)
+        if (wxWindow* text = FindWindow(tb.valueId); text && text->GetLabel() != value)
             text->SetLabel(value);
-        if (spec.unitId == 0) continue;
+        if (tb.unitId == 0) continue;
         const wxString unit = wxString::FromUTF8(model_.UnitText(bar));
-        if (wxWindow* text = FindWindow(spec.unitId); text && text->GetLabel() != unit)
+        if (wxWindow* text = FindWindow(tb.unitId); text && text->GetLabel() != unit)
             text->SetLabel(unit);
     }
 }

@@ -9,7 +9,7 @@ using namespace techline;
 
 namespace {
 
-constexpr BarSpec kSpecs[kBarCount] = {
+constexpr TechBar kSpecs[kBarCount] = {
     {1417, 2053, 3052, 20, 120, 20, 120, 10, 20},  // bars shown
     {1230, 2034, 3028, 5, 50, 5, 50, 1, 5},        // short moving average
     {1233, 2035, 3029, 5, 50, 5, 50, 1, 5},        // middle moving average
@@ -58,7 +58,7 @@ bool IsBar(int bar) {
 
 }  // namespace
 
-const BarSpec& techline::Spec(int bar) {
+const TechBar& techline::BarOf(int bar) {
     return kSpecs[IsBar(bar) ? bar : kTerm];
 }
 
@@ -74,8 +74,8 @@ int CTechLineModel::Value(int bar) const {
 }
 
 int CTechLineModel::Thumb(int bar) const {
-    const BarSpec& spec = Spec(bar);
-    return std::clamp(Value(bar), spec.barMin, spec.barMax);
+    const TechBar& tb = BarOf(bar);
+    return std::clamp(Value(bar), tb.barMin, tb.barMax);
 }
 
 std::string CTechLineModel::ValueText(int bar) const {
@@ -84,16 +84,16 @@ std::string CTechLineModel::ValueText(int bar) const {
 }
 
 std::string CTechLineModel::UnitText(int bar) const {
-    return Spec(bar).unitId != 0 ? kUnits[unit_] : "％";
+    return BarOf(bar).unitId != 0 ? kUnits[unit_] : "％";
 }
 
 void CTechLineModel::RefreshValues() {
     values_[kTerm] = HasPeriod() ? settings_.GetTerm(period_ + 1) : kDefaultTerm;
     if (!HasPeriod()) return;
     for (int bar = kShortSpan; bar < kBarCount; ++bar) {
-        const BarSpec& spec = Spec(bar);
+        const TechBar& tb = BarOf(bar);
         const LineSetting& line = kLines[period_][bar - 1];
-        values_[bar] = std::clamp((settings_.*line.get)(), spec.min, spec.max);
+        values_[bar] = std::clamp((settings_.*line.get)(), tb.min, tb.max);
     }
     unit_ = period_;
 }
@@ -111,21 +111,21 @@ void CTechLineModel::ReloadPeriods() {
 
 void CTechLineModel::OnHScroll(int bar, Scroll code, int thumb) {
     if (!IsBar(bar)) return;
-    const BarSpec& spec = Spec(bar);
+    const TechBar& tb = BarOf(bar);
     const int current = Thumb(bar);
     int value = 0;
     switch (code) {
         case Scroll::kLineLeft:
-            value = current - spec.line;
+            value = current - tb.line;
             break;
         case Scroll::kLineRight:
-            value = current + spec.line;
+            value = current + tb.line;
             break;
         case Scroll::kPageLeft:
-            value = current - spec.page;
+            value = current - tb.page;
             break;
         case Scroll::kPageRight:
-            value = current + spec.page;
+            value = current + tb.page;
             break;
         case Scroll::kThumbPosition:
         case Scroll::kThumbTrack:
@@ -134,7 +134,7 @@ void CTechLineModel::OnHScroll(int bar, Scroll code, int thumb) {
         case Scroll::kOther:
             return;
     }
-    values_[bar] = std::clamp(value, spec.min, spec.max);
+    values_[bar] = std::clamp(value, tb.min, tb.max);
     if (bar == kTerm) {
         settings_.SetTerm(period_ + 1, values_[bar]);  // nothing without a period
         ReloadPeriods();

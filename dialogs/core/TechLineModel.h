@@ -40,7 +40,7 @@ enum Bar : int {
 
 // A bar's control ids and numbers: its value's range, the bar's own range (the thumb holds
 // within it) and its steps.
-struct BarSpec {
+struct TechBar {
     int barId;
     int valueId;
     int unitId;  // 0: a fixed "％"
@@ -48,7 +48,7 @@ struct BarSpec {
     int barMin, barMax;
     int line, page;
 };
-const BarSpec& Spec(int bar);
+const TechBar& BarOf(int bar);
 
 // The scroll codes a bar reports.
 enum class Scroll {
