@@ -32,18 +32,6 @@ struct MessageDispatcher::State {
 
 namespace {
 
-int CancelAnswer(MessageButtons buttons) {
-    switch (buttons) {
-        case MessageButtons::YesNo:
-            return kIdNo;
-        case MessageButtons::OkCancel:
-            return kIdCancel;
-        case MessageButtons::Ok:
-            break;
-    }
-    return kIdOk;
-}
-
 void LogUnseen(const std::string& text, const std::string& caption) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
@@ -75,7 +63,7 @@ int MessageDispatcher::Show(const std::string& text, const std::string& caption,
         std::lock_guard<std::mutex> lock(state_->mutex);
         if (state_->cancelled) {
             LogUnseen(text, caption);
-            return CancelAnswer(buttons);
+            return DefaultAnswer(buttons);
         }
         state_->open.push_back(request);
     }
@@ -118,7 +106,7 @@ void MessageDispatcher::Cancel() {
         if (request->answered) continue;
         if (!request->shown) LogUnseen(request->text, request->caption);
         request->answered = true;
-        request->answer.set_value(CancelAnswer(request->buttons));
+        request->answer.set_value(DefaultAnswer(request->buttons));
     }
     state_->open.clear();
 }

@@ -11,6 +11,7 @@ namespace {
 std::atomic<IMessageSink*> g_sink{nullptr};
 // The hold of the calling thread, while one lives.
 thread_local std::vector<HeldMessage>* t_held = nullptr;
+}  // namespace
 
 int DefaultAnswer(MessageButtons buttons) {
     switch (buttons) {
@@ -23,7 +24,6 @@ int DefaultAnswer(MessageButtons buttons) {
     }
     return kIdOk;
 }
-}  // namespace
 
 void SetMessageSink(IMessageSink* sink) {
     g_sink.store(sink, std::memory_order_release);

@@ -21,6 +21,10 @@ constexpr int kIdCancel = 2;
 constexpr int kIdYes = 6;
 constexpr int kIdNo = 7;
 
+// The answer of a message no one answered (held, cancelled or shown on stderr): No for a
+// question, Cancel for OK/Cancel, OK for OK.
+int DefaultAnswer(MessageButtons buttons);
+
 class IMessageSink {
 public:
     virtual ~IMessageSink() = default;
