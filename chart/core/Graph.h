@@ -418,6 +418,10 @@ private:
         std::string code;
     };
     StockView ViewStock() const;
+    // The slots the candle and volume decorations go over in an area w wide: their count and
+    // width; a width of 0 (nothing to draw) when the bars are under two pixels or the stock has
+    // no price.
+    std::pair<int, int> DecorationSlots(int w) const;
     // The stock's ratio texts, under the exclusive record lock for this call only.
     void FormatStockRatios() const;
 

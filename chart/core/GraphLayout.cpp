@@ -424,15 +424,30 @@ uint32_t SmallerChannels(const uint32_t* colors, int group, uint32_t alpha) {
            static_cast<uint32_t>(c(2));
 }
 
+// A glow of ew x eh centred on (cx, cy), its box cut to left..right and top..bottom.
+struct GlowBox {
+    int x, y, w, h;
+};
+GlowBox CutGlowBox(int cx, int cy, int ew, int eh, int left, int top, int right, int bottom) {
+    const int boxLeft = std::max(left, cx - ew / 2);
+    const int boxTop = std::max(top, cy - eh / 2);
+    return {boxLeft, boxTop, std::min(right, cx + ew / 2) - boxLeft,
+            std::min(bottom, cy + eh / 2) - boxTop};
+}
+
 }  // namespace
+
+std::pair<int, int> CGraph::DecorationSlots(int w) const {
+    if (barPitch < 2 || (stockCopy.price == 0 && stockCopy.market < 16)) return {0, 0};
+    const int n = std::min(barCount, kGraphSlots);
+    return {n, n > 0 ? w / n : 0};
+}
 
 void CGraph::DrawCandleGlow(ChartDC& g, int x, int y, int w, int h, uint32_t up,
                             uint32_t down) const {
     const int64_t range = int64_t{priceAxisMax} - priceAxisMin;
-    if (barPitch < 2 || priceAxisMax == 0 || range == 0) return;
-    if (stockCopy.price == 0 && stockCopy.market < 16) return;
-    const int n = std::min(barCount, kGraphSlots);
-    const int s = n > 0 ? w / n : 0;
+    if (priceAxisMax == 0 || range == 0) return;
+    const auto [n, s] = DecorationSlots(w);
     if (s == 0) return;
     const auto at = [&](int p) { return static_cast<int>(h * (p - priceAxisMin) / range); };
     const int top = chartNumber ? y - dateBandHeight : y;
@@ -453,21 +468,16 @@ void CGraph::DrawCandleGlow(ChartDC& g, int x, int y, int w, int h, uint32_t up,
         const int cx = x + s / 2 + i * s;
         const int cy = y + h - (o + c) / 2;
         const int eh = t + extra;
-        const int left = std::max(x, cx - width / 2);
-        const int boxTop = std::max(top, cy - eh / 2);
-        const int right = std::min(x + w, cx + width / 2);
-        const int boxBottom = std::min(bottom, cy + eh / 2);
+        const GlowBox box = CutGlowBox(cx, cy, width, eh, x, top, x + w, bottom);
         const uint32_t colour = barClose[i] < barOpen[i] ? down : up;
-        FillGlow(g, left, boxTop, right - left, boxBottom - boxTop, cx, cy, width, eh, &colour);
+        FillGlow(g, box.x, box.y, box.w, box.h, cx, cy, width, eh, &colour);
     }
 }
 
 void CGraph::DrawCandleHalo(ChartDC& g, int x, int y, int w, int h) const {
     const int64_t range = int64_t{priceAxisMax} - priceAxisMin;
-    if (barPitch < 2 || priceAxisMax == 0 || range == 0) return;
-    if (stockCopy.price == 0 && stockCopy.market < 16) return;
-    const int n = std::min(barCount, kGraphSlots);
-    const int s = n > 0 ? w / n : 0;
+    if (priceAxisMax == 0 || range == 0) return;
+    const auto [n, s] = DecorationSlots(w);
     if (s == 0) return;
     const auto at = [&](int p) { return static_cast<int>(h * (p - priceAxisMin) / range); };
     const int top = chartNumber ? y - dateBandHeight : y;
@@ -493,16 +503,11 @@ void CGraph::DrawCandleHalo(ChartDC& g, int x, int y, int w, int h) const {
             const int eh = std::abs(c - level);
             if (eh == 0) continue;
             const int cy = y + h - (c + level) / 2;
-            const int left = std::max(x, cx - s / 2);
-            const int boxTop = std::max(top, cy - eh / 2);
-            const int right = std::min(x + w, cx + s / 2);
-            const int boxBottom = std::min(bottom, cy + eh / 2);
+            const GlowBox box = CutGlowBox(cx, cy, s, eh, x, top, x + w, bottom);
             if (upward) {
-                FillGlowUp(g, left, boxTop, right - left, boxBottom - boxTop, cx, cy, s, eh,
-                           &colour);
+                FillGlowUp(g, box.x, box.y, box.w, box.h, cx, cy, s, eh, &colour);
             } else {
-                FillGlowDown(g, left, boxTop, right - left, boxBottom - boxTop, cx, cy, s, eh,
-                             &colour);
+                FillGlowDown(g, box.x, box.y, box.w, box.h, cx, cy, s, eh, &colour);
             }
             continue;
         }
@@ -520,19 +525,14 @@ void CGraph::DrawCandleHalo(ChartDC& g, int x, int y, int w, int h) const {
         }
         const int cy = y + h - (o + c) / 2;
         const int eh = t + extra;
-        const int left = std::max(x, cx - width / 2);
-        const int boxTop = std::max(top, cy - eh / 2);
-        const int right = std::min(x + w, cx + width / 2);
-        const int boxBottom = std::min(bottom, cy + eh / 2);
-        FillGlow(g, left, boxTop, right - left, boxBottom - boxTop, cx, cy, width, eh, &colour);
+        const GlowBox box = CutGlowBox(cx, cy, width, eh, x, top, x + w, bottom);
+        FillGlow(g, box.x, box.y, box.w, box.h, cx, cy, width, eh, &colour);
     }
 }
 
 void CGraph::DrawVolumeGlow(ChartDC& g, int x, int y, int w, int h, uint32_t colour) const {
-    if (barPitch < 2 || volumeAxisMax == 0) return;
-    if (stockCopy.price == 0 && stockCopy.market < 16) return;
-    const int n = std::min(barCount, kGraphSlots);
-    const int s = n > 0 ? w / n : 0;
+    if (volumeAxisMax == 0) return;
+    const auto [n, s] = DecorationSlots(w);
     if (s == 0) return;
     for (int i = 0; i < n; ++i) {
         if (barClose[i] == 0) continue;
@@ -551,10 +551,8 @@ void CGraph::DrawVolumeGlow(ChartDC& g, int x, int y, int w, int h, uint32_t col
 }
 
 void CGraph::DrawVolumeHalo(ChartDC& g, int x, int y, int w, int h) const {
-    if (barPitch < 2 || volumeAxisMax == 0) return;
-    if (stockCopy.price == 0 && stockCopy.market < 16) return;
-    const int n = std::min(barCount, kGraphSlots);
-    const int s = n > 0 ? w / n : 0;
+    if (volumeAxisMax == 0) return;
+    const auto [n, s] = DecorationSlots(w);
     if (s == 0) return;
     const uint32_t colour = SmallerChannels(colors, 2, 0x80);
     for (int i = 0; i < n; ++i) {
