@@ -48,11 +48,7 @@ struct PaneBench {
                                        testenv::GenerateChartBars(shape)) ||
             !GetChartDbPath(1, "7203", path))
             throw std::runtime_error("no chart file");
-        stock.code = "7203";
-        stock.displayName = "7203 トヨタ自動車";
-        stock.market = 1;
-        stock.sector = 17;
-        stock.price = 25000;
+        testenv::SetChartTestStock(stock, 25000);
         stock.funda.tradingUnit = 100;
         owner.overlay.Set(ChartKey::kTermDaily, 120);
         frame = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8("bench"), wxDefaultPosition,

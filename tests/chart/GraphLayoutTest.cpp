@@ -9,6 +9,7 @@
 
 #include "chart/core/Graph.h"
 #include "data/stock/Stock.h"
+#include "support/ChartFixture.h"
 #include "support/RecordingCanvas.h"
 #include "support/TestEnv.h"
 #include "tests/chart/ChartTestSettings.h"
@@ -21,11 +22,7 @@ protected:
         ASSERT_EQ(reg_.Open(kProductKey), 1);
         settings_ = std::make_unique<TestChartSettings>(reg_);
         settings_->Set(ChartKey::kLineType, 1);
-        stock_.code = "7203";
-        stock_.displayName = "7203 トヨタ自動車";
-        stock_.market = 1;
-        stock_.sector = 17;
-        stock_.price = 25000;
+        testenv::SetChartTestStock(stock_, 25000);
     }
     // A graph of `bars` slots holding a daily walk dated from 2026/01/05 on weekdays.
     std::unique_ptr<CGraph> Graph(int bars = 60, int kind = 1) {

@@ -24,11 +24,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(reg_.Open(kProductKey), 1);
         settings_ = std::make_unique<TestChartSettings>(reg_);
-        stock_.code = "7203";
-        stock_.displayName = "7203 トヨタ自動車";
-        stock_.market = 1;
-        stock_.sector = 17;
-        stock_.price = 25000;
+        testenv::SetChartTestStock(stock_, 25000);
         stock_.funda.tradingUnit = 100;
     }
     std::unique_ptr<CGraph> Graph() { return std::make_unique<CGraph>(&canvas_, settings_.get()); }

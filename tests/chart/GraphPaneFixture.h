@@ -12,6 +12,7 @@
 #include "chart/core/Graph.h"
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
+#include "support/ChartFixture.h"
 #include "support/RecordingCanvas.h"
 #include "support/TestEnv.h"
 #include "tests/chart/ChartTestSettings.h"
@@ -21,11 +22,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(reg_.Open(kProductKey), 1);
         settings_ = std::make_unique<TestChartSettings>(reg_);
-        stock_.code = "7203";
-        stock_.displayName = "7203 トヨタ自動車";
-        stock_.market = 1;
-        stock_.sector = 17;
-        stock_.price = 1100;
+        testenv::SetChartTestStock(stock_, 1100);
     }
 
     // `bars` daily slots from 2026/01/05 (28-day months), flat bars at 1000 + i with a range of

@@ -26,11 +26,7 @@ namespace {
 class ChartPaneContent : public picturestest::WxSuite {
 protected:
     void SetUp() override {
-        stock_.code = "7203";
-        stock_.displayName = "7203 トヨタ自動車";
-        stock_.market = 1;
-        stock_.sector = 17;
-        stock_.price = 25000;
+        testenv::SetChartTestStock(stock_, 25000);
         stock_.funda.tradingUnit = 100;
         owner_.overlay.Set(ChartKey::kHistData, 1);
         owner_.overlay.Set(ChartKey::kChartShadow, 1);

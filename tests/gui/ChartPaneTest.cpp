@@ -28,11 +28,7 @@ namespace {
 class ChartPane : public picturestest::WxSuite {
 protected:
     void SetUp() override {
-        stock_.code = "7203";
-        stock_.displayName = "7203 トヨタ自動車";
-        stock_.market = 1;
-        stock_.sector = 17;
-        stock_.price = 25000;
+        testenv::SetChartTestStock(stock_, 25000);
         stock_.change = 100;
         stock_.changeRatio = 40;
         owner_.overlay.Set(ChartKey::kLineType, 1);

@@ -139,6 +139,14 @@ bool WriteEventFileIn(const std::string& dataFolder, const std::string& code,
                                      plat::FileEncoding::Cp932);
 }
 
+void SetChartTestStock(CStock& stock, int price) {
+    stock.code = "7203";
+    stock.displayName = "7203 トヨタ自動車";
+    stock.market = 1;
+    stock.sector = 17;
+    stock.price = price;
+}
+
 void SetSampleFundamentals(CStock& stock, int userEps) {
     CFundamental& f = stock.funda;
     f.SetShares(1579498746);

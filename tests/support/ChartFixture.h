@@ -48,6 +48,9 @@ bool WriteChartFileIn(const std::string& dataFolder, int period, const std::stri
 bool WriteEventFileIn(const std::string& dataFolder, const std::string& code,
                       const std::vector<std::string>& lines, bool header = true);
 
+// The chart tests' stock: 7203 トヨタ自動車 of the Prime market (1), sector 17, at `price`.
+void SetChartTestStock(CStock& stock, int price);
+
 // Fundamentals of a large sound manufacturer on the stock (BPS 2 800 yen, equity ratio 38 %, EPS
 // 330 yen, dividend 90 yen, 1.58 billion shares, unit 100), recalculated at its price: what the
 // finance chart shows. A user EPS (hundredths of a yen, -1 none) gives the user's set too. The
