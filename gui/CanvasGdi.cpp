@@ -12,6 +12,7 @@
 #include <wx/image.h>
 
 #include "chart/core/GraphMath.h"
+#include "gui/CairoNative.h"
 #include "gui/ChartDC.h"
 #include "gui/UiFont.h"
 #include "platform/Cp932.h"
@@ -151,6 +152,37 @@ void Glow(WxChartDC& target, int rx, int ry, int rw, int rh, double ex, double e
     gc->PopState();
 }
 
+// A smooth stroke this faint (a line's glow) is anti-aliased on Cairo's 4x4 sample grid
+// instead of its finest: the coverage it gets differs by at most about a sixteenth, which at
+// this alpha moves a pixel by about one colour level, and the stroke costs less than half.
+constexpr uint32_t kFaintAlpha = 16;
+
+// A polyline stroked straight on the Cairo context, as wx would stroke it with the line pen
+// (butt caps; round joins and anti-aliased when smooth, else miter joins and aliased) but
+// without a wx path object, which makes a Cairo context of its own for every path. The
+// context's state is given back.
+void StrokeOnCairo(cairo_t* cr, int count, const ChartPoint* points, double shift, uint32_t colour,
+                   float width, bool smooth) {
+    CairoSave keep(cr);
+    cairo_new_path(cr);
+    cairo_move_to(cr, points[0].x + shift, points[0].y + shift);
+    for (int i = 1; i < count; ++i) cairo_line_to(cr, points[i].x + shift, points[i].y + shift);
+    const wxColour c = ArgbColour(colour);
+    cairo_set_source_rgba(cr, c.Red() / 255.0, c.Green() / 255.0, c.Blue() / 255.0,
+                          c.Alpha() / 255.0);
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr, smooth ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_MITER);
+    cairo_set_dash(cr, nullptr, 0, 0.0);
+    if (!smooth)
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    else if (graph::Alpha(colour) < kFaintAlpha)
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
+    else
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+    cairo_stroke(cr);
+}
+
 // A graphics DC hands a text colour on to its context by making the font again: skipped when the
 // colour is already the DC's.
 void SetTextColour(wxDC& dc, const wxColour& colour) {
@@ -281,12 +313,16 @@ void CCanvasGdi::DrawPolyline(ChartDC& g, int count, const ChartPoint* points, u
                               float width, bool smooth) const {
     WxChartDC* t = Target(g);
     if (!t || count < 2 || !points) return;
-    ShapeScope s(*t);
-    wxGraphicsContext* gc = s.gc();
+    wxGraphicsContext* gc = t->Graphics();
     if (!gc) return;
     // Smooth lines take pixel corners as their coordinates (half-pixel offset), the others
     // pixel centres.
     const double shift = smooth ? 0.0 : 0.5;
+    if (cairo_t* cr = NativeCairo(*gc)) {
+        StrokeOnCairo(cr, count, points, shift, colour, width, smooth);
+        return;
+    }
+    ShapeScope s(*t);
     wxGraphicsPath path = gc->CreatePath();
     path.MoveToPoint(points[0].x + shift, points[0].y + shift);
     for (int i = 1; i < count; ++i) path.AddLineToPoint(points[i].x + shift, points[i].y + shift);

@@ -95,6 +95,39 @@ TEST_F(CanvasGdi, LinesCoverTheirSpansAndNothingBeside) {
     EXPECT_TRUE(s.White(15, 42));
 }
 
+// A line's glow (a smooth stroke at alpha 12) is anti-aliased more coarsely than a line: it
+// must still cover the line's shape, blend at its edges and not darken where it crosses itself.
+TEST_F(CanvasGdi, FaintSmoothLinesKeepTheShapeOfTheLine) {
+    const ChartPoint bowtie[] = {{10, 10}, {70, 50}, {70, 10}, {10, 50}};  // crosses at (40, 30)
+    Surface line, glow;
+    Gdi().DrawPolyline(line.Target(), 4, bowtie, kBlue, 10.0f, true);
+    Gdi().DrawPolyline(glow.Target(), 4, bowtie, 0x0C0000FFu, 10.0f, true);
+    const uint32_t once = glow.At(25, 20);  // inside the first segment only
+    EXPECT_NE(once, 0xFFFFFFFFu);
+    EXPECT_EQ(glow.At(40, 30), once);
+    int inside = 0, outside = 0, edge = 0, blended = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x) {
+            const uint32_t c = glow.At(x, y);
+            if (line.At(x, y) == kBlue) {
+                ++inside;
+                EXPECT_EQ(c, once) << x << "," << y;
+            } else if (line.White(x, y)) {
+                // A corner the line's finer sampling leaves untouched may get a colour level.
+                ++outside;
+                EXPECT_GE(c & 0xFFu, 0xFEu) << x << "," << y;
+                EXPECT_GE(c >> 8 & 0xFFu, 0xFEu) << x << "," << y;
+                EXPECT_GE(c >> 16 & 0xFFu, 0xFEu) << x << "," << y;
+            } else {
+                ++edge;
+                blended += c != once && c != 0xFFFFFFFFu;
+            }
+        }
+    EXPECT_GT(inside, 500);
+    EXPECT_GT(outside, 1000);
+    EXPECT_GT(blended, edge / 4);
+}
+
 TEST_F(CanvasGdi, DashesRunFourOnTwoOff) {
     Surface s;
     Gdi().DrawHDashLine(s.Target(), 0, 5, 40, kRed, 1.0f);  // from column 1
