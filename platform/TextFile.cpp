@@ -257,6 +257,27 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
     return true;
 }
 
+ptrdiff_t ReadSmallFile(const std::string& path, char* buffer, size_t room) {
+    FileHandle in(
+#ifdef _WIN32
+        _open(path.c_str(), _O_RDONLY | _O_BINARY)
+#else
+        open(path.c_str(), O_RDONLY | O_CLOEXEC)
+#endif
+    );
+    if (!in) return -1;
+    for (;;) {
+#ifdef _WIN32
+        const int n =
+            _read(in.get(), buffer, static_cast<unsigned>(std::min<size_t>(room, 1u << 30)));
+#else
+        const ssize_t n = read(in.get(), buffer, room);
+#endif
+        if (n < 0 && errno == EINTR) continue;
+        return n < 0 ? -1 : static_cast<ptrdiff_t>(n);
+    }
+}
+
 TextFileContent ReadTextFile(const std::string& path, FileEncoding enc, size_t maxLineBytes) {
     TextFileContent content;
     std::error_code ec;

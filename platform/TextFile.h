@@ -46,6 +46,13 @@ TextFileContent ReadTextFile(const std::string& path, FileEncoding enc,
 // empty.
 bool ReadFileBytes(const std::string& path, std::string& bytes);
 
+// A small regular file's bytes into the room at buffer, with one open, one read and one close:
+// no size is asked first, because a regular file's read gives less than it was asked for only
+// at the file's end. The byte count; room when the file may hold more (read it whole with
+// ReadFileBytes); -1 when it cannot be opened or read (missing, a folder). Not for pipes or
+// devices, whose reads may give less before their end.
+ptrdiff_t ReadSmallFile(const std::string& path, char* buffer, size_t room);
+
 // The path with the file name's extension replaced ("/d/SLIST.DAT", "BAK" -> "/d/SLIST.BAK");
 // the safe rewrite names its work files so, and NAME.ERR is named so too.
 std::string WithExtension(const std::string& path, std::string_view ext);

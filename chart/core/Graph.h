@@ -442,7 +442,15 @@ private:
         };
         std::array<Run, kGraphSlots> runs;
         int count = 0;
-        bool ascending = true;  // each run's month after the one before: one run a month
+        bool ascending = true;         // each run's month after the one before: one run a month
+        int lowest = 0, highest = -1;  // the months of the runs lie within these
+        // The month of a row as a run's month (YYYY * 100 + MM), -1 when it begins no date.
+        static int KeyOf(int year, int month);
+        // False when no run can be the row's month (most rows of a daily chart's file).
+        bool MayHold(int year, int month) const {
+            const int key = KeyOf(year, month);
+            return key >= lowest && key <= highest;
+        }
     };
     void MonthRunsOfSlots(MonthRuns& months) const;
     void StoreMonthlyReportRow(const MonthRuns& months, int year, int month, int value1,

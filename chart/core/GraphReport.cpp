@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "chart/core/Graph.h"
+#include "chart/core/GraphReportRow.h"
 #include "data/stock/Stock.h"
 #include "platform/Cp932.h"
 #include "platform/RecordLock.h"
@@ -218,35 +221,60 @@ int MonthKeyOfDate(const std::string& date) {
 // with LF or CRLF line ends. A line holds the text before its first NUL, as a C string would.
 class ReportLines {
 public:
-    ReportLines() : bytes_(ThreadBytes()) {}
-    ~ReportLines() {
-        // The room of a usual file is kept for the thread's next load, not an unusual one's.
-        if (bytes_.capacity() > kKeptRoom) std::string().swap(bytes_);
-    }
+    ReportLines() = default;
     ReportLines(const ReportLines&) = delete;
     ReportLines& operator=(const ReportLines&) = delete;
 
     // False when the file cannot be opened or read (a folder, say).
-    bool Read(const std::string& path) { return plat::ReadFileBytes(path, bytes_); }
+    bool Read(const std::string& path) {
+        char* const buffer = ThreadBuffer();
+        const ptrdiff_t n = plat::ReadSmallFile(path, buffer, kRoom);
+        if (n < 0) return false;
+        if (static_cast<size_t>(n) < kRoom) {
+            bytes_ = buffer;
+            size_ = static_cast<size_t>(n);
+            bytes_[size_] = '\0';
+            return true;
+        }
+        // A file of more than the room: read whole, as it is now.
+        if (!plat::ReadFileBytes(path, large_)) return false;
+        bytes_ = large_.data();
+        size_ = large_.size();
+        return true;
+    }
     // The next line's CP932 bytes as a C string, empty for a line that does not decode (it
     // yields no field); nullptr after the last line. It stays valid until the load ends. The
     // lines are scanned undecoded: a trail byte of CP932 is 0x40 or above, so no comma, blank,
     // digit, sign or mark of a format is ever part of a double-byte character, and the raw
     // bytes give the fields and numbers the decoded text would.
     const char* Next() {
-        if (pos_ >= bytes_.size()) return nullptr;
-        char* const line = bytes_.data() + pos_;
-        const size_t left = bytes_.size() - pos_;
+        if (pos_ >= size_) return nullptr;
+        char* const line = bytes_ + pos_;
+        const size_t left = size_ - pos_;
         char* const newline = static_cast<char*>(std::memchr(line, '\n', left));
         char* end = newline ? newline : line + left;
         pos_ += static_cast<size_t>(end - line) + 1;
         if (end != line && end[-1] == '\r') --end;
-        *end = '\0';  // the line end, or the string's own terminator after the last byte
+        *end = '\0';  // the line end, or the terminator after the last byte
         // Most lines are ASCII: a byte of 0x80 or above is looked for once through the whole
         // file, and only a line that holds one is checked.
-        if (end <= bytes_.data() + NextHighByte(static_cast<size_t>(line - bytes_.data())))
+        if (static_cast<size_t>(end - bytes_) <= NextHighByte(static_cast<size_t>(line - bytes_)))
             return line;
         return plat::IsCp932(std::string_view(line, std::strlen(line))) ? line : "";
+    }
+    // The next line's bytes up to the end of the file, not cut at the line's end (a NUL follows
+    // the last byte); nullptr after the last line.
+    const char* Peek() const { return pos_ < size_ ? bytes_ + pos_ : nullptr; }
+    // Moves past the next line when it is all ASCII, looking for its end from `from`, a point
+    // within it; false, and nothing moved, when it holds a byte of 0x80 or above (Next reads it).
+    bool SkipAsciiLine(const char* from) {
+        const char* const end = bytes_ + size_;
+        const char* newline = from;
+        while (newline != end && *newline != '\n') ++newline;  // a row ends soon after its figures
+        const size_t lineEnd = static_cast<size_t>(newline - bytes_);
+        if (lineEnd > NextHighByte(pos_)) return false;
+        pos_ = lineEnd + 1;
+        return true;
     }
 
 private:
@@ -256,23 +284,26 @@ private:
         highKnown_ = true;
         size_t i = from;
         constexpr uint64_t kHighBits = 0x8080808080808080u;
-        for (uint64_t word; i + 8 <= bytes_.size(); i += 8) {
-            std::memcpy(&word, bytes_.data() + i, 8);
+        for (uint64_t word; i + 8 <= size_; i += 8) {
+            std::memcpy(&word, bytes_ + i, 8);
             if (word & kHighBits) break;
         }
-        while (i < bytes_.size() && !(bytes_[i] & 0x80)) ++i;
+        while (i < size_ && !(bytes_[i] & 0x80)) ++i;
         return high_ = i;
     }
 
-    // The file buffer of a thread's loads, kept for its room only: each load reads its file
-    // anew, and a load does not begin inside another.
-    static std::string& ThreadBytes() {
-        thread_local std::string bytes;
-        return bytes;
+    // The room of a thread's loads, kept for the next load on the thread: each load reads its
+    // file anew into it, and a load does not begin inside another.
+    static constexpr size_t kRoom = 64 * 1024;
+    static char* ThreadBuffer() {
+        thread_local std::unique_ptr<char[]> buffer;
+        if (!buffer) buffer = std::make_unique_for_overwrite<char[]>(kRoom + 1);
+        return buffer.get();
     }
-    static constexpr size_t kKeptRoom = 64 * 1024;
 
-    std::string& bytes_;
+    char* bytes_ = nullptr;  // size_ bytes and a NUL
+    size_t size_ = 0;
+    std::string large_;  // the bytes of a file of more than the room
     size_t pos_ = 0;
     size_t high_ = 0;  // the first high byte at or after the start of a line before
     bool highKnown_ = false;
@@ -287,6 +318,65 @@ int FigureOf(double percent) {
 }
 
 }  // namespace
+
+bool ReadReportRow(const char* line, ReportRow& row) {
+    ScannedLine fields;
+    if (ScanLine<kRow>(line, fields) != kFieldsPerLine) return false;
+    row.year = fields[0].integer;
+    row.month = fields[1].integer;
+    row.figures[0] = fields[3].number;
+    row.figures[1] = fields[4].number;
+    return true;
+}
+
+const char* ReadUsualReportRow(const char* p, ReportRow& row) {
+    // Only a blank or a tab is skipped: a line end or NUL ends the walk there.
+    const auto skipBlanks = [&p] {
+        while (*p == ' ' || *p == '\t') ++p;
+    };
+    int integers[3];
+    for (int& integer : integers) {
+        skipBlanks();
+        const char* const first = p;
+        unsigned value = 0;
+        for (unsigned digit; (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p) {
+            if (p - first == 9) return nullptr;
+            value = value * 10 + digit;
+        }
+        if (p == first || *p++ != ',') return nullptr;
+        integer = static_cast<int>(value);
+    }
+    for (double& figure : row.figures) {
+        skipBlanks();
+        const bool negative = *p == '-';
+        p += negative || *p == '+';
+        // The digits as one whole number m and the count k after the point: m / 10^k, both
+        // exact as doubles, rounded once by the division as the format's reading rounds it.
+        const char* const first = p;
+        uint64_t m = 0;
+        for (unsigned digit; (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p)
+            m = m * 10 + digit;
+        ptrdiff_t digits = p - first, afterPoint = 0;
+        if (*p == '.') {
+            const char* const fraction = ++p;
+            for (unsigned digit; (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p)
+                m = m * 10 + digit;
+            afterPoint = p - fraction;
+            digits += afterPoint;
+        }
+        if (digits == 0 || digits > 15 || *p == 'e' || *p == 'E') return nullptr;
+        const double value =
+            static_cast<double>(m) / kExactPowersOfTen[static_cast<size_t>(afterPoint)];
+        figure = negative ? -value : value;
+        if (&figure == &row.figures[0]) {
+            skipBlanks();
+            if (*p++ != '%' || *p++ != ',') return nullptr;
+        }
+    }
+    row.year = integers[0];
+    row.month = integers[1];
+    return p;
+}
 
 int CGraph::LoadMonthlyReportFile() {
     loadMessage.clear();
@@ -326,15 +416,23 @@ int CGraph::LoadMonthlyReportFile() {
     MonthRuns months;
     MonthRunsOfSlots(months);
     int newestYear = 0, newestMonth = 0;
-    while (const char* const line = lines.Next()) {
-        if (ScanLine<kRow>(line, fields) != kFieldsPerLine) break;
-        const int year = fields[0].integer, month = fields[1].integer;
-        double p1 = fields[3].number, p2 = fields[4].number;
-        if (percentMode == 0) {
-            p1 += 100;
-            p2 += 100;
+    while (const char* const rest = lines.Peek()) {
+        ReportRow row;
+        // A row of another form, or one with bytes of 0x80 or above after its figures, is read
+        // from its line by the row format.
+        const char* const end = ReadUsualReportRow(rest, row);
+        if (!end || !lines.SkipAsciiLine(end)) {
+            if (!ReadReportRow(lines.Next(), row)) break;
         }
-        StoreMonthlyReportRow(months, year, month, FigureOf(p1), FigureOf(p2));
+        const int year = row.year, month = row.month;
+        if (months.MayHold(year, month)) {
+            double p1 = row.figures[0], p2 = row.figures[1];
+            if (percentMode == 0) {
+                p1 += 100;
+                p2 += 100;
+            }
+            StoreMonthlyReportRow(months, year, month, FigureOf(p1), FigureOf(p2));
+        }
         // Only a real month can be the stock's latest report month.
         if (month >= 1 && month <= 12 &&
             (newestMonth == 0 || year > newestYear ||
@@ -360,25 +458,40 @@ void CGraph::StoreMonthlyReportRow(int year, int month, int value1, int value2) 
     StoreMonthlyReportRow(months, year, month, value1, value2);
 }
 
+int CGraph::MonthRuns::KeyOf(int year, int month) {
+    // A slot's month is the date's first 7 characters; the row's is "%.4d/%.2d" of it, which
+    // only a year of 0-9999 and a month of 0-99 write in 7 characters. A longer key ("2023/123")
+    // begins no date.
+    if (year < 0 || year > 9999 || month < 0 || month > 99) return -1;
+    return year * 100 + month;
+}
+
 void CGraph::MonthRunsOfSlots(MonthRuns& months) const {
     months.count = 0;
     months.ascending = true;
+    months.lowest = 0;
+    months.highest = -1;
     for (int i = 0; i < barCount; ++i) {
-        // A slot next to the last run's whose date begins the same is in the same month.
+        // A slot next to the last run's whose date begins the same is in the same month (the
+        // slot before has 7 characters or more: it is in the run).
+        const std::string& date = barDate[i];
         if (months.count > 0) {
             MonthRuns::Run& last = months.runs[static_cast<size_t>(months.count - 1)];
-            const std::string& date = barDate[i];
             if (last.end == i && date.size() >= 7 &&
-                date.compare(0, 7, barDate[i - 1], 0, 7) == 0) {
+                std::memcmp(date.data(), barDate[i - 1].data(), 7) == 0) {
                 last.end = i + 1;
                 continue;
             }
         }
-        const int month = MonthKeyOfDate(barDate[i]);
+        const int month = MonthKeyOfDate(date);
         if (month < 0) continue;
         if (months.count > 0) {
             const MonthRuns::Run& last = months.runs[static_cast<size_t>(months.count - 1)];
             months.ascending = months.ascending && last.month < month;
+            months.lowest = std::min(months.lowest, month);
+            months.highest = std::max(months.highest, month);
+        } else {
+            months.lowest = months.highest = month;
         }
         months.runs[static_cast<size_t>(months.count++)] = {month, i, i + 1};
     }
@@ -386,11 +499,8 @@ void CGraph::MonthRunsOfSlots(MonthRuns& months) const {
 
 void CGraph::StoreMonthlyReportRow(const MonthRuns& months, int year, int month, int value1,
                                    int value2) {
-    // A slot's month is the date's first 7 characters; the row's is "%.4d/%.2d" of it, which
-    // only a year of 0-9999 and a month of 0-99 write in 7 characters. A longer key ("2023/123")
-    // begins no date.
-    if (year < 0 || year > 9999 || month < 0 || month > 99) return;
-    const int key = year * 100 + month;
+    const int key = MonthRuns::KeyOf(year, month);
+    if (key < 0) return;
     const auto store = [&](const MonthRuns::Run& run) {
         for (int i = run.first; i < run.end; ++i) {
             if (value1 != 0) reportValues[0][i] = value1;

@@ -4,16 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <locale>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "chart/core/Graph.h"
+#include "chart/core/GraphReportRow.h"
 #include "data/DataFolder.h"
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
@@ -190,6 +193,132 @@ TEST_F(GraphReportTest, NumbersOfEveryFormReadAsFromCharsReadsThem) {
     }
 }
 
+// The quick reader of the usual row must read what the row format reads from the line, or
+// decline. The line it gets is not cut: it runs on to the next line, or holds a NUL, where the
+// format's line ends.
+struct RowReading {
+    bool read = false;
+    ReportRow row;
+    size_t end = 0;  // the quick reader's: the offset after the second figure
+};
+
+RowReading ReadQuickly(const std::string& text) {
+    RowReading r;
+    const char* const end = ReadUsualReportRow(text.c_str(), r.row);
+    r.read = end != nullptr;
+    r.end = r.read ? static_cast<size_t>(end - text.c_str()) : 0;
+    return r;
+}
+
+// The line as the file reader cuts it: up to its LF (or the end), less a CR at its end, and
+// then up to its first NUL.
+std::string CutLine(const std::string& text) {
+    std::string line = text.substr(0, text.find('\n'));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line.substr(0, line.find('\0'));
+}
+
+// Checks the invariant on one text; true when the quick reader read it.
+bool QuickReadsAsTheFormat(const std::string& text) {
+    const RowReading quick = ReadQuickly(text);
+    if (!quick.read) return false;
+    const std::string line = CutLine(text);
+    EXPECT_LE(quick.end, line.size()) << "read past the line";
+    ReportRow format;
+    EXPECT_TRUE(ReadReportRow(line.c_str(), format));
+    EXPECT_EQ(quick.row.year, format.year);
+    EXPECT_EQ(quick.row.month, format.month);
+    for (int i = 0; i < 2; ++i) {  // bit for bit: -0.0 is not 0.0
+        EXPECT_EQ(std::memcmp(&quick.row.figures[i], &format.figures[i], sizeof(double)), 0)
+            << quick.row.figures[i] << " " << format.figures[i];
+    }
+    return true;
+}
+
+TEST(ReportRowReaders, TheQuickReaderReadsAsTheRowFormatOrDeclines) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        bool quick;  // the quick reader takes it
+    } const cases[] = {
+        {"2017, 1, 1, -12.5%, -9.9%\r\n2017, 2", true},
+        {"2023,4,1,1.5%,-0.25", true},
+        {"\t2023,\t9,  1,  +101.25 %, 99.99%%", true},
+        {"0017, 04, 0, 5.%, .5%", true},
+        {"2023, 4, 1, -0.0%, 0%", true},
+        {"2023, 4, 123456789, 123456789012345%, 0.00000000000001%", true},  // 9 and 15 digits
+        {"2023, 4, 1, 1.5%, 2% trailing text, 9%", true},
+        {"2023, 4, 1, 1.5%, 2\0e3"s, true},
+        {"2023, 4, 1, 1.5%, 2\r\ne3", true},
+        // Left to the format.
+        {"+2023, 4, 1, 1%, 2%", false},
+        {"2023, 4, -1, 1%, 2%", false},
+        {"2023, 4, 1234567890, 1%, 2%", false},
+        {"2023, 4, 1, 1234567890123456%, 2%", false},
+        {"2023, 4, 1, 9007199254740993%, 2%", false},
+        {"2023, 4, 1, 1.05e2%, 2%", false},
+        {"2023, 4, 1, 1%, 1E1%", false},
+        {"2023, 4, 1, inf%, 2%", false},
+        {"2023, 4, 1, +-1.5%, 2%", false},
+        {"2023, 4, 1, -+1.5%, 2%", false},
+        {"2023, 4, 1, .%, 2%", false},
+        {"2023,\v4, 1, 1%, 2%", false},
+        {"2023,\r4, 1, 1%, 2%", false},
+        {"2023 , 4, 1, 1%, 2%", false},
+        {"2023, 4, 1, 1.5 ,% 2%", false},
+        {"2023, 4, 1, 1.5%; 2%", false},
+        // Cut where the format's line ends.
+        {"2023, 4,\n1, 1.5%, 2%", false},
+        {"2023, 4, 1, 1.5%,\r\n 2%", false},
+        {"2023, 4, 1, 1.5\n%, 2%", false},
+        {"2023, 4, 1\0, 1.5%, 2%"s, false},
+        {"2023, 4, 1, 1.5%, \0"
+         "2%"s,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        EXPECT_EQ(QuickReadsAsTheFormat(c.text), c.quick);
+    }
+}
+
+// Usual rows with characters replaced, put in and taken out at random: whatever the quick reader
+// takes, the format reads the same.
+TEST(ReportRowReaders, MangledRowsReadQuicklyOnlyAsTheFormatReadsThem) {
+    const char kAlphabet[] = "0123456789  \t,,..++--%%eEx\r\n\v\0";
+    const std::string alphabet(kAlphabet, sizeof kAlphabet - 1);
+    const std::string usual[] = {"2017, 1, 1, -12.5%, -9.9%\r\n", "2023,12,120,+105.25%,98.7%\n",
+                                 " 2024, 3, 7, 0.5 %, 100%"};
+    std::mt19937 rng(20261217);
+    const auto pick = [&](size_t n) {
+        return std::uniform_int_distribution<size_t>(0, n - 1)(rng);
+    };
+    int taken = 0;
+    constexpr int kRows = 30000;
+    for (int i = 0; i < kRows; ++i) {
+        std::string text = usual[pick(std::size(usual))];
+        for (size_t edits = 1 + pick(3); edits > 0; --edits) {
+            const size_t at = pick(text.size());
+            const char c = alphabet[pick(alphabet.size())];
+            switch (pick(3)) {
+                case 0:
+                    text[at] = c;
+                    break;
+                case 1:
+                    text.insert(text.begin() + static_cast<ptrdiff_t>(at), c);
+                    break;
+                default:
+                    text.erase(at, 1);
+                    break;
+            }
+        }
+        SCOPED_TRACE(testing::PrintToString(text));
+        taken += QuickReadsAsTheFormat(text);
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(taken, kRows / 10) << "the quick reader took too few rows to show anything";
+}
+
 TEST_F(GraphReportTest, AMalformedHeaderIsReportedWithLineOnesFirstText) {
     const std::string kanji15 = "月次売上高推移表トヨタ自動車株";  // 30 bytes in CP932
     const std::string longText(5000, 'x');
@@ -338,6 +467,29 @@ TEST_F(GraphReportTest, ALineThatDoesNotDecodeReadsAsEmpty) {
         EXPECT_EQ(g->LoadMonthlyReportFile(), c.message.empty() ? 1 : 0);
         ExpectFigures(*g, c.figures);
         EXPECT_EQ(g->TakeLoadMessage(), c.message);
+    }
+}
+
+// A file of any size is read whole, also one larger than the reader's first read.
+TEST_F(GraphReportTest, ALargeFileIsReadToItsLastRow) {
+    for (const size_t size : {65535, 65536, 65537, 200000}) {
+        SCOPED_TRACE(size);
+        std::string text = plat::Utf8ToCp932(Lines(Header(1), {})[0]) + "\r\n";
+        for (const std::string& line : {Header(1)[1], Header(1)[2], Header(1)[3]})
+            text += plat::Utf8ToCp932(line) + "\r\n";
+        const std::string filler = "1990, 1, 1, 1%, 2%\r\n", last = "2023, 4, 1, 101%, 102%\r\n";
+        const size_t rows = (size - text.size() - last.size()) / filler.size();
+        // The first row's leading blanks make up the size.
+        text += std::string(size - text.size() - last.size() - rows * filler.size(), ' ');
+        for (size_t i = 0; i < rows; ++i) text += filler;
+        text += last;
+        ASSERT_EQ(text.size(), size);
+        testenv::WriteFileBytes(FilePath("7203"), text);
+        stock_.latestReportMonth = 7;
+        auto g = DailyChart();
+        EXPECT_EQ(g->LoadMonthlyReportFile(), 1);
+        ExpectFigures(*g, {{"2023/04", {10100, 10200}}});
+        EXPECT_EQ(stock_.latestReportMonth, 4);
     }
 }
 

@@ -77,6 +77,32 @@ TEST_F(TextFileTest, ReadFileBytesTakesTheWholeFileAsItIs) {
     }
 }
 
+TEST_F(TextFileTest, ReadSmallFileReadsAFileThatFitsAndSaysWhenItMayNot) {
+    constexpr size_t kRoom = 8;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        ptrdiff_t count;  // room: the file may hold more
+    } const cases[] = {
+        {"empty", "", 0},
+        {"CP932 with CR, LF and NUL", std::string("\x83\x67\r\n\0x\n", 7), 7},
+        {"exactly the room", "12345678", 8},
+        {"more than the room", "123456789", 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(File("f.bin"), c.bytes);
+        std::string buffer(kRoom + 1, '#');
+        EXPECT_EQ(plat::ReadSmallFile(File("f.bin"), buffer.data(), kRoom), c.count);
+        const size_t n = static_cast<size_t>(c.count);
+        EXPECT_EQ(buffer.substr(0, n), c.bytes.substr(0, n));
+        EXPECT_EQ(buffer.substr(n), std::string(kRoom + 1 - n, '#')) << "nothing past the count";
+    }
+    char buffer[kRoom];
+    EXPECT_EQ(plat::ReadSmallFile(File("none.bin"), buffer, kRoom), -1);
+    EXPECT_EQ(plat::ReadSmallFile(home_.Root(), buffer, kRoom), -1);
+}
+
 TEST_F(TextFileTest, MissingFileOrFolderIsNotOpened) {
     EXPECT_FALSE(plat::ReadTextFile(File("none.txt"), plat::FileEncoding::Cp932).opened);
     EXPECT_FALSE(plat::ReadTextFile(home_.Root(), plat::FileEncoding::Cp932).opened);
