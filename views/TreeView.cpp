@@ -197,6 +197,7 @@ CWinTreeView::CWinTreeView(wxWindow* parent, CQuoDoc& doc)
     model_.SetObserver(this);
     AddRoot(wxEmptyString);
     Bind(wxEVT_TREE_SEL_CHANGED, &CWinTreeView::OnSelChanged, this);
+    Bind(wxEVT_TREE_ITEM_EXPANDING, &CWinTreeView::OnItemExpanding, this);
     Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, &CWinTreeView::OnBeginLabelEdit, this);
     Bind(wxEVT_TREE_END_LABEL_EDIT, &CWinTreeView::OnEndLabelEdit, this);
     Bind(wxEVT_TREE_BEGIN_DRAG, &CWinTreeView::OnBeginDrag, this);
@@ -280,9 +281,19 @@ wxTreeItemId CWinTreeView::InsertFolder(CTreeFolder& folder, const wxTreeItemId&
         item = InsertItem(parent, previous, text, image, image + 1, new FolderData(&folder));
     else
         item = AppendItem(parent, text, image, image + 1, new FolderData(&folder));
-    SetItemImage(item, image + 1, wxTreeItemIcon_SelectedExpanded);
+    // The open folder's picture when it is also expanded comes with its first expansion
+    // (OnItemExpanding): setting a picture measures the item at once, and most folders are
+    // never expanded.
     folder.viewItem = item.GetID();
     return item;
+}
+
+void CWinTreeView::OnItemExpanding(wxTreeEvent& event) {
+    event.Skip();
+    const wxTreeItemId item = event.GetItem();
+    if (item.IsOk() && GetItemImage(item, wxTreeItemIcon_SelectedExpanded) < 0)
+        SetItemImage(item, GetItemImage(item, wxTreeItemIcon_Selected),
+                     wxTreeItemIcon_SelectedExpanded);
 }
 
 void CWinTreeView::OnFolderAdded(CTreeFolder& folder) {

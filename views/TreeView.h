@@ -121,6 +121,7 @@ private:
                               const wxTreeItemId& previous, bool first);
     void LoadImages();
     void OnSelChanged(wxTreeEvent& event);
+    void OnItemExpanding(wxTreeEvent& event);
     void OnBeginLabelEdit(wxTreeEvent& event);
     void OnEndLabelEdit(wxTreeEvent& event);
     void OnBeginDrag(wxTreeEvent& event);

@@ -73,6 +73,38 @@ TEST_F(TreeWindow, TheTenRootsStandInDisplayOrder) {
     EXPECT_EQ(Label(3, 56).utf8_string(), "高利回り");
 }
 
+// A folder shows its open picture while it is selected and expanded: the roots expanded at
+// start have it, and a collapsed root gets it when the user opens it with the right-arrow key.
+TEST_F(TreeWindow, AnExpandedFolderShowsItsOpenPictureWhenSelected) {
+    CWinTreeView& tree = Tree();
+    wxTreeItemId collapsed;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree.GetFirstChild(tree.GetRootItem(), cookie); item.IsOk();
+         item = tree.GetNextSibling(item)) {
+        if (!tree.ItemHasChildren(item)) continue;
+        if (tree.IsExpanded(item)) {
+            EXPECT_EQ(tree.GetItemImage(item, wxTreeItemIcon_SelectedExpanded),
+                      tree.GetItemImage(item, wxTreeItemIcon_Selected))
+                << tree.GetItemText(item).utf8_string();
+        } else if (!collapsed.IsOk()) {
+            collapsed = item;
+        }
+    }
+    ASSERT_TRUE(collapsed.IsOk());
+    const int open = tree.GetItemImage(collapsed, wxTreeItemIcon_Selected);
+    EXPECT_NE(open, tree.GetItemImage(collapsed, wxTreeItemIcon_Normal));
+    tree.SelectItem(collapsed);
+    wxYield();
+    wxKeyEvent right(wxEVT_CHAR);
+    right.m_keyCode = WXK_RIGHT;
+    right.SetEventObject(&tree);
+    tree.GetEventHandler()->ProcessEvent(right);
+    wxYield();
+    ASSERT_TRUE(tree.IsExpanded(collapsed));
+    EXPECT_EQ(tree.GetItemImage(collapsed, wxTreeItemIcon_SelectedExpanded), open);
+    EXPECT_TRUE(tree.IsSelected(collapsed));
+}
+
 // A new folder opens in label editing; the typed name is cut at its first blank and shown as
 // the model keeps it; a root refuses editing and a name left empty keeps the old one.
 TEST_F(TreeWindow, ANewFolderOpensInLabelEditingAndARootRefusesIt) {
