@@ -24,7 +24,6 @@
 #include "platform/Hive.h"
 #include "platform/InstanceSocket.h"
 #include "platform/gui/KeyStateWx.h"
-#include "update/Socket.h"
 #include "update/UpdateEngine.h"
 
 namespace {
@@ -91,8 +90,8 @@ bool CVelmarApp::OnInit() {
     quietEnd = false;
     if (!wxApp::OnInit()) return false;
     UseJapaneseTexts();
-    // libcurl's global set-up is not thread-safe: done here, before any worker exists.
-    InitHttpClient();
+    // libcurl is loaded and set up by the first fetch (update/CurlLibrary.h), once per process
+    // whichever thread fetches first.
 
     // One instance per user: a second one asks the first to come to the front and ends.
     checker_ = std::make_unique<wxSingleInstanceChecker>();

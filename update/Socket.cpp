@@ -1,6 +1,5 @@
 #include "update/Socket.h"
 
-#include <curl/curl.h>
 #include <openssl/crypto.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <new>
 
 #include "data/settings/RegData.h"
+#include "update/CurlLibrary.h"
 
 namespace {
 
@@ -90,9 +90,8 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
-void InitHttpClient() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+bool InitHttpClient() {
+    return Curl() != nullptr;
 }
 
 CSocket::CSocket() = default;
@@ -110,7 +109,8 @@ void CSocket::SetTransferTimeout(int seconds) {
 }
 
 void CSocket::DropSession() {
-    if (handle_) curl_easy_cleanup(Easy(handle_));
+    // A handle was made by the loaded library.
+    if (handle_) Curl()->easyCleanup(Easy(handle_));
     handle_ = nullptr;
 }
 
@@ -131,36 +131,36 @@ bool CSocket::OpenSession() {
     }
     long waitSeconds = 2 * StockTimeSeconds();
 
-    CURL* h = curl_easy_init();
+    const CurlLibrary& curl = *Curl();  // Fetch made sure it is loaded
+    CURL* h = curl.easyInit();
     if (!h) {
         lastError_ = kErrorNoSession;
         return false;
     }
-    bool ok = curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-              curl_easy_setopt(h, CURLOPT_USERAGENT, kUserAgent) == CURLE_OK &&
-              curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-              curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-              curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
-              curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK &&
-              curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-              curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+    bool ok = curl.easySetopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+              curl.easySetopt(h, CURLOPT_USERAGENT, kUserAgent) == CURLE_OK &&
+              curl.easySetopt(h, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+              curl.easySetopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+              curl.easySetopt(h, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+              curl.easySetopt(h, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK &&
+              curl.easySetopt(h, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+              curl.easySetopt(h, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
               // The frame's time-out timer (Time seconds) fires before these.
-              curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, waitSeconds) == CURLE_OK &&
-              curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
-              curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, waitSeconds) == CURLE_OK &&
-              curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
-              curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress) == CURLE_OK &&
-              curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnWrite) == CURLE_OK;
+              curl.easySetopt(h, CURLOPT_CONNECTTIMEOUT, waitSeconds) == CURLE_OK &&
+              curl.easySetopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
+              curl.easySetopt(h, CURLOPT_LOW_SPEED_TIME, waitSeconds) == CURLE_OK &&
+              curl.easySetopt(h, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
+              curl.easySetopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress) == CURLE_OK &&
+              curl.easySetopt(h, CURLOPT_WRITEFUNCTION, &OnWrite) == CURLE_OK;
     if (ok && useProxy) {
         // The named proxy for every host; without one, libcurl takes the environment's
         // proxies, which stand in for the system's settings.
-        ok =
-            curl_easy_setopt(h, CURLOPT_PROXY, proxy.c_str()) == CURLE_OK &&
-            curl_easy_setopt(h, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP)) == CURLE_OK &&
-            curl_easy_setopt(h, CURLOPT_NOPROXY, "") == CURLE_OK;
+        ok = curl.easySetopt(h, CURLOPT_PROXY, proxy.c_str()) == CURLE_OK &&
+             curl.easySetopt(h, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP)) == CURLE_OK &&
+             curl.easySetopt(h, CURLOPT_NOPROXY, "") == CURLE_OK;
     }
     if (!ok) {
-        curl_easy_cleanup(h);
+        curl.easyCleanup(h);
         lastError_ = kErrorNoSession;
         return false;
     }
@@ -180,9 +180,10 @@ int CSocket::Fail(int error, bool resetLength) {
 
 int CSocket::Fetch(const char* url) {
     FetchScope scope(inFetch_);
-    InitHttpClient();
     lastUrl_ = url ? url : "";
     if (lastUrl_.empty() || lastUrl_.size() > kMaxUrl) return Fail(kErrorBadUrl, false);
+    const CurlLibrary* curl = Curl();
+    if (!curl) return Fail(kErrorNoHttpLibrary, false);
 
     // A close requested while no transfer ran: this fetch starts a new session.
     if (closeRequested_.exchange(false)) DropSession();
@@ -196,16 +197,16 @@ int CSocket::Fetch(const char* url) {
     Transfer t;
     t.buffer = receive_.get();
     t.closeRequested = &closeRequested_;
-    curl_easy_setopt(h, CURLOPT_URL, lastUrl_.c_str());
-    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT, static_cast<long>(transferTimeout_.load()));
+    curl->easySetopt(h, CURLOPT_URL, lastUrl_.c_str());
+    curl->easySetopt(h, CURLOPT_HTTPGET, 1L);
+    curl->easySetopt(h, CURLOPT_WRITEDATA, &t);
+    curl->easySetopt(h, CURLOPT_XFERINFODATA, &t);
+    curl->easySetopt(h, CURLOPT_TIMEOUT, static_cast<long>(transferTimeout_.load()));
 
-    CURLcode rc = curl_easy_perform(h);
+    CURLcode rc = curl->easyPerform(h);
     long status = 0, connectStatus = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_getinfo(h, CURLINFO_HTTP_CONNECTCODE, &connectStatus);
+    curl->easyGetinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    curl->easyGetinfo(h, CURLINFO_HTTP_CONNECTCODE, &connectStatus);
     bool authFailed = false;
     if (rc != CURLE_ABORTED_BY_CALLBACK && (status == 407 || connectStatus == 407)) {
         // The proxy wants credentials: the stored ones, once.
@@ -214,15 +215,15 @@ int CSocket::Fetch(const char* url) {
         CRegData& reg = TheRegData();
         if (reg.GetProxyUserName(user, kSettingBytes) == 0 ||
             reg.GetProxyUserPassword(password.text, kSettingBytes) == 0 ||
-            curl_easy_setopt(h, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC)) != CURLE_OK ||
-            curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, user.c_str()) != CURLE_OK ||
-            curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, password.text.c_str()) != CURLE_OK) {
+            curl->easySetopt(h, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC)) != CURLE_OK ||
+            curl->easySetopt(h, CURLOPT_PROXYUSERNAME, user.c_str()) != CURLE_OK ||
+            curl->easySetopt(h, CURLOPT_PROXYPASSWORD, password.text.c_str()) != CURLE_OK) {
             authFailed = true;
         } else {
             t.Restart();
-            rc = curl_easy_perform(h);
+            rc = curl->easyPerform(h);
             connectStatus = 0;
-            curl_easy_getinfo(h, CURLINFO_HTTP_CONNECTCODE, &connectStatus);
+            curl->easyGetinfo(h, CURLINFO_HTTP_CONNECTCODE, &connectStatus);
             // A tunnel still refused has no body to give; a plain request's 407 page is the body.
             if (rc != CURLE_OK && connectStatus == 407) authFailed = true;
         }

@@ -33,9 +33,10 @@
 #include <string>
 #include <string_view>
 
-// Initializes libcurl for the process. The program calls it on its main thread before any
-// worker starts; it is safe to call again (tests do), and Fetch calls it too.
-void InitHttpClient();
+// Loads and initializes libcurl for the process (update/CurlLibrary.h); the first fetch does
+// it too, so the program need not. Safe from any thread and to call again. False when the
+// library cannot be loaded: then every fetch fails with kErrorNoHttpLibrary.
+bool InitHttpClient();
 
 class CSocket {
 public:
@@ -77,8 +78,9 @@ public:
     static constexpr int kErrorNoProxyName = -2;
     static constexpr int kErrorEmptyBody = -3;
     static constexpr int kErrorNoSession = -4;
-    static constexpr int kErrorProxyAuth = -5;     // a CONNECT answered 407 after the credentials
-    static constexpr int kErrorBodyTooLarge = -6;  // more than kMaxBody bytes
+    static constexpr int kErrorProxyAuth = -5;      // a CONNECT answered 407 after the credentials
+    static constexpr int kErrorBodyTooLarge = -6;   // more than kMaxBody bytes
+    static constexpr int kErrorNoHttpLibrary = -7;  // libcurl could not be loaded
 
 private:
     bool OpenSession();
