@@ -528,37 +528,42 @@ void FormatThousands(char* buf, size_t length) {
     std::memcpy(buf, out, o + 1);
 }
 
-std::string ThousandsText(uint64_t value) {
-    char digits[24];
+char* WriteFixedPoint(char* end, uint64_t magnitude, int decimals, bool grouped) {
+    decimals = std::clamp(decimals, 0, 18);
+    const uint64_t unit = static_cast<uint64_t>(Pow10(decimals));
+    char* p = end;
+    if (decimals > 0) {
+        uint64_t rest = magnitude % unit;
+        for (int i = 0; i < decimals; ++i, rest /= 10) *--p = static_cast<char>('0' + rest % 10);
+        *--p = '.';
+    }
+    uint64_t whole = magnitude / unit;
     int n = 0;
     do {
-        digits[n++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    std::string s;
-    s.reserve(n + n / 3);
-    for (int i = n - 1; i >= 0; --i) {
-        s.push_back(digits[i]);
-        if (i > 0 && i % 3 == 0) s.push_back(',');
-    }
-    return s;
+        if (grouped && n > 0 && n % 3 == 0) *--p = ',';
+        *--p = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+        ++n;
+    } while (whole != 0);
+    return p;
+}
+
+std::string ThousandsText(uint64_t value) {
+    char buf[kFixedPointRoom];
+    char* const end = buf + sizeof buf;
+    char* p = WriteFixedPoint(end, value, 0, true);
+    return std::string(p, end);
 }
 
 std::string SignedThousandsText(int64_t value) {
-    if (value < 0) return "-" + ThousandsText(0 - static_cast<uint64_t>(value));
-    return ThousandsText(static_cast<uint64_t>(value));
+    return FixedPointText(value, 0);
 }
 
 std::string FixedPointText(int64_t value, int decimals) {
-    uint64_t u = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    uint64_t p = static_cast<uint64_t>(Pow10(decimals));
-    std::string s = value < 0 ? "-" : "";
-    s += ThousandsText(u / p);
-    if (decimals > 0) {
-        std::string frac = std::to_string(u % p);
-        s.push_back('.');
-        s.append(static_cast<size_t>(decimals) - frac.size(), '0');
-        s += frac;
-    }
-    return s;
+    const uint64_t u = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    char buf[kFixedPointRoom + 1];
+    char* const end = buf + sizeof buf;
+    char* p = WriteFixedPoint(end, u, decimals, true);
+    if (value < 0) *--p = '-';
+    return std::string(p, end);
 }

@@ -101,6 +101,14 @@ int FormatInt64(char* buf, int64_t value);
 // characters or less are left as they are.
 void FormatThousands(char* buf, size_t length);
 
+// Writes |value| / 10^decimals with ',' every three digits of the whole part (when grouped),
+// then '.' and exactly `decimals` digits of the rest (none for 0), backwards so that the text
+// ends just before `end`; returns where it begins. decimals is taken within 0 to 18; the text
+// needs at most kFixedPointRoom characters. The one digit writer of the number texts: they are
+// made once per value of every stock at load, so they are put together without temporaries.
+inline constexpr int kFixedPointRoom = 48;
+char* WriteFixedPoint(char* end, uint64_t magnitude, int decimals, bool grouped);
+
 // Convenience forms used by the record texts.
 std::string ThousandsText(uint64_t value);  // "1,234,567"
 // "-" for a negative value, then the absolute value with thousands separators.

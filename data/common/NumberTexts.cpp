@@ -1,5 +1,7 @@
 #include "data/common/NumberTexts.h"
 
+#include <cstring>
+
 #include "data/common/Helpers.h"
 
 namespace {
@@ -26,15 +28,13 @@ std::string NumberText(int64_t value, const NumberForm& form, int64_t signOf) {
         if (form.round && rest >= p - rest) ++m;
     }
     const SignRule& sign = form.sign;
-    std::string s = signOf < 0 ? sign.negative : signOf > 0 ? sign.positive : sign.zero;
-    const uint64_t unit = Pow10(form.decimals);
-    s += form.grouped ? ThousandsText(m / unit) : std::to_string(m / unit);
-    if (form.decimals > 0) {
-        const std::string frac = std::to_string(m % unit);
-        s.push_back('.');
-        s.append(static_cast<size_t>(form.decimals) - frac.size(), '0');
-        s += frac;
-    }
-    s += form.suffix;
+    const char* signText = signOf < 0 ? sign.negative : signOf > 0 ? sign.positive : sign.zero;
+    char digits[kFixedPointRoom];
+    char* const end = digits + sizeof digits;
+    char* begin = WriteFixedPoint(end, m, form.decimals, form.grouped);
+    const size_t signLength = std::strlen(signText), suffixLength = std::strlen(form.suffix);
+    std::string s;
+    s.reserve(signLength + static_cast<size_t>(end - begin) + suffixLength);
+    s.append(signText, signLength).append(begin, end).append(form.suffix, suffixLength);
     return s;
 }

@@ -256,3 +256,28 @@ TEST(Texts, IntegerAndThousandsFormatting) {
     EXPECT_EQ(FixedPointText(5, 1), "0.5");
     EXPECT_EQ(SignedThousandsText(-1234), "-1,234");
 }
+
+// The plain number texts at their edges: zero, leading zeros of the decimals, separators at
+// every third digit, and the limits of the types.
+TEST(Helpers, PlainNumberTextsAtTheirEdges) {
+    struct Case {
+        const char* name;
+        std::string text, expected;
+    } const cases[] = {
+        {"zero", ThousandsText(0), "0"},
+        {"three digits", ThousandsText(999), "999"},
+        {"four digits", ThousandsText(1000), "1,000"},
+        {"largest unsigned", ThousandsText(UINT64_MAX), "18,446,744,073,709,551,615"},
+        {"signed zero", SignedThousandsText(0), "0"},
+        {"smallest signed", SignedThousandsText(INT64_MIN), "-9,223,372,036,854,775,808"},
+        {"largest signed", SignedThousandsText(INT64_MAX), "9,223,372,036,854,775,807"},
+        {"no decimals", FixedPointText(-5, 0), "-5"},
+        {"zero with decimals", FixedPointText(0, 2), "0.00"},
+        {"leading zeros of the decimals", FixedPointText(7, 3), "0.007"},
+        {"below one, negative", FixedPointText(-5, 2), "-0.05"},
+        {"smallest signed, two decimals", FixedPointText(INT64_MIN, 2),
+         "-92,233,720,368,547,758.08"},
+        {"eighteen decimals", FixedPointText(INT64_MAX, 18), "9.223372036854775807"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.text, c.expected) << c.name;
+}
