@@ -338,12 +338,10 @@ const char* ReadUsualReportRow(const char* p, ReportRow& row) {
     for (int& integer : integers) {
         skipBlanks();
         const char* const first = p;
-        unsigned value = 0;
-        for (unsigned digit; (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p) {
-            if (p - first == 9) return nullptr;
+        unsigned value = 0;  // wraps for more than nine digits, which are declined
+        for (unsigned digit; (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p)
             value = value * 10 + digit;
-        }
-        if (p == first || *p++ != ',') return nullptr;
+        if (p == first || p - first > 9 || *p++ != ',') return nullptr;
         integer = static_cast<int>(value);
     }
     for (double& figure : row.figures) {
