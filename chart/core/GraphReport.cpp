@@ -329,7 +329,10 @@ bool ReadReportRow(const char* line, ReportRow& row) {
     return true;
 }
 
-const char* ReadUsualReportRow(const char* p, ReportRow& row) {
+namespace {
+
+// ReadUsualReportRow, put inline into the load's loop.
+[[gnu::always_inline]] inline const char* UsualReportRow(const char* p, ReportRow& row) {
     // Only a blank or a tab is skipped: a line end or NUL ends the walk there.
     const auto skipBlanks = [&p] {
         while (*p == ' ' || *p == '\t') ++p;
@@ -376,6 +379,12 @@ const char* ReadUsualReportRow(const char* p, ReportRow& row) {
     return p;
 }
 
+}  // namespace
+
+const char* ReadUsualReportRow(const char* p, ReportRow& row) {
+    return UsualReportRow(p, row);
+}
+
 int CGraph::LoadMonthlyReportFile() {
     loadMessage.clear();
     for (int i = 0; i < barCount; ++i) reportValues[0][i] = reportValues[1][i] = -10000;
@@ -418,7 +427,7 @@ int CGraph::LoadMonthlyReportFile() {
         ReportRow row;
         // A row of another form, or one with bytes of 0x80 or above after its figures, is read
         // from its line by the row format.
-        const char* const end = ReadUsualReportRow(rest, row);
+        const char* const end = UsualReportRow(rest, row);
         if (!end || !lines.SkipAsciiLine(end)) {
             if (!ReadReportRow(lines.Next(), row)) break;
         }
