@@ -228,35 +228,80 @@ private:
     int mode_;
 };
 
+// One text of a canvas call in the DC's font. Where the target keeps laid-out texts, its
+// measure and each of its draws share one layout; else the DC measures it once and draws it.
+class CanvasText {
+public:
+    CanvasText(WxChartDC& target, std::string_view utf8)
+        : target_(target), laid_(target.LaidOut(utf8)) {
+        if (laid_) {
+            extent_ = wxSize(laid_->width, laid_->height);
+        } else {
+            text_ = Wx(utf8);
+            if (!text_.empty()) extent_ = target.DC().GetTextExtent(text_);
+        }
+    }
+    CanvasText(const CanvasText&) = delete;
+    CanvasText& operator=(const CanvasText&) = delete;
+
+    bool empty() const { return !laid_ && text_.empty(); }
+    const wxSize& Extent() const { return extent_; }
+
+    // The text with its top left at (x, y), clipped to the rectangle, in the colour, on a
+    // background of its extent when one is given. The DC's way sets the DC's text colours and
+    // background mode for it: callers keep them with a TextScope.
+    void Draw(int x, int y, const wxRect& clip, const wxColour& colour,
+              const wxColour* background) const {
+        if (laid_) {
+            target_.DrawLaid(*laid_, x, y, colour, background, clip);
+            return;
+        }
+        wxDC& dc = target_.DC();
+        SetTextColour(dc, colour);
+        if (background) {
+            dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+            dc.SetTextBackground(*background);
+        } else {
+            dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        }
+        wxDCClipper clipper(dc, clip);
+        DrawDcText(dc, text_, x, y);
+    }
+
+private:
+    WxChartDC& target_;
+    WxChartDC::LaidText* laid_;
+    wxString text_;
+    wxSize extent_;
+};
+
 // The text placed in the rectangle by the format flags, one line, clipped to the rectangle.
-// The extent is the text's in the DC's font, measured once by the caller.
-void PlaceText(wxDC& dc, const wxString& text, const wxSize& extent, int x, int y, int w, int h,
-               unsigned flags) {
+void PlaceText(const CanvasText& text, int x, int y, int w, int h, unsigned flags,
+               const wxColour& colour, const wxColour* background = nullptr) {
     if (w <= 0 || h <= 0 || text.empty()) return;
+    const wxSize& extent = text.Extent();
     int tx = x, ty = y;
     if (flags & textflag::kRight)
         tx = x + w - extent.GetWidth();
     else if (flags & textflag::kCenter)
         tx = x + (w - extent.GetWidth()) / 2;
     if (flags & textflag::kVCenter) ty = y + (h - extent.GetHeight()) / 2;
-    wxDCClipper clip(dc, wxRect(x, y, w, h));
-    DrawDcText(dc, text, tx, ty);
+    text.Draw(tx, ty, wxRect(x, y, w, h), colour, background);
 }
 
 // The eight one-pixel offsets of a halo, in drawing order.
 constexpr int kHalo[8][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}, {0, -1}, {1, 0}, {-1, 0}, {0, 1}};
 
-void HaloText(wxDC& dc, const wxString& text, int x, int y, int w, int h, uint32_t textColour,
-              const uint32_t* haloColour, unsigned flags) {
-    if (w <= 0 || h <= 0 || text.empty()) return;
-    // One measure serves the nine passes of a haloed text.
-    const wxSize extent = dc.GetTextExtent(text);
+// A text with a halo: one layout (or one measure) serves its nine passes.
+void HaloText(WxChartDC& target, std::string_view utf8, int x, int y, int w, int h,
+              uint32_t textColour, const uint32_t* haloColour, unsigned flags) {
+    if (w <= 0 || h <= 0 || utf8.empty()) return;
+    const CanvasText text(target, utf8);
     if (haloColour) {
-        SetTextColour(dc, RgbColour(*haloColour));
-        for (const auto& d : kHalo) PlaceText(dc, text, extent, x + d[0], y + d[1], w, h, flags);
+        const wxColour halo = RgbColour(*haloColour);
+        for (const auto& d : kHalo) PlaceText(text, x + d[0], y + d[1], w, h, flags, halo);
     }
-    SetTextColour(dc, RgbColour(textColour));
-    PlaceText(dc, text, extent, x, y, w, h, flags);
+    PlaceText(text, x, y, w, h, flags, RgbColour(textColour));
 }
 
 }  // namespace
@@ -490,10 +535,8 @@ void CCanvasGdi::DrawText(ChartDC& g, int x, int y, int w, int h, uint32_t textC
                           const uint32_t* haloColour, std::string_view text, unsigned flags) const {
     WxChartDC* t = Target(g);
     if (!t || text.empty()) return;
-    wxDC& dc = t->DC();
-    TextScope keep(dc);
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    HaloText(dc, Wx(text), x, y, w, h, textColour, haloColour, flags | textflag::kSingleLine);
+    TextScope keep(t->DC());
+    HaloText(*t, text, x, y, w, h, textColour, haloColour, flags | textflag::kSingleLine);
 }
 
 void CCanvasGdi::DrawVerticalText(ChartDC& g, int x, int minTop, int top, int w, int fontHeight,
@@ -507,11 +550,9 @@ void CCanvasGdi::DrawVerticalText(ChartDC& g, int x, int minTop, int top, int w,
     const wxFont previous = dc.GetFont();
     const wxFont font = ChartUiFont(UiFontChoice(), fontHeight, true);
     if (!font.IsOk()) return;
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    dc.SetTextForeground(RgbColour(textColour));
     dc.SetFont(font);
 
-    const int cy = dc.GetTextExtent(Wx(text)).GetHeight();
+    const int cy = t->GetTextExtent(text).cy;
     const wxFontMetrics metrics = dc.GetFontMetrics();
     const int glyph = metrics.height - metrics.internalLeading + 1;
     const int step = glyph > 1 && glyph < cy ? glyph : cy;
@@ -533,7 +574,7 @@ void CCanvasGdi::DrawVerticalText(ChartDC& g, int x, int minTop, int top, int w,
             }
         } else {
             const unsigned flags = textflag::kCenter | textflag::kSingleLine;
-            HaloText(dc, Wx(row.text), left, rowTop, cy, cy, textColour, &haloColour, flags);
+            HaloText(*t, row.text, left, rowTop, cy, cy, textColour, &haloColour, flags);
         }
         cellTop += step;
     }
@@ -562,12 +603,9 @@ void CCanvasGdi::DrawValueLabel(ChartDC& g, bool graphics, int x, int y, int w, 
     if (!backColour) return;
     {
         TextScope keep(dc);
-        dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-        dc.SetTextBackground(RgbColour(*backColour));
-        dc.SetTextForeground(RgbColour(textColour));
-        const wxString label = Wx(text);
-        PlaceText(dc, label, dc.GetTextExtent(label), x, y, w, h,
-                  textflag::kRight | textflag::kSingleLine);
+        const wxColour back = RgbColour(*backColour);
+        PlaceText(CanvasText(*t, text), x, y, w, h, textflag::kRight | textflag::kSingleLine,
+                  RgbColour(textColour), &back);
     }
     ShapeScope s(*t);
     if (s.gc() && h > 0) Fill(*t, x - 1, y, 1, h, RgbColour(*backColour));
@@ -583,16 +621,13 @@ void CCanvasGdi::DrawLabelBox(ChartDC& g, int x, int y, int w, int h, uint32_t t
         ShapeScope s(*t);
         if (s.gc()) Fill(*t, x, y, w, h, RgbColour(fillColour));
     }
-    const wxString label = Wx(text);
-    const wxSize extent = label.empty() ? wxSize() : dc.GetTextExtent(label);
-    const int cx = extent.GetWidth();
+    const CanvasText label(*t, text);
+    const int cx = label.Extent().GetWidth();
     {
         TextScope keep(dc);
-        dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
-        dc.SetTextBackground(RgbColour(lineColour));
-        dc.SetTextForeground(RgbColour(textColour));
-        PlaceText(dc, label, extent, x + w - cx, y + 1, cx, h - 2,
-                  textflag::kRight | textflag::kSingleLine);
+        const wxColour back = RgbColour(lineColour);
+        PlaceText(label, x + w - cx, y + 1, cx, h - 2, textflag::kRight | textflag::kSingleLine,
+                  RgbColour(textColour), &back);
     }
     ShapeScope s(*t);
     if (s.gc() && h > 2) Fill(*t, x + w - cx - 1, y + 1, 1, h - 2, RgbColour(lineColour));

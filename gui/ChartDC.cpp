@@ -1,9 +1,16 @@
 #include "gui/ChartDC.h"
 
+#include <cairo.h>
+#include <gdk/gdk.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
 #include <map>
 #include <tuple>
 
+#include <wx/dcgraph.h>
 #include <wx/dcscreen.h>
+#include <wx/fontutil.h>
 
 #include "gui/UiFont.h"
 
@@ -31,7 +38,11 @@ int ScreenPpi() {
 
 }  // namespace
 
-WxChartDC::WxChartDC(wxDC& dc) : dc_(dc), startFont_(dc.GetFont()) {
+WxChartDC::WxChartDC(wxDC& dc)
+    : dc_(dc),
+      startFont_(dc.GetFont()),
+      seenOptions_(nullptr, cairo_font_options_destroy),
+      currentOptions_(nullptr, cairo_font_options_destroy) {
     gc_ = dc.GetGraphicsContext();
     if (!gc_) {
         owned_.reset(wxGraphicsContext::CreateFromUnknownDC(dc));
@@ -43,13 +54,22 @@ WxChartDC::WxChartDC(wxDC& dc) : dc_(dc), startFont_(dc.GetFont()) {
     }
 }
 
+WxChartDC::TextFont::TextFont(const wxFont& kept, PangoFontDescription* laidOutIn)
+    : font(kept), description(laidOutIn, pango_font_description_free) {}
+
+WxChartDC::TextFont::~TextFont() {
+    for (auto& [text, laid] : texts) g_object_unref(laid.layout);
+}
+
 WxChartDC::~WxChartDC() {
+    textFonts_.clear();  // the layouts before the context they were made on
     if (gc_) gc_->SetAntialiasMode(savedAntialias_);
     if (fontChanged_ && startFont_.IsOk()) dc_.SetFont(startFont_);
 }
 
 TextExtent WxChartDC::GetTextExtent(std::string_view utf8) {
     if (utf8.empty()) return {0, dc_.GetCharHeight()};
+    if (const LaidText* laid = LaidOut(utf8)) return {laid->width, laid->height};
     const wxSize size = dc_.GetTextExtent(Wx(utf8));
     return {size.GetWidth(), size.GetHeight()};
 }
@@ -100,6 +120,119 @@ const wxGraphicsBrush& WxChartDC::DcBrush() {
         dcGraphicsBrush_ = gc_->CreateBrush(brush);
     }
     return dcGraphicsBrush_;
+}
+
+cairo_t* WxChartDC::TextContext() {
+    if (!textContextAsked_) {
+        textContextAsked_ = true;
+        // A graphics DC draws its text on its context; on GTK a Cairo context draws it with a
+        // Pango layout made on the Cairo context in the DC's font, scaled by the screen's
+        // resolution against 96 dpi as the context reads it when it is made.
+        if (gc_ && !owned_ && dynamic_cast<wxGCDC*>(&dc_) &&
+            gc_->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer()) {
+            textContext_ = static_cast<cairo_t*>(gc_->GetNativeContext());
+            GdkScreen* screen = gdk_screen_get_default();
+            fontScaling_ = screen ? float(gdk_screen_get_resolution(screen) / 96.0) : 1.0f;
+            seenOptions_.reset(cairo_font_options_create());
+            currentOptions_.reset(cairo_font_options_create());
+        }
+    }
+    return textContext_;
+}
+
+unsigned WxChartDC::TextState() {
+    cairo_t* cr = textContext_;
+    cairo_get_font_options(cr, currentOptions_.get());
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const double scale[4] = {m.xx, m.yx, m.xy, m.yy};
+    if (textState_ == 0 || !cairo_font_options_equal(currentOptions_.get(), seenOptions_.get()) ||
+        !std::equal(scale, scale + 4, seenMatrix_)) {
+        ++textState_;
+        std::swap(seenOptions_, currentOptions_);
+        std::copy(scale, scale + 4, seenMatrix_);
+    }
+    return textState_;
+}
+
+void WxChartDC::Refresh(LaidText& text) {
+    // Updating a layout to its context lays it out again, so it is done only when the state
+    // it was laid out in is gone (the smooth lines switch the font options' anti-aliasing).
+    const unsigned state = TextState();
+    if (text.state != state) {
+        pango_cairo_update_layout(textContext_, text.layout);
+        text.state = state;
+    }
+    pango_layout_get_pixel_size(text.layout, &text.width, &text.height);
+}
+
+WxChartDC::TextFont* WxChartDC::FontOfDc() {
+    const wxFont& font = dc_.GetFont();
+    if (!font.IsOk()) return nullptr;
+    // Copies of one font share its data: most texts are in the last font or one seen before.
+    for (auto it = fontCopies_.rbegin(); it != fontCopies_.rend(); ++it)
+        if (it->first.GetRefData() == font.GetRefData()) return it->second;
+    const wxFont applied = fontScaling_ == 1.0f ? font : font.Scaled(fontScaling_);
+    const wxNativeFontInfo* info = applied.GetNativeFontInfo();
+    if (!info || !info->description) return nullptr;
+    TextFont* same = nullptr;
+    for (const auto& known : textFonts_)
+        if (pango_font_description_equal(known->description.get(), info->description) &&
+            known->font.GetUnderlined() == font.GetUnderlined() &&
+            known->font.GetStrikethrough() == font.GetStrikethrough())
+            same = known.get();
+    if (!same) {
+        textFonts_.push_back(
+            std::make_unique<TextFont>(font, pango_font_description_copy(info->description)));
+        same = textFonts_.back().get();
+    }
+    fontCopies_.emplace_back(font, same);
+    return same;
+}
+
+WxChartDC::LaidText* WxChartDC::LaidOut(std::string_view utf8) {
+    if (utf8.empty() || utf8.find('\n') != std::string_view::npos) return nullptr;
+    cairo_t* cr = TextContext();
+    if (!cr || dc_.GetLogicalFunction() != wxCOPY ||
+        gc_->GetCompositionMode() != wxCOMPOSITION_OVER)
+        return nullptr;
+    TextFont* font = FontOfDc();
+    if (!font) return nullptr;
+    auto found = font->texts.find(std::string(utf8));
+    if (found == font->texts.end()) {
+        // Texts the DC could not take as UTF-8 (it draws nothing then) stay the DC's.
+        if (!g_utf8_validate(utf8.data(), static_cast<gssize>(utf8.size()), nullptr))
+            return nullptr;
+        PangoLayout* layout = pango_cairo_create_layout(cr);
+        pango_layout_set_font_description(layout, font->description.get());
+        pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+        font->font.GTKSetPangoAttrs(layout);
+        found = font->texts.emplace(std::string(utf8), LaidText{layout, 0, 0, TextState()}).first;
+    }
+    Refresh(found->second);
+    return &found->second;
+}
+
+void WxChartDC::DrawLaid(LaidText& text, int x, int y, const wxColour& colour,
+                         const wxColour* background, const wxRect& clip) {
+    cairo_t* cr = textContext_;
+    if (!cr || !text.layout || clip.IsEmpty()) return;
+    Refresh(text);
+    cairo_save(cr);
+    cairo_rectangle(cr, clip.x, clip.y, clip.width, clip.height);
+    cairo_clip(cr);
+    if (background) {
+        cairo_set_source_rgba(cr, background->Red() / 255.0, background->Green() / 255.0,
+                              background->Blue() / 255.0, background->Alpha() / 255.0);
+        cairo_rectangle(cr, x, y, text.width, text.height);
+        cairo_fill(cr);
+    }
+    cairo_set_source_rgba(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
+                          colour.Alpha() / 255.0);
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, text.layout);
+    cairo_new_path(cr);
+    cairo_restore(cr);
 }
 
 wxColour ArgbColour(uint32_t argb) {

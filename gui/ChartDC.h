@@ -9,12 +9,21 @@
 // The graphics pens and brushes of a paint are made once and kept while it lives: the solid
 // brushes by colour, the line pens by (colour, width, join), and the context's copies of the
 // DC's own pen and brush until the DC's change.
+//
+// So are its texts, where the DC draws text with Pango on its Cairo context (a graphics DC on
+// GTK): a text is laid out once per font, as the context would lay it out for each measure and
+// each draw, and measured and drawn from that one layout, so the pixels are the DC's own.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <tuple>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <wx/colour.h>
 #include <wx/dc.h>
@@ -22,6 +31,11 @@
 #include <wx/graphics.h>
 
 #include "chart/core/ChartDC.h"
+
+typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoFontDescription PangoFontDescription;
+typedef struct _cairo cairo_t;
+typedef struct _cairo_font_options cairo_font_options_t;
 
 class WxChartDC : public ChartDC {
 public:
@@ -44,7 +58,43 @@ public:
     const wxGraphicsPen& DcPen();
     const wxGraphicsBrush& DcBrush();
 
+    // A text laid out in the DC's font, kept while the target lives.
+    struct LaidText {
+        PangoLayout* layout = nullptr;
+        int width = 0, height = 0;  // the DC's extent of the text
+        unsigned state = 0;         // the context's text state it was laid out in
+    };
+    // The text laid out for the DC's font, or null where the DC's own calls must measure and
+    // draw it: the DC does not draw its text with Pango on Cairo, draws under another logical
+    // function or composition than copy and over, or the text is empty, of several lines or
+    // not UTF-8.
+    LaidText* LaidOut(std::string_view utf8);
+    // Draws a laid text as the DC's DrawText would, its top left at (x, y), in a colour, on a
+    // background of its extent when one is given, clipped to a rectangle. The DC's state is
+    // left as it was.
+    void DrawLaid(LaidText& text, int x, int y, const wxColour& colour, const wxColour* background,
+                  const wxRect& clip);
+
 private:
+    // A font the texts were laid out in: the DC's font and its Pango description as the
+    // context applies it.
+    struct TextFont {
+        TextFont(const wxFont& font, PangoFontDescription* description);
+        ~TextFont();  // gives the kept layouts back
+        TextFont(const TextFont&) = delete;
+        TextFont& operator=(const TextFont&) = delete;
+        wxFont font;
+        std::unique_ptr<PangoFontDescription, void (*)(PangoFontDescription*)> description;
+        std::unordered_map<std::string, LaidText> texts;
+    };
+    cairo_t* TextContext();
+    TextFont* FontOfDc();
+    // The context's text state (its font options and the matrix's scale and turn, which a
+    // layout depends on) as a number that changes when they change.
+    unsigned TextState();
+    // The laid text made current for the context's text state.
+    void Refresh(LaidText& text);
+
     wxDC& dc_;
     std::map<uint32_t, wxGraphicsBrush> brushes_;
     std::map<std::tuple<uint32_t, double, int>, wxGraphicsPen> pens_;
@@ -58,6 +108,18 @@ private:
     wxAntialiasMode savedAntialias_ = wxANTIALIAS_DEFAULT;
     wxFont startFont_;
     bool fontChanged_ = false;
+    // Text: the context's Cairo context once asked (null: the DC's own calls), the fonts with
+    // their kept layouts.
+    bool textContextAsked_ = false;
+    cairo_t* textContext_ = nullptr;
+    float fontScaling_ = 1.0f;
+    std::unique_ptr<cairo_font_options_t, void (*)(cairo_font_options_t*)> seenOptions_,
+        currentOptions_;
+    double seenMatrix_[4] = {};
+    unsigned textState_ = 0;
+    std::vector<std::unique_ptr<TextFont>> textFonts_;
+    // The DC fonts met, each with the text font of its description (a kept copy keeps its data).
+    std::vector<std::pair<wxFont, TextFont*>> fontCopies_;
 };
 
 // The wx colour of an 0xAARRGGBB value, alpha kept.

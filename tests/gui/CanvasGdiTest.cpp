@@ -1,8 +1,11 @@
 // The canvas of the windows drawn onto an offscreen bitmap, probed where a pixel shows a fault.
+#include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "PicturesTestApp.h"
 #include "chart/core/GraphBase.h"
@@ -58,6 +61,61 @@ private:
 
 const CCanvas& Gdi() {
     return *CCanvasGdi::Shared();
+}
+
+// A white bitmap under a graphics DC, the chart pane's kind of target: there the target lays
+// its texts out once and draws them itself. DC() is the graphics DC, for the DC's own calls.
+class GraphicsSurface {
+public:
+    explicit GraphicsSurface(int w = 120, int h = 60) : bitmap_(w, h, 24), memory_(bitmap_) {
+        memory_.SetBackground(*wxWHITE_BRUSH);
+        memory_.Clear();
+        dc_ = std::make_unique<wxGCDC>(memory_);
+        dc_->SetFont(wxFont(wxFontInfo(10).FaceName(wxString::FromUTF8("IPAGothic"))));
+        target_ = std::make_unique<WxChartDC>(*dc_);
+    }
+    WxChartDC& Target() { return *target_; }
+    wxDC& DC() { return *dc_; }
+    wxImage Image() {
+        target_.reset();
+        dc_.reset();
+        memory_.SelectObject(wxNullBitmap);
+        return bitmap_.ConvertToImage();
+    }
+
+private:
+    wxBitmap bitmap_;
+    wxMemoryDC memory_;
+    std::unique_ptr<wxGCDC> dc_;
+    std::unique_ptr<WxChartDC> target_;
+};
+
+// A text placed in a rectangle by the flags and clipped to it, by the DC's own calls: what
+// the canvas drew on a graphics DC before it kept its texts' layouts.
+void DcText(wxDC& dc, const std::string& utf8, const wxRect& r, unsigned flags,
+            const wxColour& colour, const wxColour* background = nullptr) {
+    const wxString text = wxString::FromUTF8(utf8);
+    const wxSize extent = dc.GetTextExtent(text);
+    int x = r.x, y = r.y;
+    if (flags & textflag::kRight)
+        x = r.x + r.width - extent.GetWidth();
+    else if (flags & textflag::kCenter)
+        x = r.x + (r.width - extent.GetWidth()) / 2;
+    if (flags & textflag::kVCenter) y = r.y + (r.height - extent.GetHeight()) / 2;
+    dc.SetTextForeground(colour);
+    dc.SetBackgroundMode(background ? wxBRUSHSTYLE_SOLID : wxBRUSHSTYLE_TRANSPARENT);
+    if (background) dc.SetTextBackground(*background);
+    wxDCClipper clip(dc, r);
+    dc.DrawText(text, x, y);
+}
+
+int DifferingPixels(const wxImage& a, const wxImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x)
+            n += a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+                 a.GetBlue(x, y) != b.GetBlue(x, y);
+    return n;
 }
 
 }  // namespace
@@ -305,4 +363,123 @@ TEST_F(CanvasGdi, BevelPanelPaintsOnlyItsStripsAndGlowsHangWhereTheySay) {
     Gdi().FillGlowUp(t.Target(), 0, 0, 80, 60, 40, 40, 10, 10, &up);
     EXPECT_FALSE(t.White(40, 30));
     EXPECT_TRUE(t.White(40, 47));
+}
+
+TEST_F(CanvasGdi, TextsOnAGraphicsDcDrawPixelForPixelAsTheDcsOwnCalls) {
+    const uint32_t halo = 0xFFFFFF00;
+    const wxColour red(255, 0, 0), yellow(255, 255, 0), green(0, 255, 0);
+    struct Case {
+        const char* name;
+        std::string text;
+        wxRect rect;
+        unsigned flags;
+        bool haloed;
+        int height;  // a chart font of that pixel height, or the DC's font (0)
+    };
+    const std::vector<Case> cases = {
+        {"plain", "株価 1,234", {2, 2, 110, 20}, 0, false, 0},
+        {"centred, haloed",
+         "決算 +12.5%",
+         {2, 5, 110, 30},
+         textflag::kCenter | textflag::kVCenter,
+         true,
+         0},
+        {"right, clipped on both sides",
+         "1234567890123456",
+         {20, 10, 50, 8},
+         textflag::kRight,
+         true,
+         0},
+        {"chart font", "日経平均", {0, 0, 120, 60}, textflag::kCenter, true, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GraphicsSurface canvas, reference;
+        if (c.height) {
+            canvas.Target().SelectChartFont(c.height);
+            reference.Target().SelectChartFont(c.height);
+        }
+        Gdi().DrawText(canvas.Target(), c.rect.x, c.rect.y, c.rect.width, c.rect.height, kRed,
+                       c.haloed ? &halo : nullptr, c.text, c.flags);
+        if (c.haloed) {
+            for (const auto& d : {wxPoint(-1, -1), wxPoint(1, -1), wxPoint(-1, 1), wxPoint(1, 1),
+                                  wxPoint(0, -1), wxPoint(1, 0), wxPoint(-1, 0), wxPoint(0, 1)})
+                DcText(reference.DC(), c.text, wxRect(c.rect.GetPosition() + d, c.rect.GetSize()),
+                       c.flags, yellow);
+        }
+        DcText(reference.DC(), c.text, c.rect, c.flags, red);
+        const wxImage drawn = canvas.Image(), expected = reference.Image();
+        EXPECT_EQ(DifferingPixels(drawn, expected), 0);
+        int coloured = 0;
+        for (int y = 0; y < drawn.GetHeight(); ++y)
+            for (int x = 0; x < drawn.GetWidth(); ++x) coloured += drawn.GetBlue(x, y) == 0;
+        EXPECT_GT(coloured, 10);
+    }
+}
+
+TEST_F(CanvasGdi, KeptTextLayoutsFollowTheContextAndTheFont) {
+    // One target draws a text, switches fonts, draws it again on a background, then once more
+    // after a smooth line and with the context's anti-aliasing on (which the text takes):
+    // each draw is the DC's own.
+    const ChartPoint line[] = {{0, 59}, {119, 40}};
+    const wxColour red(255, 0, 0), white(255, 255, 255), blue(0, 0, 255);
+    GraphicsSurface canvas, reference;
+    const auto both = [&](const std::function<void(GraphicsSurface&, bool)>& step) {
+        step(canvas, true);
+        step(reference, false);
+    };
+    const auto text = [](GraphicsSurface& s, bool kept, const wxRect& r, const wxColour& colour,
+                         const wxColour* back) {
+        if (kept) {
+            WxChartDC::LaidText* laid = s.Target().LaidOut("12,345");
+            ASSERT_NE(laid, nullptr);
+            s.Target().DrawLaid(*laid, r.x, r.y, colour, back, r);
+        } else {
+            DcText(s.DC(), "12,345", r, 0, colour, back);
+        }
+    };
+    both([&](GraphicsSurface& s, bool kept) {
+        s.Target().SelectChartFont(12);
+        text(s, kept, {0, 0, 60, 20}, red, nullptr);
+        s.Target().SelectChartFont(20);
+        text(s, kept, {60, 0, 60, 30}, blue, &white);
+        Gdi().DrawPolyline(s.Target(), 2, line, kRed, 2.0f, true);
+        s.Target().SelectChartFont(12);
+        text(s, kept, {0, 30, 60, 20}, white, &blue);
+        s.Target().Graphics()->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+        text(s, kept, {60, 30, 60, 20}, red, nullptr);
+    });
+    EXPECT_EQ(DifferingPixels(canvas.Image(), reference.Image()), 0);
+}
+
+TEST_F(CanvasGdi, KeptTextsMeasureAsTheDcAndLeaveOtherTextsToIt) {
+    GraphicsSurface s;
+    wxDC& dc = s.DC();
+    const wxFont face = dc.GetFont();
+    const wxFont sameFaceMadeAgain(wxFontInfo(10).FaceName(wxString::FromUTF8("IPAGothic")));
+    const wxFont bold(wxFontInfo(14).FaceName(wxString::FromUTF8("IPAGothic")).Bold());
+    for (const wxFont& font : {face, bold, sameFaceMadeAgain, face}) {
+        dc.SetFont(font);
+        for (const char* text : {"株価", "1,234.5", "ー", "W"}) {
+            SCOPED_TRACE(text);
+            const wxSize want = dc.GetTextExtent(wxString::FromUTF8(text));
+            const TextExtent got = s.Target().GetTextExtent(text);
+            EXPECT_EQ(got.cx, want.GetWidth());
+            EXPECT_EQ(got.cy, want.GetHeight());
+            ASSERT_NE(s.Target().LaidOut(text), nullptr);
+        }
+    }
+    EXPECT_EQ(s.Target().GetTextExtent("").cy, dc.GetCharHeight());
+    // Not UTF-8, several lines, another logical function: the DC's calls, not a kept layout.
+    EXPECT_EQ(s.Target().LaidOut("\xff\xfe"), nullptr);
+    EXPECT_EQ(s.Target().LaidOut("two\nlines"), nullptr);
+    dc.SetLogicalFunction(wxXOR);
+    EXPECT_EQ(s.Target().LaidOut("株価"), nullptr);
+    dc.SetLogicalFunction(wxCOPY);
+    Gdi().DrawText(s.Target(), 0, 0, 120, 60, kRed, nullptr, "\xff\xfe", 0);
+    const wxImage im = s.Image();
+    int drawn = 0;
+    for (int y = 0; y < im.GetHeight(); ++y)
+        for (int x = 0; x < im.GetWidth(); ++x) drawn += im.GetBlue(x, y) != 255;
+    EXPECT_EQ(drawn, 0);
 }
