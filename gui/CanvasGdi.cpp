@@ -1,9 +1,13 @@
 #include "gui/CanvasGdi.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <wx/dc.h>
@@ -113,7 +117,34 @@ const wxGraphicsGradientStops& KeptStops(double focus, uint32_t first, uint32_t 
     return kept.emplace(key, gs).first->second;
 }
 
-// A linear brush of a gradient fill along its axis; pixel centres sit half a pixel in.
+// A Cairo linear pattern of a gradient over [0, length) along its axis, with the stops a
+// graphics brush of the kept stops gets; kept per (focus, colours, length, axis), like the
+// stops: the columns and candles of a chart share a few widths. UI thread only.
+cairo_pattern_t* KeptPattern(double focus, uint32_t first, uint32_t second, int length,
+                             bool vertical) {
+    using Owned = std::unique_ptr<cairo_pattern_t, void (*)(cairo_pattern_t*)>;
+    static std::map<std::tuple<double, uint32_t, uint32_t, int, bool>, Owned> kept;
+    const auto key = std::make_tuple(focus, first, second, length, vertical);
+    auto found = kept.find(key);
+    if (found != kept.end()) return found->second.get();
+    if (kept.size() >= 512) kept.clear();  // a bound for ever-changing colours
+    Owned pattern(vertical ? cairo_pattern_create_linear(0, 0, 0, length)
+                           : cairo_pattern_create_linear(0, 0, length, 0),
+                  cairo_pattern_destroy);
+    const wxGraphicsGradientStops& stops = KeptStops(focus, first, second);
+    for (unsigned i = 0; i < stops.GetCount(); ++i) {
+        const wxGraphicsGradientStop stop = stops.Item(i);
+        const wxColour c = stop.GetColour();
+        cairo_pattern_add_color_stop_rgba(pattern.get(), stop.GetPosition(), c.Red() / 255.0,
+                                          c.Green() / 255.0, c.Blue() / 255.0, c.Alpha() / 255.0);
+    }
+    return kept.emplace(key, std::move(pattern)).first->second.get();
+}
+
+// A linear brush of a gradient fill along its axis; pixel centres sit half a pixel in. On a
+// Cairo context the kept pattern of its length is moved onto the fill (a translation by the
+// brush's start, which gives each pixel the same place on the gradient as a brush made
+// there); elsewhere the context makes the brush.
 void FillGradient(WxChartDC& target, const graph::GradientFill& f, bool vertical) {
     if (f.w <= 0 || f.h <= 0) return;
     wxGraphicsContext& gc = *target.Graphics();
@@ -121,8 +152,25 @@ void FillGradient(WxChartDC& target, const graph::GradientFill& f, bool vertical
         Fill(target, f.x, f.y, f.w, f.h, ArgbColour(f.first));
         return;
     }
-    const wxGraphicsGradientStops& gs = KeptStops(f.focus, f.first, f.second);
     const double from = f.brush.from + 0.5, to = f.brush.to + 0.5;
+    if (gc.GetRenderer() == wxGraphicsRenderer::GetCairoRenderer()) {
+        cairo_t* cr = static_cast<cairo_t*>(gc.GetNativeContext());
+        cairo_pattern_t* pattern =
+            KeptPattern(f.focus, f.first, f.second, f.brush.to - f.brush.from, vertical);
+        cairo_matrix_t place;
+        if (vertical)
+            cairo_matrix_init_translate(&place, 0, -from);
+        else
+            cairo_matrix_init_translate(&place, -from, 0);
+        cairo_pattern_set_matrix(pattern, &place);
+        cairo_save(cr);
+        cairo_set_source(cr, pattern);
+        cairo_rectangle(cr, f.x, f.y, f.w, f.h);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        return;
+    }
+    const wxGraphicsGradientStops& gs = KeptStops(f.focus, f.first, f.second);
     if (vertical)
         gc.SetBrush(gc.CreateLinearGradientBrush(0, from, 0, to, gs));
     else

@@ -9,6 +9,7 @@
 
 #include "PicturesTestApp.h"
 #include "chart/core/GraphBase.h"
+#include "chart/core/GraphMath.h"
 #include "gui/CanvasGdi.h"
 #include "gui/ChartDC.h"
 
@@ -482,4 +483,49 @@ TEST_F(CanvasGdi, KeptTextsMeasureAsTheDcAndLeaveOtherTextsToIt) {
     for (int y = 0; y < im.GetHeight(); ++y)
         for (int x = 0; x < im.GetWidth(); ++x) drawn += im.GetBlue(x, y) != 255;
     EXPECT_EQ(drawn, 0);
+}
+
+TEST_F(CanvasGdi, GradientsOnAGraphicsDcDrawPixelForPixelAsTheContextsOwnBrushes) {
+    // Kept patterns moved onto each fill against a brush made for it, as the context makes it:
+    // every mode, both axes, at odd places and lengths (the kept pattern of one length serves
+    // fills anywhere).
+    struct Box {
+        int x, y, w, h;
+    };
+    const Box boxes[] = {{0, 0, 1, 60},   {3, 2, 7, 40},   {17, 5, 7, 33},
+                         {31, 0, 26, 59}, {60, 11, 59, 2}, {70, 20, 45, 31}};
+    for (int mode = 0; mode <= 5; ++mode) {
+        for (bool vertical : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << (vertical ? " V" : " H"));
+            GraphicsSurface canvas, reference;
+            wxGraphicsContext& gc = *reference.Target().Graphics();
+            gc.SetAntialiasMode(wxANTIALIAS_NONE);
+            gc.DisableOffset();
+            for (const Box& b : boxes) {
+                const uint32_t from = 0xFF102030u + static_cast<uint32_t>(b.x) * 0x030201u,
+                               to = 0xC0F0E0D0u;
+                if (vertical)
+                    Gdi().FillGradientV(canvas.Target(), b.x, b.y, b.w, b.h, from, to, mode);
+                else
+                    Gdi().FillGradientH(canvas.Target(), b.x, b.y, b.w, b.h, from, to, mode);
+                const graph::GradientPlan plan =
+                    graph::PlanGradient(vertical, b.x, b.y, b.w, b.h, from, to, mode);
+                for (int i = 0; i < plan.count; ++i) {
+                    const graph::GradientFill& f = plan.fills[i];
+                    const auto stops = graph::GradientStops(f.focus, f.first, f.second);
+                    wxGraphicsGradientStops gs(ArgbColour(stops.front().colour),
+                                               ArgbColour(stops.back().colour));
+                    for (size_t k = 1; k + 1 < stops.size(); ++k)
+                        gs.Add(ArgbColour(stops[k].colour), static_cast<float>(stops[k].position));
+                    const double a = f.brush.from + 0.5, z = f.brush.to + 0.5;
+                    gc.SetBrush(vertical ? gc.CreateLinearGradientBrush(0, a, 0, z, gs)
+                                         : gc.CreateLinearGradientBrush(a, 0, z, 0, gs));
+                    wxGraphicsPath path = gc.CreatePath();
+                    path.AddRectangle(f.x, f.y, f.w, f.h);
+                    gc.FillPath(path);
+                }
+            }
+            EXPECT_EQ(DifferingPixels(canvas.Image(), reference.Image()), 0);
+        }
+    }
 }
