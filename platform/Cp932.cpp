@@ -326,10 +326,22 @@ size_t Cp932Length(std::string_view utf8) {
     return n;
 }
 
+bool Cp932Fits(std::string_view utf8, size_t maxBytes) {
+    // A bound of the length: one byte for ASCII, for a byte that is no character and for a
+    // character beyond U+FFFF (each written as "?"), at most two for any other character.
+    size_t bound = 0;
+    for (size_t pos = 0; pos < utf8.size() && bound <= maxBytes;) {
+        const size_t n = ValidCharLength(utf8, pos);
+        bound += n == 2 || n == 3 ? 2 : 1;
+        pos += n == 0 ? 1 : n;
+    }
+    return bound <= maxBytes || Cp932Length(utf8) <= maxBytes;
+}
+
 std::string Cp932Cut(std::string_view utf8, size_t maxBytes) {
     if (IsAscii(utf8)) return std::string(utf8.substr(0, std::min(maxBytes, utf8.size())));
-    // Most texts fit their field: one conversion answers that.
-    if (Cp932Length(utf8) <= maxBytes) return std::string(utf8);
+    // Most texts fit their field.
+    if (Cp932Fits(utf8, maxBytes)) return std::string(utf8);
     size_t used = 0;
     size_t pos = 0;
     while (pos < utf8.size()) {

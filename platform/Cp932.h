@@ -26,6 +26,10 @@ bool IsCp932(std::string_view cp932);
 // Number of bytes of the text in CP932 (without a terminator).
 size_t Cp932Length(std::string_view utf8);
 
+// Cp932Length(utf8) <= maxBytes. Most texts are answered without converting them: no
+// character takes more than two bytes, so a text of few enough characters fits.
+bool Cp932Fits(std::string_view utf8, size_t maxBytes);
+
 // The longest prefix of whole characters whose CP932 form has at most maxBytes bytes.
 std::string Cp932Cut(std::string_view utf8, size_t maxBytes);
 

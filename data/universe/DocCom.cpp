@@ -141,10 +141,10 @@ struct MasterRecord {
 // bytes, the sixth text is cut to 63.
 bool ParseMasterLine(std::string_view line, MasterRecord& r) {
     FieldReader f(line);
-    if (!f.Text(r.code) || plat::Cp932Length(r.code) > 31 || !f.Char(',')) return false;
+    if (!f.Text(r.code) || !plat::Cp932Fits(r.code, 31) || !f.Char(',')) return false;
     if (!f.Integer(r.market) || !f.Char(',')) return false;
     if (!f.Integer(r.sector) || !f.Char(',')) return false;
-    if (!f.Text(r.name) || plat::Cp932Length(r.name) > 31 || !f.Char(',')) return false;
+    if (!f.Text(r.name) || !plat::Cp932Fits(r.name, 31) || !f.Char(',')) return false;
     if (!f.Integer(r.listingDate) || !f.Char(',')) return false;
     if (!f.Text(r.fullName, true)) return false;
     return f.AtEnd();

@@ -83,7 +83,7 @@ int CKabuEvent::SetDate(std::string_view text) {
 
 int CKabuEvent::SetText(std::string_view text) {
     std::string s(text);
-    text_ = plat::Cp932Length(s) > 31 ? plat::Cp932Cut(s, 30) : s;
+    text_ = plat::Cp932Fits(s, 31) ? s : plat::Cp932Cut(s, 30);
     return 1;
 }
 

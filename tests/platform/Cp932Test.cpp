@@ -194,6 +194,32 @@ TEST(Cp932, CutKeepsWholeCharactersWithinTheByteLimit) {
     }
 }
 
+// Whether a text fits a field answers as its length does, at every limit around the length:
+// texts of one-byte and two-byte characters, characters written as "?" (unmappable, beyond
+// U+FFFF, stray and cut-off bytes, overlong forms, surrogates) and mixes of them.
+TEST(Cp932, FitsAnswersAsTheLengthDoes) {
+    const std::string texts[] = {
+        "",
+        "ABC",
+        "株式会社トヨタ自動車",
+        "ｱｲｳﾞｴｵｶｷｸｹｺ",
+        "Aｱ株",
+        "한국어",
+        "A😀B😀C",
+        "\U000E0001\U000E0002abc",
+        "a\xFF"
+        "b\x80\x80",
+        "株\xE3\x81",
+        "\xC0\x80\xED\xA0\x80x",
+        "1301 極洋マルハニチロ食品",
+    };
+    for (const std::string& t : texts) {
+        const size_t length = plat::Cp932Length(t);
+        for (size_t max = 0; max <= length + 2; ++max)
+            EXPECT_EQ(plat::Cp932Fits(t, max), length <= max) << t << " / " << max;
+    }
+}
+
 TEST(Cp932, CompareFollowsCp932ByteOrder) {
     // In Unicode katakana (U+30xx) sort before kanji (U+4Exx..) as well, but full-width
     // letters (U+FF21) sort after both; in CP932 they come before kana (0x8260).
