@@ -413,10 +413,35 @@ void UrlEncodeUtf8(std::string& out, std::string_view text) {
     }
 }
 
+namespace {
+
+// printf's "%.Nd": '-' for a negative value, then at least `digits` digits, zeros in front.
+char* AppendPadded(char* out, int value, int digits) {
+    uint64_t m = value < 0 ? 0 - static_cast<uint64_t>(static_cast<int64_t>(value))
+                           : static_cast<uint64_t>(value);
+    if (value < 0) *out++ = '-';
+    char reversed[24];
+    int n = 0;
+    do {
+        reversed[n++] = static_cast<char>('0' + m % 10);
+        m /= 10;
+    } while (m != 0);
+    while (n < digits) reversed[n++] = '0';
+    while (n > 0) *out++ = reversed[--n];
+    return out;
+}
+
+}  // namespace
+
+// "%.4d/%.2d/%.2d" without printf: a listing date per stock is made at load.
 std::string DateText(int year, int month, int day) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.4d/%.2d/%.2d", year, month, day);
-    return buf;
+    char buf[48];
+    char* p = AppendPadded(buf, year, 4);
+    *p++ = '/';
+    p = AppendPadded(p, month, 2);
+    *p++ = '/';
+    p = AppendPadded(p, day, 2);
+    return std::string(buf, p);
 }
 
 size_t Utf8CharCount(std::string_view text) {

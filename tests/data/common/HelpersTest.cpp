@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -255,6 +256,21 @@ TEST(Texts, IntegerAndThousandsFormatting) {
     EXPECT_EQ(FixedPointText(-123456, 2), "-1,234.56");
     EXPECT_EQ(FixedPointText(5, 1), "0.5");
     EXPECT_EQ(SignedThousandsText(-1234), "-1,234");
+}
+
+// A date reads as printf's "%.4d/%.2d/%.2d" for any numbers, odd ones included.
+TEST(Helpers, DateTextReadsAsPrintfDoes) {
+    const int values[] = {0,    1,    9,     10, 99,  100,   999,     1000,
+                          2024, 9999, 12345, -1, -12, -2024, INT_MAX, INT_MIN};
+    for (int y : values) {
+        for (int m : values) {
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "%.4d/%.2d/%.2d", y, m, 7);
+            EXPECT_EQ(DateText(y, m, 7), expected);
+            std::snprintf(expected, sizeof expected, "%.4d/%.2d/%.2d", 2024, 12, m);
+            EXPECT_EQ(DateText(2024, 12, m), expected);
+        }
+    }
 }
 
 // The plain number texts at their edges: zero, leading zeros of the decimals, separators at
