@@ -29,12 +29,20 @@ std::string NumberText(int64_t value, const NumberForm& form, int64_t signOf) {
     }
     const SignRule& sign = form.sign;
     const char* signText = signOf < 0 ? sign.negative : signOf > 0 ? sign.positive : sign.zero;
-    char digits[kFixedPointRoom];
-    char* const end = digits + sizeof digits;
-    char* begin = WriteFixedPoint(end, m, form.decimals, form.grouped);
     const size_t signLength = std::strlen(signText), suffixLength = std::strlen(form.suffix);
-    std::string s;
-    s.reserve(signLength + static_cast<size_t>(end - begin) + suffixLength);
-    s.append(signText, signLength).append(begin, end).append(form.suffix, suffixLength);
-    return s;
+    // The whole text in one buffer, from the end: suffix, digits, sign; then one string.
+    char text[kFixedPointRoom + 32];
+    if (signLength + suffixLength > sizeof text - kFixedPointRoom) {
+        char digits[kFixedPointRoom];
+        char* const end = digits + sizeof digits;
+        char* begin = WriteFixedPoint(end, m, form.decimals, form.grouped);
+        return std::string(signText) + std::string(begin, end) + form.suffix;
+    }
+    char* const end = text + sizeof text;
+    char* p = end - suffixLength;
+    std::memcpy(p, form.suffix, suffixLength);
+    p = WriteFixedPoint(p, m, form.decimals, form.grouped);
+    p -= signLength;
+    std::memcpy(p, signText, signLength);
+    return std::string(p, end);
 }
