@@ -58,29 +58,66 @@ private:
     bool offset_ = false;
 };
 
-// A solid rectangle: the context's own rectangle fill (no path object) with the kept brush and
-// no pen; the shape scope gives the DC's pen and brush back.
+// Solid rectangles of one colour that do not overlap, filled when it goes. On a Cairo context
+// they are one path and one fill straight on it, with the colour as the context's solid brush
+// sets it: each pixel is covered once, as by a fill of each. Elsewhere each is the context's
+// own rectangle fill with the kept brush and no pen. The shape scope gives the DC's pen and
+// brush back.
+class SolidBoxes {
+public:
+    SolidBoxes(WxChartDC& target, const wxColour& colour)
+        : target_(target), colour_(colour), cr_(target.Cairo()) {}
+    ~SolidBoxes() {
+        if (!cr_ || !any_) return;
+        cairo_set_source_rgba(cr_, colour_.Red() / 255.0, colour_.Green() / 255.0,
+                              colour_.Blue() / 255.0, colour_.Alpha() / 255.0);
+        cairo_fill(cr_);
+    }
+    SolidBoxes(const SolidBoxes&) = delete;
+    SolidBoxes& operator=(const SolidBoxes&) = delete;
+
+    void Add(double x, double y, double w, double h) {
+        if (w <= 0 || h <= 0) return;
+        if (cr_) {
+            if (!any_) cairo_new_path(cr_);
+            any_ = true;
+            cairo_rectangle(cr_, x, y, w, h);
+            return;
+        }
+        wxGraphicsContext& gc = *target_.Graphics();
+        gc.SetBrush(target_.SolidBrush(colour_));
+        gc.SetPen(wxNullGraphicsPen);
+        gc.DrawRectangle(x, y, w, h);
+    }
+
+private:
+    WxChartDC& target_;
+    const wxColour colour_;
+    cairo_t* const cr_;
+    bool any_ = false;
+};
+
 void Fill(WxChartDC& target, double x, double y, double w, double h, const wxColour& colour) {
-    if (w <= 0 || h <= 0) return;
-    wxGraphicsContext& gc = *target.Graphics();
-    gc.SetBrush(target.SolidBrush(colour));
-    gc.SetPen(wxNullGraphicsPen);
-    gc.DrawRectangle(x, y, w, h);
+    SolidBoxes(target, colour).Add(x, y, w, h);
 }
 
 // A horizontal or vertical line from (x1, y1) to (x2, y2), both ends included, as a fill of
 // whole pixels across the pen's width.
-void AxisLine(WxChartDC& target, int x1, int y1, int x2, int y2, uint32_t colour, float width) {
+void AxisLine(SolidBoxes& boxes, int x1, int y1, int x2, int y2, float width) {
     const int t = graph::PenPixels(width);
     const int off = (t - 1) / 2;
-    const wxColour c = ArgbColour(colour);
     if (y1 == y2) {
         const int lo = std::min(x1, x2), hi = std::max(x1, x2);
-        Fill(target, lo, y1 - off, hi - lo + 1, t, c);
+        boxes.Add(lo, y1 - off, hi - lo + 1, t);
     } else {
         const int lo = std::min(y1, y2), hi = std::max(y1, y2);
-        Fill(target, x1 - off, lo, t, hi - lo + 1, c);
+        boxes.Add(x1 - off, lo, t, hi - lo + 1);
     }
+}
+
+void AxisLine(WxChartDC& target, int x1, int y1, int x2, int y2, uint32_t colour, float width) {
+    SolidBoxes boxes(target, ArgbColour(colour));
+    AxisLine(boxes, x1, y1, x2, y2, width);
 }
 
 // The same dashed: 4 widths on, 2 off, from the first end.
@@ -90,15 +127,16 @@ void DashLine(WxChartDC& target, int x1, int y1, int x2, int y2, uint32_t colour
     const int step = to >= from ? 1 : -1;
     const int length = std::abs(to - from) + 1;
     const double on = 4.0 * std::max(width, 1.0f), off = 2.0 * std::max(width, 1.0f);
+    SolidBoxes dashes(target, ArgbColour(colour));
     for (double p = 0; p < length; p += on + off) {
         const int a = static_cast<int>(p);
         const int b = std::min(length, static_cast<int>(p + on)) - 1;
         if (b < a) continue;
         const int pa = from + step * a, pb = from + step * b;
         if (across)
-            AxisLine(target, pa, y1, pb, y1, colour, width);
+            AxisLine(dashes, pa, y1, pb, y1, width);
         else
-            AxisLine(target, x1, pa, x1, pb, colour, width);
+            AxisLine(dashes, x1, pa, x1, pb, width);
     }
 }
 
@@ -153,8 +191,7 @@ void FillGradient(WxChartDC& target, const graph::GradientFill& f, bool vertical
         return;
     }
     const double from = f.brush.from + 0.5, to = f.brush.to + 0.5;
-    if (gc.GetRenderer() == wxGraphicsRenderer::GetCairoRenderer()) {
-        cairo_t* cr = static_cast<cairo_t*>(gc.GetNativeContext());
+    if (cairo_t* cr = target.Cairo()) {
         cairo_pattern_t* pattern =
             KeptPattern(f.focus, f.first, f.second, f.brush.to - f.brush.from, vertical);
         cairo_matrix_t place;
@@ -163,11 +200,10 @@ void FillGradient(WxChartDC& target, const graph::GradientFill& f, bool vertical
         else
             cairo_matrix_init_translate(&place, -from, 0);
         cairo_pattern_set_matrix(pattern, &place);
-        cairo_save(cr);
+        CairoSave saved(cr);
         cairo_set_source(cr, pattern);
         cairo_rectangle(cr, f.x, f.y, f.w, f.h);
         cairo_fill(cr);
-        cairo_restore(cr);
         return;
     }
     const wxGraphicsGradientStops& gs = KeptStops(f.focus, f.first, f.second);
@@ -436,10 +472,11 @@ void CCanvasGdi::DrawRect(ChartDC& g, int x, int y, int w, int h, uint32_t colou
         Fill(*t, x, y, w, h, c);
         return;
     }
-    Fill(*t, x, y, w, 1, c);
-    Fill(*t, x, y + h - 1, w, 1, c);
-    Fill(*t, x, y + 1, 1, h - 2, c);
-    Fill(*t, x + w - 1, y + 1, 1, h - 2, c);
+    SolidBoxes outline(*t, c);
+    outline.Add(x, y, w, 1);
+    outline.Add(x, y + h - 1, w, 1);
+    outline.Add(x, y + 1, 1, h - 2);
+    outline.Add(x + w - 1, y + 1, 1, h - 2);
 }
 
 void CCanvasGdi::FillRect(ChartDC& g, int x, int y, int w, int h, uint32_t colour) const {

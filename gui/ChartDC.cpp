@@ -12,6 +12,7 @@
 #include <wx/dcscreen.h>
 #include <wx/fontutil.h>
 
+#include "gui/CairoNative.h"
 #include "gui/UiFont.h"
 
 namespace {
@@ -51,6 +52,7 @@ WxChartDC::WxChartDC(wxDC& dc)
     if (gc_) {
         savedAntialias_ = gc_->GetAntialiasMode();
         gc_->SetAntialiasMode(wxANTIALIAS_NONE);
+        cairo_ = NativeCairo(*gc_);
     }
 }
 
@@ -128,9 +130,8 @@ cairo_t* WxChartDC::TextContext() {
         // A graphics DC draws its text on its context; on GTK a Cairo context draws it with a
         // Pango layout made on the Cairo context in the DC's font, scaled by the screen's
         // resolution against 96 dpi as the context reads it when it is made.
-        if (gc_ && !owned_ && dynamic_cast<wxGCDC*>(&dc_) &&
-            gc_->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer()) {
-            textContext_ = static_cast<cairo_t*>(gc_->GetNativeContext());
+        if (cairo_ && !owned_ && dynamic_cast<wxGCDC*>(&dc_)) {
+            textContext_ = cairo_;
             GdkScreen* screen = gdk_screen_get_default();
             fontScaling_ = screen ? float(gdk_screen_get_resolution(screen) / 96.0) : 1.0f;
             seenOptions_.reset(cairo_font_options_create());
@@ -218,7 +219,7 @@ void WxChartDC::DrawLaid(LaidText& text, int x, int y, const wxColour& colour,
     cairo_t* cr = textContext_;
     if (!cr || !text.layout || clip.IsEmpty()) return;
     Refresh(text);
-    cairo_save(cr);
+    CairoSave saved(cr);
     cairo_rectangle(cr, clip.x, clip.y, clip.width, clip.height);
     cairo_clip(cr);
     if (background) {
@@ -232,7 +233,6 @@ void WxChartDC::DrawLaid(LaidText& text, int x, int y, const wxColour& colour,
     cairo_move_to(cr, x, y);
     pango_cairo_show_layout(cr, text.layout);
     cairo_new_path(cr);
-    cairo_restore(cr);
 }
 
 wxColour ArgbColour(uint32_t argb) {

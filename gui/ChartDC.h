@@ -47,6 +47,9 @@ public:
     wxDC& DC() { return dc_; }
     // Null when the DC has none and none could be made: then only text draws.
     wxGraphicsContext* Graphics() { return gc_; }
+    // The graphics context's own Cairo context, or null under another renderer: shapes whose
+    // Cairo calls are the context's own may be drawn straight on it.
+    cairo_t* Cairo() { return cairo_; }
 
     TextExtent GetTextExtent(std::string_view utf8) override;
     void SelectChartFont(int pixelHeight) override;
@@ -105,6 +108,7 @@ private:
     bool dcPenMade_ = false, dcBrushMade_ = false;
     std::unique_ptr<wxGraphicsContext> owned_;
     wxGraphicsContext* gc_ = nullptr;
+    cairo_t* cairo_ = nullptr;
     wxAntialiasMode savedAntialias_ = wxANTIALIAS_DEFAULT;
     wxFont startFont_;
     bool fontChanged_ = false;

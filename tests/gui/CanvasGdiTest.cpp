@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PicturesTestApp.h"
@@ -185,6 +186,29 @@ TEST_F(CanvasGdi, FaintSmoothLinesKeepTheShapeOfTheLine) {
     EXPECT_GT(inside, 500);
     EXPECT_GT(outside, 1000);
     EXPECT_GT(blended, edge / 4);
+}
+
+TEST_F(CanvasGdi, TranslucentOutlinesAndDashesCoverEachPixelOnce) {
+    // Each pixel of an outline or a dash is blended once: corners and joins are no darker.
+    Surface s;
+    Gdi().DrawRect(s.Target(), 10, 10, 30, 20, 0x80FF0000);
+    Gdi().DrawHDashLine(s.Target(), 0, 45, 60, 0x80FF0000, 2.0f);
+    const uint32_t blended = s.At(20, 10);
+    EXPECT_NE(blended, kRed);
+    EXPECT_FALSE(s.White(20, 10));
+    for (const auto& [x, y] : {std::pair{10, 10},
+                               {39, 10},
+                               {10, 29},
+                               {39, 29},
+                               {10, 20},
+                               {39, 20},
+                               {25, 29},
+                               {1, 45},
+                               {8, 45},
+                               {1, 46}})
+        EXPECT_EQ(s.At(x, y), blended) << x << "," << y;
+    EXPECT_TRUE(s.White(25, 20));
+    EXPECT_TRUE(s.White(9, 45));  // the gap after the first dash
 }
 
 TEST_F(CanvasGdi, DashesRunFourOnTwoOff) {
