@@ -1,51 +1,9 @@
-// The Cairo calls the canvas makes straight on a graphics context's own Cairo context
-// (wxGraphicsContext::GetNativeContext() under wx's Cairo renderer), and the context's RAII
-// save/restore.
-//
-// wx's GTK port links Cairo but the build need not have Cairo's headers: without them the few
-// functions and values used here are declared as Cairo's C interface (stable since 1.12)
-// gives them. Only the names below may be used.
+// A graphics context's own Cairo context (wxGraphicsContext::GetNativeContext() under wx's Cairo
+// renderer), for drawing on it straight, and RAII holders of a context's saved state and of a
+// surface.
 #pragma once
 
-#if __has_include(<cairo.h>)
 #include <cairo.h>
-#else
-extern "C" {
-typedef struct _cairo cairo_t;
-typedef enum _cairo_antialias {
-    CAIRO_ANTIALIAS_DEFAULT,
-    CAIRO_ANTIALIAS_NONE,
-    CAIRO_ANTIALIAS_GRAY,
-    CAIRO_ANTIALIAS_SUBPIXEL,
-    CAIRO_ANTIALIAS_FAST,
-    CAIRO_ANTIALIAS_GOOD,
-    CAIRO_ANTIALIAS_BEST
-} cairo_antialias_t;
-typedef enum _cairo_line_cap {
-    CAIRO_LINE_CAP_BUTT,
-    CAIRO_LINE_CAP_ROUND,
-    CAIRO_LINE_CAP_SQUARE
-} cairo_line_cap_t;
-typedef enum _cairo_line_join {
-    CAIRO_LINE_JOIN_MITER,
-    CAIRO_LINE_JOIN_ROUND,
-    CAIRO_LINE_JOIN_BEVEL
-} cairo_line_join_t;
-
-void cairo_save(cairo_t* cr);
-void cairo_restore(cairo_t* cr);
-void cairo_new_path(cairo_t* cr);
-void cairo_move_to(cairo_t* cr, double x, double y);
-void cairo_line_to(cairo_t* cr, double x, double y);
-void cairo_set_source_rgba(cairo_t* cr, double red, double green, double blue, double alpha);
-void cairo_set_line_width(cairo_t* cr, double width);
-void cairo_set_line_cap(cairo_t* cr, cairo_line_cap_t cap);
-void cairo_set_line_join(cairo_t* cr, cairo_line_join_t join);
-void cairo_set_dash(cairo_t* cr, const double* dashes, int count, double offset);
-void cairo_set_antialias(cairo_t* cr, cairo_antialias_t antialias);
-void cairo_stroke(cairo_t* cr);
-}
-#endif
 
 class wxGraphicsContext;
 
@@ -62,4 +20,20 @@ public:
 
 private:
     cairo_t* cr_;
+};
+
+// A surface held until it goes.
+class CairoSurface {
+public:
+    explicit CairoSurface(cairo_surface_t* surface) : surface_(surface) {}
+    ~CairoSurface() {
+        if (surface_) cairo_surface_destroy(surface_);
+    }
+    CairoSurface(const CairoSurface&) = delete;
+    CairoSurface& operator=(const CairoSurface&) = delete;
+    cairo_surface_t* get() const { return surface_; }
+    bool ok() const { return surface_ && cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS; }
+
+private:
+    cairo_surface_t* surface_;
 };

@@ -18,6 +18,7 @@
 #include "chart/core/GraphMath.h"
 #include "gui/CairoNative.h"
 #include "gui/ChartDC.h"
+#include "gui/StrokeMask.h"
 #include "gui/UiFont.h"
 #include "platform/Cp932.h"
 
@@ -236,10 +237,54 @@ void Glow(WxChartDC& target, int rx, int ry, int rw, int rh, double ex, double e
     gc->PopState();
 }
 
-// A smooth stroke this faint (a line's glow) is anti-aliased on Cairo's 4x4 sample grid
-// instead of its finest: the coverage it gets differs by at most about a sixteenth, which at
-// this alpha moves a pixel by about one colour level, and the stroke costs less than half.
+// A smooth stroke this faint (a line's glow) is drawn as a coverage mask of its own (see
+// gui/StrokeMask.h) composited in its colour, or where that cannot be, anti-aliased on Cairo's
+// 4x4 sample grid instead of its finest: either differs from the finest coverage by about a
+// tenth at the edges, which at this alpha moves a pixel by about a colour level, and costs a
+// fraction of it.
 constexpr uint32_t kFaintAlpha = 16;
+
+// The most pixels a faint stroke's mask may span; a larger one is stroked by Cairo.
+constexpr double kMaskArea = 8.0 * 1024 * 1024;
+
+// The faint stroke as a mask composited on the Cairo context; false when the context is not
+// drawn at whole pixels (a scale, a turn or a fractional shift) or the stroke's box is too big,
+// and then nothing is drawn.
+bool MaskOnCairo(cairo_t* cr, StrokeMask& mask, int count, const ChartPoint* points,
+                 uint32_t colour, float width) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != std::floor(m.x0) ||
+        m.y0 != std::floor(m.y0))
+        return false;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    int minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, points[i].x), maxX = std::max(maxX, points[i].x);
+        minY = std::min(minY, points[i].y), maxY = std::max(maxY, points[i].y);
+    }
+    const double reach = width / 2.0 + 1;
+    const double left = std::max(std::floor(x1), minX - reach);
+    const double top = std::max(std::floor(y1), minY - reach);
+    const double right = std::min(std::ceil(x2), maxX + reach);
+    const double bottom = std::min(std::ceil(y2), maxY + reach);
+    if (right <= left || bottom <= top) return true;  // nothing of it shows
+    if ((right - left) * (bottom - top) > kMaskArea) return false;
+    const StrokeMask::Box clip{static_cast<int>(left), static_cast<int>(top),
+                               static_cast<int>(right - left), static_cast<int>(bottom - top)};
+    const wxColour c = ArgbColour(colour);
+    CairoSave keep(cr);
+    cairo_set_source_rgba(cr, c.Red() / 255.0, c.Green() / 255.0, c.Blue() / 255.0,
+                          c.Alpha() / 255.0);
+    for (const StrokeMask::Band& band : mask.Stroke(points, count, width, clip)) {
+        CairoSurface surface(cairo_image_surface_create_for_data(
+            const_cast<unsigned char*>(band.bits), CAIRO_FORMAT_A8, band.box.w, band.box.h,
+            band.stride));
+        if (surface.ok()) cairo_mask_surface(cr, surface.get(), band.box.x, band.box.y);
+    }
+    return true;
+}
 
 // A polyline stroked straight on the Cairo context, as wx would stroke it with the line pen
 // (butt caps; round joins and anti-aliased when smooth, else miter joins and aliased) but
@@ -448,7 +493,9 @@ void CCanvasGdi::DrawPolyline(ChartDC& g, int count, const ChartPoint* points, u
     // pixel centres.
     const double shift = smooth ? 0.0 : 0.5;
     if (cairo_t* cr = NativeCairo(*gc)) {
-        StrokeOnCairo(cr, count, points, shift, colour, width, smooth);
+        const bool faint = smooth && graph::Alpha(colour) < kFaintAlpha;
+        if (!faint || !MaskOnCairo(cr, t->FaintMask(), count, points, colour, width))
+            StrokeOnCairo(cr, count, points, shift, colour, width, smooth);
         return;
     }
     ShapeScope s(*t);

@@ -211,6 +211,19 @@ TEST_F(CanvasGdi, TranslucentOutlinesAndDashesCoverEachPixelOnce) {
     EXPECT_TRUE(s.White(9, 45));  // the gap after the first dash
 }
 
+// On a context that does not draw at whole pixels (here scaled), a glow is stroked instead of
+// masked: still there, at the scaled place.
+TEST_F(CanvasGdi, FaintSmoothLinesDrawOnAScaledTarget) {
+    const ChartPoint points[] = {{5, 5}, {30, 5}};
+    Surface s;
+    s.Target().Graphics()->Scale(2, 2);
+    Gdi().DrawPolyline(s.Target(), 2, points, 0x0C0000FFu, 4.0f, true);
+    EXPECT_NE(s.At(40, 10), 0xFFFFFFFFu);
+    EXPECT_EQ(s.At(40, 10), s.At(20, 8));
+    EXPECT_TRUE(s.White(40, 20));
+    EXPECT_TRUE(s.White(70, 10));
+}
+
 TEST_F(CanvasGdi, DashesRunFourOnTwoOff) {
     Surface s;
     Gdi().DrawHDashLine(s.Target(), 0, 5, 40, kRed, 1.0f);  // from column 1

@@ -1,0 +1,63 @@
+// The coverage of one wide polyline's stroke (round joins, butt ends) as an 8-bit mask, for the
+// faint strokes of the charts (a line's glow) that the canvas composites in one colour.
+//
+// The stroke is the union of each segment's band of the width and, at each inner point, the
+// round join: the sector of a disc of half the width between the two bands' ends on the outer
+// side of the turn. Coverage is anti-aliased by distance: a pixel whose centre lies d from the
+// band's middle line (or the join's centre) gets clamp(width/2 + 1/2 - d, 0, 1), times the same
+// ramp across a butt end. That is the stroke's geometry with a one-pixel edge; it differs from
+// exact area coverage by under a tenth at slanted edges, which at a glow's alpha is within a
+// colour level. Where parts overlap, a pixel takes their union (see Cover()), so a stroke
+// crossing itself is covered once.
+//
+// Invariant: every byte of the buffer outside the last stroke's bands is 0, and a stroke starts by
+// zeroing those bands, so a kept mask serves the next stroke without clearing it whole. One mask
+// per paint, UI thread.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "chart/core/Canvas.h"
+
+class StrokeMask {
+public:
+    // A rectangle of pixels.
+    struct Box {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    // A part of the mask to composite: `bits` is its top-left byte, rows `stride` bytes apart.
+    struct Band {
+        const uint8_t* bits = nullptr;
+        int stride = 0;
+        Box box;
+    };
+
+    StrokeMask() = default;
+    StrokeMask(const StrokeMask&) = delete;
+    StrokeMask& operator=(const StrokeMask&) = delete;
+
+    // Rasterises the stroke of the count points (pixel corners at integer coordinates) at the
+    // width, within `clip` (nothing outside it is written), in place of the last stroke. Gives
+    // the bands that hold every covered pixel (none for an empty stroke), left to right, each a
+    // column strip cut to the rows its segments reach; they hold until the next call.
+    const std::vector<Band>& Stroke(const ChartPoint* points, int count, double width, Box clip);
+    // Zeroes what the last stroke wrote; its bands are gone.
+    void Clear();
+
+    // The coverage at pixel (x, y) of the last stroke (0 outside it): for tests.
+    uint8_t At(int x, int y) const;
+
+private:
+    void Segment(const ChartPoint& a, const ChartPoint& b, const ChartPoint* joined,
+                 const ChartPoint* onTo, double reach);
+
+    void Cover(size_t at, double c, double nx, double ny);
+
+    std::vector<uint8_t> bits_;    // all 0 outside the last stroke's bands
+    std::vector<int8_t> normals_;  // per covered pixel: its edge's outward normal x 127
+    Box box_;                      // the stroke's box within the clip; the mask's origin
+    int stride_ = 0;
+    std::vector<int> top_, bottom_;  // rows written per column strip (top > bottom: none)
+    std::vector<Band> bands_;
+};

@@ -1,0 +1,126 @@
+// The faint strokes' coverage mask, probed at the pixels where a stroke's geometry shows: its
+// edges, butt ends, round joins, overlaps and the clip.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gui/StrokeMask.h"
+
+namespace {
+
+struct Probe {
+    int x, y;
+    int coverage;  // 0..255
+};
+
+struct MaskCase {
+    std::string name;
+    std::vector<ChartPoint> points;
+    double width;
+    std::vector<Probe> probes;
+};
+
+// Up to a rounding step of the exact coverage.
+void ExpectCoverage(const StrokeMask& mask, const MaskCase& c) {
+    for (const Probe& p : c.probes)
+        EXPECT_NEAR(mask.At(p.x, p.y), p.coverage, 1) << c.name << " at " << p.x << "," << p.y;
+}
+
+}  // namespace
+
+TEST(StrokeMask, CoversTheStrokesGeometry) {
+    const std::vector<MaskCase> cases = {
+        // Centred on y = 10 (pixel corners), 4 wide: rows 8-11 whole, from x = 10 to 30.
+        {"whole rows and butt ends",
+         {{10, 10}, {30, 10}},
+         4,
+         {{10, 8, 255}, {29, 11, 255}, {20, 7, 0}, {20, 12, 0}, {9, 9, 0}, {30, 9, 0}}},
+        // 3 wide: the edges at y = 8.5 and 11.5 halve rows 8 and 11.
+        {"half-covered edge rows",
+         {{10, 10}, {30, 10}},
+         3,
+         {{20, 8, 128}, {20, 11, 128}, {20, 9, 255}}},
+        // A right turn at (30, 10), 6 wide: the outer corner is round, not mitred.
+        {"round join",
+         {{10, 10}, {30, 10}, {30, 30}},
+         6,
+         {{32, 8, 149}, {32, 7, 0}, {29, 7, 255}, {32, 12, 255}, {27, 13, 255}}},
+        // Two 3-wide runs 3 apart meet inside row 11, each covering half of it: together
+        // they cover it whole.
+        {"parts meeting inside a pixel",
+         {{10, 10}, {40, 10}, {40, 13}, {10, 13}},
+         3,
+         {{20, 11, 255}, {20, 10, 255}, {20, 8, 128}, {20, 14, 128}}},
+        // Crossing itself, a stroke is covered once (a mask cannot hold more).
+        {"crossing", {{10, 10}, {30, 30}, {30, 10}, {10, 30}}, 4, {{20, 20, 255}, {12, 20, 0}}},
+        // A point repeated is no segment; the ends stay butt.
+        {"repeated points",
+         {{10, 10}, {10, 10}, {30, 10}, {30, 10}},
+         4,
+         {{10, 9, 255}, {9, 9, 0}, {29, 9, 255}, {30, 9, 0}}},
+    };
+    StrokeMask mask;
+    for (const MaskCase& c : cases) {
+        mask.Stroke(c.points.data(), static_cast<int>(c.points.size()), c.width, {0, 0, 100, 100});
+        ExpectCoverage(mask, c);
+    }
+}
+
+TEST(StrokeMask, BandsHoldEveryCoveredPixelWithinTheClip) {
+    StrokeMask mask;
+    const ChartPoint zigzag[] = {{-20, 50}, {40, 10}, {100, 90}, {160, 20}, {260, 60}};
+    const StrokeMask::Box clip{10, 5, 200, 80};
+    const auto& bands = mask.Stroke(zigzag, 5, 10, clip);
+    ASSERT_FALSE(bands.empty());
+    int covered = 0, inBands = 0;
+    for (int y = clip.y - 10; y < clip.y + clip.h + 10; ++y)
+        for (int x = clip.x - 10; x < clip.x + clip.w + 10; ++x) {
+            if (!mask.At(x, y)) continue;
+            ++covered;
+            EXPECT_TRUE(x >= clip.x && y >= clip.y && x < clip.x + clip.w && y < clip.y + clip.h)
+                << x << "," << y;
+            for (const StrokeMask::Band& b : bands) {
+                if (x < b.box.x || y < b.box.y || x >= b.box.x + b.box.w || y >= b.box.y + b.box.h)
+                    continue;
+                ++inBands;
+                EXPECT_EQ(b.bits[(y - b.box.y) * b.stride + (x - b.box.x)], mask.At(x, y));
+            }
+        }
+    EXPECT_GT(covered, 1000);
+    EXPECT_EQ(inBands, covered);  // each covered pixel in exactly one band
+    for (size_t i = 1; i < bands.size(); ++i) EXPECT_GT(bands[i].box.x, bands[i - 1].box.x);
+}
+
+TEST(StrokeMask, EachStrokeReplacesTheLast) {
+    StrokeMask mask;
+    const ChartPoint first[] = {{10, 10}, {90, 10}};
+    const ChartPoint second[] = {{10, 60}, {90, 60}};
+    mask.Stroke(first, 2, 6, {0, 0, 100, 100});
+    EXPECT_EQ(mask.At(50, 10), 255);
+    const auto& bands = mask.Stroke(second, 2, 6, {0, 0, 100, 100});
+    EXPECT_EQ(mask.At(50, 60), 255);
+    EXPECT_EQ(mask.At(50, 10), 0);
+    for (const StrokeMask::Band& b : bands) EXPECT_GT(b.box.y, 40);
+    // A stroke whose box spans what the others wrote finds nothing of them.
+    const ChartPoint corner[] = {{0, 2}, {97, 2}, {97, 99}};
+    mask.Stroke(corner, 3, 2, {0, 0, 100, 100});
+    int stale = 0;
+    for (int y = 5; y < 100; ++y)
+        for (int x = 0; x < 90; ++x) stale += mask.At(x, y) != 0;
+    EXPECT_EQ(stale, 0);
+    EXPECT_EQ(mask.At(50, 1), 255);
+}
+
+TEST(StrokeMask, EmptyStrokesGiveNoBands) {
+    StrokeMask mask;
+    const ChartPoint one[] = {{10, 10}, {10, 10}};
+    const ChartPoint line[] = {{10, 10}, {50, 10}};
+    const ChartPoint far[] = {{1000000, 10}, {2000000, 10}};
+    EXPECT_TRUE(mask.Stroke(one, 2, 6, {0, 0, 100, 100}).empty());
+    EXPECT_TRUE(mask.Stroke(line, 1, 6, {0, 0, 100, 100}).empty());
+    EXPECT_TRUE(mask.Stroke(line, 2, 0, {0, 0, 100, 100}).empty());
+    EXPECT_TRUE(mask.Stroke(line, 2, 6, {0, 0, 0, 100}).empty());
+    EXPECT_TRUE(mask.Stroke(far, 2, 6, {0, 0, 100, 100}).empty());
+    EXPECT_TRUE(mask.Stroke(nullptr, 2, 6, {0, 0, 100, 100}).empty());
+}
