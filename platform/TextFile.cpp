@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -258,6 +259,7 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
 }
 
 ptrdiff_t ReadSmallFile(const std::string& path, char* buffer, size_t room) {
+    assert(room <= kSmallFileRoom);
     FileHandle in(
 #ifdef _WIN32
         _open(path.c_str(), _O_RDONLY | _O_BINARY)
@@ -268,8 +270,7 @@ ptrdiff_t ReadSmallFile(const std::string& path, char* buffer, size_t room) {
     if (!in) return -1;
     for (;;) {
 #ifdef _WIN32
-        const int n =
-            _read(in.get(), buffer, static_cast<unsigned>(std::min<size_t>(room, 1u << 30)));
+        const int n = _read(in.get(), buffer, static_cast<unsigned>(room));
 #else
         const ssize_t n = read(in.get(), buffer, room);
 #endif

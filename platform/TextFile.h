@@ -49,8 +49,10 @@ bool ReadFileBytes(const std::string& path, std::string& bytes);
 // A small regular file's bytes into the room at buffer, with one open, one read and one close:
 // no size is asked first, because a regular file's read gives less than it was asked for only
 // at the file's end. The byte count; room when the file may hold more (read it whole with
-// ReadFileBytes); -1 when it cannot be opened or read (missing, a folder). Not for pipes or
-// devices, whose reads may give less before their end.
+// ReadFileBytes); -1 when it cannot be opened or read (missing, a folder). The room is at most
+// kSmallFileRoom: a larger read may give less before the end. Not for pipes or devices, whose
+// reads may give less before their end.
+constexpr size_t kSmallFileRoom = size_t{1} << 30;
 ptrdiff_t ReadSmallFile(const std::string& path, char* buffer, size_t room);
 
 // The path with the file name's extension replaced ("/d/SLIST.DAT", "BAK" -> "/d/SLIST.BAK");
