@@ -393,9 +393,8 @@ bool StaysUnencodedInUrl(unsigned char c) {
 
 void FormatPercentHex(std::string& out, unsigned char byte) {
     static const char kHex[] = "0123456789ABCDEF";
-    out = "%";
-    out.push_back(kHex[byte >> 4]);
-    out.push_back(kHex[byte & 0xF]);
+    const char text[3] = {'%', kHex[byte >> 4], kHex[byte & 0xF]};
+    out.assign(text, sizeof text);
 }
 
 void UrlEncodeUtf8(std::string& out, std::string_view text) {
