@@ -14,6 +14,7 @@
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
+#include <wx/thread.h>
 
 #include "chart/core/GraphMath.h"
 #include "gui/CairoNative.h"
@@ -161,6 +162,7 @@ const wxGraphicsGradientStops& KeptStops(double focus, uint32_t first, uint32_t 
 // stops: the columns and candles of a chart share a few widths. UI thread only.
 cairo_pattern_t* KeptPattern(double focus, uint32_t first, uint32_t second, int length,
                              bool vertical) {
+    wxASSERT_MSG(wxIsMainThread(), "chart gradients are drawn on the UI thread");
     using Owned = std::unique_ptr<cairo_pattern_t, void (*)(cairo_pattern_t*)>;
     static std::map<std::tuple<double, uint32_t, uint32_t, int, bool>, Owned> kept;
     const auto key = std::make_tuple(focus, first, second, length, vertical);
