@@ -12,7 +12,14 @@
 // font of the asked height) and the graphics form of DrawValueLabel (15-point UI font of the
 // "MS UI Gothic" choice).
 //
-// Stateless: one shared instance serves every window (Shared()).
+// On wx's Cairo renderer the hot shapes go straight to the context's Cairo context with the
+// calls the context itself would make, so the pixels are the same: solid fills (an outline or
+// a dashed line as one fill of its non-overlapping boxes), gradient fills (a kept pattern per
+// stops and length, moved onto the fill), and a graphics DC's texts (laid out once per paint
+// by the target, gui/ChartDC.h).
+//
+// Stateless: one shared instance serves every window (Shared()); the kept stops and patterns
+// are the UI thread's.
 #pragma once
 
 #include "chart/core/Canvas.h"
