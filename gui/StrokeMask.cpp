@@ -117,45 +117,55 @@ void StrokeMask::Segment(const ChartPoint& a, const ChartPoint& b, const ChartPo
     const double inverseUx = std::abs(ux) < 1e-9 ? 0.0 : 1 / ux;
     const double inverseUy = std::abs(uy) < 1e-9 ? 0.0 : 1 / uy;
     const double alongTo = buttB ? length + 0.5 : length + reach;
+    const double inAlongFrom = buttA ? 0.5 : 0.0, inAlongTo = buttB ? length - 0.5 : length;
+    const bool sector =
+        !buttB && std::abs(ux) > 1e-9 && std::abs(vx) > 1e-9 && (ux > 0) == (vx > 0);
+    const double inverseVx = sector ? 1 / vx : 0.0;
     for (int y = y0; y < y1; ++y) {
         const double cy = y + 0.5 - ay;
-        // The columns whose centres may count: across(x) = (x + 0.5 - ax) * uy - cy * ux and
-        // along(x) = (x + 0.5 - ax) * ux + cy * uy both run linearly along the row.
-        // `from`..`to` may count; `inFrom`..`inTo` are wholly covered (their coverage is 1).
-        int from = x0, to = x1, inFrom = x0, inTo = x1;
-        // Cuts the columns to those where at0 + slope * (x + 0.5 - ax) lies in [lo, hi], and
-        // the covered ones to those where it lies in [inLo, inHi]; `inverse` is 1 / slope.
-        const auto within = [&](double slope, double inverse, double at0, double lo, double hi,
-                                double inLo, double inHi) {
-            if (inLo >= inHi) inTo = inFrom;
-            if (std::abs(slope) < 1e-9) {
-                if (at0 < lo || at0 > hi) to = from;
-                if (at0 < inLo || at0 > inHi) inTo = inFrom;
-                return;
-            }
-            const auto at = [&](double v) { return ax - 0.5 + (v - at0) * inverse; };
-            const double e1 = at(lo), e2 = at(hi), i1 = at(inLo), i2 = at(inHi);
-            from = std::max(from, FloorIn(std::min(e1, e2), x0, x1));
-            to = std::min(to, CeilIn(std::max(e1, e2), x0, x1) + 1);
-            inFrom = std::max(inFrom, CeilIn(std::min(i1, i2), x0, x1));
-            inTo = std::min(inTo, FloorIn(std::max(i1, i2), x0, x1) + 1);
+        // The columns whose centres may count, as real bounds on x: across(x) = (x + 0.5 - ax)
+        // * uy - cy * ux and along(x) = (x + 0.5 - ax) * ux + cy * uy both run linearly along
+        // the row. Between `lo` and `hi` a column may count; between `inLo` and `inHi` it is
+        // wholly covered (coverage 1).
+        double lo = x0, hi = x1 - 1, inLo = x0, inHi = x1 - 1;
+        const auto cut = [](double& l, double& h, double e1, double e2) {
+            l = std::max(l, std::min(e1, e2));
+            h = std::min(h, std::max(e1, e2));
         };
-        within(uy, inverseUy, -cy * ux, -reach, reach, -(reach - 1), reach - 1);
-        within(ux, inverseUx, cy * uy, alongFrom, alongTo, buttA ? 0.5 : 0.0,
-               buttB ? length - 0.5 : length);
-        if (!buttB && std::abs(ux) > 1e-9 && std::abs(vx) > 1e-9 && (ux > 0) == (vx > 0)) {
+        if (inverseUy != 0) {
+            const double at = ax - 0.5 + cy * ux * inverseUy, step = reach * inverseUy;
+            cut(lo, hi, at - step, at + step);
+            cut(inLo, inHi, at - step + inverseUy, at + step - inverseUy);
+        } else {
+            const double across = std::abs(cy * ux);
+            if (across > reach) continue;
+            if (across > reach - 1) inHi = inLo - 1;
+        }
+        if (inverseUx != 0) {
+            const auto at = [&](double v) { return ax - 0.5 + (v - cy * uy) * inverseUx; };
+            cut(lo, hi, at(alongFrom), at(alongTo));
+            cut(inLo, inHi, at(inAlongFrom), at(inAlongTo));
+        } else {
+            const double along = cy * uy;
+            if (along < alongFrom || along > alongTo) continue;
+            if (along < inAlongFrom || along > inAlongTo) inHi = inLo - 1;
+        }
+        if (reach < 1 || inAlongTo < inAlongFrom) inHi = inLo - 1;
+        if (sector) {
             // Beyond b only the join's sector counts: along <= length or before the next
             // segment's start line, two half-rows on the same side here.
             const double xL = ax - 0.5 + (length - cy * uy) * inverseUx;
-            const double xV = bx - 0.5 - (y + 0.5 - by) * vy / vx;
+            const double xV = bx - 0.5 - (y + 0.5 - by) * vy * inverseVx;
             if (ux > 0)
-                to = std::min(to, FloorIn(std::max(xL, xV), x0, x1) + 1);
+                hi = std::min(hi, std::max(xL, xV));
             else
-                from = std::max(from, CeilIn(std::min(xL, xV), x0, x1));
+                lo = std::max(lo, std::min(xL, xV));
         }
-        to = std::min(to, x1);
-        inTo = std::min(inTo, to);
-        if (inTo <= inFrom) inFrom = inTo = to;
+        if (lo > hi) continue;
+        const int from = FloorIn(lo, x0, x1), to = std::min(x1, CeilIn(hi, x0, x1) + 1);
+        int inFrom = std::max(from, CeilIn(inLo, x0, x1));
+        int inTo = std::min(to, FloorIn(inHi, x0, x1) + 1);
+        if (inHi < inLo || inTo <= inFrom) inFrom = inTo = to;
         const size_t rowStart = static_cast<size_t>(y - box_.y) * stride_;
         if (inTo > inFrom)
             std::memset(&bits_[rowStart + (inFrom - box_.x)], 255,

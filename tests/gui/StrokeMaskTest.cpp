@@ -68,18 +68,21 @@ TEST(StrokeMask, CoversTheStrokesGeometry) {
 }
 
 TEST(StrokeMask, BandsHoldEveryCoveredPixelWithinTheClip) {
-    StrokeMask mask;
+    StrokeMask mask, whole;
     const ChartPoint zigzag[] = {{-20, 50}, {40, 10}, {100, 90}, {160, 20}, {260, 60}};
     const StrokeMask::Box clip{10, 5, 200, 80};
+    whole.Stroke(zigzag, 5, 10, {-100, -100, 500, 300});
     const auto& bands = mask.Stroke(zigzag, 5, 10, clip);
     ASSERT_FALSE(bands.empty());
     int covered = 0, inBands = 0;
     for (int y = clip.y - 10; y < clip.y + clip.h + 10; ++y)
         for (int x = clip.x - 10; x < clip.x + clip.w + 10; ++x) {
+            const bool inClip =
+                x >= clip.x && y >= clip.y && x < clip.x + clip.w && y < clip.y + clip.h;
+            // The clip cuts the stroke and changes nothing inside it.
+            EXPECT_EQ(mask.At(x, y), inClip ? whole.At(x, y) : 0) << x << "," << y;
             if (!mask.At(x, y)) continue;
             ++covered;
-            EXPECT_TRUE(x >= clip.x && y >= clip.y && x < clip.x + clip.w && y < clip.y + clip.h)
-                << x << "," << y;
             for (const StrokeMask::Band& b : bands) {
                 if (x < b.box.x || y < b.box.y || x >= b.box.x + b.box.w || y >= b.box.y + b.box.h)
                     continue;
