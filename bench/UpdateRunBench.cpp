@@ -2,14 +2,14 @@
 // through the single worker (the all-stocks update, kUpdateAll) and through the four workers (the
 // watch-list update, kUpdateWatch), into a fresh data folder (every chart file is made), then once
 // more over the same stocks ("again": the files are there, as on any later day's update).
-// Reports stocks/s and, for the first run, where a stock's time goes: HTTP (timed around every
-// page fetch during the update), parsing (the same pages read again) and storing (the quote
-// records in the workers' batches and the fold into four fresh chart files, done again for the
-// same stocks after their chart files are removed). "after_page" is measured in the run
-// itself: from the end of a page fetch to the same worker's next fetch, that is the page's
-// parse and the worker's own steps (record lock, flags, progress and list events, handing the
-// stores to its lane). The stores run on each worker's lane beside its next fetch, so the
-// shares of HTTP and storing may add up to more than 100 %.
+// Reports stocks/s and where a stock's time goes: HTTP (timed around every page fetch during
+// the update), parsing (the first pages fetched again after the runs and read) and storing (the
+// quote records in the workers' batches and the fold into four fresh chart files, done again for
+// the same stocks after their chart files are removed). "after_page" is measured in the run itself:
+// from the end of a page fetch to the same worker's next fetch, that is the page's parse and the
+// worker's own steps (record lock, flags, progress and list events, handing the stores to its
+// lane). The stores run on each worker's lane beside its next fetch, so the shares of HTTP and
+// storing may add up to more than 100 %.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -58,22 +58,23 @@ int StockCount() {
     return n > 0 ? n : 4000;
 }
 const int kStocks = StockCount();
-constexpr size_t kKeptPages = 400;  // pages kept for the parse measurement
+constexpr size_t kKeptPages = 400;  // pages read again for the parse measurement
 
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-// Times every page fetch and keeps the first pages for the parse measurement.
+// Times every page fetch and records its URL; the pages themselves are not copied, so the
+// update does no work here that a user's update would not.
 struct FetchMeter {
     std::atomic<int64_t> nanos{0};
     // From the end of a page fetch to the start of the same fetcher's next one: the page's
     // parse and store and the worker's own steps.
     std::atomic<int64_t> afterNanos{0};
     std::atomic<int> pages{0};
+    std::atomic<int> run{0};  // counts the updates, so that no gap spans two of them
     std::mutex mutex;
-    std::vector<std::pair<std::string, std::string>> kept;  // url, body
-    std::vector<std::string> urls;                          // every page asked for, in order
+    std::vector<std::string> urls;  // every page asked for, in order
 };
 
 class MeteredFetch final : public IPageFetch {
@@ -81,15 +82,16 @@ public:
     explicit MeteredFetch(FetchMeter& meter) : meter_(meter) {}
     bool Fetch(const std::string& url, std::string& body) override {
         const auto start = Clock::now();
-        if (fetched_) meter_.afterNanos += std::chrono::nanoseconds(start - lastEnd_).count();
+        const int run = meter_.run.load();
+        if (run == lastRun_)
+            meter_.afterNanos += std::chrono::nanoseconds(start - lastEnd_).count();
         const bool ok = inner_.Fetch(url, body);
         lastEnd_ = Clock::now();
-        fetched_ = true;
+        lastRun_ = run;
         meter_.nanos += std::chrono::nanoseconds(lastEnd_ - start).count();
         ++meter_.pages;
         std::lock_guard<std::mutex> lock(meter_.mutex);
         meter_.urls.push_back(url);
-        if (ok && meter_.kept.size() < kKeptPages) meter_.kept.emplace_back(url, body);
         return ok;
     }
     void CloseSession() override { inner_.CloseSession(); }
@@ -100,7 +102,7 @@ private:
     CSocketFetch inner_;
     // Used by the one worker thread of this fetcher.
     Clock::time_point lastEnd_;
-    bool fetched_ = false;
+    int lastRun_ = -1;  // the update of the last fetch
 };
 
 // Pacing 0: the bench measures the work, not the courtesy pause.
@@ -185,11 +187,28 @@ double CurlFloorSeconds(const std::vector<std::string>& urls, int connections) {
     return seconds;
 }
 
-// Reads the kept pages again as the quote fetcher does; seconds per page.
-double ParseSecondsPerPage(FetchMeter& meter, CQuoDoc& doc, const PageSites& sites) {
-    if (meter.kept.empty()) return 0;
+// The update's HTTP client (CSocketFetch, one session) over the URLs in a loop: seconds.
+double ClientLoopSeconds(const std::vector<std::string>& urls) {
+    CSocketFetch fetch;
+    std::string body;
+    const auto begin = Clock::now();
+    for (const std::string& url : urls) fetch.Fetch(url, body);
+    return Seconds(Clock::now() - begin);
+}
+
+// The first pages of the update fetched again (untimed) and read as the quote fetcher does;
+// seconds per page.
+double ParseSecondsPerPage(const std::vector<std::string>& urls, CQuoDoc& doc,
+                           const PageSites& sites) {
+    std::vector<std::pair<std::string, std::string>> kept;  // url, body
+    CSocketFetch fetch;
+    for (size_t i = 0; i < urls.size() && kept.size() < kKeptPages; ++i) {
+        std::string body;
+        if (fetch.Fetch(urls[i], body)) kept.emplace_back(urls[i], std::move(body));
+    }
+    if (kept.empty()) return 0;
     const auto start = Clock::now();
-    for (const auto& [url, body] : meter.kept) {
+    for (const auto& [url, body] : kept) {
         const size_t slash = url.rfind('/');
         const std::string code = url.substr(slash + 1, 4);
         CStock* stock = doc.Universe().FindStock(code, kNoRefresh);
@@ -204,7 +223,7 @@ double ParseSecondsPerPage(FetchMeter& meter, CQuoDoc& doc, const PageSites& sit
         auto result = pageparse::ParseQuotePage(body, pos, s, sites.quote + "/quote/", quote);
         benchmark::DoNotOptimize(result);
     }
-    return Seconds(Clock::now() - start) / static_cast<double>(meter.kept.size());
+    return Seconds(Clock::now() - start) / static_cast<double>(kept.size());
 }
 
 // Stores again what the update stored for the first stocks, as the workers' lanes do: the records
@@ -292,7 +311,9 @@ void BM_QuoteUpdateFromLocalSite(benchmark::State& state) {
         meter.nanos = 0;
         meter.afterNanos = 0;
         meter.pages = 0;
+        ++meter.run;
         meter.urls.clear();
+        meter.urls.reserve(static_cast<size_t>(kStocks));
         const auto start = Clock::now();
         engine.RunCommand(command);
         while (engine.IsUpdating() || ui.Queued() > 0) {
@@ -301,20 +322,39 @@ void BM_QuoteUpdateFromLocalSite(benchmark::State& state) {
         }
         return Seconds(Clock::now() - start);
     };
+    // Seconds of page fetches in the last run, and from a fetch's end to its worker's next.
+    auto httpSeconds = [&] { return static_cast<double>(meter.nanos.load()) * 1e-9; };
+    auto afterSeconds = [&] {
+        // The last page of each worker has no next fetch: counted at the mean.
+        const int gaps = std::max(1, meter.pages.load() - (four ? 4 : 1));
+        return static_cast<double>(meter.afterNanos.load()) * 1e-9 * meter.pages.load() / gaps;
+    };
     double http = 0, after = 0, wall = 0, again = 0, floor = 0, floorAgain = 0;
+    double httpAgain = 0, afterAgain = 0, clientRatio = 0;
     int pages = 0;
     for (auto _ : state) {
         wall = runUpdate();
         state.SetIterationTime(wall);
-        http = static_cast<double>(meter.nanos.load()) * 1e-9;
-        // The last page of each worker has no next fetch: counted at the mean.
-        const int gaps = std::max(1, meter.pages.load() - (four ? 4 : 1));
-        after = static_cast<double>(meter.afterNanos.load()) * 1e-9 * meter.pages.load() / gaps;
+        http = httpSeconds();
+        after = afterSeconds();
         pages = meter.pages.load();
         // The floor of each run right after it, over the same URLs: paired under the same load.
         floor = CurlFloorSeconds(meter.urls, four ? 4 : 1);
         again = runUpdate();
+        httpAgain = httpSeconds();
+        afterAgain = afterSeconds();
         floorAgain = CurlFloorSeconds(meter.urls, four ? 4 : 1);
+        if (!four) {
+            // The HTTP client alone against the plain loop, the same URLs, three pairs: the
+            // median ratio.
+            std::vector<double> ratios;
+            for (int i = 0; i < 3; ++i) {
+                const double plain = CurlFloorSeconds(meter.urls, 1);
+                ratios.push_back(ClientLoopSeconds(meter.urls) / plain);
+            }
+            std::sort(ratios.begin(), ratios.end());
+            clientRatio = ratios[1];
+        }
     }
     engine.WaitForWorkers(std::chrono::seconds(10));
 
@@ -323,7 +363,8 @@ void BM_QuoteUpdateFromLocalSite(benchmark::State& state) {
         plat::SharedRecordLock lock(doc.Universe().RecordLock());
         errors = doc.Universe().CountErrorStocks();
     }
-    const double parse = ParseSecondsPerPage(meter, doc, c.sites) * pages;
+    // c was moved into the engine: the sites again from the configuration.
+    const double parse = ParseSecondsPerPage(meter.urls, doc, PageSitesFrom(config)) * pages;
     const double store =
         StoreSecondsPerStock(doc, all, home.Path("data/vantrel soft/mirel")) * pages;
     // The workers' time: each of them busy from start to end.
@@ -344,6 +385,10 @@ void BM_QuoteUpdateFromLocalSite(benchmark::State& state) {
     state.counters["after_ms/stock"] = 1000 * after / std::max(1, pages);
     state.counters["parse_ms/stock"] = 1000 * parse / std::max(1, pages);
     state.counters["store_ms/stock"] = 1000 * store / std::max(1, pages);
+    state.counters["again_http_ms/stock"] = 1000 * httpAgain / std::max(1, pages);
+    state.counters["again_after_ms/stock"] = 1000 * afterAgain / std::max(1, pages);
+    // The update's HTTP client looping over the same URLs against the plain libcurl loop.
+    if (!four) state.counters["client_x_curl"] = clientRatio;
     TheAppFlags().Clear(appflag::kVersionChecked);
     SetSiteConfig(SiteConfig::FromEnvironment());
     doc.OnCloseDocument();
