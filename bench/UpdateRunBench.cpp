@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -125,6 +126,13 @@ void WriteMaster(const std::string& folder) {
     testenv::WriteFileBytes(folder + "/MARKET.CSV", plat::Utf8ToCp932(out));
 }
 
+// CPU seconds of the calling thread so far.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 size_t AppendBody(char* data, size_t size, size_t count, void* out) {
     static_cast<std::string*>(out)->append(data, size * count);
     return size * count;
@@ -133,7 +141,8 @@ size_t AppendBody(char* data, size_t size, size_t count, void* out) {
 // The network's pace for the same pages, the floor of an update: plain libcurl GETs of the URLs
 // the update asked for, with `connections` transfers at once on reused connections (one: a loop
 // of GETs on one handle). Seconds for them all.
-double CurlFloorSeconds(const std::vector<std::string>& urls, int connections) {
+double CurlFloorSeconds(const std::vector<std::string>& urls, int connections,
+                        double* cpu = nullptr) {
     struct Slot {
         CURL* handle = nullptr;
         std::string body;
@@ -149,6 +158,7 @@ double CurlFloorSeconds(const std::vector<std::string>& urls, int connections) {
         curl_multi_add_handle(multi, slot.handle);
         return true;
     };
+    const double cpuStart = ThreadCpuSeconds();
     const auto begin = Clock::now();
     int running = 0;
     for (Slot& slot : slots) {
@@ -182,17 +192,21 @@ double CurlFloorSeconds(const std::vector<std::string>& urls, int connections) {
         if (running > 0) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
     }
     const double seconds = Seconds(Clock::now() - begin);
+    if (cpu) *cpu = ThreadCpuSeconds() - cpuStart;
     for (Slot& slot : slots) curl_easy_cleanup(slot.handle);
     curl_multi_cleanup(multi);
     return seconds;
 }
 
-// The update's HTTP client (CSocketFetch, one session) over the URLs in a loop: seconds.
-double ClientLoopSeconds(const std::vector<std::string>& urls) {
+// The update's HTTP client (CSocketFetch, one session) over the URLs in a loop: seconds, and
+// the loop's own CPU seconds in cpu.
+double ClientLoopSeconds(const std::vector<std::string>& urls, double& cpu) {
     CSocketFetch fetch;
     std::string body;
+    const double cpuStart = ThreadCpuSeconds();
     const auto begin = Clock::now();
     for (const std::string& url : urls) fetch.Fetch(url, body);
+    cpu = ThreadCpuSeconds() - cpuStart;
     return Seconds(Clock::now() - begin);
 }
 
@@ -330,7 +344,7 @@ void BM_QuoteUpdateFromLocalSite(benchmark::State& state) {
         return static_cast<double>(meter.afterNanos.load()) * 1e-9 * meter.pages.load() / gaps;
     };
     double http = 0, after = 0, wall = 0, again = 0, floor = 0, floorAgain = 0;
-    double httpAgain = 0, afterAgain = 0, clientRatio = 0;
+    double httpAgain = 0, afterAgain = 0, clientRatio = 0, clientCpuRatio = 0;
     int pages = 0;
     for (auto _ : state) {
         wall = runUpdate();
@@ -346,14 +360,19 @@ void BM_QuoteUpdateFromLocalSite(benchmark::State& state) {
         floorAgain = CurlFloorSeconds(meter.urls, four ? 4 : 1);
         if (!four) {
             // The HTTP client alone against the plain loop, the same URLs, three pairs: the
-            // median ratio.
-            std::vector<double> ratios;
+            // median ratios of wall time and of the fetching thread's CPU time (the server's
+            // is not in it), which a busy machine disturbs less.
+            std::vector<double> ratios, cpuRatios;
             for (int i = 0; i < 3; ++i) {
-                const double plain = CurlFloorSeconds(meter.urls, 1);
-                ratios.push_back(ClientLoopSeconds(meter.urls) / plain);
+                double plainCpu = 0, clientCpu = 0;
+                const double plain = CurlFloorSeconds(meter.urls, 1, &plainCpu);
+                ratios.push_back(ClientLoopSeconds(meter.urls, clientCpu) / plain);
+                cpuRatios.push_back(clientCpu / plainCpu);
             }
             std::sort(ratios.begin(), ratios.end());
+            std::sort(cpuRatios.begin(), cpuRatios.end());
             clientRatio = ratios[1];
+            clientCpuRatio = cpuRatios[1];
         }
     }
     engine.WaitForWorkers(std::chrono::seconds(10));
@@ -388,7 +407,10 @@ void BM_QuoteUpdateFromLocalSite(benchmark::State& state) {
     state.counters["again_http_ms/stock"] = 1000 * httpAgain / std::max(1, pages);
     state.counters["again_after_ms/stock"] = 1000 * afterAgain / std::max(1, pages);
     // The update's HTTP client looping over the same URLs against the plain libcurl loop.
-    if (!four) state.counters["client_x_curl"] = clientRatio;
+    if (!four) {
+        state.counters["client_x_curl"] = clientRatio;
+        state.counters["client_cpu_x_curl"] = clientCpuRatio;
+    }
     TheAppFlags().Clear(appflag::kVersionChecked);
     SetSiteConfig(SiteConfig::FromEnvironment());
     doc.OnCloseDocument();
