@@ -52,14 +52,13 @@ private:
 
 // What one fetch receives: the write and progress callbacks' state.
 struct Transfer {
-    char* buffer = nullptr;  // CSocket::kMaxBody bytes
+    std::string* buffer = nullptr;  // empty, with room for CSocket::kMaxBody bytes
     const std::atomic<bool>* closeRequested = nullptr;
-    size_t length = 0;    // bytes kept in the buffer
     size_t received = 0;  // bytes the server sent for the body, kept or not
     bool cut = false;     // more arrived than the buffer holds: the rest was refused
 
     void Restart() {
-        length = 0;
+        buffer->clear();
         received = 0;
         cut = false;
     }
@@ -69,10 +68,9 @@ size_t OnWrite(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     size_t total = size * count;
     t->received += total;
-    size_t room = static_cast<size_t>(CSocket::kMaxBody) - t->length;
+    size_t room = static_cast<size_t>(CSocket::kMaxBody) - t->buffer->size();
     size_t take = std::min(total, room);
-    std::memcpy(t->buffer + t->length, data, take);
-    t->length += take;
+    t->buffer->append(data, take);  // within the room reserved: never allocates
     if (take < total) {
         // The rest is not wanted: end the transfer here rather than drain it.
         t->cut = true;
@@ -98,6 +96,13 @@ CSocket::CSocket() = default;
 
 CSocket::~CSocket() {
     DropSession();
+}
+
+void CSocket::TakeBody(std::string& out) {
+    out.swap(body_);
+    body_.clear();
+    hasBody_ = false;
+    length_ = 0;
 }
 
 void CSocket::CloseSession() {
@@ -187,15 +192,19 @@ int CSocket::Fetch(const char* url) {
 
     // A close requested while no transfer ran: this fetch starts a new session.
     if (closeRequested_.exchange(false)) DropSession();
-    if (!receive_) {
-        receive_.reset(new (std::nothrow) char[kMaxBody]);
-        if (!receive_) return Fail(CURLE_OUT_OF_MEMORY, false);
+    // The room for the longest body, so that the write callback never allocates (a block
+    // handed out by TakeBody may come back smaller).
+    receive_.clear();
+    try {
+        receive_.reserve(kMaxBody);
+    } catch (const std::bad_alloc&) {
+        return Fail(CURLE_OUT_OF_MEMORY, false);
     }
     if (!handle_ && !OpenSession()) return Fail(lastError_, false);
 
     CURL* h = Easy(handle_);
     Transfer t;
-    t.buffer = receive_.get();
+    t.buffer = &receive_;
     t.closeRequested = &closeRequested_;
     curl->easySetopt(h, CURLOPT_URL, lastUrl_.c_str());
     curl->easySetopt(h, CURLOPT_HTTPGET, 1L);
@@ -240,20 +249,16 @@ int CSocket::Fetch(const char* url) {
         result = Fail(kErrorBodyTooLarge, true);
     } else if (!done) {
         result = Fail(rc, readingStarted);
-    } else if (t.length == 0) {
+    } else if (receive_.empty()) {
         result = Fail(kErrorEmptyBody, true);
     } else {
-        std::unique_ptr<char[]> body(new (std::nothrow) char[t.length + 1]);
-        if (!body) {
-            result = Fail(CURLE_OUT_OF_MEMORY, true);
-        } else {
-            std::memcpy(body.get(), receive_.get(), t.length);
-            body[t.length] = '\0';
-            body_ = std::move(body);
-            length_ = static_cast<int>(t.length);
-            lastError_ = 0;
-            result = length_;
-        }
+        // The block received into becomes the body, and the previous body's block receives
+        // the next page: no page is copied or allocated here.
+        body_.swap(receive_);
+        hasBody_ = true;
+        length_ = static_cast<int>(body_.size());
+        lastError_ = 0;
+        result = length_;
     }
     // The transfer is over, so its handle can go now if a close was asked for meanwhile.
     if (closeNow) DropSession();

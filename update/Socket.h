@@ -7,8 +7,10 @@
 //   began to arrive resets the length to 0 (the body pointer stays).
 // - A body is read whole or the fetch fails: a response longer than kMaxBody bytes fails
 //   (kErrorBodyTooLarge), and so does one that ends before its declared length (libcurl's
-//   CURLE_PARTIAL_FILE). The block has one spare byte after the body, set to 0, which readers
-//   may overwrite with their own terminator. A 0-byte body fails.
+//   CURLE_PARTIAL_FILE). The body is followed by a 0 byte. A 0-byte body fails.
+// - The page arrives in a block of its own and becomes the body by trading places with the
+//   previous one: nothing is copied after libcurl's write, and TakeBody hands the body on the
+//   same way.
 // - One GET per fetch; on a 407 from the proxy, the stored proxy user name and password are
 //   set (basic authentication) and the request is made once more; never a third time. The
 //   handle keeps those credentials for its later fetches until the session closes.
@@ -59,15 +61,18 @@ public:
     // run where no time-out timer watches them. Applies from the next fetch.
     void SetTransferTimeout(int seconds);
 
-    // The latest successful body (null before the first one) and its length as the contract
-    // above keeps it.
-    char* GetBody() { return body_.get(); }
-    const char* GetBody() const { return body_.get(); }
+    // The latest successful body (null before the first one and after TakeBody) and its
+    // length as the contract above keeps it.
+    char* GetBody() { return hasBody_ ? body_.data() : nullptr; }
+    const char* GetBody() const { return hasBody_ ? body_.data() : nullptr; }
     int GetLength() const { return length_; }
     std::string_view GetBodyView() const {
-        return body_ ? std::string_view(body_.get(), static_cast<size_t>(length_))
-                     : std::string_view();
+        return hasBody_ ? std::string_view(body_.data(), static_cast<size_t>(length_))
+                        : std::string_view();
     }
+    // Moves the latest body into `out` without copying it (out's old bytes become a block of
+    // the client's); afterwards there is no body until the next success.
+    void TakeBody(std::string& out);
     const std::string& GetLastUrl() const { return lastUrl_; }
     bool HasFailed() const { return failureLatch_ != 0; }
 
@@ -91,10 +96,13 @@ private:
     std::atomic<bool> closeRequested_{false};
     std::atomic<bool> inFetch_{false};  // guards the one-thread-at-a-time rule in debug builds
     std::atomic<int> transferTimeout_{0};
-    std::unique_ptr<char[]> body_;
+    // Blocks that trade places at each success: the page arrives in receive_ (room for kMaxBody
+    // bytes reserved by each fetch) while body_ still holds the last one.
+    std::string body_;
+    bool hasBody_ = false;
     int length_ = 0;
     int failureLatch_ = 0;
     int lastError_ = 0;
     std::string lastUrl_;
-    std::unique_ptr<char[]> receive_;  // kMaxBody bytes, allocated by the first fetch
+    std::string receive_;
 };

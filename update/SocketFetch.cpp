@@ -5,7 +5,7 @@
 bool CSocketFetch::Fetch(const std::string& url, std::string& body) {
     const int n = socket_.Fetch(url);
     if (n <= 0) return false;
-    body.assign(socket_.GetBody(), static_cast<size_t>(n));
+    socket_.TakeBody(body);
     return true;
 }
 

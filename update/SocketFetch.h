@@ -2,7 +2,7 @@
 // the hosts of the site configuration as the readers take them, and the set of fetchers the
 // document owns: four quote fetchers, four chart fetchers and the company-page fetcher.
 //
-// Contract of CSocketFetch: Fetch returns true with the body (the socket's body, copied) when
+// Contract of CSocketFetch: Fetch returns true with the body (the socket's body, handed over) when
 // CSocket::Fetch gave a length above 0, else false with the body untouched. CloseSession only
 // sets the socket's atomic close request, so it may come from any thread, during a fetch too.
 // SetTimeLimit bounds the whole of each later transfer.

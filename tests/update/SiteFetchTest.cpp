@@ -296,10 +296,24 @@ TEST_F(SiteFetchTest, FundamentalsVersionAndCompanyPage) {
     EXPECT_EQ(messages.shown[0].text, "ホームページに接続できませんでした");
 }
 
-// The adapter: a body replaces the caller's only on success; a time limit ends a hung request.
+// The adapter: a body replaces the caller's only on success, whole, whatever the caller's string
+// held before (the client hands its blocks over); a time limit ends a hung request.
 TEST_F(SiteFetchTest, TheSocketFetchKeepsTheBodyOnFailureAndHonoursItsTimeLimit) {
     CSocketFetch fetch;
-    std::string body;
+    std::string body = "the caller's own text";
+    Fault garbage;
+    garbage.kind = Fault::Garbage;
+    garbage.bytes = 300000;
+    site_.SetFault("/long", garbage);
+    ASSERT_TRUE(fetch.Fetch(site_.Base() + "/long", body));
+    const std::string longPage = body;
+    EXPECT_EQ(longPage.size(), 300000u);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(fetch.Fetch(site_.Base() + "/lib/new.txt", body));
+        EXPECT_EQ(body, "1010\r\n");
+        ASSERT_TRUE(fetch.Fetch(site_.Base() + "/long", body));
+        EXPECT_EQ(body, longPage);
+    }
     ASSERT_TRUE(fetch.Fetch(site_.Base() + "/lib/new.txt", body));
     EXPECT_EQ(body, "1010\r\n");
     Fault empty;

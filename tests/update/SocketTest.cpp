@@ -229,6 +229,43 @@ TEST_F(SocketTest, CloseMidBodyResetsTheLength) {
     EXPECT_EQ(std::string(s.GetBody(), 6), "1010\r\n");  // the old block stays allocated
 }
 
+// One client's bodies in turn, long and short, with a failure between them: each success
+// holds exactly its page and its terminator, and a failure leaves the last body's bytes.
+TEST_F(SocketTest, BodiesInTurnNeverMix) {
+    site_.SetFault("/long", Make(Fault::Garbage, [](Fault& f) { f.bytes = 300000; }));
+    site_.SetFault("/cut", Make(Fault::Cut, [](Fault& f) { f.bytes = 1000; }));
+    CSocket s;
+    ASSERT_EQ(s.Fetch(Url("/long")), 300000);
+    const std::string longPage(s.GetBodyView());
+    EXPECT_EQ(s.GetBody()[300000], '\0');
+    struct Step {
+        const char* path;
+        int length;
+        const char* body;  // null: the long page
+    };
+    const Step steps[] = {
+        {"/lib/new.txt", 6, "1010\r\n"},
+        {"/long", 300000, nullptr},
+        {"/lib/new.txt", 6, "1010\r\n"},
+        {"/cut", 0, "1010\r\n"},  // the body's bytes stay, its length goes
+        {"/long", 300000, nullptr},
+        {"/cut", 0, nullptr},
+        {"/lib/new.txt", 6, "1010\r\n"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.path);
+        const int got = s.Fetch(Url(step.path));
+        EXPECT_EQ(got, step.length);
+        EXPECT_EQ(s.GetLength(), step.length);
+        const std::string expected = step.body ? step.body : longPage;
+        ASSERT_NE(s.GetBody(), nullptr);
+        EXPECT_EQ(std::string(s.GetBody(), expected.size()), expected);
+        if (got > 0) {
+            EXPECT_EQ(s.GetBody()[got], '\0');
+        }
+    }
+}
+
 // The first failure of the object's life closes its session; later ones keep it.
 TEST_F(SocketTest, FailureLatch) {
     site_.SetFault("/e", Make(Fault::Empty));
