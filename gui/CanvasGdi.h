@@ -2,24 +2,24 @@
 // graphics context (Cairo), text on its device context, in call order.
 //
 // How the GDI+ look is kept on Cairo: anti-aliasing stays off but for a smooth DrawPolyline and
-// DrawRing (a faint smooth line, a line's glow, on a coarser sample grid: kFaintAlpha);
-// integer coordinates are pixel centres, so a one-pixel line is a one-pixel-wide fill
-// and an axis-aligned line of any width is a fill of whole pixels; pens have butt caps and
-// miter joins; dashes run 4 widths on, 2 off; polygons fill odd-even; glows are radial
-// gradients scaled to their ellipse; gradients sample the sigma bell (chart/core/GraphMath.h).
-// Text operations give back the DC's text colour, background colour and mode, and the context's
-// pen, brush and font; the DC's own font is the text font but for DrawVerticalText (a bold UI
-// font of the asked height) and the graphics form of DrawValueLabel (15-point UI font of the
-// "MS UI Gothic" choice).
+// DrawRing (a faint smooth line, a line's glow, is drawn from its own coverage mask,
+// gui/StrokeMask.h, or on Cairo's coarser sample grid: kFaintAlpha); integer coordinates are pixel
+// centres, so a one-pixel line is a one-pixel-wide fill and an axis-aligned line of any width is a
+// fill of whole pixels; pens have butt caps and miter joins; dashes run 4 widths on, 2 off;
+// polygons fill odd-even; glows are radial gradients scaled to their ellipse; gradients sample the
+// sigma bell (chart/core/GraphMath.h). Text operations give back the DC's text colour, background
+// colour and mode, and the context's pen, brush and font; the DC's own font is the text font but
+// for DrawVerticalText (a bold UI font of the asked height) and the graphics form of DrawValueLabel
+// (15-point UI font of the "MS UI Gothic" choice).
 //
-// On wx's Cairo renderer the hot shapes go straight to the context's Cairo context with the
-// calls the context itself would make, so the pixels are the same: solid fills (an outline or
-// a dashed line as one fill of its non-overlapping boxes), gradient fills (a kept pattern per
-// stops and length, moved onto the fill), and a graphics DC's texts (laid out once per paint
-// by the target, gui/ChartDC.h).
+// On wx's Cairo renderer the hot shapes go straight to the context's Cairo context with the calls
+// the context itself would make, so the pixels are the same: polylines (no wx path object), solid
+// fills (an outline or a dashed line as one fill of its non-overlapping boxes), gradient fills (a
+// kept pattern per stops and length, moved onto the fill), and a graphics DC's texts (laid out once
+// per paint by the target, gui/ChartDC.h).
 //
-// Stateless: one shared instance serves every window (Shared()); the kept stops and patterns
-// are the UI thread's.
+// Stateless: one shared instance serves every window (Shared()); the kept stops and patterns are
+// the UI thread's.
 #pragma once
 
 #include "chart/core/Canvas.h"
