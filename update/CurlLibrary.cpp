@@ -6,7 +6,9 @@
 #include <dlfcn.h>
 #endif
 
+#include <cstdio>
 #include <mutex>
+#include <string>
 
 #ifndef MIREL_CURL_LIBRARY
 #error "MIREL_CURL_LIBRARY names the libcurl to load (set by the build)"
@@ -20,6 +22,16 @@ void* OpenLibrary(const char* name) {
 #else
     // Its symbols stay local: nothing else resolves against them.
     return dlopen(name, RTLD_NOW | RTLD_LOCAL);
+#endif
+}
+
+// Why the last OpenLibrary failed, as the system's loader says it.
+std::string LoadError(const char* name) {
+#if defined(_WIN32)
+    return std::string(name) + ": LoadLibrary failed, error " + std::to_string(GetLastError());
+#else
+    const char* const error = dlerror();
+    return error ? error : std::string(name) + ": cannot be loaded";
 #endif
 }
 
@@ -43,17 +55,27 @@ const char* CurlLibraryName() {
     return MIREL_CURL_LIBRARY;
 }
 
-std::optional<CurlLibrary> LoadCurlLibrary(const char* name) {
-    void* library = name ? OpenLibrary(name) : nullptr;
-    if (!library) return std::nullopt;
+std::optional<CurlLibrary> LoadCurlLibrary(const char* name, std::string* why) {
+    const auto fail = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
+    if (!name) return fail("no library name");
+    void* library = OpenLibrary(name);
+    if (!library) return fail(LoadError(name));
     CurlLibrary f;
-    if (!Find(library, "curl_global_init", f.globalInit) ||
-        !Find(library, "curl_easy_init", f.easyInit) ||
-        !Find(library, "curl_easy_setopt", f.easySetopt) ||
-        !Find(library, "curl_easy_perform", f.easyPerform) ||
-        !Find(library, "curl_easy_getinfo", f.easyGetinfo) ||
-        !Find(library, "curl_easy_cleanup", f.easyCleanup))
-        return std::nullopt;  // not libcurl: it stays mapped, unused, like a loaded one
+    const char* missing = nullptr;
+    const auto find = [&](const char* function, auto& out) {
+        if (!missing && !Find(library, function, out)) missing = function;
+    };
+    find("curl_global_init", f.globalInit);
+    find("curl_easy_init", f.easyInit);
+    find("curl_easy_setopt", f.easySetopt);
+    find("curl_easy_perform", f.easyPerform);
+    find("curl_easy_getinfo", f.easyGetinfo);
+    find("curl_easy_cleanup", f.easyCleanup);
+    // Not libcurl: it stays mapped, unused, like a loaded one.
+    if (missing) return fail(std::string(name) + " has no " + missing);
     return f;
 }
 
@@ -61,8 +83,17 @@ const CurlLibrary* Curl() {
     static std::once_flag once;
     static std::optional<CurlLibrary> loaded;
     std::call_once(once, [] {
-        loaded = LoadCurlLibrary(CurlLibraryName());
-        if (loaded && loaded->globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) loaded.reset();
+        std::string why;
+        loaded = LoadCurlLibrary(CurlLibraryName(), &why);
+        if (loaded) {
+            const CURLcode rc = loaded->globalInit(CURL_GLOBAL_DEFAULT);
+            if (rc != CURLE_OK) {
+                loaded.reset();
+                why = "curl_global_init failed with code " + std::to_string(rc);
+            }
+        }
+        // A fetch only fails: without this line nobody learns that the library is the cause.
+        if (!loaded) std::fprintf(stderr, "mirel: nothing can be fetched: %s\n", why.c_str());
     });
     return loaded ? &*loaded : nullptr;
 }

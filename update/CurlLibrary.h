@@ -5,13 +5,15 @@
 // Contract: Curl() loads the library once per process (from any thread; the first caller
 // loads, the others wait), runs curl_global_init, and returns the functions the HTTP client
 // calls; every later call returns the same table. Null, now and on every later call, when the
-// library or one of its functions is missing or the initialisation fails: then every fetch fails.
-// The library stays loaded to the end of the process.
+// library or one of its functions is missing or the initialisation fails: then every fetch fails,
+// and the reason is written once to the standard error (the fetch's own failure does not carry
+// it). The library stays loaded to the end of the process.
 #pragma once
 
 #include <curl/curl.h>
 
 #include <optional>
+#include <string>
 
 struct CurlLibrary {
     CURLcode (*globalInit)(long flags) = nullptr;
@@ -26,7 +28,8 @@ struct CurlLibrary {
 const char* CurlLibraryName();
 
 // Loads the named library and looks up the functions, initialising nothing; nothing when the
-// library or one of the functions is missing. What Curl() does once, apart for tests.
-std::optional<CurlLibrary> LoadCurlLibrary(const char* name);
+// library or one of the functions is missing, and then why in *why (the loader's message, or
+// the function that is missing), when given. What Curl() does once, apart for tests.
+std::optional<CurlLibrary> LoadCurlLibrary(const char* name, std::string* why = nullptr);
 
 const CurlLibrary* Curl();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "update/Socket.h"
 
 // The program's name for libcurl loads every function the client calls; a name that is no
@@ -21,6 +23,28 @@ TEST(CurlLibrary, LoadsByItsNameAndRefusesWhatIsNotLibcurl) {
 #if defined(__linux__)
     EXPECT_FALSE(LoadCurlLibrary("libsqlite3.so.0").has_value());
 #endif
+}
+
+// A library that does not load says why: the only place a user learns why no fetch works.
+TEST(CurlLibrary, AFailedLoadSaysWhy) {
+    struct Case {
+        const char* name;
+        const char* why;  // a part of the reason
+    } const cases[] = {
+        {"libmirel-no-such-library.so.9", "libmirel-no-such-library.so.9"},
+#if defined(__linux__)
+        {"libsqlite3.so.0", "libsqlite3.so.0 has no curl_global_init"},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        EXPECT_FALSE(LoadCurlLibrary(c.name, &why).has_value());
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    }
+    std::string why = "untouched";
+    EXPECT_TRUE(LoadCurlLibrary(CurlLibraryName(), &why).has_value());
+    EXPECT_EQ(why, "untouched");
 }
 
 // Loaded and set up once: every caller, the client's own set-up included, gets the same table.
