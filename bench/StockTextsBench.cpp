@@ -41,14 +41,14 @@ void FillTexts(CStock& s, int i) {
     s.SetAskQuote(base * 10 + 10);
     s.SetBidQuote(base * 10);
     s.ParseTime("15:00");
-    s.chart.score10y = i % 31 - 15;
-    s.chart.priceMultipleBase = 100;
-    s.chart.priceMultipleCurrent = 100 + i % 300;
-    s.chart.priceMultipleRate = (i % 300) * 100 - 5000;
-    s.chart.correlation = i % 2000 - 1000;
-    s.chart.averageAlpha = i % 200 - 100;
-    s.chart.upCandleRate = i % 10000;
-    s.chart.circulatingShares = 1000000 + i * 1000LL;
+    s.MutableChart().score10y = i % 31 - 15;
+    s.MutableChart().priceMultipleBase = 100;
+    s.MutableChart().priceMultipleCurrent = 100 + i % 300;
+    s.MutableChart().priceMultipleRate = (i % 300) * 100 - 5000;
+    s.MutableChart().correlation = i % 2000 - 1000;
+    s.MutableChart().averageAlpha = i % 200 - 100;
+    s.MutableChart().upCandleRate = i % 10000;
+    s.MutableChart().circulatingShares = 1000000 + i * 1000LL;
     s.FormatRatios();
     s.ClearPositionTotals();
     s.AddPositionRow(

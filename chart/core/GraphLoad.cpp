@@ -181,9 +181,9 @@ int CGraph::SetPosition(int posKind, CStock* target, int shares, int buyPrice, i
         int latest = 0;
         if (recordLock) {
             plat::SharedRecordLock lock(*recordLock);
-            latest = stock->latestReportMonth;
+            latest = stock->Report().latestReportMonth;
         } else {
-            latest = stock->latestReportMonth;
+            latest = stock->Report().latestReportMonth;
         }
         if (latest >= 1 && latest <= 12) StoreReportRatios(latest);
     }
@@ -252,7 +252,8 @@ void CGraph::StoreReportRatios(int latestMonth) {
     }
     const auto apply = [&] {
         for (int i = 0; i < count; ++i)
-            stock->reportMonthly[ratios[i].table][ratios[i].month - 1] = ratios[i].value;
+            stock->MutableReport().reportMonthly[ratios[i].table][ratios[i].month - 1] =
+                ratios[i].value;
     };
     if (recordLock) {
         plat::ExclusiveRecordLock lock(*recordLock);

@@ -451,9 +451,9 @@ int CGraph::LoadMonthlyReportFile() {
     if (newestMonth != 0) {
         if (recordLock) {
             plat::ExclusiveRecordLock lock(*recordLock);
-            stock->latestReportMonth = newestMonth;
+            stock->MutableReport().latestReportMonth = newestMonth;
         } else {
-            stock->latestReportMonth = newestMonth;
+            stock->MutableReport().latestReportMonth = newestMonth;
         }
     }
     return 1;

@@ -536,7 +536,7 @@ void CFundamental::UpdateDividendGrade() {
         dividendIncreaseGrade = 0;
         return;
     }
-    const int n = stock ? stock->chart.dividendIncreaseCount : 0;
+    const int n = stock ? stock->Chart().dividendIncreaseCount : 0;
     dividendIncreaseGrade = Grade(FundaLadder::kDividendIncreaseGrade, n);
     if (yieldGrade > 0 || dividendIncreaseGrade != 0) {
         int g = std::max(yieldGrade, dividendIncreaseGrade);

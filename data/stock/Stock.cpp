@@ -36,11 +36,39 @@ bool IsEquityCode(std::string_view code) {
 }
 
 CStock::CStock() : alarm(this), funda(this) {
-    for (auto& t : reportTexts) t = kNone;
     ClearPositionTotals();
 }
 
 CStock::~CStock() = default;
+
+// ---- Parts few records hold ----
+
+const ChartStats& CStock::Chart() const {
+    static const ChartPart none;
+    return chart_ ? chart_->stats : none.stats;
+}
+
+ChartStats& CStock::MutableChart() {
+    plat::AssertRecordsWritable();
+    if (!chart_) chart_ = std::make_unique<ChartPart>();
+    return chart_->stats;
+}
+
+const ChartStatTexts& CStock::ChartTexts() const {
+    static const ChartPart none;
+    return chart_ ? chart_->texts : none.texts;
+}
+
+const CStock::ReportPart& CStock::Report() const {
+    static const ReportPart none;
+    return report_ ? *report_ : none;
+}
+
+CStock::ReportPart& CStock::MutableReport() {
+    plat::AssertRecordsWritable();
+    if (!report_) report_ = std::make_unique<ReportPart>();
+    return *report_;
+}
 
 // ---- Stored numbers ----
 

@@ -29,6 +29,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -355,21 +356,8 @@ public:
     int ask = 0;  // 売気配
     int bid = 0;  // 買気配
 
-    ChartStats chart;
-    ChartStatTexts chartTexts;
-
-    // Room for the monthly sales report; report[4] is its sector group (0-12).
-    int report[5] = {};
-    int reportMonthly[7][12] = {};
-    int reportTail[15] = {};
-    // The month (1-12) of the newest monthly sales report read for the stock; 0 none.
-    int latestReportMonth = 0;
-
     std::string displayName;  // code, a blank and the name
     std::string name;
-
-    std::string reportSectorText = "---";  // the report's sector-group name text
-    std::string reportTexts[kReportTextCount];
 
     std::string priceText = "---";
     std::string shortPriceText = "---";
@@ -393,13 +381,40 @@ public:
     int benefit = 0;      // 1 when listed in YUTAI.CSV
     std::string benefitText = "---";
     std::string listingDateText = "---";
-    std::string companyTexts[4] = {"---", "---", "---", "---"};  // never-shown columns 44-47
     std::string errorText = "---";
     std::string askText = "---";
     std::string bidText = "---";
     std::string memo;  // one-line memo; empty when there is none
 
+    // ---- Parts few records hold ----
+    // The chart statistics exist for the stocks a chart pane computed, the monthly sales report
+    // for the stocks whose report was read. Each part is made when first written (under the
+    // rules of Threads above); until then it reads as its defaults, zeros and "---" texts.
+    // Every record is built at load: what most of them never hold is not built with them.
+    struct ReportPart {
+        int report[5] = {};  // report[4] is its sector group (0-12)
+        int reportMonthly[7][12] = {};
+        int reportTail[15] = {};
+        // The month (1-12) of the newest monthly sales report read for the stock; 0 none.
+        int latestReportMonth = 0;
+        std::string reportSectorText = "---";  // the report's sector-group name text
+        std::string reportTexts[kReportTextCount] = {"---", "---", "---", "---",
+                                                     "---", "---", "---", "---"};
+    };
+    const ChartStats& Chart() const;
+    ChartStats& MutableChart();
+    // The texts FormatRatios made of Chart().
+    const ChartStatTexts& ChartTexts() const;
+    const ReportPart& Report() const;
+    ReportPart& MutableReport();
+
 private:
+    struct ChartPart {
+        ChartStats stats;
+        ChartStatTexts texts;
+    };
+    std::unique_ptr<ChartPart> chart_;
+    std::unique_ptr<ReportPart> report_;
     std::atomic<uint32_t> flags_{0};
     std::atomic<int> rank_{0};
 

@@ -99,9 +99,9 @@ void CStock::FormatPositionTotals() {
 // ---- Chart statistics ----
 
 void CStock::FormatRatios() {
-    plat::AssertRecordsWritable();
-    const ChartStats& c = chart;
-    ChartStatTexts& x = chartTexts;
+    MutableChart();  // asserts the records writable
+    const ChartStats& c = chart_->stats;
+    ChartStatTexts& x = chart_->texts;
     x.score10y = NumberText(c.score10y, NumberForms::kSignedCount);
     x.conditionCount = std::to_string(c.conditionCount);
     x.theoryIncreaseCount = NumberText(c.theoryIncreaseCount, NumberForms::kSignedCount);
@@ -192,13 +192,13 @@ const char* CStock::GetColumnText(int column) const {
         case StopL:
             return alarm.GetText(CAlarm::kTextStopLow).c_str();
         case YosenRatio:
-            return chartTexts.upCandleRate.c_str();
+            return ChartTexts().upCandleRate.c_str();
         case InsenRatio:
-            return chartTexts.downCandleRate.c_str();
+            return ChartTexts().downCandleRate.c_str();
         case UHide:
             return upperShadowText.c_str();
         case YosenM:
-            return chartTexts.monthlyUpRate.c_str();
+            return ChartTexts().monthlyUpRate.c_str();
         case RatioS:
             return openRatioText.c_str();
         case RatioT:
@@ -247,7 +247,7 @@ const char* CStock::GetColumnText(int column) const {
         case AveIncome:
         case AveAge:
         case OverSeas:
-            return companyTexts[column - Employees].c_str();
+            return kNone;  // no source fills them
         case Seiko:
             return f.payoutText.c_str();
         case Kakuzuke:
@@ -370,35 +370,35 @@ const char* CStock::GetColumnText(int column) const {
         case Kisonten:
         case Zenten2:
         case Kisonten2:
-            return reportTexts[column - ReleaseGetuji].c_str();
+            return Report().reportTexts[column - ReleaseGetuji].c_str();
         case SectorG:
-            return ReportSectorGroupName(report[4]);
+            return ReportSectorGroupName(Report().report[4]);
         case SecName:
-            return reportSectorText.c_str();
+            return Report().reportSectorText.c_str();
         case Quater:
             return f.quarterText.c_str();
         case ReleaseDate:
             return f.periodDateText.c_str();
         case AIScore:
-            return chartTexts.score10y.c_str();
+            return ChartTexts().score10y.c_str();
         case AIAttri:
-            return chartTexts.conditionCount.c_str();
+            return ChartTexts().conditionCount.c_str();
         case GrowthCt:
-            return chartTexts.theoryIncreaseCount.c_str();
+            return ChartTexts().theoryIncreaseCount.c_str();
         case ZohaiCt:
-            return chartTexts.dividendIncreaseCount.c_str();
+            return ChartTexts().dividendIncreaseCount.c_str();
         case KabuBai:
-            return chartTexts.priceMultiple.c_str();
+            return ChartTexts().priceMultiple.c_str();
         case RironBai:
-            return chartTexts.theoryMultiple.c_str();
+            return ChartTexts().theoryMultiple.c_str();
         case RironNew:
-            return chartTexts.latestTheoryRate.c_str();
+            return ChartTexts().latestTheoryRate.c_str();
         case SokanAll:
-            return chartTexts.correlation.c_str();
+            return ChartTexts().correlation.c_str();
         case AlphaAVG:
-            return chartTexts.averageAlpha.c_str();
+            return ChartTexts().averageAlpha.c_str();
         case Vector:
-            return chartTexts.signRate.c_str();
+            return ChartTexts().signRate.c_str();
         case Correct:
             return f.correctionText.c_str();
         case Zosyu:

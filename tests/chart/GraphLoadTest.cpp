@@ -182,8 +182,8 @@ TEST_F(GraphLoadTest, MonthlyReportRatiosStayInsideTheTablesAtAnyTerm) {
         for (int month : {1, 12}) {
             SCOPED_TRACE(std::to_string(term) + " " + std::to_string(month));
             settings_->Set(ChartKey::kTermMonthly, term);
-            stock_.latestReportMonth = month;
-            for (auto& table : stock_.reportMonthly)
+            stock_.MutableReport().latestReportMonth = month;
+            for (auto& table : stock_.MutableReport().reportMonthly)
                 std::fill(std::begin(table), std::end(table), 0);
             auto g = Graph();
             ASSERT_EQ(g->LoadFromChartDb(3, &stock_), 1);
@@ -199,25 +199,26 @@ TEST_F(GraphLoadTest, MonthlyReportRatiosStayInsideTheTablesAtAnyTerm) {
             const int h1 = (month + 2 - 1) % 12 + 1;
             if (term == 20) {
                 // Twelve bars before slot n - 13 lie outside the term: that month stays.
-                EXPECT_EQ(stock_.reportMonthly[5][h0 - 1], 0);
-                EXPECT_EQ(stock_.reportMonthly[5][h1 - 1], ratio(n - 2, n - 14));
-                for (int v : stock_.reportMonthly[6]) EXPECT_EQ(v, 0);
+                EXPECT_EQ(stock_.Report().reportMonthly[5][h0 - 1], 0);
+                EXPECT_EQ(stock_.Report().reportMonthly[5][h1 - 1], ratio(n - 2, n - 14));
+                for (int v : stock_.Report().reportMonthly[6]) EXPECT_EQ(v, 0);
             } else {
-                EXPECT_EQ(stock_.reportMonthly[5][h0 - 1], ratio(n - 13, n - 25));
-                EXPECT_EQ(stock_.reportMonthly[6][h0 - 1], ratio(n - 13, n - 37));
-                EXPECT_EQ(stock_.reportMonthly[6][h1 - 1], ratio(n - 2, n - 26));
+                EXPECT_EQ(stock_.Report().reportMonthly[5][h0 - 1], ratio(n - 13, n - 25));
+                EXPECT_EQ(stock_.Report().reportMonthly[6][h0 - 1], ratio(n - 13, n - 37));
+                EXPECT_EQ(stock_.Report().reportMonthly[6][h1 - 1], ratio(n - 2, n - 26));
             }
             for (int table = 0; table < 5; ++table)
-                for (int v : stock_.reportMonthly[table]) EXPECT_EQ(v, 0);
+                for (int v : stock_.Report().reportMonthly[table]) EXPECT_EQ(v, 0);
         }
     }
     // Not monthly, or no report month: nothing written.
-    stock_.latestReportMonth = 0;
-    for (auto& table : stock_.reportMonthly) std::fill(std::begin(table), std::end(table), 0);
+    stock_.MutableReport().latestReportMonth = 0;
+    for (auto& table : stock_.MutableReport().reportMonthly)
+        std::fill(std::begin(table), std::end(table), 0);
     auto g = Graph();
     ASSERT_EQ(g->LoadFromChartDb(3, &stock_), 1);
     ASSERT_EQ(g->SetPosition(3, &stock_, 0, 0, 0, nullptr, nullptr), 1);
-    for (int v : stock_.reportMonthly[5]) EXPECT_EQ(v, 0);
+    for (int v : stock_.Report().reportMonthly[5]) EXPECT_EQ(v, 0);
 }
 
 TEST_F(GraphLoadTest, EventFileSkipsAMalformedLineBetweenGoodOnes) {

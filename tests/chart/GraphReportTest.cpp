@@ -110,7 +110,7 @@ TEST_F(GraphReportTest, RowsGoOnEveryBarOfTheirMonthUntilARowEndsTheReading) {
         int mode;
         std::vector<std::string> rows;
         MonthFigures figures;
-        int latestMonth;  // stock_.latestReportMonth after the load (7 before it)
+        int latestMonth;  // the stock's latest report month after the load (7 before it)
     } const cases[] = {
         {"changes: 100 added", 0, {" 2023, 4, 1, +12.5%, -2.0%"}, {{"2023/04", {11250, 9800}}}, 4},
         {"figures as they are",
@@ -160,11 +160,11 @@ TEST_F(GraphReportTest, RowsGoOnEveryBarOfTheirMonthUntilARowEndsTheReading) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFile("7203", Lines(Header(c.mode), c.rows));
-        stock_.latestReportMonth = 7;
+        stock_.MutableReport().latestReportMonth = 7;
         auto g = DailyChart();
         EXPECT_EQ(g->LoadMonthlyReportFile(), 1);
         ExpectFigures(*g, c.figures);
-        EXPECT_EQ(stock_.latestReportMonth, c.latestMonth);
+        EXPECT_EQ(stock_.Report().latestReportMonth, c.latestMonth);
         EXPECT_EQ(g->TakeLoadMessage(), "");
     }
 }
@@ -355,17 +355,17 @@ TEST_F(GraphReportTest, AMalformedHeaderIsReportedWithLineOnesFirstText) {
         std::vector<std::string> lines = c.lines;
         if (lines.size() == 4) lines.push_back("2023, 4, 1, 1%, 2%");
         WriteFile("7203", lines);
-        stock_.latestReportMonth = 7;
+        stock_.MutableReport().latestReportMonth = 7;
         auto g = DailyChart();
         const int read = g->LoadMonthlyReportFile();
         if (c.message.empty()) {
             EXPECT_EQ(read, 1);
             ExpectFigures(*g, {{"2023/04", {10100, 10200}}});
-            EXPECT_EQ(stock_.latestReportMonth, 4);
+            EXPECT_EQ(stock_.Report().latestReportMonth, 4);
         } else {
             EXPECT_EQ(read, 0);
             ExpectFigures(*g, {});
-            EXPECT_EQ(stock_.latestReportMonth, 7);
+            EXPECT_EQ(stock_.Report().latestReportMonth, 7);
         }
         EXPECT_EQ(g->TakeLoadMessage(), c.message);
         EXPECT_EQ(g->TakeLoadMessage(), "");  // taken once
@@ -485,11 +485,11 @@ TEST_F(GraphReportTest, ALargeFileIsReadToItsLastRow) {
         text += last;
         ASSERT_EQ(text.size(), size);
         testenv::WriteFileBytes(FilePath("7203"), text);
-        stock_.latestReportMonth = 7;
+        stock_.MutableReport().latestReportMonth = 7;
         auto g = DailyChart();
         EXPECT_EQ(g->LoadMonthlyReportFile(), 1);
         ExpectFigures(*g, {{"2023/04", {10100, 10200}}});
-        EXPECT_EQ(stock_.latestReportMonth, 4);
+        EXPECT_EQ(stock_.Report().latestReportMonth, 4);
     }
 }
 
@@ -506,18 +506,18 @@ TEST_F(GraphReportTest, OnlyRegularStocksAndTheNikkeiIndexReadAFile) {
         SCOPED_TRACE(std::string(c.code) + " sector " + std::to_string(c.sector));
         stock_.code = c.code;
         stock_.sector = c.sector;
-        stock_.latestReportMonth = 0;
+        stock_.MutableReport().latestReportMonth = 0;
         WriteFile(c.code, Lines(Header(1), {"2023, 4, 1, 101%, 102%"}));
         auto g = DailyChart();
         EXPECT_EQ(g->LoadMonthlyReportFile(), c.reads ? 1 : 0);
         ExpectFigures(*g, c.reads ? MonthFigures{{"2023/04", {10100, 10200}}} : MonthFigures{});
-        EXPECT_EQ(stock_.latestReportMonth, c.reads ? 4 : 0);
+        EXPECT_EQ(stock_.Report().latestReportMonth, c.reads ? 4 : 0);
     }
 }
 
 TEST_F(GraphReportTest, NoFileReadsNothingAndSaysNothing) {
     const fs::path getuji = TheDataFolder().FilePath("getuji");
-    stock_.latestReportMonth = 7;
+    stock_.MutableReport().latestReportMonth = 7;
     auto g = DailyChart();
     g->reportValues[0][100] = 123;  // a previous load's figure is cleared
     EXPECT_EQ(g->LoadMonthlyReportFile(), 0);
@@ -528,7 +528,7 @@ TEST_F(GraphReportTest, NoFileReadsNothingAndSaysNothing) {
     fs::create_directories(FilePath("7203"));  // a folder in the file's place
     EXPECT_EQ(g->LoadMonthlyReportFile(), 0);
     EXPECT_EQ(g->TakeLoadMessage(), "");
-    EXPECT_EQ(stock_.latestReportMonth, 7);
+    EXPECT_EQ(stock_.Report().latestReportMonth, 7);
 }
 
 // A locale whose numbers use a decimal comma, as some users' locales do.
@@ -565,11 +565,11 @@ TEST_F(GraphReportTest, AMonthlyChartTakesItsRatioMonthsFromTheFile) {
     for (int month = 1; month <= 11; ++month)
         rows.push_back("2026, " + std::to_string(month) + ", 1, 1.0%, 2.0%");
     WriteFile("7203", Lines(Header(0), rows));
-    stock_.latestReportMonth = 0;
+    stock_.MutableReport().latestReportMonth = 0;
     auto g = std::make_unique<CGraph>(nullptr, settings_.get());
     ASSERT_EQ(g->LoadFromChartDb(3, &stock_), 1);
     ASSERT_EQ(g->SetPosition(3, &stock_, 0, 0, 0, nullptr, nullptr), 1);
-    EXPECT_EQ(stock_.latestReportMonth, 11);
+    EXPECT_EQ(stock_.Report().latestReportMonth, 11);
     const int n = g->barCount;
     EXPECT_EQ(g->barDate[n - 2].substr(0, 7), "2026/11");
     EXPECT_EQ(g->reportValues[0][n - 2], 10100);
@@ -580,9 +580,9 @@ TEST_F(GraphReportTest, AMonthlyChartTakesItsRatioMonthsFromTheFile) {
     };
     // One month on for the newest slot without a report: December from twelve bars back, then
     // November from its own bar.
-    EXPECT_EQ(stock_.reportMonthly[5][11], ratio(n - 13, n - 25));
-    EXPECT_EQ(stock_.reportMonthly[5][10], ratio(n - 2, n - 14));
-    EXPECT_EQ(stock_.reportMonthly[6][10], ratio(n - 2, n - 26));
+    EXPECT_EQ(stock_.Report().reportMonthly[5][11], ratio(n - 13, n - 25));
+    EXPECT_EQ(stock_.Report().reportMonthly[5][10], ratio(n - 2, n - 14));
+    EXPECT_EQ(stock_.Report().reportMonthly[6][10], ratio(n - 2, n - 26));
 }
 
 // The report month is written under the exclusive record lock while a worker applies quotes
@@ -602,7 +602,7 @@ TEST_F(GraphReportTest, TheLatestMonthIsWrittenUnderTheRecordLock) {
         int seen = 0;
         while (!stop.load(std::memory_order_relaxed)) {
             plat::SharedRecordLock held(lock);
-            seen += stock_.latestReportMonth;
+            seen += stock_.Report().latestReportMonth;
         }
         EXPECT_GE(seen, 0);
     });
@@ -614,7 +614,7 @@ TEST_F(GraphReportTest, TheLatestMonthIsWrittenUnderTheRecordLock) {
     worker.join();
     reader.join();
     plat::SharedRecordLock held(lock);
-    EXPECT_EQ(stock_.latestReportMonth, 4);
+    EXPECT_EQ(stock_.Report().latestReportMonth, 4);
 }
 
 }  // namespace

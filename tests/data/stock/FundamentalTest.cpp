@@ -619,7 +619,7 @@ TEST_F(FundamentalTest, DividendGrade) {
     };
     for (const Case& c : cases) {
         f_.yieldGrade = c.yieldGrade;
-        stock_.chart.dividendIncreaseCount = c.increases;
+        stock_.MutableChart().dividendIncreaseCount = c.increases;
         f_.riskPbr = c.riskPbr;
         f_.riskMax = c.riskMax;
         f_.riskBankruptcy = c.riskBankruptcy;

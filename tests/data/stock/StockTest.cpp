@@ -399,7 +399,7 @@ TEST(StockChartStats, RatioTextsKeepTheirSigns) {
     CStock s;
     s.code = "7203";
     s.SetPrice(12340);
-    ChartStats& c = s.chart;
+    ChartStats& c = s.MutableChart();
     c.score10y = 5;
     c.conditionCount = 3;
     c.theoryIncreaseCount = -2;
@@ -445,17 +445,17 @@ TEST(StockChartStats, RatioTextsKeepTheirSigns) {
         c.priceMultipleCurrent = c.theoryMultipleCurrent = m.current;
         c.priceMultipleRate = c.theoryMultipleRate = m.rate;
         s.FormatRatios();
-        EXPECT_EQ(s.chartTexts.priceMultiple, m.price) << m.rate;
-        EXPECT_EQ(s.chartTexts.theoryMultiple, m.theory) << m.rate;
+        EXPECT_EQ(s.ChartTexts().priceMultiple, m.price) << m.rate;
+        EXPECT_EQ(s.ChartTexts().theoryMultiple, m.theory) << m.rate;
     }
     c.latestTheoryRate = 0;
     c.monthlyUpRate = 0;
     s.FormatRatios();
-    EXPECT_EQ(s.chartTexts.latestTheoryRate, "---");
-    EXPECT_EQ(s.chartTexts.monthlyUpRate, "0%");
-    EXPECT_EQ(s.chartTexts.extraRates[0], "0");
-    EXPECT_EQ(s.chartTexts.extraRates[1], "0.0%");
-    EXPECT_EQ(s.chartTexts.extraRates[2], "0.00%");
+    EXPECT_EQ(s.ChartTexts().latestTheoryRate, "---");
+    EXPECT_EQ(s.ChartTexts().monthlyUpRate, "0%");
+    EXPECT_EQ(s.ChartTexts().extraRates[0], "0");
+    EXPECT_EQ(s.ChartTexts().extraRates[1], "0.0%");
+    EXPECT_EQ(s.ChartTexts().extraRates[2], "0.00%");
 }
 
 TEST(StockChartStats, CirculatingValueTexts) {
@@ -476,10 +476,10 @@ TEST(StockChartStats, CirculatingValueTexts) {
         CStock s;
         s.code = "7203";
         s.SetPrice(c.price);
-        s.chart.circulatingShares = c.shares;
+        s.MutableChart().circulatingShares = c.shares;
         s.FormatRatios();
-        EXPECT_EQ(s.chartTexts.circulatingShares, c.sharesText) << c.shares;
-        EXPECT_EQ(s.chartTexts.circulatingValue, c.valueText) << c.shares;
+        EXPECT_EQ(s.ChartTexts().circulatingShares, c.sharesText) << c.shares;
+        EXPECT_EQ(s.ChartTexts().circulatingValue, c.valueText) << c.shares;
     }
 }
 
@@ -554,4 +554,37 @@ TEST(StockColumns, EveryColumnGivesAText) {
     EXPECT_STREQ(s.GetColumnText(ListCol::Dummy), "---");
     EXPECT_STREQ(s.GetColumnText(-1), "---");
     EXPECT_STREQ(s.GetColumnText(kListColumnCount), "---");
+}
+
+// The chart statistics and the monthly report are kept apart until first written: before,
+// they read as zeros and their columns as "---"; a report month read leaves the report's texts
+// as they were, and the chart's texts come with FormatRatios.
+TEST(StockColumns, ChartAndReportPartsReadAsTheirDefaultsUntilWritten) {
+    CStock s;
+    s.code = "7203";
+    const int columns[] = {ListCol::AIScore,  ListCol::AIAttri,       ListCol::GrowthCt,
+                           ListCol::ZohaiCt,  ListCol::KabuBai,       ListCol::RironBai,
+                           ListCol::RironNew, ListCol::SokanAll,      ListCol::AlphaAVG,
+                           ListCol::Vector,   ListCol::YosenRatio,    ListCol::InsenRatio,
+                           ListCol::YosenM,   ListCol::ReleaseGetuji, ListCol::Kisonten2,
+                           ListCol::SecName,  ListCol::Employees,     ListCol::OverSeas};
+    for (int c : columns) EXPECT_STREQ(s.GetColumnText(c), "---") << c;
+    EXPECT_EQ(s.Chart().score10y, 0);
+    EXPECT_EQ(s.Chart().circulatingShares, 0);
+    EXPECT_EQ(s.Report().latestReportMonth, 0);
+    EXPECT_EQ(s.Report().reportMonthly[6][11], 0);
+
+    s.MutableReport().latestReportMonth = 4;
+    s.MutableReport().reportMonthly[5][3] = 1234;
+    EXPECT_EQ(s.Report().latestReportMonth, 4);
+    EXPECT_EQ(s.Report().reportMonthly[5][3], 1234);
+    EXPECT_EQ(s.Report().reportMonthly[5][2], 0);
+    EXPECT_STREQ(s.GetColumnText(ListCol::ReleaseGetuji), "---");
+    EXPECT_STREQ(s.GetColumnText(ListCol::SecName), "---");
+
+    s.MutableChart().score10y = 5;
+    EXPECT_STREQ(s.GetColumnText(ListCol::AIScore), "---");  // not formatted yet
+    s.FormatRatios();
+    EXPECT_STREQ(s.GetColumnText(ListCol::AIScore), "+5");
+    EXPECT_STREQ(s.GetColumnText(ListCol::KabuBai), "0");
 }
