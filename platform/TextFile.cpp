@@ -268,15 +268,19 @@ ptrdiff_t ReadSmallFile(const std::string& path, char* buffer, size_t room) {
 #endif
     );
     if (!in) return -1;
-    for (;;) {
+    size_t got = 0;
+    while (got < room) {
 #ifdef _WIN32
-        const int n = _read(in.get(), buffer, static_cast<unsigned>(room));
+        const int n = _read(in.get(), buffer + got, static_cast<unsigned>(room - got));
 #else
-        const ssize_t n = read(in.get(), buffer, room);
+        const ssize_t n = read(in.get(), buffer + got, room - got);
 #endif
         if (n < 0 && errno == EINTR) continue;
-        return n < 0 ? -1 : static_cast<ptrdiff_t>(n);
+        if (n < 0) return -1;
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
     }
+    return static_cast<ptrdiff_t>(got);
 }
 
 TextFileContent ReadTextFile(const std::string& path, FileEncoding enc, size_t maxLineBytes) {

@@ -46,12 +46,11 @@ TextFileContent ReadTextFile(const std::string& path, FileEncoding enc,
 // empty.
 bool ReadFileBytes(const std::string& path, std::string& bytes);
 
-// A small regular file's bytes into the room at buffer, with one open, one read and one close:
-// no size is asked first, because a regular file's read gives less than it was asked for only
-// at the file's end. The byte count; room when the file may hold more (read it whole with
-// ReadFileBytes); -1 when it cannot be opened or read (missing, a folder). The room is at most
-// kSmallFileRoom: a larger read may give less before the end. Not for pipes or devices, whose
-// reads may give less before their end.
+// A small file's bytes into the room at buffer, read until its end or the room is full, with no
+// size asked first (a local file's first read usually gives all, the next one says the end; a
+// network file system may give less per read). The byte count; room when the file may hold more
+// (read it whole with ReadFileBytes); -1 when it cannot be opened or read (missing, a folder).
+// The room is at most kSmallFileRoom.
 constexpr size_t kSmallFileRoom = size_t{1} << 30;
 ptrdiff_t ReadSmallFile(const std::string& path, char* buffer, size_t room);
 

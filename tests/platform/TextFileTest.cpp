@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Folders.h"
@@ -101,6 +107,24 @@ TEST_F(TextFileTest, ReadSmallFileReadsAFileThatFitsAndSaysWhenItMayNot) {
     char buffer[kRoom];
     EXPECT_EQ(plat::ReadSmallFile(File("none.bin"), buffer, kRoom), -1);
     EXPECT_EQ(plat::ReadSmallFile(home_.Root(), buffer, kRoom), -1);
+}
+
+// A file whose reads give part of it at a time (a network file system may) is read to its end.
+TEST_F(TextFileTest, ReadSmallFileReadsOnWhenAReadGivesPartOfTheFile) {
+    const std::string path = File("parts.fifo");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    std::thread writer([&] {
+        const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(write(fd, "2023,", 5), 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(write(fd, "4\n", 2), 2);
+        close(fd);
+    });
+    char buffer[16] = {};
+    EXPECT_EQ(plat::ReadSmallFile(path, buffer, sizeof buffer), 7);
+    writer.join();
+    EXPECT_EQ(std::string(buffer, 7), "2023,4\n");
 }
 
 TEST_F(TextFileTest, MissingFileOrFolderIsNotOpened) {
