@@ -554,14 +554,14 @@ void FormatThousands(char* buf, size_t length) {
 
 char* WriteFixedPoint(char* end, uint64_t magnitude, int decimals, bool grouped) {
     decimals = std::clamp(decimals, 0, 18);
-    const uint64_t unit = static_cast<uint64_t>(Pow10(decimals));
     char* p = end;
+    // The decimals are the magnitude's last digits: peeled off by tens, never divided by a
+    // power of ten that the compiler cannot turn into a multiplication.
+    uint64_t whole = magnitude;
     if (decimals > 0) {
-        uint64_t rest = magnitude % unit;
-        for (int i = 0; i < decimals; ++i, rest /= 10) *--p = static_cast<char>('0' + rest % 10);
+        for (int i = 0; i < decimals; ++i, whole /= 10) *--p = static_cast<char>('0' + whole % 10);
         *--p = '.';
     }
-    uint64_t whole = magnitude / unit;
     int n = 0;
     do {
         if (grouped && n > 0 && n % 3 == 0) *--p = ',';

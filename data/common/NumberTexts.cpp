@@ -4,16 +4,6 @@
 
 #include "data/common/Helpers.h"
 
-namespace {
-
-uint64_t Pow10(int n) {
-    uint64_t p = 1;
-    while (n-- > 0) p *= 10;
-    return p;
-}
-
-}  // namespace
-
 std::string NumberText(int64_t value, const NumberForm& form) {
     return NumberText(value, form, value);
 }
@@ -22,9 +12,9 @@ std::string NumberText(int64_t value, const NumberForm& form, int64_t signOf) {
     if (value == 0 && form.zero) return form.zero;
     uint64_t m = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     if (form.dropped > 0) {
-        const uint64_t p = Pow10(form.dropped);
-        const uint64_t rest = m % p;
-        m /= p;
+        // By tens, as the digits are written (data/common/Helpers.h, WriteFixedPoint).
+        uint64_t rest = 0, p = 1;
+        for (int i = 0; i < form.dropped && i < 19; ++i, p *= 10, m /= 10) rest += m % 10 * p;
         if (form.round && rest >= p - rest) ++m;
     }
     const SignRule& sign = form.sign;
