@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <new>
-#include <unordered_map>
 
 #include "data/DataFolder.h"
 #include "data/common/Helpers.h"
@@ -648,28 +647,40 @@ void CDocCom::Recompute(CStock* stock) {
 
 int CDocCom::LoadStoredQuotes() {
     struct Stored {
+        std::string code;
         int size = 0;  // the stored length; only the lengths of the layouts are read
         unsigned char bytes[CStockQuoteRecord::kSize];
     };
-    std::unordered_map<std::string, Stored> stored;
+    // In code order in one block: each record is found by a binary search.
+    std::vector<Stored> stored;
     stored.reserve(stocks_.size());
     if (quoteStore_)
         quoteStore_->ReadAllRecords(
             [&](std::string_view code, const unsigned char* data, int size) {
-                Stored& s = stored[std::string(code)];
+                Stored& s = stored.emplace_back();
+                s.code = std::string(code);
                 s.size = size;
                 std::memcpy(s.bytes, data,
                             static_cast<size_t>(std::clamp(size, 0, CStockQuoteRecord::kSize)));
             });
+    const auto byCode = [](const Stored& a, const Stored& b) { return a.code < b.code; };
+    // Stable: of two records of one code the one read last is taken.
+    if (!std::is_sorted(stored.begin(), stored.end(), byCode))
+        std::stable_sort(stored.begin(), stored.end(), byCode);
+    const auto find = [&stored](const std::string& code) -> const Stored* {
+        auto it =
+            std::upper_bound(stored.begin(), stored.end(), code,
+                             [](const std::string& c, const Stored& s) { return c < s.code; });
+        return it != stored.begin() && (it - 1)->code == code ? &*(it - 1) : nullptr;
+    };
 
     plat::ExclusiveRecordLock lock(recordLock_);
     int filled = 0;
     for (CStock* s : stocks_) {
         if (s->HasFlag(StockFlag::kQuoteLooked)) continue;
-        auto it = stored.find(s->code);
-        const bool loaded = it != stored.end()
-                                ? ApplyStoredQuote(s, it->second.bytes, it->second.size)
-                                : ApplyStoredQuote(s, nullptr, 0);
+        const Stored* record = find(s->code);
+        const bool loaded = record ? ApplyStoredQuote(s, record->bytes, record->size)
+                                   : ApplyStoredQuote(s, nullptr, 0);
         // A delisted stock is "loaded" without a record: counted only when one was read.
         filled += loaded && s->market < StockMarket::kDelisted ? 1 : 0;
         FinishRefresh(s, loaded);

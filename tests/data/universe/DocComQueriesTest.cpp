@@ -399,6 +399,12 @@ TEST(DocComRefresh, TheStartLoadsStoredQuotesOnceAndQueriesOnlyRead) {
         gone->SetVolume(300);
         gone->SetFlags(StockFlag::kQuoteValid);
         ASSERT_TRUE(StoreQuoteRecord(gone, store));
+        // Stored after a greater code: the store gives its records in the order written.
+        CStock* mac = before.FindStock("2702", kNoRefresh);
+        mac->SetPrice(60000);
+        mac->SetVolume(700);
+        mac->SetFlags(StockFlag::kQuoteValid);
+        ASSERT_TRUE(StoreQuoteRecord(mac, store));
     }
     CDocCom doc;
     doc.SetQuoteStore(&store);
@@ -407,15 +413,16 @@ TEST(DocComRefresh, TheStartLoadsStoredQuotesOnceAndQueriesOnlyRead) {
     EXPECT_FALSE(toyota->HasFlag(StockFlag::kQuoteLooked));
     EXPECT_EQ(toyota->volume, 0);
 
-    EXPECT_EQ(doc.LoadStoredQuotes(), 1);
+    EXPECT_EQ(doc.LoadStoredQuotes(), 2);
     EXPECT_EQ(toyota->volume, 1200000);
     EXPECT_EQ(toyota->changeRatio, RatioPermyriad(500, 27500));
+    EXPECT_EQ(doc.FindStock("2702", kNoRefresh)->volume, 700);
     for (const CStock* s : doc.Stocks())
         EXPECT_TRUE(s->HasFlag(StockFlag::kQuoteLooked)) << s->code;
 
     StockList list;
-    EXPECT_EQ(doc.GetRanking(5 + 5, list), 1);  // 出来高
-    EXPECT_EQ(Codes(list), (Codeset{"7203"}));
+    EXPECT_EQ(doc.GetRanking(5 + 5, list), 2);  // 出来高
+    EXPECT_EQ(Codes(list), (Codeset{"7203", "2702"}));
 
     // Read once: a later change in memory is overwritten neither by a query nor by a second
     // load.
