@@ -376,6 +376,8 @@ public:
     CanvasText& operator=(const CanvasText&) = delete;
 
     bool empty() const { return !laid_ && text_.empty(); }
+    // The target's layout of the text, or null where the DC measures and draws it.
+    WxChartDC::LaidText* Laid() const { return laid_; }
     const wxSize& Extent() const { return extent_; }
 
     // The text with its top left at (x, y), clipped to the rectangle, in the colour, on a
@@ -406,33 +408,48 @@ private:
     wxSize extent_;
 };
 
-// The text placed in the rectangle by the format flags, one line, clipped to the rectangle.
-void PlaceText(const CanvasText& text, int x, int y, int w, int h, unsigned flags,
-               const wxColour& colour, const wxColour* background = nullptr) {
-    if (w <= 0 || h <= 0 || text.empty()) return;
-    const wxSize& extent = text.Extent();
+// Where the format flags place a text of an extent in the rectangle (one line).
+wxPoint Placed(const wxSize& extent, int x, int y, int w, int h, unsigned flags) {
     int tx = x, ty = y;
     if (flags & textflag::kRight)
         tx = x + w - extent.GetWidth();
     else if (flags & textflag::kCenter)
         tx = x + (w - extent.GetWidth()) / 2;
     if (flags & textflag::kVCenter) ty = y + (h - extent.GetHeight()) / 2;
-    text.Draw(tx, ty, wxRect(x, y, w, h), colour, background);
+    return {tx, ty};
 }
 
-// The eight one-pixel offsets of a halo, in drawing order.
-constexpr int kHalo[8][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}, {0, -1}, {1, 0}, {-1, 0}, {0, 1}};
+// The text placed in the rectangle by the format flags, one line, clipped to the rectangle.
+void PlaceText(const CanvasText& text, int x, int y, int w, int h, unsigned flags,
+               const wxColour& colour, const wxColour* background = nullptr) {
+    if (w <= 0 || h <= 0 || text.empty()) return;
+    const wxPoint at = Placed(text.Extent(), x, y, w, h, flags);
+    text.Draw(at.x, at.y, wxRect(x, y, w, h), colour, background);
+}
 
-// A text with a halo: one layout (or one measure) serves its nine passes.
+// A text with a halo: the text placed as PlaceText places it, drawn in the halo colour at each
+// one-pixel offset of the halo with its rectangle moved alike, then in its colour. One layout
+// (or one measure) serves the nine draws.
 void HaloText(WxChartDC& target, std::string_view utf8, int x, int y, int w, int h,
               uint32_t textColour, const uint32_t* haloColour, unsigned flags) {
     if (w <= 0 || h <= 0 || utf8.empty()) return;
     const CanvasText text(target, utf8);
-    if (haloColour) {
-        const wxColour halo = RgbColour(*haloColour);
-        for (const auto& d : kHalo) PlaceText(text, x + d[0], y + d[1], w, h, flags, halo);
+    if (text.empty()) return;
+    const wxPoint at = Placed(text.Extent(), x, y, w, h, flags);
+    const wxRect rect(x, y, w, h);
+    if (!haloColour) {
+        text.Draw(at.x, at.y, rect, RgbColour(textColour), nullptr);
+        return;
     }
-    PlaceText(text, x, y, w, h, flags, RgbColour(textColour));
+    if (WxChartDC::LaidText* laid = text.Laid()) {
+        target.DrawLaidHaloed(*laid, at.x, at.y, RgbColour(*haloColour), RgbColour(textColour),
+                              rect);
+        return;
+    }
+    const wxColour halo = RgbColour(*haloColour);
+    for (const auto& d : WxChartDC::kHalo)
+        text.Draw(at.x + d[0], at.y + d[1], wxRect(x + d[0], y + d[1], w, h), halo, nullptr);
+    text.Draw(at.x, at.y, rect, RgbColour(textColour), nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -233,6 +234,98 @@ void WxChartDC::DrawLaid(LaidText& text, int x, int y, const wxColour& colour,
     cairo_move_to(cr, x, y);
     pango_cairo_show_layout(cr, text.layout);
     cairo_new_path(cr);
+}
+
+void WxChartDC::DrawLaidHaloed(LaidText& text, int x, int y, const wxColour& halo,
+                               const wxColour& colour, const wxRect& clip) {
+    if (!textContext_ || !text.layout || clip.IsEmpty()) return;
+    if (DrawHaloThroughMasks(text, x, y, halo, colour, clip)) return;
+    for (const auto& d : kHalo) {
+        wxRect moved = clip;
+        moved.Offset(d[0], d[1]);
+        DrawLaid(text, x + d[0], y + d[1], halo, nullptr, moved);
+    }
+    DrawLaid(text, x, y, colour, nullptr, clip);
+}
+
+namespace {
+
+// An 8-bit alpha image surface and a Cairo context on it, given back when they go.
+class AlphaCanvas {
+public:
+    AlphaCanvas(int w, int h)
+        : surface_(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h)),
+          cr_(cairo_create(surface_)) {}
+    ~AlphaCanvas() {
+        cairo_destroy(cr_);
+        cairo_surface_destroy(surface_);
+    }
+    AlphaCanvas(const AlphaCanvas&) = delete;
+    AlphaCanvas& operator=(const AlphaCanvas&) = delete;
+    bool ok() const { return cairo_status(cr_) == CAIRO_STATUS_SUCCESS; }
+    cairo_surface_t* surface() const { return surface_; }
+    cairo_t* cr() const { return cr_; }
+
+private:
+    cairo_surface_t* surface_;
+    cairo_t* cr_;
+};
+
+void SetSource(cairo_t* cr, const wxColour& c) {
+    cairo_set_source_rgba(cr, c.Red() / 255.0, c.Green() / 255.0, c.Blue() / 255.0,
+                          c.Alpha() / 255.0);
+}
+
+}  // namespace
+
+bool WxChartDC::DrawHaloThroughMasks(LaidText& text, int x, int y, const wxColour& halo,
+                                     const wxColour& colour, const wxRect& clip) {
+    // Nine draws of an opaque colour with glyphs of whole coverage (no anti-aliasing) paint a
+    // pixel wholly wherever any draw covers it: the text's pixels inside the rectangle (one
+    // mask) and those moved by the halo's offsets (their union, a second mask) give the same
+    // picture in two fills. Glyphs land on whole pixels only under a matrix that just moves.
+    cairo_t* cr = textContext_;
+    if (halo.Alpha() != 255 || colour.Alpha() != 255) return false;
+    Refresh(text);
+    // The context's own options (current after Refresh) win over its target's when merged.
+    if (cairo_font_options_get_antialias(seenOptions_.get()) != CAIRO_ANTIALIAS_NONE) return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != std::floor(m.x0) ||
+        m.y0 != std::floor(m.y0))
+        return false;
+    // The text's pixels lie in its ink and logical boxes, with room for a glyph's rounding.
+    PangoRectangle ink, logical;
+    pango_layout_get_pixel_extents(text.layout, &ink, &logical);
+    constexpr int kRoom = 4;
+    wxRect box = wxRect(ink.x, ink.y, ink.width, ink.height)
+                     .Union(wxRect(logical.x, logical.y, logical.width, logical.height));
+    box.Inflate(kRoom);
+    box.Offset(x, y);
+    box.Intersect(clip);
+    if (box.IsEmpty()) return true;  // every draw is clipped away
+
+    AlphaCanvas glyphs(box.width, box.height);
+    AlphaCanvas halos(box.width + 2, box.height + 2);
+    if (!glyphs.ok() || !halos.ok()) return false;
+    cairo_translate(glyphs.cr(), -box.x, -box.y);
+    cairo_rectangle(glyphs.cr(), clip.x, clip.y, clip.width, clip.height);
+    cairo_clip(glyphs.cr());
+    cairo_move_to(glyphs.cr(), x, y);
+    pango_cairo_show_layout(glyphs.cr(), text.layout);
+    cairo_surface_flush(glyphs.surface());
+    for (const auto& d : kHalo) {
+        cairo_set_source_surface(halos.cr(), glyphs.surface(), 1 + d[0], 1 + d[1]);
+        cairo_paint(halos.cr());
+    }
+    cairo_surface_flush(halos.surface());
+
+    CairoSave saved(cr);
+    SetSource(cr, halo);
+    cairo_mask_surface(cr, halos.surface(), box.x - 1, box.y - 1);
+    SetSource(cr, colour);
+    cairo_mask_surface(cr, glyphs.surface(), box.x, box.y);
+    return true;
 }
 
 wxColour ArgbColour(uint32_t argb) {

@@ -80,6 +80,14 @@ public:
     // left as it was.
     void DrawLaid(LaidText& text, int x, int y, const wxColour& colour, const wxColour* background,
                   const wxRect& clip);
+    // The one-pixel offsets of a halo, in drawing order.
+    static constexpr int kHalo[8][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1},
+                                        {0, -1},  {1, 0},  {-1, 0}, {0, 1}};
+    // Draws a laid text with a halo as nine DrawLaid would: in the halo colour at each offset of
+    // kHalo, clipped to the rectangle moved by the offset, then in its colour at (x, y) clipped
+    // to the rectangle.
+    void DrawLaidHaloed(LaidText& text, int x, int y, const wxColour& halo, const wxColour& colour,
+                        const wxRect& clip);
 
 private:
     // A font the texts were laid out in: the DC's font and its Pango description as the
@@ -100,6 +108,10 @@ private:
     unsigned TextState();
     // The laid text made current for the context's text state.
     void Refresh(LaidText& text);
+    // DrawLaidHaloed through two masks; false (nothing drawn) where they would not give the
+    // nine draws' pixels.
+    bool DrawHaloThroughMasks(LaidText& text, int x, int y, const wxColour& halo,
+                              const wxColour& colour, const wxRect& clip);
 
     wxDC& dc_;
     std::map<uint32_t, wxGraphicsBrush> brushes_;

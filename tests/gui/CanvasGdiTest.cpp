@@ -412,7 +412,8 @@ TEST_F(CanvasGdi, TextsOnAGraphicsDcDrawPixelForPixelAsTheDcsOwnCalls) {
         wxRect rect;
         unsigned flags;
         bool haloed;
-        int height;  // a chart font of that pixel height, or the DC's font (0)
+        int height;           // a chart font of that pixel height, or the DC's font (0)
+        bool smooth = false;  // with the context's anti-aliasing on (the text takes it)
     };
     const std::vector<Case> cases = {
         {"plain", "株価 1,234", {2, 2, 110, 20}, 0, false, 0},
@@ -429,6 +430,7 @@ TEST_F(CanvasGdi, TextsOnAGraphicsDcDrawPixelForPixelAsTheDcsOwnCalls) {
          true,
          0},
         {"chart font", "日経平均", {0, 0, 120, 60}, textflag::kCenter, true, 24},
+        {"anti-aliased, haloed", "決算 +12.5%", {2, 5, 110, 30}, textflag::kCenter, true, 16, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -436,6 +438,10 @@ TEST_F(CanvasGdi, TextsOnAGraphicsDcDrawPixelForPixelAsTheDcsOwnCalls) {
         if (c.height) {
             canvas.Target().SelectChartFont(c.height);
             reference.Target().SelectChartFont(c.height);
+        }
+        if (c.smooth) {
+            canvas.Target().Graphics()->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+            reference.Target().Graphics()->SetAntialiasMode(wxANTIALIAS_DEFAULT);
         }
         Gdi().DrawText(canvas.Target(), c.rect.x, c.rect.y, c.rect.width, c.rect.height, kRed,
                        c.haloed ? &halo : nullptr, c.text, c.flags);
