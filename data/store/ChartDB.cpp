@@ -43,14 +43,16 @@ const char kUpsertBar[] =
     "ELSE low END,  close   = excluded.close,  volume  = excluded.volume,  divide  = "
     "excluded.divide,  divrate = excluded.divrate;";
 
-const char kUpsertMergeBar[] =
+// The merge's write, split by what its look-up found: each connection writes one bar, and
+// preparing one of these short statements costs less than the upsert that does both. The
+// parameters are numbered as the upsert's (?2, the open, is left out of the update).
+const char kInsertMergeBar[] =
     "INSERT INTO chart (dt,open,high,low,close,volume,divide,divrate,update_dt) VALUES "
-    "(?,?,?,?,?,?,?,?,?) ON CONFLICT(dt) DO UPDATE SET   high      = CASE WHEN excluded.high > "
-    "high THEN excluded.high ELSE high END,  low       = CASE WHEN low=0 THEN excluded.low       "
-    "        WHEN excluded.low=0 THEN low               WHEN excluded.low < low THEN "
-    "excluded.low ELSE low END,  close     = excluded.close,  volume    = excluded.volume,  "
-    "divide    = excluded.divide,  divrate   = excluded.divrate,  update_dt = "
-    "excluded.update_dt;";
+    "(?1,?2,?3,?4,?5,?6,?7,?8,?9);";
+const char kUpdateMergeBar[] =
+    "UPDATE chart SET high = CASE WHEN ?3 > high THEN ?3 ELSE high END, low = CASE WHEN low=0 "
+    "THEN ?4 WHEN ?4=0 THEN low WHEN ?4 < low THEN ?4 ELSE low END, close = ?5, volume = ?6, "
+    "divide = ?7, divrate = ?8, update_dt = ?9 WHERE dt = ?1;";
 
 const char kReadBeforeWeekdays[] =
     "SELECT dt, open, high, low, close, volume, divide, divrate FROM chart WHERE dt < ? AND "
@@ -65,8 +67,9 @@ const char kReadAll[] =
     "SELECT dt, open, high, low, close, volume, divide, divrate FROM chart ORDER BY dt DESC "
     "LIMIT ?;";
 
-const char* const kStatements[] = {kGetBar,     kUpsertBar,    kUpsertMergeBar, kReadBeforeWeekdays,
-                                   kReadBefore, kReadWeekdays, kReadAll,        kCount};
+const char* const kStatements[] = {
+    kGetBar,     kUpsertBar,    kInsertMergeBar, kUpdateMergeBar, kReadBeforeWeekdays,
+    kReadBefore, kReadWeekdays, kReadAll,        kCount};
 
 struct PeriodFiles {
     const char* folder;
@@ -244,12 +247,13 @@ bool CChartDB::UpsertBar(const char* date, int open, int high, int low, int clos
     return rc == SQLITE_DONE;
 }
 
-bool CChartDB::UpsertMergeBar(const char* date, int open, int high, int low, int close,
-                              int64_t volume, int divide, int divrate, int updateDt) {
-    if (!db_ || !date) return false;
+bool CChartDB::WriteMergeBar(Lookup found, const char* date, int open, int high, int low, int close,
+                             int64_t volume, int divide, int divrate, int updateDt) {
+    if (!db_ || !date || found == Lookup::Failed) return false;
+    const bool update = found == Lookup::Found;
     int rc;
     {
-        Use st(*this, kUpsertMergeStmt);
+        Use st(*this, update ? kUpdateMergeStmt : kInsertMergeStmt);
         rc = st.PrepareResult();
         if (st) {
             BindBar(st.get(), date, open, high, low, close, volume, divide, divrate);
@@ -258,7 +262,8 @@ bool CChartDB::UpsertMergeBar(const char* date, int open, int high, int low, int
         }
     }
     DropIfDamaged(rc);
-    return rc == SQLITE_DONE;
+    // An update that met no bar wrote nothing: the look-up was not of this transaction.
+    return rc == SQLITE_DONE && (!update || sqlite3_changes(db_) == 1);
 }
 
 int CChartDB::ReadBars(char (*dates)[kChartDateSize], int* opens, int* highs, int* lows,

@@ -92,9 +92,11 @@ public:
     // non-zero low, and replaces close, volume, divide and divrate. update_dt stays.
     bool UpsertBar(const char* date, int open, int high, int low, int close, int64_t volume,
                    int divide, int divrate);
-    // The same, writing update_dt too.
-    bool UpsertMergeBar(const char* date, int open, int high, int low, int close, int64_t volume,
-                        int divide, int divrate, int updateDt);
+    // The same, writing update_dt too, for a merge that looked the bar up in this transaction:
+    // found (Found or Missing) chooses an update of the stored bar or an insert. Failed writes
+    // nothing, and so does an update that finds no bar.
+    bool WriteMergeBar(Lookup found, const char* date, int open, int high, int low, int close,
+                       int64_t volume, int divide, int divrate, int updateDt);
 
     // Reads the newest bars (at most count, never more than 120) whose date sorts before
     // beforeDate when that is a non-empty text, skipping Saturdays and Sundays when asked,
@@ -108,7 +110,8 @@ private:
     enum Stmt {
         kGetBarStmt,  // prepared by Open: it tells whether the table is there
         kUpsertStmt,
-        kUpsertMergeStmt,
+        kInsertMergeStmt,
+        kUpdateMergeStmt,
         kReadBeforeWeekdaysStmt,
         kReadBeforeStmt,
         kReadWeekdaysStmt,

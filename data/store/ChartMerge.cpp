@@ -105,8 +105,8 @@ int MergeQuoteValuesIntoCharts(const ChartMergeQuote& q, bool equity) {
         const bool exists = found == CChartDB::Lookup::Found;
         const MergeVolume v = ChooseVolume(exists, storedVolume, storedStamp, closed,
                                            t.period == kChartDaily, equity, q.volume, stamp);
-        if (db.UpsertMergeBar(t.key.c_str(), open, high, low, price, v.volume, price, 100,
-                              v.stamp) &&
+        if (db.WriteMergeBar(found, t.key.c_str(), open, high, low, price, v.volume, price, 100,
+                             v.stamp) &&
             db.Commit()) {
             ++written;
         }

@@ -133,23 +133,46 @@ TEST_F(ChartDBTest, UpsertKeepsOpenWidensRangeAndIgnoresZeroLows) {
         {99, 120, 0, 119, 3000, {100, 120, 95, 119, 3000, 119, 100, 0}},   // new low 0: keep
         {99, 115, 80, 90, 5000000000LL, {100, 120, 80, 90, 5000000000LL, 90, 100, 0}},
     };
+    // The same steps through the merge's write (a look-up, then an insert or an update) into
+    // another day: the same bar, with update_dt written.
+    int stamp = 20240107;
     for (const Step& s : steps) {
         ASSERT_TRUE(db.BeginTransaction());
         ASSERT_TRUE(
             db.UpsertBar("2024/01/05", s.open, s.high, s.low, s.close, s.volume, s.close, 100));
         ASSERT_TRUE(db.Commit());
-        Bar b = Get(db, "2024/01/05");
-        EXPECT_EQ(b.open, s.expect.open);
-        EXPECT_EQ(b.high, s.expect.high);
-        EXPECT_EQ(b.low, s.expect.low);
-        EXPECT_EQ(b.close, s.expect.close);
-        EXPECT_EQ(b.volume, s.expect.volume);
-        EXPECT_EQ(b.divide, s.expect.divide);
-        EXPECT_EQ(b.divrate, 100);
+        ASSERT_TRUE(db.BeginImmediateTransaction());
+        int64_t volume = 0;
+        int updateDt = 0;
+        const CChartDB::Lookup found = db.LookupBar("2024/01/07", &volume, &updateDt);
+        EXPECT_EQ(found, &s == steps ? CChartDB::Lookup::Missing : CChartDB::Lookup::Found);
+        ASSERT_TRUE(db.WriteMergeBar(found, "2024/01/07", s.open, s.high, s.low, s.close, s.volume,
+                                     s.close, 100, ++stamp));
+        ASSERT_TRUE(db.Commit());
+        for (const char* day : {"2024/01/05", "2024/01/07"}) {
+            SCOPED_TRACE(day);
+            Bar b = Get(db, day);
+            EXPECT_EQ(b.open, s.expect.open);
+            EXPECT_EQ(b.high, s.expect.high);
+            EXPECT_EQ(b.low, s.expect.low);
+            EXPECT_EQ(b.close, s.expect.close);
+            EXPECT_EQ(b.volume, s.expect.volume);
+            EXPECT_EQ(b.divide, s.expect.divide);
+            EXPECT_EQ(b.divrate, 100);
+            EXPECT_EQ(b.updateDt, day[9] == '7' ? stamp : 0);
+        }
     }
+    // A look-up that failed, or one that found a bar no longer there, writes nothing.
+    EXPECT_FALSE(
+        db.WriteMergeBar(CChartDB::Lookup::Failed, "2024/01/08", 1, 1, 1, 1, 1, 1, 100, 20240108));
+    EXPECT_FALSE(
+        db.WriteMergeBar(CChartDB::Lookup::Found, "2024/01/08", 1, 1, 1, 1, 1, 1, 100, 20240108));
+    EXPECT_FALSE(db.GetBar("2024/01/08", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr));
 
     // The merge form writes update_dt; the plain form leaves it.
-    ASSERT_TRUE(db.UpsertMergeBar("2024/01/05", 1, 130, 70, 125, 6000, 125, 100, 20240105));
+    ASSERT_TRUE(db.WriteMergeBar(CChartDB::Lookup::Found, "2024/01/05", 1, 130, 70, 125, 6000, 125,
+                                 100, 20240105));
     EXPECT_EQ(Get(db, "2024/01/05").updateDt, 20240105);
     ASSERT_TRUE(db.UpsertBar("2024/01/05", 1, 130, 70, 126, 7000, 126, 100));
     Bar b = Get(db, "2024/01/05");

@@ -257,7 +257,8 @@ TEST_F(ChartMergeTest, AMergeWaitsForAnotherWriterAndAddsToWhatItLeft) {
     ASSERT_TRUE(other.Open(path));
     ASSERT_TRUE(other.BeginImmediateTransaction());
     // The week so far, from earlier days.
-    ASSERT_TRUE(other.UpsertMergeBar("2026/12/14", 10, 20, 5, 15, 1000, 15, 100, 20261214));
+    ASSERT_TRUE(other.WriteMergeBar(CChartDB::Lookup::Missing, "2026/12/14", 10, 20, 5, 15, 1000,
+                                    15, 100, 20261214));
     std::thread merge(
         [] { MergeQuoteValuesIntoCharts(Quote("1001", "12/15 終値", 1, 2, 1, 2, 100), false); });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the merge waits by now
