@@ -239,17 +239,18 @@ void Glow(WxChartDC& target, int rx, int ry, int rw, int rh, double ex, double e
     gc->PopState();
 }
 
-// A smooth stroke this faint (a line's glow) is drawn as a coverage mask of its own (see
-// gui/StrokeMask.h) composited in its colour, or where that cannot be, anti-aliased on Cairo's
-// 4x4 sample grid instead of its finest: either differs from the finest coverage by about a
-// tenth at the edges, which at this alpha moves a pixel by about a colour level, and costs a
-// fraction of it.
+// A smooth stroke is drawn as a coverage mask of its own (see gui/StrokeMask.h: each pixel's
+// exact share at the edges, closer to the true area than Cairo's finest stroke, which samples 15
+// rows per pixel) composited in its colour, for a fraction of the stroke's cost. Where that cannot
+// be, Cairo strokes it, one this faint (a line's glow) on its 4x4 sample grid instead of its
+// finest: about a tenth off at the edges, which at this alpha moves a pixel by about a colour
+// level.
 constexpr uint32_t kFaintAlpha = 16;
 
-// The most pixels a faint stroke's mask may span; a larger one is stroked by Cairo.
+// The most pixels a smooth stroke's mask may span; a larger one is stroked by Cairo.
 constexpr double kMaskArea = 8.0 * 1024 * 1024;
 
-// The faint stroke as a mask composited on the Cairo context; false when the context is not
+// The smooth stroke as a mask composited on the Cairo context; false when the context is not
 // drawn at whole pixels (a scale, a turn or a fractional shift) or the stroke's box is too big,
 // and then nothing is drawn.
 bool MaskOnCairo(cairo_t* cr, StrokeMask& mask, int count, const ChartPoint* points,
@@ -512,8 +513,7 @@ void CCanvasGdi::DrawPolyline(ChartDC& g, int count, const ChartPoint* points, u
     // pixel centres.
     const double shift = smooth ? 0.0 : 0.5;
     if (cairo_t* cr = NativeCairo(*gc)) {
-        const bool faint = smooth && graph::Alpha(colour) < kFaintAlpha;
-        if (!faint || !MaskOnCairo(cr, t->FaintMask(), count, points, colour, width))
+        if (!smooth || !MaskOnCairo(cr, t->LineMask(), count, points, colour, width))
             StrokeOnCairo(cr, count, points, shift, colour, width, smooth);
         return;
     }

@@ -2,8 +2,9 @@
 // graphics context (Cairo), text on its device context, in call order.
 //
 // How the GDI+ look is kept on Cairo: anti-aliasing stays off but for a smooth DrawPolyline and
-// DrawRing (a faint smooth line, a line's glow, is drawn from its own coverage mask,
-// gui/StrokeMask.h, or on Cairo's coarser sample grid: kFaintAlpha); integer coordinates are pixel
+// DrawRing (a smooth line is drawn from its own coverage mask, gui/StrokeMask.h, or where the
+// context is scaled or turned stroked by Cairo: a faint one, a line's glow, on Cairo's coarser
+// sample grid, kFaintAlpha); integer coordinates are pixel
 // centres, so a one-pixel line is a one-pixel-wide fill and an axis-aligned line of any width is a
 // fill of whole pixels; pens have butt caps and miter joins; dashes run 4 widths on, 2 off;
 // polygons fill odd-even; glows are radial gradients scaled to their ellipse; gradients sample the

@@ -8,7 +8,7 @@
 //
 // The graphics pens and brushes of a paint are made once and kept while it lives: the solid
 // brushes by colour, the line pens by (colour, width, join), and the context's copies of the
-// DC's own pen and brush until the DC's change; so is the mask of the faint strokes.
+// DC's own pen and brush until the DC's change; so is the mask of the smooth lines.
 //
 // So are its texts, where the DC draws text with Pango on its Cairo context (a graphics DC on
 // GTK): a text is laid out once per font, as the context would lay it out for each measure and
@@ -61,8 +61,8 @@ public:
     // The DC's current pen and brush as the context's.
     const wxGraphicsPen& DcPen();
     const wxGraphicsBrush& DcBrush();
-    // The mask the faint strokes of this paint are rasterised in.
-    StrokeMask& FaintMask() { return faintMask_; }
+    // The mask the smooth lines of this paint are rasterised in.
+    StrokeMask& LineMask() { return lineMask_; }
 
     // A text laid out in the DC's font, kept while the target lives.
     struct LaidText {
@@ -121,7 +121,7 @@ private:
     wxBrush dcBrush_;
     wxGraphicsBrush dcGraphicsBrush_;
     bool dcPenMade_ = false, dcBrushMade_ = false;
-    StrokeMask faintMask_;
+    StrokeMask lineMask_;
     std::unique_ptr<wxGraphicsContext> owned_;
     wxGraphicsContext* gc_ = nullptr;
     cairo_t* cairo_ = nullptr;

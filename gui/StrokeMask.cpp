@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -11,8 +12,86 @@ namespace {
 // little beyond the stroke; a multiple of 4 keeps every band's first byte word-aligned.
 constexpr int kBandWidth = 64;
 
-double Ramp(double v) {
-    return std::clamp(v, 0.0, 1.0);
+// How far a pixel reaches across any straight edge from its centre: half its diagonal.
+constexpr double kPixelReach = 0.7072;
+
+// The share of a pixel (the unit square about its centre) on the inner side of a straight
+// edge t beyond its centre, for an edge whose unit normal has components of sizes a >= b: the
+// square's extent along the normal is the sum of a box a wide and one b wide, so the share
+// runs linearly across the middle and quadratically in the two corners. Made once per
+// direction; free of branches, as it is asked for every pixel an edge crosses.
+class EdgeArea {
+public:
+    EdgeArea(double a, double b)
+        : reach_((a + b) / 2),
+          flat_((a - b) / 2),
+          slope_(1 / a),
+          corner_(b > 1e-9 ? 1 / (2 * a * b) : 0.0) {}
+    double operator()(double t) const {
+        const double away = std::abs(t);
+        const double u = reach_ - away;
+        const double corner = u * u * corner_;
+        const double curved = t > 0 ? 1 - corner : corner;
+        const double share = away <= flat_ ? 0.5 + t * slope_ : curved;
+        return away >= reach_ ? (t > 0 ? 1.0 : 0.0) : share;
+    }
+    // How far from its centre an edge still crosses the pixel.
+    double Reach() const { return reach_; }
+
+private:
+    double reach_, flat_, slope_, corner_;
+};
+
+// Beyond any stroke's ends.
+constexpr double kFar = 1e30;
+
+// The area of the pixel about (cx, cy) inside the band of half-width `half` about the line
+// through the origin in the unit direction (ux, uy), between `from` and `to` along it: the
+// square cut by the four edges in turn.
+double BandArea(double cx, double cy, double ux, double uy, double half, double from, double to) {
+    // The square's corners in the band's own terms: across and along.
+    double across[12], along[12], nextAcross[12], nextAlong[12];
+    int n = 0;
+    for (const auto& [dx, dy] : {std::pair{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}}) {
+        const double x = cx + dx, y = cy + dy;
+        across[n] = x * uy - y * ux;
+        along[n] = x * ux + y * uy;
+        ++n;
+    }
+    // Keeps the part where sign * (the axis's value) <= limit.
+    const auto cut = [&](bool onAcross, double sign, double limit) {
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            const int j = (i + 1) % n;
+            const double vi = sign * (onAcross ? across[i] : along[i]) - limit;
+            const double vj = sign * (onAcross ? across[j] : along[j]) - limit;
+            if (vi <= 0) nextAcross[m] = across[i], nextAlong[m++] = along[i];
+            if ((vi < 0) != (vj < 0) && vi != vj) {
+                const double t = vi / (vi - vj);
+                nextAcross[m] = across[i] + t * (across[j] - across[i]);
+                nextAlong[m++] = along[i] + t * (along[j] - along[i]);
+            }
+        }
+        n = m;
+        std::copy(nextAcross, nextAcross + m, across);
+        std::copy(nextAlong, nextAlong + m, along);
+    };
+    cut(true, 1, half);
+    cut(true, -1, half);
+    cut(false, -1, -from);
+    cut(false, 1, to);
+    double twice = 0;
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        twice += across[i] * along[j] - across[j] * along[i];
+    }
+    return std::min(1.0, std::abs(twice) / 2);
+}
+
+// The sizes of a unit vector's components, larger first.
+void Sizes(double x, double y, double& a, double& b) {
+    a = std::abs(x), b = std::abs(y);
+    if (a < b) std::swap(a, b);
 }
 
 // The floor and the ceiling of v as whole numbers within [lo, hi] (v is cut to them first).
@@ -45,7 +124,7 @@ const std::vector<StrokeMask::Band>& StrokeMask::Stroke(const ChartPoint* points
     while (last >= first && same(last)) --last;
     if (first > last) return bands_;  // one point: a butt-ended stroke leaves no mark
 
-    const double reach = width / 2 + 0.5;
+    const double reach = width / 2 + kPixelReach;
     double minX = points[first].x, maxX = minX, minY = points[first].y, maxY = minY;
     for (int i = first + 1; i <= last + 1; ++i) {
         minX = std::min<double>(minX, points[i].x), maxX = std::max<double>(maxX, points[i].x);
@@ -73,7 +152,7 @@ const std::vector<StrokeMask::Band>& StrokeMask::Stroke(const ChartPoint* points
         int next = i + 1;
         while (next <= last && same(next)) ++next;
         Segment(points[i], points[i + 1], i == first ? nullptr : &points[i],
-                next <= last ? &points[next + 1] : nullptr, reach);
+                next <= last ? &points[next + 1] : nullptr, width / 2);
     }
     for (int k = 0; k < bands; ++k) {
         if (top_[k] > bottom_[k]) continue;
@@ -93,14 +172,16 @@ const std::vector<StrokeMask::Band>& StrokeMask::Stroke(const ChartPoint* points
 // segments' ends on the outer side of the turn, where a point lies beyond this segment's end and
 // before the next one's start; the join at a is the previous segment's.
 void StrokeMask::Segment(const ChartPoint& a, const ChartPoint& b, const ChartPoint* joined,
-                         const ChartPoint* onTo, double reach) {
+                         const ChartPoint* onTo, double half) {
+    const double reach = half + kPixelReach;
     const bool buttA = !joined, buttB = !onTo;
     const double ax = a.x, ay = a.y, bx = b.x, by = b.y;
     const double length = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
     const double ux = (bx - ax) / length, uy = (by - ay) / length;
     double vx = 0, vy = 0;  // the next segment's direction
     if (onTo) {
-        const double nextLength = std::hypot(onTo->x - bx, onTo->y - by);
+        const double nextLength =
+            std::sqrt((onTo->x - bx) * (onTo->x - bx) + (onTo->y - by) * (onTo->y - by));
         vx = (onTo->x - bx) / nextLength, vy = (onTo->y - by) / nextLength;
     }
     const int x0 = std::max<int>(box_.x, static_cast<int>(std::floor(std::min(ax, bx) - reach)));
@@ -111,13 +192,21 @@ void StrokeMask::Segment(const ChartPoint& a, const ChartPoint& b, const ChartPo
         std::min<int>(box_.y + box_.h, static_cast<int>(std::ceil(std::max(ay, by) + reach)));
     if (x1 <= x0 || y1 <= y0) return;
 
-    // Along the segment, a pixel centre counts from before a to beyond b by these: a butt end
-    // ramps over the half pixel either side of it, a join at a is the previous segment's.
-    const double alongFrom = buttA ? -0.5 : 0.0;
+    // A pixel reaches e across the segment's edges and its butt ends (its extent along either
+    // axis of the segment), so its centre counts up to e beyond them and is wholly inside from
+    // e within them. Along the segment, a join at a is the previous segment's.
+    double big = 0, small = 0;
+    Sizes(ux, uy, big, small);
+    const EdgeArea area(big, small);
+    const double e = area.Reach();
+    const double outer = half + e, inner = half - e;
+    // Whether a pixel can meet both sides of the band at once.
+    const bool narrow = inner < 0;
+    const double alongFrom = buttA ? -e : 0.0;
     const double inverseUx = std::abs(ux) < 1e-9 ? 0.0 : 1 / ux;
     const double inverseUy = std::abs(uy) < 1e-9 ? 0.0 : 1 / uy;
-    const double alongTo = buttB ? length + 0.5 : length + reach;
-    const double inAlongFrom = buttA ? 0.5 : 0.0, inAlongTo = buttB ? length - 0.5 : length;
+    const double alongTo = buttB ? length + e : length + reach;
+    const double inAlongFrom = buttA ? e : 0.0, inAlongTo = buttB ? length - e : length;
     const bool sector =
         !buttB && std::abs(ux) > 1e-9 && std::abs(vx) > 1e-9 && (ux > 0) == (vx > 0);
     const double inverseVx = sector ? 1 / vx : 0.0;
@@ -133,13 +222,13 @@ void StrokeMask::Segment(const ChartPoint& a, const ChartPoint& b, const ChartPo
             h = std::min(h, std::max(e1, e2));
         };
         if (inverseUy != 0) {
-            const double at = ax - 0.5 + cy * ux * inverseUy, step = reach * inverseUy;
-            cut(lo, hi, at - step, at + step);
-            cut(inLo, inHi, at - step + inverseUy, at + step - inverseUy);
+            const double at = ax - 0.5 + cy * ux * inverseUy;
+            cut(lo, hi, at - outer * inverseUy, at + outer * inverseUy);
+            cut(inLo, inHi, at - inner * inverseUy, at + inner * inverseUy);
         } else {
             const double across = std::abs(cy * ux);
-            if (across > reach) continue;
-            if (across > reach - 1) inHi = inLo - 1;
+            if (across > outer) continue;
+            if (across > inner) inHi = inLo - 1;
         }
         if (inverseUx != 0) {
             const auto at = [&](double v) { return ax - 0.5 + (v - cy * uy) * inverseUx; };
@@ -150,7 +239,7 @@ void StrokeMask::Segment(const ChartPoint& a, const ChartPoint& b, const ChartPo
             if (along < alongFrom || along > alongTo) continue;
             if (along < inAlongFrom || along > inAlongTo) inHi = inLo - 1;
         }
-        if (reach < 1 || inAlongTo < inAlongFrom) inHi = inLo - 1;
+        if (inner < 0 || inAlongTo < inAlongFrom) inHi = inLo - 1;
         if (sector) {
             // Beyond b only the join's sector counts: along <= length or before the next
             // segment's start line, two half-rows on the same side here.
@@ -166,6 +255,11 @@ void StrokeMask::Segment(const ChartPoint& a, const ChartPoint& b, const ChartPo
         int inFrom = std::max(from, CeilIn(inLo, x0, x1));
         int inTo = std::min(to, FloorIn(inHi, x0, x1) + 1);
         if (inHi < inLo || inTo <= inFrom) inFrom = inTo = to;
+        // Every byte this row may write lies in the bands these columns cross.
+        for (int k = (from - box_.x) / kBandWidth; k <= (to - 1 - box_.x) / kBandWidth; ++k) {
+            top_[k] = std::min(top_[k], y);
+            bottom_[k] = std::max(bottom_[k], y);
+        }
         const size_t rowStart = static_cast<size_t>(y - box_.y) * stride_;
         if (inTo > inFrom)
             std::memset(&bits_[rowStart + (inFrom - box_.x)], 255,
@@ -176,39 +270,41 @@ void StrokeMask::Segment(const ChartPoint& a, const ChartPoint& b, const ChartPo
             const size_t at = rowStart + (x - box_.x);
             if (bits_[at] == 255) continue;
             const double cx = x + 0.5 - ax;
-            const double along = cx * ux + cy * uy;
             const double side = cx * uy - cy * ux;  // signed distance from the middle line
+            if (std::abs(side) >= outer) continue;
+            const double along = cx * ux + cy * uy;
             // The coverage, and the outward normal of the edge that limits it.
-            double c = Ramp(reach - std::abs(side));
+            double c =
+                narrow ? area(half - side) - area(-half - side) : area(half - std::abs(side));
             double nx = side >= 0 ? uy : -uy, ny = side >= 0 ? -ux : ux;
-            const auto end = [&](double ramp, double ex, double ey) {
-                if (ramp < c) nx = ex, ny = ey;
-                c *= ramp;
-            };
-            if (along < 0) {
-                if (!buttA) continue;
-                end(Ramp(0.5 + along), -ux, -uy);
+            if (along < 0 && !buttA) continue;  // the previous segment's
+            const bool nearA = buttA && along < e, nearB = buttB && along > length - e;
+            if (nearA || nearB) {
+                // A butt end crosses the pixel: the share of it inside the band and the ends,
+                // exactly (at the band's corners the two shares overlap less than their product).
+                const double shareA = nearA ? area(along) : 1.0;
+                const double shareB = nearB ? area(length - along) : 1.0;
+                if (std::min(shareA, shareB) < c) {
+                    nx = shareA < shareB ? -ux : ux;
+                    ny = shareA < shareB ? -uy : uy;
+                }
+                c = BandArea(cx, cy, ux, uy, half, buttA ? 0.0 : -kFar, buttB ? length : kFar);
             } else if (along > length) {
                 const double qx = x + 0.5 - bx, qy = y + 0.5 - by;
-                if (buttB) {
-                    end(Ramp(0.5 - (along - length)), ux, uy);
-                } else {
-                    if (qx * vx + qy * vy > 0) continue;  // beyond the join: the next segment's
-                    const double d = std::sqrt(qx * qx + qy * qy);
-                    c = Ramp(reach - d);
-                    if (d > 0) nx = qx / d, ny = qy / d;
+                if (qx * vx + qy * vy > 0) continue;  // beyond the join: the next segment's
+                const double d = std::sqrt(qx * qx + qy * qy);
+                // The disc's edge taken as straight across the pixel, at right angles to the
+                // radius through its centre.
+                c = 1;
+                if (d > 0) {
+                    nx = qx / d, ny = qy / d;
+                    double ra = 0, rb = 0;
+                    Sizes(nx, ny, ra, rb);
+                    c = EdgeArea(ra, rb)(half - d);
                 }
-            } else {
-                if (buttA) end(Ramp(0.5 + along), -ux, -uy);
-                if (buttB) end(Ramp(0.5 + length - along), ux, uy);
             }
             Cover(at, c, nx, ny);
         }
-    }
-    // Every byte written lies in these rows of the bands the columns cross.
-    for (int k = (x0 - box_.x) / kBandWidth; k <= (x1 - 1 - box_.x) / kBandWidth; ++k) {
-        top_[k] = std::min(top_[k], y0);
-        bottom_[k] = std::max(bottom_[k], y1 - 1);
     }
 }
 
@@ -217,7 +313,7 @@ void StrokeMask::Segment(const ChartPoint& a, const ChartPoint& b, const ChartPo
 // between the edges: facing the same way (neighbouring segments along a curve) the larger
 // coverage, facing each other (the two sides of a narrow peak meeting) their sum, in between
 // blended through the product.
-void StrokeMask::Cover(size_t at, double c, double nx, double ny) {
+inline void StrokeMask::Cover(size_t at, double c, double nx, double ny) {
     const int v = static_cast<int>(c * 255 + 0.5);
     uint8_t& out = bits_[at];
     if (v <= 0 || out == 255) return;
@@ -233,6 +329,15 @@ void StrokeMask::Cover(size_t at, double c, double nx, double ny) {
         }
         return;
     }
+    Unite(out, normal, v, nx, ny);
+}
+
+// The union of a part's coverage v (of 255) with what a pixel holds, both partial.
+void StrokeMask::Unite(uint8_t& out, int8_t* normal, int v, double nx, double ny) {
+    const auto keepNormal = [&] {
+        normal[0] = static_cast<int8_t>(nx * 127);
+        normal[1] = static_cast<int8_t>(ny * 127);
+    };
     const double o = out / 255.0, w = v / 255.0;
     const double facing = (normal[0] * nx + normal[1] * ny) / 127.0;
     const double apart = o * w;

@@ -1,14 +1,13 @@
 // The coverage of one wide polyline's stroke (round joins, butt ends) as an 8-bit mask, for the
-// faint strokes of the charts (a line's glow) that the canvas composites in one colour.
+// smooth lines of the charts (a series line and its glow) that the canvas composites in one
+// colour.
 //
 // The stroke is the union of each segment's band of the width and, at each inner point, the
 // round join: the sector of a disc of half the width between the two bands' ends on the outer
-// side of the turn. Coverage is anti-aliased by distance: a pixel whose centre lies d from the
-// band's middle line (or the join's centre) gets clamp(width/2 + 1/2 - d, 0, 1), times the same
-// ramp across a butt end. That is the stroke's geometry with a one-pixel edge; it differs from
-// exact area coverage by under a tenth at slanted edges, which at a glow's alpha is within a
-// colour level. Where parts overlap, a pixel takes their union (see Cover()), so a stroke
-// crossing itself is covered once.
+// side of the turn. A pixel gets the share of its area inside each part: exact for a band's
+// edges and its butt ends, and for a join's arc as if the arc ran straight across the pixel
+// (over by a few levels where the disc is small). Where parts overlap, a pixel takes their union
+// (see Cover()), so a stroke crossing itself is covered once.
 //
 // Invariant: every byte of the buffer outside the last stroke's bands is 0, and a stroke starts by
 // zeroing those bands, so a kept mask serves the next stroke without clearing it whole. One mask
@@ -50,9 +49,10 @@ public:
 
 private:
     void Segment(const ChartPoint& a, const ChartPoint& b, const ChartPoint* joined,
-                 const ChartPoint* onTo, double reach);
+                 const ChartPoint* onTo, double half);
 
     void Cover(size_t at, double c, double nx, double ny);
+    static void Unite(uint8_t& out, int8_t* normal, int v, double nx, double ny);
 
     std::vector<uint8_t> bits_;    // all 0 outside the last stroke's bands
     std::vector<int8_t> normals_;  // per covered pixel: its edge's outward normal x 127

@@ -2,6 +2,8 @@
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -222,6 +224,64 @@ TEST_F(CanvasGdi, FaintSmoothLinesDrawOnAScaledTarget) {
     EXPECT_EQ(s.At(40, 10), s.At(20, 8));
     EXPECT_TRUE(s.White(40, 20));
     EXPECT_TRUE(s.White(70, 10));
+}
+
+// The share of the pixel (x, y) inside a round-joined, butt-ended stroke of the points (pixel
+// corners), counted on a 16 x 16 grid: the bands of its segments and the discs at its inner
+// points.
+double StrokeShare(const std::vector<ChartPoint>& points, double width, int x, int y) {
+    int inside = 0;
+    for (int j = 0; j < 16; ++j)
+        for (int i = 0; i < 16; ++i) {
+            const double px = x + (i + 0.5) / 16, py = y + (j + 0.5) / 16;
+            bool in = false;
+            for (size_t k = 0; k + 1 < points.size() && !in; ++k) {
+                const double ax = points[k].x, ay = points[k].y;
+                const double dx = points[k + 1].x - ax, dy = points[k + 1].y - ay;
+                const double length = std::hypot(dx, dy);
+                const double along = ((px - ax) * dx + (py - ay) * dy) / length;
+                const double across = ((px - ax) * dy - (py - ay) * dx) / length;
+                in = along >= 0 && along <= length && std::abs(across) <= width / 2;
+                if (k > 0) in = in || std::hypot(px - ax, py - ay) <= width / 2;
+            }
+            inside += in;
+        }
+    return inside / 256.0;
+}
+
+TEST_F(CanvasGdi, SmoothLinesCoverEachPixelByItsShareOfTheStroke) {
+    struct Case {
+        const char* name;
+        std::vector<ChartPoint> points;
+        float width;
+    };
+    const std::vector<Case> cases = {
+        {"an average's gentle run",
+         {{4, 30}, {16, 28}, {28, 27}, {40, 29}, {52, 35}, {64, 38}, {76, 38}},
+         2},
+        {"a sharp peak", {{5, 55}, {40, 5}, {75, 55}}, 2},
+        {"a crossing glow", {{10, 10}, {70, 50}, {70, 10}, {10, 50}}, 6},
+    };
+    for (const Case& c : cases) {
+        Surface s;
+        Gdi().DrawPolyline(s.Target(), static_cast<int>(c.points.size()), c.points.data(),
+                           0xFF000000u, c.width, true);
+        int touched = 0, close = 0, worst = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 80; ++x) {
+                const int drawn = 255 - static_cast<int>(s.At(x, y) & 0xFF);
+                const int share =
+                    static_cast<int>(std::lround(255 * StrokeShare(c.points, c.width, x, y)));
+                if (!drawn && !share) continue;
+                ++touched;
+                close += std::abs(drawn - share) <= 2;
+                worst = std::max(worst, std::abs(drawn - share));
+            }
+        EXPECT_GT(touched, 100) << c.name;
+        // Round joins are shaded as if their arc ran straight across a pixel: a few levels.
+        EXPECT_LE(worst, 8) << c.name;
+        EXPECT_GE(close * 100, touched * 98) << c.name << ": " << close << " of " << touched;
+    }
 }
 
 TEST_F(CanvasGdi, DashesRunFourOnTwoOff) {

@@ -1,4 +1,4 @@
-// The faint strokes' coverage mask, probed at the pixels where a stroke's geometry shows: its
+// The smooth lines' coverage mask, probed at the pixels where a stroke's geometry shows: its
 // edges, butt ends, round joins, overlaps and the clip.
 #include <gtest/gtest.h>
 
@@ -18,13 +18,14 @@ struct MaskCase {
     std::string name;
     std::vector<ChartPoint> points;
     double width;
-    std::vector<Probe> probes;
+    std::vector<Probe> probes;  // the exact share of each pixel inside the stroke
+    int slack = 1;              // a rounding step, or more where the mask approximates
 };
 
-// Up to a rounding step of the exact coverage.
 void ExpectCoverage(const StrokeMask& mask, const MaskCase& c) {
     for (const Probe& p : c.probes)
-        EXPECT_NEAR(mask.At(p.x, p.y), p.coverage, 1) << c.name << " at " << p.x << "," << p.y;
+        EXPECT_NEAR(mask.At(p.x, p.y), p.coverage, c.slack)
+            << c.name << " at " << p.x << "," << p.y;
 }
 
 }  // namespace
@@ -41,11 +42,25 @@ TEST(StrokeMask, CoversTheStrokesGeometry) {
          {{10, 10}, {30, 10}},
          3,
          {{20, 8, 128}, {20, 11, 128}, {20, 9, 255}}},
-        // A right turn at (30, 10), 6 wide: the outer corner is round, not mitred.
+        // A right turn at (30, 10), 6 wide: the outer corner is round, not mitred. The disc's
+        // edge is taken as straight across a pixel, a few levels over the arc's share.
         {"round join",
          {{10, 10}, {30, 10}, {30, 30}},
          6,
-         {{32, 8, 149}, {32, 7, 0}, {29, 7, 255}, {32, 12, 255}, {27, 13, 255}}},
+         {{32, 8, 147}, {32, 7, 7}, {33, 7, 0}, {29, 7, 255}, {32, 12, 255}, {27, 13, 255}},
+         8},
+        // Slanted edges cut pixels by area, not by the distance of their centres: 2 wide at
+        // 45 degrees, the middle line's pixel is whole, its neighbours lose two corners.
+        {"diagonal",
+         {{10, 10}, {40, 40}},
+         2,
+         {{20, 20, 255}, {21, 20, 211}, {20, 21, 211}, {22, 20, 22}, {9, 10, 106}, {40, 39, 106}}},
+        // At a slope of 1/3 the butt end's corner pixels hold only what the band and the end
+        // share: (40, 20) lies beside the corner, inside neither.
+        {"gentle slope and butt corners",
+         {{10, 10}, {40, 20}},
+         2,
+         {{19, 12, 225}, {19, 13, 255}, {19, 14, 56}, {25, 16, 56}, {40, 19, 41}, {40, 20, 0}}},
         // Two 3-wide runs 3 apart meet inside row 11, each covering half of it: together
         // they cover it whole.
         {"parts meeting inside a pixel",
