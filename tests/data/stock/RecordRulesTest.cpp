@@ -26,6 +26,8 @@ const Writer kWriters[] = {
     {"CheckAlarm", [](CStock& s) { s.CheckAlarm(0); }},
     {"Recalc", [](CStock& s) { s.funda.Recalc(); }},
     {"FormatRatios", [](CStock& s) { s.FormatRatios(); }},
+    {"MutableChart", [](CStock& s) { s.MutableChart().score10y = 1; }},
+    {"MutableReport", [](CStock& s) { s.MutableReport().latestReportMonth = 1; }},
 };
 
 }  // namespace

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "data/lists/ListColumn.h"
 #include "data/stock/Stock.h"
 #include "data/universe/UserMarks.h"
 #include "platform/Clock.h"
+#include "platform/RecordLock.h"
 
 namespace {
 
@@ -587,4 +592,50 @@ TEST(StockColumns, ChartAndReportPartsReadAsTheirDefaultsUntilWritten) {
     s.FormatRatios();
     EXPECT_STREQ(s.GetColumnText(ListCol::AIScore), "+5");
     EXPECT_STREQ(s.GetColumnText(ListCol::KabuBai), "0");
+}
+
+// A chart pane formats its stock's statistics and a monthly chart writes its report month under
+// the exclusive lock while lists paint the same records under the shared lock: a part is made
+// whole before any reader can meet it, and a reader sees the record before or after, never
+// between.
+TEST(StockColumns, PartsAreMadeUnderTheExclusiveLockWhileListsRead) {
+    constexpr int kStocks = 300;
+    std::vector<std::unique_ptr<CStock>> stocks;
+    for (int i = 0; i < kStocks; ++i) {
+        stocks.push_back(std::make_unique<CStock>());
+        stocks.back()->code = std::to_string(1300 + i);
+    }
+    plat::RecordLock lock;
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (auto& s : stocks) {
+            plat::ExclusiveRecordLock writing(lock);
+            s->MutableChart().score10y = 5;
+            s->FormatRatios();
+            s->MutableReport().latestReportMonth = 4;
+        }
+        done = true;
+    });
+    const auto read = [&] {
+        int mixed = 0;
+        bool last = false;
+        while (!last) {
+            last = done.load();
+            for (const auto& s : stocks) {
+                plat::SharedRecordLock reading(lock);
+                const std::string score = s->GetColumnText(ListCol::AIScore);
+                const int stat = s->Chart().score10y;
+                const int month = s->Report().latestReportMonth;
+                const bool before = score == "---" && stat == 0 && month == 0;
+                const bool after = score == "+5" && stat == 5 && month == 4;
+                mixed += before || after ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(mixed, 0);
+    };
+    std::thread list1(read), list2(read);
+    writer.join();
+    list1.join();
+    list2.join();
+    for (const auto& s : stocks) EXPECT_STREQ(s->GetColumnText(ListCol::AIScore), "+5");
 }
