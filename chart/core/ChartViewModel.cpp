@@ -151,15 +151,15 @@ ShownPosition CChartViewModel::PositionFor(CStock* stock, const ShownPosition& r
     std::optional<plat::SharedRecordLock> lock;
     if (recordLock_) lock.emplace(*recordLock_);
     if ((kind == kFolderAssets || kind == kFolderPortfolio) && sheet == kSheetOpenTotals) {
-        p.shares = stock->openTotals.shares;
-        p.buyPrice = DivRoundInt(stock->openTotals.avgBuy, 100, true);
-        p.sellPrice = DivRoundInt(stock->openTotals.avgSell, 100, true);
+        p.shares = stock->Positions().openTotals.shares;
+        p.buyPrice = DivRoundInt(stock->Positions().openTotals.avgBuy, 100, true);
+        p.sellPrice = DivRoundInt(stock->Positions().openTotals.avgSell, 100, true);
         p.buyDate = "---";
         p.sellDate = "***";
     } else if ((kind == kFolderAssets || kind == kFolderPortfolio) && sheet == kSheetAllTotals) {
-        p.shares = stock->allTotals.shares;
-        p.buyPrice = DivRoundInt(stock->allTotals.avgBuy, 100, true);
-        p.sellPrice = DivRoundInt(stock->allTotals.avgSell, 100, true);
+        p.shares = stock->Positions().allTotals.shares;
+        p.buyPrice = DivRoundInt(stock->Positions().allTotals.avgBuy, 100, true);
+        p.sellPrice = DivRoundInt(stock->Positions().allTotals.avgSell, 100, true);
         p.buyDate = "---";
         p.sellDate = "---";
     } else if (kind == kFolderPortfolio) {

@@ -331,37 +331,37 @@ void CDocFolio::RefreshBalance() {
 
     CStock& cash = records_[kBalance];
     cash.ClearPositionTotals();
-    cash.allTotals.valuation = balance;
-    cash.openTotals.valuation = balance;
+    cash.MutablePositions().allTotals.valuation = balance;
+    cash.MutablePositions().openTotals.valuation = balance;
     cash.FormatPositionTotals();
 
     // Holdings plus cash.
     const CStock& holdings = records_[kHoldings];
     CStock& assets = records_[kAssets];
     assets.ClearPositionTotals();
-    PositionTotals& a = assets.openTotals;
-    const PositionTotals& h = holdings.openTotals;
+    PositionTotals& a = assets.MutablePositions().openTotals;
+    const PositionTotals& h = holdings.Positions().openTotals;
     a.avgBuy = h.avgBuy;
     a.avgSell = h.avgSell;
     a.shares = h.shares;
     a.netProfit = h.netProfit;
     a.acquisition = SaturatingAdd(h.acquisition, balance);
     a.valuation = SaturatingAdd(h.valuation, balance);
-    assets.boughtShares = holdings.boughtShares;
-    assets.soldShares = holdings.soldShares;
+    assets.MutablePositions().boughtShares = holdings.Positions().boughtShares;
+    assets.MutablePositions().soldShares = holdings.Positions().soldShares;
     assets.FormatPositionTotals();
 
     // Everything traded plus cash.
     const CStock& through = records_[kThrough];
     CStock& cumulative = records_[kCumulative];
     cumulative.ClearPositionTotals();
-    PositionTotals t = through.allTotals;
+    PositionTotals t = through.Positions().allTotals;
     t.acquisition = SaturatingAdd(t.acquisition, balance);
     t.valuation = SaturatingAdd(t.valuation, balance);
-    cumulative.allTotals = t;
-    cumulative.openTotals = t;
-    cumulative.boughtShares = through.boughtShares;
-    cumulative.soldShares = through.soldShares;
+    cumulative.MutablePositions().allTotals = t;
+    cumulative.MutablePositions().openTotals = t;
+    cumulative.MutablePositions().boughtShares = through.Positions().boughtShares;
+    cumulative.MutablePositions().soldShares = through.Positions().soldShares;
     cumulative.FormatPositionTotals();
 }
 
@@ -430,7 +430,7 @@ void CDocFolio::GetRowsByFolder(std::vector<CQuote*>& out, int folderCount) cons
 void CDocFolio::GetPositionStocks(std::vector<CQuote*>& out) const {
     std::unordered_set<const CStock*> seen;
     for (const auto& r : rows_) {
-        if (r->stock == nullptr || r->stock->allTotals.shares == 0) continue;
+        if (r->stock == nullptr || r->stock->Positions().allTotals.shares == 0) continue;
         if (seen.insert(r->stock).second) out.push_back(r.get());
     }
 }

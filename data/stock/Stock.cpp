@@ -35,13 +35,22 @@ bool IsEquityCode(std::string_view code) {
     return code.compare("1300") >= 0 && code.compare("9Y9Y") <= 0;
 }
 
-CStock::CStock() : alarm(this), funda(this) {
-    ClearPositionTotals();
-}
+CStock::CStock() : alarm(this), funda(this) {}
 
 CStock::~CStock() = default;
 
 // ---- Parts few records hold ----
+
+const CStock::PositionPart& CStock::Positions() const {
+    static const PositionPart none;
+    return positions_ ? *positions_ : none;
+}
+
+CStock::PositionPart& CStock::MutablePositions() {
+    plat::AssertRecordsWritable();
+    if (!positions_) positions_ = std::make_unique<PositionPart>();
+    return *positions_;
+}
 
 const ChartStats& CStock::Chart() const {
     static const ChartPart none;
@@ -419,9 +428,10 @@ void CStock::SetWatchListed(bool on, int folder) {
 
 void CStock::ClearPositionTotals() {
     plat::AssertRecordsWritable();
-    allTotals = PositionTotals();
-    openTotals = PositionTotals();
-    boughtShares = soldShares = 0;
+    if (!positions_) return;  // nothing to clear; the texts stay until the next format, as ever
+    positions_->allTotals = PositionTotals();
+    positions_->openTotals = PositionTotals();
+    positions_->boughtShares = positions_->soldShares = 0;
 }
 
 namespace {
@@ -456,12 +466,13 @@ void AddRow(PositionTotals& t, const PositionRowValues& row) {
 void CStock::AddPositionRow(const PositionRowValues& row) {
     plat::AssertRecordsWritable();
     if (!HasFlag(StockFlag::kPortfolio)) return;
-    AddRow(allTotals, row);
+    PositionPart& p = MutablePositions();
+    AddRow(p.allTotals, row);
     if (row.kind != 4) {
-        AddRow(openTotals, row);
+        AddRow(p.openTotals, row);
         if (row.kind == 1 || row.kind == 2)
-            boughtShares = ClampToInt(int64_t{boughtShares} + row.shares);
-        if (row.kind == 3) soldShares = ClampToInt(int64_t{soldShares} + row.shares);
+            p.boughtShares = ClampToInt(int64_t{p.boughtShares} + row.shares);
+        if (row.kind == 3) p.soldShares = ClampToInt(int64_t{p.soldShares} + row.shares);
     }
     FormatPositionTotals();
 }

@@ -289,8 +289,8 @@ public:
     int CheckAlarm(int resetSeen);
 
     // ---- Position totals ----
-    int HasOpenPosition() const { return openTotals.shares != 0; }
-    int HasPositionTotal() const { return allTotals.shares != 0; }
+    int HasOpenPosition() const { return Positions().openTotals.shares != 0; }
+    int HasPositionTotal() const { return Positions().allTotals.shares != 0; }
     void ClearPositionTotals();
     void AddPositionRow(const PositionRowValues& row);
     void FormatPositionTotals();
@@ -388,9 +388,10 @@ public:
 
     // ---- Parts few records hold ----
     // The chart statistics exist for the stocks a chart pane computed, the monthly sales report
-    // for the stocks whose report was read. Each part is made when first written (under the
-    // rules of Threads above); until then it reads as its defaults, zeros and "---" texts.
-    // Every record is built at load: what most of them never hold is not built with them.
+    // for the stocks whose report was read, the position totals for the stocks of the portfolio.
+    // Each part is made when first written (under the rules of Threads above); until then it reads
+    // as its defaults, zeros and "---" texts. Every record is built at load: what most of them
+    // never hold is not built with them.
     struct ReportPart {
         int report[5] = {};  // report[4] is its sector group (0-12)
         int reportMonthly[7][12] = {};
@@ -401,6 +402,19 @@ public:
         std::string reportTexts[kReportTextCount] = {"---", "---", "---", "---",
                                                      "---", "---", "---", "---"};
     };
+    // The position totals exist for the stocks of the portfolio (and its summary records).
+    struct PositionPart {
+        PositionTotals allTotals;
+        PositionTotals openTotals;
+        int boughtShares = 0;  // open rows of kinds 1 and 2
+        int soldShares = 0;    // open rows of kind 3
+        PositionTotalTexts allTotalTexts;
+        PositionTotalTexts openTotalTexts;
+        std::string boughtSharesText = "---";
+        std::string soldSharesText = "---";
+    };
+    const PositionPart& Positions() const;
+    PositionPart& MutablePositions();
     const ChartStats& Chart() const;
     ChartStats& MutableChart();
     // The texts FormatRatios made of Chart().
@@ -415,6 +429,7 @@ private:
     };
     std::unique_ptr<ChartPart> chart_;
     std::unique_ptr<ReportPart> report_;
+    std::unique_ptr<PositionPart> positions_;
     std::atomic<uint32_t> flags_{0};
     std::atomic<int> rank_{0};
 
@@ -424,15 +439,6 @@ public:
 
     int errorCode = 0;
     int watchFolder = -1;
-
-    PositionTotals allTotals;
-    PositionTotals openTotals;
-    int boughtShares = 0;  // open rows of kinds 1 and 2
-    int soldShares = 0;    // open rows of kind 3
-    PositionTotalTexts allTotalTexts;
-    PositionTotalTexts openTotalTexts;
-    std::string boughtSharesText = "---";
-    std::string soldSharesText = "---";
 
 private:
     // Price text of a value in this stock's unit (one or two decimals).

@@ -86,14 +86,14 @@ void FormatTotals(PositionTotals& t, PositionTotalTexts& x, bool starBuy, bool s
 }  // namespace
 
 void CStock::FormatPositionTotals() {
-    plat::AssertRecordsWritable();
+    PositionPart& p = MutablePositions();  // asserts the records writable
     const bool plain = !IsSummaryRecord();
-    const bool starBuy = plain && soldShares != 0;
-    const bool starSell = plain && boughtShares != 0;
-    FormatTotals(allTotals, allTotalTexts, starBuy, starSell, starSell);
-    FormatTotals(openTotals, openTotalTexts, starBuy, starSell, starSell);
-    boughtSharesText = boughtShares != 0 ? SignedThousandsText(boughtShares) : kNone;
-    soldSharesText = soldShares != 0 ? SignedThousandsText(soldShares) : kNone;
+    const bool starBuy = plain && p.soldShares != 0;
+    const bool starSell = plain && p.boughtShares != 0;
+    FormatTotals(p.allTotals, p.allTotalTexts, starBuy, starSell, starSell);
+    FormatTotals(p.openTotals, p.openTotalTexts, starBuy, starSell, starSell);
+    p.boughtSharesText = p.boughtShares != 0 ? SignedThousandsText(p.boughtShares) : kNone;
+    p.soldSharesText = p.soldShares != 0 ? SignedThousandsText(p.soldShares) : kNone;
 }
 
 // ---- Chart statistics ----
@@ -323,45 +323,45 @@ const char* CStock::GetColumnText(int column) const {
         case Difficul:
             return DifficultyName(f.difficultyGrade);
         case HoldBuyAvg:
-            return openTotalTexts.avgBuy.c_str();
+            return Positions().openTotalTexts.avgBuy.c_str();
         case HoldSellAvg:
-            return openTotalTexts.avgSell.c_str();
+            return Positions().openTotalTexts.avgSell.c_str();
         case BuyNum:
-            return boughtSharesText.c_str();
+            return Positions().boughtSharesText.c_str();
         case SellNum:
-            return soldSharesText.c_str();
+            return Positions().soldSharesText.c_str();
         case HoldNum:
-            return openTotalTexts.shares.c_str();
+            return Positions().openTotalTexts.shares.c_str();
         case HoldHyoka:
-            return openTotalTexts.valuation.c_str();
+            return Positions().openTotalTexts.valuation.c_str();
         case HoldJunson:
-            return openTotalTexts.netProfit.c_str();
+            return Positions().openTotalTexts.netProfit.c_str();
         case HoldFee:
-            return openTotalTexts.fee.c_str();
+            return Positions().openTotalTexts.fee.c_str();
         case HoldTax:
-            return openTotalTexts.tax.c_str();
+            return Positions().openTotalTexts.tax.c_str();
         case HoldSoneki:
-            return openTotalTexts.profit.c_str();
+            return Positions().openTotalTexts.profit.c_str();
         case HoldProfit:
-            return openTotalTexts.profitRatio.c_str();
+            return Positions().openTotalTexts.profitRatio.c_str();
         case BuyAvg:
-            return allTotalTexts.avgBuy.c_str();
+            return Positions().allTotalTexts.avgBuy.c_str();
         case SellAvg:
-            return allTotalTexts.avgSell.c_str();
+            return Positions().allTotalTexts.avgSell.c_str();
         case AllNum:
-            return allTotalTexts.shares.c_str();
+            return Positions().allTotalTexts.shares.c_str();
         case AllHyoka:
-            return allTotalTexts.valuation.c_str();
+            return Positions().allTotalTexts.valuation.c_str();
         case AllJunson:
-            return allTotalTexts.netProfit.c_str();
+            return Positions().allTotalTexts.netProfit.c_str();
         case AllFee:
-            return allTotalTexts.fee.c_str();
+            return Positions().allTotalTexts.fee.c_str();
         case AllTax:
-            return allTotalTexts.tax.c_str();
+            return Positions().allTotalTexts.tax.c_str();
         case AllSoneki:
-            return allTotalTexts.profit.c_str();
+            return Positions().allTotalTexts.profit.c_str();
         case AllProfit:
-            return allTotalTexts.profitRatio.c_str();
+            return Positions().allTotalTexts.profitRatio.c_str();
         case ReleaseGetuji:
         case Sche:
         case Hosei:

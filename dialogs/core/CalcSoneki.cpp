@@ -46,9 +46,9 @@ void CCalcSoneki::Init(const calc::Start& start, plat::RecordLock& lock) {
                 shares_ = row->shares;
             } else if (stock != nullptr && row->HasFlag(RowFlag::kHoldOpen | RowFlag::kHoldAll)) {
                 if (start.assetSheet == kHoldingSheet && stock->HasOpenPosition())
-                    totals = &stock->openTotals;
+                    totals = &stock->Positions().openTotals;
                 else if (start.assetSheet == kTotalSheet && stock->HasPositionTotal())
-                    totals = &stock->allTotals;
+                    totals = &stock->Positions().allTotals;
                 if (totals != nullptr) shares_ = totals->shares;
             }
         }

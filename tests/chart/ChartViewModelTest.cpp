@@ -323,12 +323,12 @@ TEST_F(ChartViewModelTest, TheSameRowsAgainReloadNothing) {
 
 TEST_F(ChartViewModelTest, ASlotTakesItsPositionByFolderAndSheet) {
     CStock& s = *Stock(0);
-    s.openTotals.shares = 300;
-    s.openTotals.avgBuy = 123456;  // hundredths: 1234.56 → 1235
-    s.openTotals.avgSell = 0;
-    s.allTotals.shares = 500;
-    s.allTotals.avgBuy = 100049;
-    s.allTotals.avgSell = 99950;
+    s.MutablePositions().openTotals.shares = 300;
+    s.MutablePositions().openTotals.avgBuy = 123456;  // hundredths: 1234.56 → 1235
+    s.MutablePositions().openTotals.avgSell = 0;
+    s.MutablePositions().allTotals.shares = 500;
+    s.MutablePositions().allTotals.avgBuy = 100049;
+    s.MutablePositions().allTotals.avgSell = 99950;
     s.SetFlags(StockFlag::kWatch);
     s.alarm.SetBasePrice(1500);
     s.alarm.SetBaseDate(2026, 3, 4);

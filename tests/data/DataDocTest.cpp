@@ -189,9 +189,11 @@ TEST_F(DataDocTest, StartsOnAFilledFolderInOrder) {
     ASSERT_EQ(doc.Portfolio().Rows().size(), 1u);
     EXPECT_EQ(doc.Portfolio().Rows()[0]->buyTax.fees, doc.FeePlans().FindFees("楽天証券超割"));
     EXPECT_NE(doc.Portfolio().Rows()[0]->buyTax.fees, &BuiltInFees());
-    EXPECT_EQ(doc.Portfolio().SummaryStock(CDocFolio::kBalance).allTotals.valuation, 1000000);
+    EXPECT_EQ(doc.Portfolio().SummaryStock(CDocFolio::kBalance).Positions().allTotals.valuation,
+              1000000);
     doc.History().AddEntry(1, "0", 2024, 3, 2, HistKind::kWithdrawal, -300000, 0, nullptr);
-    EXPECT_EQ(doc.Portfolio().SummaryStock(CDocFolio::kBalance).allTotals.valuation, 700000);
+    EXPECT_EQ(doc.Portfolio().SummaryStock(CDocFolio::kBalance).Positions().allTotals.valuation,
+              700000);
 }
 
 // Saving at close writes what changed and nothing else; forced, everything.

@@ -242,12 +242,12 @@ TEST_F(CalcModels, ProfitAndLossStartsFromTheRow) {
         EXPECT_EQ(m.SellSnapshot().JotoZei2, 15000);
         EXPECT_EQ(m.Text(kBuyFee), "99");
     }
-    stock_.openTotals.shares = 200;
-    stock_.openTotals.avgBuy = 100005;  // hundredths of a yen: 1,000.05 yen
-    stock_.openTotals.avgSell = 0;
-    stock_.allTotals.shares = 500;
-    stock_.allTotals.avgBuy = 90000;
-    stock_.allTotals.avgSell = 95004;
+    stock_.MutablePositions().openTotals.shares = 200;
+    stock_.MutablePositions().openTotals.avgBuy = 100005;  // hundredths of a yen: 1,000.05 yen
+    stock_.MutablePositions().openTotals.avgSell = 0;
+    stock_.MutablePositions().allTotals.shares = 500;
+    stock_.MutablePositions().allTotals.avgBuy = 90000;
+    stock_.MutablePositions().allTotals.avgSell = 95004;
     CQuote holding;
     holding.stock = &stock_;
     holding.flags = RowFlag::kListOwned | RowFlag::kStockRow | RowFlag::kHoldOpen;

@@ -137,9 +137,9 @@ bool RowBold(const CQuote& r) {
     const CStock* s = r.stock;
     if (r.IsSummary()) return true;
     if (r.HasFlag(RowFlag::kHoldOpen | RowFlag::kHoldAll))
-        return r.HasFlag(RowFlag::kHoldAll) && s && s->openTotals.shares > 0;
+        return r.HasFlag(RowFlag::kHoldAll) && s && s->Positions().openTotals.shares > 0;
     if (r.HasFlag(RowFlag::kPosition | RowFlag::kHistory)) return false;
-    if (r.HasFlag(RowFlag::kWatch)) return s && s->openTotals.shares >= 1;
+    if (r.HasFlag(RowFlag::kWatch)) return s && s->Positions().openTotals.shares >= 1;
     return s && (s->HasOpenPosition() || s->HasFlag(StockFlag::kWatch));
 }
 
@@ -234,7 +234,8 @@ int CListModel::RowImage(const CQuote& r) const {
     int image = -1;
     if (kind_ == 5) {
         const bool open = sheet_ == ListSheet::kHolding;
-        const int64_t profit = !s ? 0 : (open ? s->openTotals.profit : s->allTotals.profit);
+        const int64_t profit =
+            !s ? 0 : (open ? s->Positions().openTotals.profit : s->Positions().allTotals.profit);
         if (summary)
             image = SignImage(profit, 21, 22, 5);
         else if (open || (s && s->HasOpenPosition()))
@@ -300,8 +301,8 @@ void CListModel::FillRow(ListRow& row) const {
         rowFacts.scale = ListCellScale::kNeutral;
     } else if (r.HasFlag(RowFlag::kHoldOpen | RowFlag::kHoldAll)) {
         rowFacts.ratio = !s                              ? 0
-                         : r.HasFlag(RowFlag::kHoldOpen) ? s->openTotals.profitRatio
-                                                         : s->allTotals.profitRatio;
+                         : r.HasFlag(RowFlag::kHoldOpen) ? s->Positions().openTotals.profitRatio
+                                                         : s->Positions().allTotals.profitRatio;
         rowFacts.scale = ListCellScale::kRatio;
     } else if (r.HasFlag(RowFlag::kPosition)) {
         rowFacts.ratio = r.netRatio;
@@ -529,7 +530,8 @@ int CListModel::UpdateRowCounts() {
         int64_t sign = 0;
         if (kind_ == 5) {
             if (s)
-                sign = sheet_ == ListSheet::kHolding ? s->openTotals.profit : s->allTotals.profit;
+                sign = sheet_ == ListSheet::kHolding ? s->Positions().openTotals.profit
+                                                     : s->Positions().allTotals.profit;
         } else if (kind_ == 6) {
             sign = r.netProfit;
         } else if (kind_ == 7) {

@@ -172,64 +172,64 @@ bool StockValue(const CStock* sp, int column, int64_t& v, int64_t& tie) {
             if (sp) v = sp->alarm.UpperDistance();
             return true;
         case HoldBuyAvg:
-            if (sp) v = sp->openTotals.avgBuy;
+            if (sp) v = sp->Positions().openTotals.avgBuy;
             return true;
         case HoldSellAvg:
-            if (sp) v = sp->openTotals.avgSell;
+            if (sp) v = sp->Positions().openTotals.avgSell;
             return true;
         case BuyNum:
-            if (sp) v = sp->boughtShares;
+            if (sp) v = sp->Positions().boughtShares;
             return true;
         case SellNum:
-            if (sp) v = sp->soldShares;
+            if (sp) v = sp->Positions().soldShares;
             return true;
         case HoldNum:
-            if (sp) v = sp->openTotals.shares;
+            if (sp) v = sp->Positions().openTotals.shares;
             return true;
         case HoldHyoka:
-            if (sp) v = sp->openTotals.valuation;
+            if (sp) v = sp->Positions().openTotals.valuation;
             return true;
         case HoldJunson:
-            if (sp) v = sp->openTotals.netProfit;
+            if (sp) v = sp->Positions().openTotals.netProfit;
             return true;
         case HoldFee:
-            if (sp) v = sp->openTotals.fee;
+            if (sp) v = sp->Positions().openTotals.fee;
             return true;
         case HoldTax:
-            if (sp) v = sp->openTotals.tax;
+            if (sp) v = sp->Positions().openTotals.tax;
             return true;
         case HoldSoneki:
-            if (sp) v = sp->openTotals.profit;
+            if (sp) v = sp->Positions().openTotals.profit;
             return true;
         case HoldProfit:
-            if (sp) v = sp->openTotals.profitRatio;
+            if (sp) v = sp->Positions().openTotals.profitRatio;
             return true;
         case BuyAvg:
-            if (sp) v = sp->allTotals.avgBuy;
+            if (sp) v = sp->Positions().allTotals.avgBuy;
             return true;
         case SellAvg:
-            if (sp) v = sp->allTotals.avgSell;
+            if (sp) v = sp->Positions().allTotals.avgSell;
             return true;
         case AllNum:
-            if (sp) v = sp->allTotals.shares;
+            if (sp) v = sp->Positions().allTotals.shares;
             return true;
         case AllHyoka:
-            if (sp) v = sp->allTotals.valuation;
+            if (sp) v = sp->Positions().allTotals.valuation;
             return true;
         case AllJunson:
-            if (sp) v = sp->allTotals.netProfit;
+            if (sp) v = sp->Positions().allTotals.netProfit;
             return true;
         case AllFee:
-            if (sp) v = sp->allTotals.fee;
+            if (sp) v = sp->Positions().allTotals.fee;
             return true;
         case AllTax:
-            if (sp) v = sp->allTotals.tax;
+            if (sp) v = sp->Positions().allTotals.tax;
             return true;
         case AllSoneki:
-            if (sp) v = sp->allTotals.profit;
+            if (sp) v = sp->Positions().allTotals.profit;
             return true;
         case AllProfit:
-            if (sp) v = sp->allTotals.profitRatio;
+            if (sp) v = sp->Positions().allTotals.profitRatio;
             return true;
         default:
             return false;

@@ -129,10 +129,11 @@ TEST_F(DocFolioTest, UnknownCommissionCountsAsZeroInEveryFigure) {
     EXPECT_EQ(all.netProfit, 7250 + other.netProfit);
     EXPECT_EQ(all.fees, 2500 + other.fees);
     const CStock& toyota = *Stock("7203");
-    EXPECT_EQ(toyota.openTotals.acquisition, 100000);
-    EXPECT_EQ(toyota.openTotals.netProfit, 7250);
-    EXPECT_EQ(folio_.SummaryStock(CDocFolio::kHoldings).openTotals.netProfit, 7250);
-    EXPECT_EQ(folio_.SummaryStock(CDocFolio::kThrough).allTotals.netProfit, 7250 + other.netProfit);
+    EXPECT_EQ(toyota.Positions().openTotals.acquisition, 100000);
+    EXPECT_EQ(toyota.Positions().openTotals.netProfit, 7250);
+    EXPECT_EQ(folio_.SummaryStock(CDocFolio::kHoldings).Positions().openTotals.netProfit, 7250);
+    EXPECT_EQ(folio_.SummaryStock(CDocFolio::kThrough).Positions().allTotals.netProfit,
+              7250 + other.netProfit);
 }
 
 TEST_F(DocFolioTest, UndecidedSnapshotsFollowTheDefaultPlan) {
@@ -209,15 +210,15 @@ TEST_F(DocFolioTest, FoldersAndTheTotalsFolder) {
 
     CStock& holdings = folio_.SummaryStock(CDocFolio::kHoldings);
     CStock& through = folio_.SummaryStock(CDocFolio::kThrough);
-    EXPECT_EQ(holdings.openTotals.shares, 700);
-    EXPECT_EQ(through.allTotals.shares, 1000);
+    EXPECT_EQ(holdings.Positions().openTotals.shares, 700);
+    EXPECT_EQ(through.Positions().allTotals.shares, 1000);
     const int64_t wholeShares = folio_.Summary(CDocFolio::kAllTotal).shares;
 
     folio_.SetTotalsFolder(3);
-    EXPECT_EQ(holdings.openTotals.shares, 400);
-    EXPECT_EQ(through.allTotals.shares, 700);
-    EXPECT_EQ(Stock("7203")->allTotals.shares, 0);  // outside the totals folder
-    EXPECT_EQ(Stock("9984")->openTotals.shares, 400);
+    EXPECT_EQ(holdings.Positions().openTotals.shares, 400);
+    EXPECT_EQ(through.Positions().allTotals.shares, 700);
+    EXPECT_EQ(Stock("7203")->Positions().allTotals.shares, 0);  // outside the totals folder
+    EXPECT_EQ(Stock("9984")->Positions().openTotals.shares, 400);
     EXPECT_EQ(folio_.Summary(CDocFolio::kAllTotal).shares, wholeShares);  // unchanged
 
     folio_.SetTotalsFolder(0);
@@ -234,16 +235,19 @@ TEST_F(DocFolioTest, CashBalanceRecordsFollowTheHistory) {
     folio_.AddPosition(Trade(0, "7203", 1, 10000, 0, 100));
     hist_.AddEntry(1, "0", 2024, 3, 1, HistKind::kDeposit, 1000000, 0, nullptr);
     const int64_t cash = 1000000;
-    EXPECT_EQ(folio_.SummaryStock(CDocFolio::kBalance).allTotals.valuation, cash);
+    EXPECT_EQ(folio_.SummaryStock(CDocFolio::kBalance).Positions().allTotals.valuation, cash);
     CStock& assets = folio_.SummaryStock(CDocFolio::kAssets);
     const CStock& holdings = folio_.SummaryStock(CDocFolio::kHoldings);
-    EXPECT_EQ(assets.openTotals.valuation, holdings.openTotals.valuation + cash);
-    EXPECT_EQ(assets.openTotals.acquisition, holdings.openTotals.acquisition + cash);
-    EXPECT_EQ(assets.openTotals.fee, 0);
+    EXPECT_EQ(assets.Positions().openTotals.valuation,
+              holdings.Positions().openTotals.valuation + cash);
+    EXPECT_EQ(assets.Positions().openTotals.acquisition,
+              holdings.Positions().openTotals.acquisition + cash);
+    EXPECT_EQ(assets.Positions().openTotals.fee, 0);
     CStock& cumulative = folio_.SummaryStock(CDocFolio::kCumulative);
     const CStock& through = folio_.SummaryStock(CDocFolio::kThrough);
-    EXPECT_EQ(cumulative.allTotals.valuation, through.allTotals.valuation + cash);
-    EXPECT_EQ(cumulative.openTotals.profit, through.allTotals.profit);
+    EXPECT_EQ(cumulative.Positions().allTotals.valuation,
+              through.Positions().allTotals.valuation + cash);
+    EXPECT_EQ(cumulative.Positions().openTotals.profit, through.Positions().allTotals.profit);
     EXPECT_EQ(folio_.SummaryStock(CDocFolio::kBalance).displayName, "---- 【残高】");
 }
 
@@ -320,14 +324,15 @@ TEST_F(DocFolioTest, StoredExtremesHoldTheTotalsAtTheirLimits) {
     ASSERT_EQ(folio_.Load(false), 25);
     hist_.AddEntry(1, "0", 2024, 3, 1, HistKind::kDeposit, INT_MAX, 0, nullptr);
     const CStock& toyota = *Stock("7203");
-    EXPECT_EQ(toyota.allTotals.shares, INT_MAX);
-    EXPECT_EQ(toyota.allTotals.valuation, INT64_MAX);
-    EXPECT_EQ(toyota.allTotals.avgSell, INT_MAX);
-    EXPECT_EQ(toyota.boughtShares, INT_MAX);
+    EXPECT_EQ(toyota.Positions().allTotals.shares, INT_MAX);
+    EXPECT_EQ(toyota.Positions().allTotals.valuation, INT64_MAX);
+    EXPECT_EQ(toyota.Positions().allTotals.avgSell, INT_MAX);
+    EXPECT_EQ(toyota.Positions().boughtShares, INT_MAX);
     EXPECT_EQ(folio_.Summary(CDocFolio::kAllTotal).shares, INT_MAX);
     EXPECT_EQ(folio_.Summary(CDocFolio::kAllTotal).sellAmount, INT64_MAX);
-    EXPECT_EQ(folio_.SummaryStock(CDocFolio::kAssets).openTotals.valuation, INT64_MAX);
-    EXPECT_EQ(folio_.SummaryStock(CDocFolio::kCumulative).allTotals.valuation, INT64_MAX);
+    EXPECT_EQ(folio_.SummaryStock(CDocFolio::kAssets).Positions().openTotals.valuation, INT64_MAX);
+    EXPECT_EQ(folio_.SummaryStock(CDocFolio::kCumulative).Positions().allTotals.valuation,
+              INT64_MAX);
 }
 
 // A new position writes the totals of its stock's record: it waits while a paint (another
@@ -341,7 +346,7 @@ TEST_F(DocFolioTest, AddPositionWritesTheTotalsUnderTheRecordLock) {
         EXPECT_EQ(added.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
     }
     ASSERT_NE(added.get(), nullptr);
-    EXPECT_EQ(Stock("7203")->allTotals.shares, 100);
+    EXPECT_EQ(Stock("7203")->Positions().allTotals.shares, 100);
 }
 
 // Each change that recomputes the totals waits for a reader of the records, as a paint holds
@@ -354,7 +359,7 @@ TEST_F(DocFolioTest, FolderChangesRecomputeUnderTheRecordLock) {
         std::function<void()> change;
         std::function<bool()> done;  // the change's effect, once it ran
     };
-    const auto shares = [&] { return Stock("7203")->allTotals.shares; };
+    const auto shares = [&] { return Stock("7203")->Positions().allTotals.shares; };
     const std::vector<Case> cases = {
         {"totals folder", [&] { folio_.SetTotalsFolder(2); }, [&] { return shares() == 0; }},
         {"back to every folder", [&] { folio_.SetTotalsFolder(0); },

@@ -71,7 +71,7 @@ TEST_F(DocHistTest, OtherAccountsCountOnlyInTheOverallTotal) {
     EXPECT_EQ(hist_.Rows()[4]->accountText, "ERR");  // folder 3 does not exist
     EXPECT_EQ(hist_.Balance(), 1200000);
     EXPECT_EQ(hist_.OverallTotal(), 1300000);
-    EXPECT_EQ(folio_.SummaryStock(CDocFolio::kBalance).allTotals.valuation, 1300000);
+    EXPECT_EQ(folio_.SummaryStock(CDocFolio::kBalance).Positions().allTotals.valuation, 1300000);
     std::vector<CQuote*> rows;
     EXPECT_EQ(hist_.GetRows(rows, 0), 3);
 }

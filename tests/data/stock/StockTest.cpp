@@ -500,8 +500,8 @@ TEST(StockPositions, TotalsOverAllAndOpenRows) {
     s.AddPositionRow(bought);
     s.AddPositionRow(settled);
     EXPECT_EQ(s.HasOpenPosition(), 1);
-    EXPECT_EQ(s.allTotals.shares, 300);
-    EXPECT_EQ(s.openTotals.shares, 100);
+    EXPECT_EQ(s.Positions().allTotals.shares, 300);
+    EXPECT_EQ(s.Positions().openTotals.shares, 100);
     struct Case {
         int column;
         const char* text;
@@ -561,23 +561,29 @@ TEST(StockColumns, EveryColumnGivesAText) {
     EXPECT_STREQ(s.GetColumnText(kListColumnCount), "---");
 }
 
-// The chart statistics and the monthly report are kept apart until first written: before,
-// they read as zeros and their columns as "---"; a report month read leaves the report's texts
-// as they were, and the chart's texts come with FormatRatios.
-TEST(StockColumns, ChartAndReportPartsReadAsTheirDefaultsUntilWritten) {
+// The chart statistics, the monthly report and the position totals are kept apart until first
+// written: before, they read as zeros and their columns as "---"; a report month read leaves
+// the report's texts as they were, the chart's texts come with FormatRatios, and a cleared
+// record without positions still reads as none.
+TEST(StockColumns, PartsReadAsTheirDefaultsUntilWritten) {
     CStock s;
     s.code = "7203";
-    const int columns[] = {ListCol::AIScore,  ListCol::AIAttri,       ListCol::GrowthCt,
-                           ListCol::ZohaiCt,  ListCol::KabuBai,       ListCol::RironBai,
-                           ListCol::RironNew, ListCol::SokanAll,      ListCol::AlphaAVG,
-                           ListCol::Vector,   ListCol::YosenRatio,    ListCol::InsenRatio,
-                           ListCol::YosenM,   ListCol::ReleaseGetuji, ListCol::Kisonten2,
-                           ListCol::SecName,  ListCol::Employees,     ListCol::OverSeas};
+    const int columns[] = {
+        ListCol::AIScore,   ListCol::AIAttri,       ListCol::GrowthCt,   ListCol::ZohaiCt,
+        ListCol::KabuBai,   ListCol::RironBai,      ListCol::RironNew,   ListCol::SokanAll,
+        ListCol::AlphaAVG,  ListCol::Vector,        ListCol::YosenRatio, ListCol::InsenRatio,
+        ListCol::YosenM,    ListCol::ReleaseGetuji, ListCol::Kisonten2,  ListCol::SecName,
+        ListCol::Employees, ListCol::OverSeas,      ListCol::AllNum,     ListCol::BuyAvg};
     for (int c : columns) EXPECT_STREQ(s.GetColumnText(c), "---") << c;
     EXPECT_EQ(s.Chart().score10y, 0);
     EXPECT_EQ(s.Chart().circulatingShares, 0);
     EXPECT_EQ(s.Report().latestReportMonth, 0);
     EXPECT_EQ(s.Report().reportMonthly[6][11], 0);
+    s.ClearPositionTotals();
+    EXPECT_FALSE(s.HasOpenPosition());
+    EXPECT_FALSE(s.HasPositionTotal());
+    EXPECT_EQ(s.Positions().allTotals.valuation, 0);
+    EXPECT_EQ(s.Positions().boughtShares, 0);
 
     s.MutableReport().latestReportMonth = 4;
     s.MutableReport().reportMonthly[5][3] = 1234;
