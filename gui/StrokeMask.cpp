@@ -251,7 +251,10 @@ void StrokeMask::Segment(const ChartPoint& a, const ChartPoint& b, const ChartPo
                 lo = std::max(lo, std::min(xL, xV));
         }
         if (lo > hi) continue;
-        const int from = FloorIn(lo, x0, x1), to = std::min(x1, CeilIn(hi, x0, x1) + 1);
+        // The columns whose centres lie within the bounds (a hair wider, for rounding): those
+        // beyond them have no share in this part.
+        const int from = CeilIn(lo - 1e-6, x0, x1),
+                  to = std::min(x1, FloorIn(hi + 1e-6, x0, x1) + 1);
         int inFrom = std::max(from, CeilIn(inLo, x0, x1));
         int inTo = std::min(to, FloorIn(inHi, x0, x1) + 1);
         if (inHi < inLo || inTo <= inFrom) inFrom = inTo = to;
