@@ -250,12 +250,15 @@ void WxChartDC::DrawLaidHaloed(LaidText& text, int x, int y, const wxColour& hal
 
 namespace {
 
-// An 8-bit alpha image surface and a Cairo context on it, given back when they go.
+// An 8-bit alpha image surface of w x h units at `scale` pixels per unit (a HiDPI target's),
+// and a Cairo context on it, given back when they go.
 class AlphaCanvas {
 public:
-    AlphaCanvas(int w, int h)
-        : surface_(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h)),
-          cr_(cairo_create(surface_)) {}
+    AlphaCanvas(int w, int h, int scale)
+        : surface_(cairo_image_surface_create(CAIRO_FORMAT_A8, w * scale, h * scale)),
+          cr_(cairo_create(surface_)) {
+        cairo_surface_set_device_scale(surface_, scale, scale);
+    }
     ~AlphaCanvas() {
         cairo_destroy(cr_);
         cairo_surface_destroy(surface_);
@@ -283,16 +286,23 @@ bool WxChartDC::DrawHaloThroughMasks(LaidText& text, int x, int y, const wxColou
     // Nine draws of an opaque colour with glyphs of whole coverage (no anti-aliasing) paint a
     // pixel wholly wherever any draw covers it: the text's pixels inside the rectangle (one
     // mask) and those moved by the halo's offsets (their union, a second mask) give the same
-    // picture in two fills. Glyphs land on whole pixels only under a matrix that just moves.
+    // picture in two fills. Glyphs land on whole pixels only under a matrix that just moves, by
+    // whole pixels.
     cairo_t* cr = textContext_;
     if (halo.Alpha() != 255 || colour.Alpha() != 255) return false;
     Refresh(text);
     // The context's own options (current after Refresh) win over its target's when merged.
     if (cairo_font_options_get_antialias(seenOptions_.get()) != CAIRO_ANTIALIAS_NONE) return false;
+    // The masks are drawn at the target's pixels: a window's surface under GDK_SCALE=2 has two
+    // per unit, and masks of one pixel per unit stretched onto it would blur the text.
+    double sx = 1, sy = 1;
+    cairo_surface_get_device_scale(cairo_get_group_target(cr), &sx, &sy);
+    if (!(sx >= 1 && sx <= 8) || sx != sy || sx != std::floor(sx)) return false;
+    const int scale = static_cast<int>(sx);
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
-    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != std::floor(m.x0) ||
-        m.y0 != std::floor(m.y0))
+    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 ||
+        m.x0 * scale != std::floor(m.x0 * scale) || m.y0 * scale != std::floor(m.y0 * scale))
         return false;
     // The text's pixels lie in its ink and logical boxes, with room for a glyph's rounding.
     PangoRectangle ink, logical;
@@ -305,8 +315,8 @@ bool WxChartDC::DrawHaloThroughMasks(LaidText& text, int x, int y, const wxColou
     box.Intersect(clip);
     if (box.IsEmpty()) return true;  // every draw is clipped away
 
-    AlphaCanvas glyphs(box.width, box.height);
-    AlphaCanvas halos(box.width + 2, box.height + 2);
+    AlphaCanvas glyphs(box.width, box.height, scale);
+    AlphaCanvas halos(box.width + 2, box.height + 2, scale);
     if (!glyphs.ok() || !halos.ok()) return false;
     cairo_translate(glyphs.cr(), -box.x, -box.y);
     cairo_rectangle(glyphs.cr(), clip.x, clip.y, clip.width, clip.height);

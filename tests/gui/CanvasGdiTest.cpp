@@ -1,9 +1,11 @@
 // The canvas of the windows drawn onto an offscreen bitmap, probed where a pixel shows a fault.
+#include <cairo.h>
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -90,6 +92,55 @@ public:
 private:
     wxBitmap bitmap_;
     wxMemoryDC memory_;
+    std::unique_ptr<wxGCDC> dc_;
+    std::unique_ptr<WxChartDC> target_;
+};
+
+// A white image under a graphics DC whose Cairo surface has a device scale, as a window's
+// paint has under GDK_SCALE=2: the context's matrix stays whole while each unit is `scale`
+// pixels.
+class DeviceScaledSurface {
+public:
+    DeviceScaledSurface(int w, int h, double scale)
+        : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(w * scale),
+                                              static_cast<int>(h * scale))) {
+        cairo_surface_set_device_scale(surface_, scale, scale);
+        cairo_t* cr = cairo_create(surface_);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        dc_ = std::make_unique<wxGCDC>(
+            wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
+        cairo_destroy(cr);  // the context holds its own reference
+        dc_->SetFont(wxFont(wxFontInfo(10).FaceName(wxString::FromUTF8("IPAGothic"))));
+        target_ = std::make_unique<WxChartDC>(*dc_);
+    }
+    ~DeviceScaledSurface() { cairo_surface_destroy(surface_); }
+    DeviceScaledSurface(const DeviceScaledSurface&) = delete;
+    DeviceScaledSurface& operator=(const DeviceScaledSurface&) = delete;
+    WxChartDC& Target() { return *target_; }
+    wxDC& DC() { return *dc_; }
+    // The surface's pixels (each device pixel one image pixel).
+    wxImage Image() {
+        target_.reset();
+        dc_.reset();
+        cairo_surface_flush(surface_);
+        const int w = cairo_image_surface_get_width(surface_);
+        const int h = cairo_image_surface_get_height(surface_);
+        const int stride = cairo_image_surface_get_stride(surface_);
+        const unsigned char* data = cairo_image_surface_get_data(surface_);
+        wxImage image(w, h);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                uint32_t p = 0;
+                std::memcpy(&p, data + static_cast<size_t>(y) * stride + 4 * x, 4);
+                image.SetRGB(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+            }
+        }
+        return image;
+    }
+
+private:
+    cairo_surface_t* surface_;
     std::unique_ptr<wxGCDC> dc_;
     std::unique_ptr<WxChartDC> target_;
 };
@@ -630,5 +681,47 @@ TEST_F(CanvasGdi, GradientsOnAGraphicsDcDrawPixelForPixelAsTheContextsOwnBrushes
             }
             EXPECT_EQ(DifferingPixels(canvas.Image(), reference.Image()), 0);
         }
+    }
+}
+
+TEST_F(CanvasGdi, HaloedTextsOnADeviceScaledSurfaceDrawAsNineDraws) {
+    // A window's paint under GDK_SCALE=2 draws on a surface of two pixels per unit: a haloed
+    // text is drawn at the surface's pixels, as its nine draws would draw it, not at one pixel
+    // per unit and stretched. A move of the context by whole units, or by half a unit (a whole
+    // pixel at this scale), changes nothing.
+    const wxColour yellow(255, 255, 0), red(255, 0, 0);
+    const wxRect rect(2, 5, 110, 30);
+    struct Case {
+        const char* name;
+        double scale, shift;
+    };
+    for (const Case& c :
+         {Case{"scale 1", 1, 0}, Case{"scale 2", 2, 0}, Case{"scale 2, moved 3 units", 2, 3},
+          Case{"scale 2, moved half a unit", 2, 0.5}}) {
+        SCOPED_TRACE(c.name);
+        DeviceScaledSurface canvas(120, 40, c.scale), reference(120, 40, c.scale);
+        const auto draw = [&](DeviceScaledSurface& s, bool nine) {
+            s.Target().Graphics()->Translate(c.shift, 0);
+            WxChartDC::LaidText* laid = s.Target().LaidOut("決算 +12.5%");
+            ASSERT_NE(laid, nullptr);
+            if (!nine) {
+                s.Target().DrawLaidHaloed(*laid, 20, 10, yellow, red, rect);
+                return;
+            }
+            for (const auto& d : WxChartDC::kHalo)
+                s.Target().DrawLaid(
+                    *laid, 20 + d[0], 10 + d[1], yellow, nullptr,
+                    wxRect(rect.GetPosition() + wxPoint(d[0], d[1]), rect.GetSize()));
+            s.Target().DrawLaid(*laid, 20, 10, red, nullptr, rect);
+        };
+        draw(canvas, false);
+        draw(reference, true);
+        const wxImage drawn = canvas.Image(), expected = reference.Image();
+        EXPECT_EQ(DifferingPixels(drawn, expected), 0);
+        int reds = 0;
+        for (int y = 0; y < drawn.GetHeight(); ++y)
+            for (int x = 0; x < drawn.GetWidth(); ++x)
+                reds += drawn.GetRed(x, y) == 255 && drawn.GetGreen(x, y) == 0;
+        EXPECT_GT(reds, 10 * c.scale * c.scale);
     }
 }
