@@ -29,10 +29,12 @@ struct StockKey {
 };
 
 // A graphics DC over a window's or a bitmap's DC; null for any other (which draws as it is).
+// C++'s own casts: wxDynamicCast casts down statically before it checks, which is undefined
+// for a DC of another class (UBSan stops a paint there).
 std::unique_ptr<wxGCDC> GraphicsDC(wxDC& target) {
-    if (wxDynamicCast(&target, wxGCDC)) return nullptr;
-    if (auto* memory = wxDynamicCast(&target, wxMemoryDC)) return std::make_unique<wxGCDC>(*memory);
-    if (auto* window = wxDynamicCast(&target, wxWindowDC)) return std::make_unique<wxGCDC>(*window);
+    if (dynamic_cast<wxGCDC*>(&target)) return nullptr;
+    if (auto* memory = dynamic_cast<wxMemoryDC*>(&target)) return std::make_unique<wxGCDC>(*memory);
+    if (auto* window = dynamic_cast<wxWindowDC*>(&target)) return std::make_unique<wxGCDC>(*window);
     return nullptr;
 }
 
