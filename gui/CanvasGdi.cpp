@@ -255,6 +255,11 @@ constexpr double kMaskArea = 8.0 * 1024 * 1024;
 // and then nothing is drawn.
 bool MaskOnCairo(cairo_t* cr, StrokeMask& mask, int count, const ChartPoint* points,
                  uint32_t colour, float width) {
+    // The mask is made one pixel per unit: a surface with more (a window under GDK_SCALE=2)
+    // would get it stretched and blurred, so Cairo strokes there.
+    double sx = 1, sy = 1;
+    cairo_surface_get_device_scale(cairo_get_group_target(cr), &sx, &sy);
+    if (sx != 1 || sy != 1) return false;
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != std::floor(m.x0) ||

@@ -184,12 +184,11 @@ void StrokeMask::Segment(const ChartPoint& a, const ChartPoint& b, const ChartPo
             std::sqrt((onTo->x - bx) * (onTo->x - bx) + (onTo->y - by) * (onTo->y - by));
         vx = (onTo->x - bx) / nextLength, vy = (onTo->y - by) / nextLength;
     }
-    const int x0 = std::max<int>(box_.x, static_cast<int>(std::floor(std::min(ax, bx) - reach)));
-    const int x1 =
-        std::min<int>(box_.x + box_.w, static_cast<int>(std::ceil(std::max(ax, bx) + reach)));
-    const int y0 = std::max<int>(box_.y, static_cast<int>(std::floor(std::min(ay, by) - reach)));
-    const int y1 =
-        std::min<int>(box_.y + box_.h, static_cast<int>(std::ceil(std::max(ay, by) + reach)));
+    // Cut to the box in doubles first: a point far off the pane lies beyond int's range.
+    const int x0 = FloorIn(std::min(ax, bx) - reach, box_.x, box_.x + box_.w);
+    const int x1 = CeilIn(std::max(ax, bx) + reach, box_.x, box_.x + box_.w);
+    const int y0 = FloorIn(std::min(ay, by) - reach, box_.y, box_.y + box_.h);
+    const int y1 = CeilIn(std::max(ay, by) + reach, box_.y, box_.y + box_.h);
     if (x1 <= x0 || y1 <= y0) return;
 
     // A pixel reaches e across the segment's edges and its butt ends (its extent along either

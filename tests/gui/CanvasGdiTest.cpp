@@ -684,6 +684,23 @@ TEST_F(CanvasGdi, GradientsOnAGraphicsDcDrawPixelForPixelAsTheContextsOwnBrushes
     }
 }
 
+// A smooth line on a window's surface under GDK_SCALE=2 covers the surface's pixels its stroke
+// covers: 2 units wide along y = 20 it covers pixel rows 38-41 and nothing a pixel beyond (a mask
+// of one pixel per unit stretched onto the surface would).
+TEST_F(CanvasGdi, SmoothLinesOnADeviceScaledSurfaceStayAtTheirPixels) {
+    for (uint32_t colour : {0x0F000000u, 0xFF000000u}) {
+        SCOPED_TRACE(colour);
+        DeviceScaledSurface s(120, 40, 2);
+        const ChartPoint line[] = {{10, 20}, {100, 20}};
+        Gdi().DrawPolyline(s.Target(), 2, line, colour, 2.0f, true);
+        const wxImage im = s.Image();
+        for (int y = 30; y < 50; ++y) {
+            SCOPED_TRACE(y);
+            EXPECT_EQ(im.GetRed(110, y) != 255, y >= 38 && y <= 41);
+        }
+    }
+}
+
 TEST_F(CanvasGdi, HaloedTextsOnADeviceScaledSurfaceDrawAsNineDraws) {
     // A window's paint under GDK_SCALE=2 draws on a surface of two pixels per unit: a haloed
     // text is drawn at the surface's pixels, as its nine draws would draw it, not at one pixel

@@ -2,6 +2,7 @@
 // edges, butt ends, round joins, overlaps and the clip.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,27 @@ TEST(StrokeMask, BandsHoldEveryCoveredPixelWithinTheClip) {
     EXPECT_GT(covered, 1000);
     EXPECT_EQ(inBands, covered);  // each covered pixel in exactly one band
     for (size_t i = 1; i < bands.size(); ++i) EXPECT_GT(bands[i].box.x, bands[i - 1].box.x);
+}
+
+// A line to a point far off the pane (a value far off its scale lands anywhere in int's range)
+// still covers its part inside the clip.
+TEST(StrokeMask, ALineToAFarPointCoversItsPartInsideTheClip) {
+    StrokeMask mask;
+    struct Case {
+        const char* name;
+        ChartPoint a, b;
+        int x, y;  // a pixel inside the clip on the line
+    };
+    for (const Case& c : {Case{"down", {10, 10}, {10, INT_MAX}, 10, 50},
+                          Case{"up", {10, 90}, {10, INT_MIN}, 10, 50},
+                          Case{"right", {10, 10}, {INT_MAX, 10}, 50, 10},
+                          Case{"left", {90, 10}, {INT_MIN, 10}, 50, 10},
+                          Case{"slanted down", {10, 10}, {20, INT_MAX}, 10, 11}}) {
+        SCOPED_TRACE(c.name);
+        const ChartPoint points[] = {c.a, c.b};
+        mask.Stroke(points, 2, 2.0, {0, 0, 100, 100});
+        EXPECT_GT(mask.At(c.x, c.y), 0);
+    }
 }
 
 TEST(StrokeMask, EachStrokeReplacesTheLast) {
