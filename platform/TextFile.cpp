@@ -57,6 +57,15 @@ void SetError(std::string* error, const std::string& text) {
     if (error) *error = text;
 }
 
+// The file at path opened for reading its bytes as they are.
+int OpenForReading(const std::string& path) {
+#ifdef _WIN32
+    return _open(path.c_str(), _O_RDONLY | _O_BINARY);
+#else
+    return open(path.c_str(), O_RDONLY | O_CLOEXEC);
+#endif
+}
+
 bool Exists(const std::string& path) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(path, ec));
@@ -104,13 +113,7 @@ bool WriteAll(int fd, const char* data, size_t size) {
 // Copies the file at from (following a link there, as a reader does) into a new file at to,
 // created as CreateNewFile does, synced and closed. A partial copy is removed. Fills reason.
 bool CopyToNewFile(const std::string& from, const std::string& to, std::string& reason) {
-    FileHandle in(
-#ifdef _WIN32
-        _open(from.c_str(), _O_RDONLY | _O_BINARY)
-#else
-        open(from.c_str(), O_RDONLY | O_CLOEXEC)
-#endif
-    );
+    FileHandle in(OpenForReading(from));
     if (!in) {
         reason = "cannot read " + from + ": " + ErrnoText(errno);
         return false;
@@ -224,13 +227,7 @@ std::string WithExtension(const std::string& path, std::string_view ext) {
 
 bool ReadFileBytes(const std::string& path, std::string& bytes) {
     bytes.clear();
-    FileHandle in(
-#ifdef _WIN32
-        _open(path.c_str(), _O_RDONLY | _O_BINARY)
-#else
-        open(path.c_str(), O_RDONLY | O_CLOEXEC)
-#endif
-    );
+    FileHandle in(OpenForReading(path));
     if (!in) return false;
     // Room for the size the file has now and one byte more, so that the usual file is read by
     // one call and its end found by the next; a file that grows meanwhile is read on.
@@ -260,13 +257,7 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
 
 ptrdiff_t ReadSmallFile(const std::string& path, char* buffer, size_t room) {
     assert(room <= kSmallFileRoom);
-    FileHandle in(
-#ifdef _WIN32
-        _open(path.c_str(), _O_RDONLY | _O_BINARY)
-#else
-        open(path.c_str(), O_RDONLY | O_CLOEXEC)
-#endif
-    );
+    FileHandle in(OpenForReading(path));
     if (!in) return -1;
     size_t got = 0;
     while (got < room) {
