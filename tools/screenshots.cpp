@@ -980,6 +980,20 @@ std::vector<CQuote*> WriteChartsOfFirstRows(CWinListView& list, int stocks) {
     return rows;
 }
 
+// The rows shown on the chart view as a user picks them: the first row selected, and several
+// stocks sent to the multi-stock screen as a Ctrl-selection does.
+void ShowRowsOnChart(CWinListView& list, CWinChartView& view, const std::vector<CQuote*>& rows) {
+    list.ClearSelection();
+    list.SelectItem(rows.front());
+    Pump(100);
+    if (rows.size() > 1) {
+        plat::FixedKeyState ctrl({false, true, false});
+        plat::ScopedKeyState scope(ctrl);
+        view.Model().ShowStocks(0, rows);
+    }
+    Pump(200);
+}
+
 // The chart view in the main window: the list's first rows with generated daily, weekly and
 // monthly charts; the single chart, each multi-chart arrangement, three and four stocks side
 // by side, and the dual layout's second window.
@@ -1023,15 +1037,7 @@ void ShootChartView(const ViewShot& shot) {
                 plat::ExclusiveRecordLock lock(app.Document()->Universe().RecordLock());
                 for (CQuote* row : rows) testenv::SetSampleFundamentals(*row->stock);
             }
-            list->ClearSelection();
-            list->SelectItem(rows.front());
-            Pump(100);
-            if (shot.stocks > 1) {
-                plat::FixedKeyState ctrl({false, true, false});
-                plat::ScopedKeyState scope(ctrl);
-                view->Model().ShowStocks(0, rows);
-            }
-            Pump(200);
+            ShowRowsOnChart(*list, *view, rows);
             if (shot.layout == 3)
                 Capture(frame.DualFrame(), shot.name);
             else
@@ -1134,15 +1140,7 @@ void ShootChartCopies() {
                     return;
                 }
                 const std::vector<CQuote*> rows = WriteChartsOfFirstRows(*list, shot.stocks);
-                list->ClearSelection();
-                list->SelectItem(rows.front());
-                Pump(100);
-                if (shot.stocks > 1) {
-                    plat::FixedKeyState ctrl({false, true, false});
-                    plat::ScopedKeyState scope(ctrl);
-                    view->Model().ShowStocks(0, rows);
-                }
-                Pump(200);
+                ShowRowsOnChart(*list, *view, rows);
                 SaveCopy(view->ComposeCopy(shot.variant), shot.name);
             });
     }
