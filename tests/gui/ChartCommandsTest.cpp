@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AppHarness.h"
+#include "MenuRecorder.h"
 #include "app/CommandHandlers.h"
 #include "app/DualFrame.h"
 #include "app/MainFrame.h"
@@ -36,11 +37,6 @@ using guitest::PumpUntil;
 
 namespace {
 
-struct ItemState {
-    bool checked = false;
-    bool enabled = false;
-};
-
 class ChartMenu : public ::testing::Test {
 protected:
     void Start(int layout) {
@@ -56,21 +52,7 @@ protected:
         ASSERT_NE(top, nullptr);
         top->Raise();
         Pump(100);
-        // The menu's items as shown, then `key_` pressed inside it.
-        view_->Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
-            ++opened_;
-            shown_.clear();
-            if (wxMenu* menu = event.GetMenu()) {
-                for (wxMenuItem* item : menu->GetMenuItems()) {
-                    if (item->IsSeparator()) continue;
-                    const int command = item->GetId() + cmd::kMenuIdOffset;
-                    shown_[command] = {item->IsCheckable() && item->IsChecked(), item->IsEnabled()};
-                }
-            }
-            const int key = key_;
-            wxTheApp->CallAfter([key] { wxUIActionSimulator().Char(key); });
-            event.Skip();
-        });
+        menu_.Listen(*view_);
     }
     void TearDown() override { harness_.CloseForced(); }
 
@@ -104,29 +86,27 @@ protected:
     CMainFrame* frame_ = nullptr;
     CQuoDoc* doc_ = nullptr;
     CWinChartView* view_ = nullptr;
-    int opened_ = 0;
-    int key_ = WXK_ESCAPE;
-    std::map<int, ItemState> shown_;
+    guitest::MenuRecorder menu_;
 };
 
 }  // namespace
 
 TEST_F(ChartMenu, ARightClickOnTheChartOpensMenu201WhoseMnemonicChoosesTheItem) {
     Start(0);
-    key_ = 'Z';  // 全面チャート表示(&Z)...
+    menu_.key = 'Z';  // 全面チャート表示(&Z)...
     ASSERT_TRUE(RightClickThePane());
     PumpUntil([&] { return frame_->FullChartMode(); }, 2000);
-    if (opened_ == 0) GTEST_SKIP() << "the display did not deliver the simulated click";
-    EXPECT_EQ(opened_, 1);
-    ASSERT_EQ(shown_.size(), cmd::ContextMenu(201).size());
+    if (menu_.opened == 0) GTEST_SKIP() << "the display did not deliver the simulated click";
+    EXPECT_EQ(menu_.opened, 1);
+    ASSERT_EQ(menu_.shown.size(), cmd::ContextMenu(201).size());
     for (const cmd::ContextItem& item : cmd::ContextMenu(201))
-        EXPECT_EQ(shown_.count(item.id), 1u) << item.id;
+        EXPECT_EQ(menu_.shown.count(item.id), 1u) << item.id;
     // The click gave the view the focus: the copy is there; no row is selected, so neither
     // update of the selected chart is.
-    EXPECT_TRUE(shown_[cmd::kCopyChart].enabled);
-    EXPECT_FALSE(shown_[cmd::kUpdateSelectedChart].enabled);
-    EXPECT_FALSE(shown_[cmd::kResetSelectedChart].enabled);
-    EXPECT_FALSE(shown_[cmd::kFullChart].checked);
+    EXPECT_TRUE(menu_.shown[cmd::kCopyChart].enabled);
+    EXPECT_FALSE(menu_.shown[cmd::kUpdateSelectedChart].enabled);
+    EXPECT_FALSE(menu_.shown[cmd::kResetSelectedChart].enabled);
+    EXPECT_FALSE(menu_.shown[cmd::kFullChart].checked);
     EXPECT_TRUE(frame_->FullChartMode());
 }
 
@@ -134,18 +114,18 @@ TEST_F(ChartMenu, ShiftF10OpensItFromTheKeyboardAndEscChoosesNothing) {
     Start(0);
     view_->SetFocus();
     Pump(50);
-    key_ = WXK_ESCAPE;
+    menu_.key = WXK_ESCAPE;
     int chosen = 0;
     frame_->Bind(wxEVT_MENU, [&chosen](wxCommandEvent& e) {
         ++chosen;
         e.Skip();
     });
     wxUIActionSimulator().Char(WXK_F10, wxMOD_SHIFT);
-    PumpUntil([&] { return opened_ > 0; }, 2000);
-    if (opened_ == 0) GTEST_SKIP() << "the display did not deliver the simulated key";
+    PumpUntil([&] { return menu_.opened > 0; }, 2000);
+    if (menu_.opened == 0) GTEST_SKIP() << "the display did not deliver the simulated key";
     Pump(200);
-    EXPECT_EQ(opened_, 1);
-    EXPECT_EQ(shown_.size(), cmd::ContextMenu(201).size());
+    EXPECT_EQ(menu_.opened, 1);
+    EXPECT_EQ(menu_.shown.size(), cmd::ContextMenu(201).size());
     EXPECT_EQ(chosen, 0);
     EXPECT_FALSE(frame_->FullChartMode());
 }
@@ -153,10 +133,10 @@ TEST_F(ChartMenu, ShiftF10OpensItFromTheKeyboardAndEscChoosesNothing) {
 TEST_F(ChartMenu, InTheDualLayoutItsItemReachesTheMainFrame) {
     Start(3);
     ASSERT_EQ(wxGetTopLevelParent(view_), frame_->DualFrame());
-    key_ = 'Z';
+    menu_.key = 'Z';
     ASSERT_TRUE(RightClickThePane());
     PumpUntil([&] { return frame_->FullChartMode(); }, 2000);
-    if (opened_ == 0) GTEST_SKIP() << "the display did not deliver the simulated click";
+    if (menu_.opened == 0) GTEST_SKIP() << "the display did not deliver the simulated click";
     EXPECT_TRUE(frame_->FullChartMode());
     // The full chart fills the second window.
     EXPECT_EQ(frame_->PaneWindow(frame::Pane::kChartContainer)->GetParent(), frame_->DualFrame());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AppHarness.h"
+#include "MenuRecorder.h"
 #include "app/core/CommandTable.h"
 #include "data/lists/Quote.h"
 #include "data/stock/Stock.h"
@@ -21,12 +22,6 @@ using guitest::Pump;
 using guitest::PumpUntil;
 
 namespace {
-
-// What an open menu showed: each item's command with its check and enable state.
-struct ItemState {
-    bool checked = false;
-    bool enabled = false;
-};
 
 class ListMenu : public ::testing::Test {
 protected:
@@ -49,21 +44,7 @@ protected:
         row_ = rows[0];
         harness_.Frame()->Raise();
         Pump(100);
-        // The menu's items as they are shown, then `key` pressed inside it.
-        list_->Body()->Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
-            ++opened_;
-            shown_.clear();
-            if (wxMenu* menu = event.GetMenu()) {
-                for (wxMenuItem* item : menu->GetMenuItems()) {
-                    if (item->IsSeparator()) continue;
-                    const int command = item->GetId() + cmd::kMenuIdOffset;
-                    shown_[command] = {item->IsCheckable() && item->IsChecked(), item->IsEnabled()};
-                }
-            }
-            const int key = key_;
-            wxTheApp->CallAfter([key] { wxUIActionSimulator().Char(key); });
-            event.Skip();
-        });
+        menu_.Listen(*list_->Body());
     }
 
     // The screen point of the middle of the list's first row.
@@ -77,32 +58,30 @@ protected:
     CStock* stock_ = nullptr;
     CQuote* row_ = nullptr;
     CWinListView* list_ = nullptr;
-    int opened_ = 0;
-    int key_ = WXK_ESCAPE;
-    std::map<int, ItemState> shown_;
+    guitest::MenuRecorder menu_;
 };
 
 }  // namespace
 
 TEST_F(ListMenu, ARightClickOnARowOpensTheMenuWhoseMnemonicChoosesTheItem) {
     ASSERT_EQ(stock_->FusenColor(), 0);
-    key_ = '1';  // ふせん赤(&1)
+    menu_.key = '1';  // ふせん赤(&1)
     wxUIActionSimulator mouse;
     mouse.MouseMove(FirstRowOnScreen());
     Pump(50);
     mouse.MouseClick(wxMOUSE_BTN_RIGHT);
     PumpUntil([&] { return stock_->FusenColor() != 0; }, 2000);
-    if (opened_ == 0 && list_->Model().FocusedRow() < 0)
+    if (menu_.opened == 0 && list_->Model().FocusedRow() < 0)
         GTEST_SKIP() << "the display did not deliver the simulated click";
-    ASSERT_EQ(opened_, 1);
+    ASSERT_EQ(menu_.opened, 1);
     EXPECT_EQ(list_->Model().FocusedRow(), 0);
-    ASSERT_EQ(shown_.size(), cmd::ContextMenu(203).size());
+    ASSERT_EQ(menu_.shown.size(), cmd::ContextMenu(203).size());
     // The rules of the row under the pointer: no note yet, the properties window closed.
-    EXPECT_TRUE(shown_[cmd::kFusenNone].checked);
-    EXPECT_FALSE(shown_[cmd::kFusenRed].checked);
-    EXPECT_TRUE(shown_[cmd::kFusenRed].enabled);
-    EXPECT_TRUE(shown_[cmd::kProperties].enabled);
-    EXPECT_TRUE(shown_[cmd::kWatchRemove].enabled);
+    EXPECT_TRUE(menu_.shown[cmd::kFusenNone].checked);
+    EXPECT_FALSE(menu_.shown[cmd::kFusenRed].checked);
+    EXPECT_TRUE(menu_.shown[cmd::kFusenRed].enabled);
+    EXPECT_TRUE(menu_.shown[cmd::kProperties].enabled);
+    EXPECT_TRUE(menu_.shown[cmd::kWatchRemove].enabled);
     EXPECT_EQ(stock_->FusenColor(), 1);
 }
 
@@ -112,14 +91,14 @@ TEST_F(ListMenu, ShiftF10OpensTheMenuOnTheFocusedRowAndEscClosesIt) {
     stock_->CycleFusen(false);
     list_->Body()->SetFocus();
     Pump(50);
-    key_ = WXK_ESCAPE;
+    menu_.key = WXK_ESCAPE;
     wxUIActionSimulator keys;
     keys.Char(WXK_F10, wxMOD_SHIFT);
-    PumpUntil([&] { return opened_ > 0; }, 2000);
-    if (opened_ == 0) GTEST_SKIP() << "the display did not deliver the simulated key";
+    PumpUntil([&] { return menu_.opened > 0; }, 2000);
+    if (menu_.opened == 0) GTEST_SKIP() << "the display did not deliver the simulated key";
     Pump(200);
-    EXPECT_TRUE(shown_[cmd::kFusenGreen].checked);
-    EXPECT_FALSE(shown_[cmd::kFusenNone].checked);
+    EXPECT_TRUE(menu_.shown[cmd::kFusenGreen].checked);
+    EXPECT_FALSE(menu_.shown[cmd::kFusenNone].checked);
     EXPECT_EQ(stock_->FusenColor(), 2);  // Esc chose nothing
-    EXPECT_EQ(opened_, 1);
+    EXPECT_EQ(menu_.opened, 1);
 }

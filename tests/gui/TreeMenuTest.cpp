@@ -8,6 +8,7 @@
 #include <map>
 
 #include "AppHarness.h"
+#include "MenuRecorder.h"
 #include "app/core/CommandTable.h"
 #include "doc/FolderTree.h"
 #include "doc/QuoDoc.h"
@@ -19,10 +20,6 @@ using guitest::PumpUntil;
 
 namespace {
 
-struct ItemState {
-    bool enabled = false;
-};
-
 class TreeMenu : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -31,25 +28,13 @@ protected:
         ASSERT_NE(tree_, nullptr);
         harness_.Frame()->Raise();
         Pump(100);
-        tree_->Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
-            ++opened_;
-            shown_.clear();
-            if (wxMenu* menu = event.GetMenu()) {
-                for (wxMenuItem* item : menu->GetMenuItems())
-                    shown_[item->GetId() + cmd::kMenuIdOffset] = {item->IsEnabled()};
-            }
-            const int key = key_;
-            wxTheApp->CallAfter([key] { wxUIActionSimulator().Char(key); });
-            event.Skip();
-        });
+        menu_.Listen(*tree_);
     }
     void TearDown() override { harness_.CloseForced(); }
 
     AppHarness harness_;
     CWinTreeView* tree_ = nullptr;
-    int opened_ = 0;
-    int key_ = WXK_ESCAPE;
-    std::map<int, ItemState> shown_;
+    guitest::MenuRecorder menu_;
 };
 
 }  // namespace
@@ -62,20 +47,20 @@ TEST_F(TreeMenu, ARightClickOnTheWatchListRootCreatesAFolderByItsMnemonic) {
     wxRect rect;
     ASSERT_TRUE(tree_->GetBoundingRect(tree_->ItemOf(root), rect, true));
     ASSERT_EQ(tree_->Model().FindFolder(0, 1), nullptr);
-    key_ = 'M';  // フォルダの作成(&M)
+    menu_.key = 'M';  // フォルダの作成(&M)
     wxUIActionSimulator mouse;
     mouse.MouseMove(tree_->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
     Pump(50);
     mouse.MouseClick(wxMOUSE_BTN_RIGHT);
     PumpUntil([&] { return tree_->Model().FindFolder(0, 1) != nullptr; }, 2000);
-    if (opened_ == 0) GTEST_SKIP() << "the display did not deliver the simulated click";
-    EXPECT_EQ(opened_, 1);
-    ASSERT_EQ(shown_.size(), cmd::ContextMenu(205).size());
+    if (menu_.opened == 0) GTEST_SKIP() << "the display did not deliver the simulated click";
+    EXPECT_EQ(menu_.opened, 1);
+    ASSERT_EQ(menu_.shown.size(), cmd::ContextMenu(205).size());
     // The click selected the root: a folder can be made under it, the root itself neither goes
     // nor takes another name.
-    EXPECT_TRUE(shown_[cmd::kFolderCreate].enabled);
-    EXPECT_FALSE(shown_[cmd::kFolderDelete].enabled);
-    EXPECT_FALSE(shown_[cmd::kFolderRename].enabled);
+    EXPECT_TRUE(menu_.shown[cmd::kFolderCreate].enabled);
+    EXPECT_FALSE(menu_.shown[cmd::kFolderDelete].enabled);
+    EXPECT_FALSE(menu_.shown[cmd::kFolderRename].enabled);
     EXPECT_NE(tree_->Model().FindFolder(0, 1), nullptr);
     if (tree_->GetEditControl()) tree_->EndEditLabel(tree_->GetSelection(), true);
     Pump(30);
