@@ -5,6 +5,10 @@
 // paired, probe then floor, after one untimed warm-up pair; prints the ratios of the wall times
 // and of the CPU times (user and system) of the medians. Run under a display:
 // xvfb-run -a build/bench/mirel_bench_gui --benchmark_filter=Startup
+// The benchmark keeps a client of the display open while it runs, as a desktop session does:
+// an X server with no client left resets and forgets what the toolkit stored on its root window
+// (GTK's choice of visual, which costs each GTK process a GL probe of ~40 ms when it is missing),
+// so without one every process would pay a set-up no start on a user's desktop pays.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -13,11 +17,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "../BenchDisk.h"
+#include "BenchToolkit.h"
 #include "data/DataDoc.h"
 #include "data/store/QuoteDB.h"
 #include "platform/Hive.h"
@@ -79,12 +86,30 @@ void WriteProfile(testenv::TempHome& home) {
     hive.SetDword(root + "\\Window", "Splash", 0);
 }
 
+// The toolkit's variable as the benchmark's process found it, before any fixture started the
+// toolkit (which sets it for its own file names).
+const std::optional<std::string> kFilenameEncoding = [] {
+    const char* value = std::getenv("G_FILENAME_ENCODING");
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}();
+
+// Keeps a client of the display open for the rest of the process (the desktop session's
+// stand-in); the processes spawned inherit the environment as the benchmark found it.
+void KeepDesktopSession() {
+    benchgui::StartToolkitOnce();
+    if (kFilenameEncoding)
+        setenv("G_FILENAME_ENCODING", kFilenameEncoding->c_str(), 1);
+    else
+        unsetenv("G_FILENAME_ENCODING");
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
 void BM_StartupProcessToUsableWindow(benchmark::State& state) {
+    KeepDesktopSession();
     benchdisk::UseDiskFolder();
     testenv::TempHome home;
     WriteProfile(home);
@@ -124,6 +149,7 @@ BENCHMARK(BM_StartupProcessToUsableWindow)
 // a usable start, both read in the same process; 5 runs after one warm-up, each run's ratio.
 // The goal: within 1.15.
 void BM_MemoryAfterUpdateAndScroll(benchmark::State& state) {
+    KeepDesktopSession();
     benchdisk::UseDiskFolder();
     testenv::TempHome home;
     testenv::ScopedEnv noProxy("http_proxy", nullptr);
