@@ -16,6 +16,7 @@ namespace plat {
 namespace {
 
 std::atomic<CopyFault> g_fault{CopyFault::None};
+std::atomic<bool> g_unnamedFiles{true};
 
 // The step is reached: true means it is to fail as an I/O error would.
 bool FaultAt(CopyFault step) {
@@ -55,7 +56,7 @@ std::string NameOf(const std::string& path) {
 }
 
 // Creates a new file beside target under a name no one else uses, never through a link.
-int CreateTemp(const std::string& target, TempFile& temp) {
+int CreateTemp(const std::string& target, TempFile& temp, unsigned mode = 0666) {
     static std::atomic<unsigned> serial{0};
     thread_local std::mt19937 random{std::random_device{}()};
     // The target's name is kept only as a hint, bounded: with the suffix below, a long name
@@ -67,7 +68,7 @@ int CreateTemp(const std::string& target, TempFile& temp) {
                                  std::to_string(serial.fetch_add(1)) + "-" +
                                  std::to_string(random() % 1000000) + ".tmp";
         const int fd =
-            open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
             temp.Set(path);
             return fd;
@@ -149,6 +150,65 @@ bool PlaceFile(const std::string& from, const std::string& to, PlaceMode mode, F
     if (!placed) return false;
     if (sync == FolderSync::kNow) SyncFolder(FolderOf(to));
     return true;
+}
+
+namespace {
+
+#ifdef O_TMPFILE
+// An unnamed file in the folder, or -1 with errno (EOPNOTSUPP where the file system has none).
+int OpenUnnamed(const std::string& folder, unsigned mode) {
+    if (!g_unnamedFiles.load(std::memory_order_relaxed)) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(mode));
+}
+#endif
+
+// The named way: a temporary file beside path, renamed to it without replacing.
+NewFileResult MakeNamedNewFile(const std::string& path, const void* data, size_t size,
+                               unsigned mode) {
+    TempFile temp;
+    FileHandle fd(CreateTemp(path, temp, mode));
+    if (!fd) return errno == ENOENT ? NewFileResult::kNoFolder : NewFileResult::kFailed;
+    if (!WriteAll(fd.get(), static_cast<const char*>(data), size) || !fd.Close())
+        return NewFileResult::kFailed;
+    if (FaultAt(CopyFault::Rename) || !RenameNoReplace(temp.Path(), path))
+        return errno == EEXIST ? NewFileResult::kExists : NewFileResult::kFailed;
+    temp.Release();
+    return NewFileResult::kMade;
+}
+
+}  // namespace
+
+NewFileResult MakeWholeNewFile(const std::string& path, const void* data, size_t size,
+                               unsigned mode) {
+#ifdef O_TMPFILE
+    FileHandle fd(OpenUnnamed(FolderOf(path), mode));
+    if (fd) {
+        if (!WriteAll(fd.get(), static_cast<const char*>(data), size))
+            return NewFileResult::kFailed;
+        // Linked through its /proc name: linkat with AT_EMPTY_PATH would need a privilege. A
+        // link never replaces a name that stands.
+        char self[40];
+        std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd.get());
+        if (FaultAt(CopyFault::Rename)) return NewFileResult::kFailed;
+        if (linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return NewFileResult::kMade;
+        if (errno == EEXIST) return NewFileResult::kExists;
+        // No /proc to link through: the named way below.
+    } else if (errno == ENOENT) {
+        return NewFileResult::kNoFolder;
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        // EISDIR and EINVAL come from kernels that do not know O_TMPFILE.
+        return NewFileResult::kFailed;
+    }
+#endif
+    return MakeNamedNewFile(path, data, size, mode);
+}
+
+void SetUnnamedFilesForTest(bool available) {
+    g_unnamedFiles.store(available, std::memory_order_relaxed);
 }
 
 bool CopyFileSafely(const std::string& source, const std::string& target, std::string* error,

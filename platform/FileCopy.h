@@ -1,5 +1,6 @@
 // Copying one file into place: the one copy helper of the program (the shipped files copied
-// into the data folder, the outside-folder sync, the data export and import).
+// into the data folder, the outside-folder sync, the data export and import); and making a new
+// file whole where none stands (MakeWholeNewFile).
 //
 // Folders on the other side of a copy may be shared or removable, so names in them are not
 // trusted:
@@ -17,6 +18,7 @@
 // Threads: any thread; nothing is shared but the test hook.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace plat {
@@ -52,6 +54,18 @@ std::string CreateFileBeside(const std::string& target);
 bool PlaceFile(const std::string& from, const std::string& to, PlaceMode mode,
                FolderSync sync = FolderSync::kNow);
 
+// Makes a new file at path holding size bytes of data, only where no name stands there: the
+// bytes go into an unnamed file in path's folder (O_TMPFILE), which is linked under the name
+// once complete. So the name never shows part of the file, an existing name (a link included)
+// is kept, and a process killed on the way leaves nothing behind. A file system without unnamed
+// files gets a temporary file beside path, created exclusively and renamed without replacing
+// (what a killed process leaves there is a hidden ".NAME.*.tmp", never part of a file at path).
+// Nothing is synced: for files whose durability is the caller's. mode as for open (the umask
+// applies).
+enum class NewFileResult { kMade, kExists, kNoFolder, kFailed };
+NewFileResult MakeWholeNewFile(const std::string& path, const void* data, size_t size,
+                               unsigned mode);
+
 // Syncs a finished file's data to the disk before it is placed (never through a link); false
 // when it could not.
 bool SyncFile(const std::string& path);
@@ -62,5 +76,7 @@ void SyncFolder(const std::string& folder);
 // Test hook: the step at which the next copies fail as an I/O error would (None: off).
 enum class CopyFault { None, CreateTemp, Write, Sync, SetTime, Close, Rename };
 void SetCopyFaultForTest(CopyFault fault);
+// Test hook: MakeWholeNewFile acts as on a file system without unnamed files.
+void SetUnnamedFilesForTest(bool available);
 
 }  // namespace plat

@@ -7,7 +7,9 @@
 
 #include "data/DataFolder.h"
 #include "data/store/SqliteStore.h"
+#include "platform/FileCopy.h"
 #include "platform/Folders.h"
+#include "platform/SqliteSetup.h"
 #include "platform/StockCode.h"
 
 namespace {
@@ -71,6 +73,99 @@ const char* const kStatements[] = {
     kGetBar,     kUpsertBar,    kInsertMergeBar, kUpdateMergeBar, kReadBeforeWeekdays,
     kReadBefore, kReadWeekdays, kReadAll,        kCount};
 
+// Binds the eight bar columns shared by both upserts, in their statements' order.
+void BindBar(sqlite3_stmt* s, const char* date, int open, int high, int low, int close,
+             int64_t volume, int divide, int divrate) {
+    sqlite3_bind_text(s, 1, date, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(s, 2, open);
+    sqlite3_bind_int(s, 3, high);
+    sqlite3_bind_int(s, 4, low);
+    sqlite3_bind_int(s, 5, close);
+    sqlite3_bind_int64(s, 6, volume);
+    sqlite3_bind_int(s, 7, divide);
+    sqlite3_bind_int(s, 8, divrate);
+}
+
+// This thread's in-memory chart database (SQLite's memdb), from which new chart files are
+// written whole: its table is made once by the files' own statement; for each new file one bar
+// is inserted, the database's image taken, and the bar deleted again. secure_delete zeroes the
+// deleted bar, so no byte of one stock's bar stays in the next stock's file.
+class ChartImage {
+public:
+    static ChartImage& ThisThread() {
+        thread_local ChartImage image;
+        return image;
+    }
+    ~ChartImage() { Drop(); }
+
+    // The image of the database holding the bar alone, valid until Clear; null on failure.
+    const unsigned char* Fill(const ChartMergeBar& bar, size_t* size) {
+        if (!Ready()) return nullptr;
+        BindBar(insert_, bar.date, bar.open, bar.high, bar.low, bar.close, bar.volume, bar.divide,
+                bar.divrate);
+        sqlite3_bind_int(insert_, 9, bar.updateDt);
+        const int rc = sqlite3_step(insert_);
+        sqlite3_reset(insert_);
+        sqlite3_clear_bindings(insert_);
+        if (rc != SQLITE_DONE) {
+            Drop();
+            return nullptr;
+        }
+        filled_ = true;
+        sqlite3_int64 bytes = 0;
+        const unsigned char* image =
+            sqlite3_serialize(db_, "main", &bytes, SQLITE_SERIALIZE_NOCOPY);
+        *size = static_cast<size_t>(bytes);
+        return image;
+    }
+
+    // Deletes the bar Fill inserted. A database that cannot be emptied is dropped, and made
+    // again at the next Fill: no file may get two stocks' bars.
+    void Clear() {
+        if (!filled_) return;
+        filled_ = false;
+        const bool emptied = sqlite3_step(erase_) == SQLITE_DONE && sqlite3_changes(db_) == 1;
+        sqlite3_reset(erase_);
+        if (!emptied) Drop();
+    }
+
+private:
+    bool Ready() {
+        if (db_) return true;
+        plat::SetUpSqlite();
+        // A name without a leading slash: a memdb database of this connection alone.
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2("chart", &db_, flags, "memdb") != SQLITE_OK ||
+            !sqlstore::Exec(db_, "PRAGMA secure_delete=ON;") ||
+            !sqlstore::Exec(db_, kCreateTable) ||
+            sqlite3_prepare_v2(db_, kInsertMergeBar, -1, &insert_, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(db_, "DELETE FROM chart;", -1, &erase_, nullptr) != SQLITE_OK) {
+            Drop();
+            return false;
+        }
+        return true;
+    }
+    void Drop() {
+        sqlite3_finalize(insert_);
+        sqlite3_finalize(erase_);
+        sqlite3_close_v2(db_);
+        insert_ = erase_ = nullptr;
+        db_ = nullptr;
+        filled_ = false;
+    }
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;
+    sqlite3_stmt* erase_ = nullptr;
+    bool filled_ = false;
+};
+
+bool NothingAt(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() ==
+           std::filesystem::file_type::not_found;
+}
+
 struct PeriodFiles {
     const char* folder;
     const char* suffix;
@@ -87,6 +182,32 @@ std::string ChartDbPathIn(const std::string& dataFolder, int period, std::string
     const PeriodFiles& p = kPeriods[period - 1];
     return plat::JoinPath(plat::JoinPath(plat::JoinPath(dataFolder, "stock_chart"), p.folder),
                           std::string(code) + p.suffix);
+}
+
+NewChartFile MakeChartFileWithBar(const std::string& path, const ChartMergeBar& bar) {
+    if (path.empty() || !bar.date) return NewChartFile::kFailed;
+    // A journal without its file is left to SQLite: it deletes one beside an empty file, where
+    // a whole file would have it rolled back into itself.
+    if (!NothingAt(path) || !NothingAt(path + "-journal")) return NewChartFile::kExists;
+    ChartImage& image = ChartImage::ThisThread();
+    size_t size = 0;
+    const unsigned char* bytes = image.Fill(bar, &size);
+    // SQLite's own permissions for the files it creates.
+    constexpr unsigned kFileMode = 0644;
+    const plat::NewFileResult made =
+        bytes ? plat::MakeWholeNewFile(path, bytes, size, kFileMode) : plat::NewFileResult::kFailed;
+    image.Clear();
+    switch (made) {
+        case plat::NewFileResult::kMade:
+            return NewChartFile::kMade;
+        case plat::NewFileResult::kExists:
+            return NewChartFile::kExists;
+        case plat::NewFileResult::kNoFolder:
+            return NewChartFile::kNoFolder;
+        case plat::NewFileResult::kFailed:
+            break;
+    }
+    return NewChartFile::kFailed;
 }
 
 // One use of a connection's prepared statement: prepared at the first use, reset and its
@@ -213,23 +334,6 @@ CChartDB::Lookup CChartDB::LookupBar(const char* date, int64_t* volume, int* upd
     DropIfDamaged(rc);
     return Lookup::Failed;
 }
-
-namespace {
-
-// Binds the eight bar columns shared by both upserts, in their statements' order.
-void BindBar(sqlite3_stmt* s, const char* date, int open, int high, int low, int close,
-             int64_t volume, int divide, int divrate) {
-    sqlite3_bind_text(s, 1, date, -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(s, 2, open);
-    sqlite3_bind_int(s, 3, high);
-    sqlite3_bind_int(s, 4, low);
-    sqlite3_bind_int(s, 5, close);
-    sqlite3_bind_int64(s, 6, volume);
-    sqlite3_bind_int(s, 7, divide);
-    sqlite3_bind_int(s, 8, divrate);
-}
-
-}  // namespace
 
 bool CChartDB::UpsertBar(const char* date, int open, int high, int low, int close, int64_t volume,
                          int divide, int divrate) {

@@ -60,6 +60,24 @@ constexpr int kChartThinRows = 5;
 // file. False for a null code or another period.
 bool ChartDownloadWanted(int mode, int period, const char* code);
 
+// One bar as a merge writes it.
+struct ChartMergeBar {
+    const char* date;
+    int open, high, low, close;
+    int64_t volume;
+    int divide, divrate, updateDt;
+};
+
+// Makes the chart file at path holding this one bar, where neither the file nor a journal of
+// it stands: the file CChartDB's Open and an inserting WriteMergeBar would leave (the same
+// table statement, page size and bytes; only the header's change counter differs), built on
+// this thread's in-memory database and linked under its name whole, so no reader and no
+// killed process ever sees part of it. kExists and kFailed leave the writing to CChartDB
+// (kFailed: a file system without unnamed files, a full disk); kNoFolder: the period's folder
+// is missing.
+enum class NewChartFile { kMade, kExists, kNoFolder, kFailed };
+NewChartFile MakeChartFileWithBar(const std::string& path, const ChartMergeBar& bar);
+
 class CChartDB {
 public:
     CChartDB() = default;

@@ -93,6 +93,26 @@ int MergeQuoteValuesIntoCharts(const ChartMergeQuote& q, bool equity) {
         // A period that fails goes on with the next.
         std::string path = ChartDbPathIn(dataFolder, t.period, q.code);
         if (path.empty()) continue;
+        const bool daily = t.period == kChartDaily;
+        // A file not made yet (every file of an update on a new data folder) is made with its
+        // bar in one step; one that stands meanwhile is merged into below.
+        const MergeVolume fresh = ChooseVolume(false, 0, 0, closed, daily, equity, q.volume, stamp);
+        const ChartMergeBar bar{.date = t.key.c_str(),
+                                .open = open,
+                                .high = high,
+                                .low = low,
+                                .close = price,
+                                .volume = fresh.volume,
+                                .divide = price,
+                                .divrate = 100,
+                                .updateDt = fresh.stamp};
+        NewChartFile made = MakeChartFileWithBar(path, bar);
+        if (made == NewChartFile::kNoFolder && GetChartDbPath(t.period, q.code, path))
+            made = MakeChartFileWithBar(path, bar);
+        if (made == NewChartFile::kMade) {
+            ++written;
+            continue;
+        }
         CChartDB db;
         // The chart folders are made only when the file cannot be opened without them.
         if (!db.Open(path) && !(GetChartDbPath(t.period, q.code, path) && db.Open(path))) continue;
@@ -103,8 +123,8 @@ int MergeQuoteValuesIntoCharts(const ChartMergeQuote& q, bool equity) {
         const CChartDB::Lookup found = db.LookupBar(t.key.c_str(), &storedVolume, &storedStamp);
         if (found == CChartDB::Lookup::Failed) continue;  // never mistake it for no bar
         const bool exists = found == CChartDB::Lookup::Found;
-        const MergeVolume v = ChooseVolume(exists, storedVolume, storedStamp, closed,
-                                           t.period == kChartDaily, equity, q.volume, stamp);
+        const MergeVolume v =
+            ChooseVolume(exists, storedVolume, storedStamp, closed, daily, equity, q.volume, stamp);
         if (db.WriteMergeBar(found, t.key.c_str(), open, high, low, price, v.volume, price, 100,
                              v.stamp) &&
             db.Commit()) {

@@ -30,6 +30,7 @@ plat::LocalTime QuoteTradingDate(const std::string& timeText, const plat::LocalT
 bool IsSessionClosedText(const std::string& timeText);
 
 // Folds the quote into the four current bars (monthly, weekly, daily, yearly, each file in its
-// own transaction). With equity set, ordinary codes are scaled to whole yen and the
-// placeholder volume rules of the equity merge apply. Returns the number of bars written.
+// own transaction; a file not there yet is made whole with its bar, see MakeChartFileWithBar).
+// With equity set, ordinary codes are scaled to whole yen and the placeholder volume rules of
+// the equity merge apply. Returns the number of bars written.
 int MergeQuoteValuesIntoCharts(const ChartMergeQuote& quote, bool equity);

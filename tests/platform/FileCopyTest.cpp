@@ -20,7 +20,10 @@ namespace {
 
 class FileCopyTest : public testenv::TempHomeTest {
 protected:
-    void TearDown() override { plat::SetCopyFaultForTest(plat::CopyFault::None); }
+    void TearDown() override {
+        plat::SetCopyFaultForTest(plat::CopyFault::None);
+        plat::SetUnnamedFilesForTest(true);
+    }
 
     std::string Src(const std::string& name = "MARKET.CSV") { return home_.Path("from/" + name); }
     std::string Dst(const std::string& name = "MARKET.CSV") { return home_.Path("to/" + name); }
@@ -200,4 +203,60 @@ TEST_F(FileCopyTest, KeepExistingNeverReplacesWhatAppeared) {
     ASSERT_FALSE(made.empty());
     EXPECT_EQ(fs::path(made).parent_path(), fs::path(Dst()).parent_path());
     EXPECT_EQ(fs::file_size(made), 0u);
+}
+
+// A new file appears whole under its name or not at all, never over a name that stands, and no
+// step that fails leaves a file behind; the same where the file system has no unnamed files.
+TEST_F(FileCopyTest, AWholeNewFileOnlyWhereNoNameStands) {
+    using plat::NewFileResult;
+    const std::string bytes(12288, 'x');
+    struct Case {
+        const char* name;
+        const char* standing;  // what stands at the name before: "", "file", "link", "folder"
+        plat::CopyFault fault;
+        NewFileResult result;
+    } cases[] = {
+        {"nothing stands", "", plat::CopyFault::None, NewFileResult::kMade},
+        {"a file stands", "file", plat::CopyFault::None, NewFileResult::kExists},
+        {"a dangling link stands", "link", plat::CopyFault::None, NewFileResult::kExists},
+        {"a folder stands", "folder", plat::CopyFault::None, NewFileResult::kExists},
+        {"the write fails", "", plat::CopyFault::Write, NewFileResult::kFailed},
+        {"the link fails", "", plat::CopyFault::Rename, NewFileResult::kFailed},
+    };
+    const std::string linked = home_.Path("elsewhere");
+    for (bool unnamed : {true, false}) {
+        plat::SetUnnamedFilesForTest(unnamed);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (unnamed ? "" : ", no unnamed files"));
+            fs::remove_all(home_.Path("to"));
+            fs::create_directories(home_.Path("to"));
+            fs::remove(linked);
+            const std::string standing = c.standing;
+            if (standing == "file") WriteFileBytes(Dst(), "user's");
+            if (standing == "link") fs::create_symlink(linked, Dst());
+            if (standing == "folder") fs::create_directory(Dst());
+            plat::SetCopyFaultForTest(c.fault);
+
+            EXPECT_EQ(plat::MakeWholeNewFile(Dst(), bytes.data(), bytes.size(), 0600), c.result);
+            plat::SetCopyFaultForTest(plat::CopyFault::None);
+
+            EXPECT_FALSE(fs::exists(linked));  // a link at the name is never followed
+            if (c.result == NewFileResult::kMade) {
+                EXPECT_EQ(ReadFileBytes(Dst()), bytes);
+                struct stat st {};
+                ASSERT_EQ(lstat(Dst().c_str(), &st), 0);
+                EXPECT_EQ(st.st_mode & 0777, 0600u);
+            }
+            if (standing == "file") {
+                EXPECT_EQ(ReadFileBytes(Dst()), "user's");
+            }
+            const std::set<std::string> one = {"MARKET.CSV"};
+            EXPECT_EQ(TargetNames(),
+                      c.result == NewFileResult::kFailed ? std::set<std::string>{} : one);
+        }
+        EXPECT_EQ(plat::MakeWholeNewFile(home_.Path("missing/MARKET.CSV"), bytes.data(),
+                                         bytes.size(), 0600),
+                  NewFileResult::kNoFolder);
+        EXPECT_FALSE(fs::exists(home_.Path("missing")));
+    }
 }

@@ -13,6 +13,7 @@
 #include "StoreDamage.h"
 #include "data/settings/RegData.h"
 #include "data/store/ChartDB.h"
+#include "data/store/SqliteStore.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -439,4 +440,97 @@ TEST_F(ChartDBTest, AnEmptiedJournalRollsNothingBackAndADeadWritersIsRolledBack)
     db.Close();
     // The rollback removes the journal it played back.
     EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+}
+
+// A chart file made whole is the file CChartDB makes for the same bar, byte for byte but the
+// header's change counter, however big the bar made before it on the same thread was.
+TEST_F(ChartDBTest, ANewFileMadeWholeIsTheFileTheStoreMakes) {
+    const ChartMergeBar bars[] = {
+        {"2026/12/14", 2500, 2550, 2480, 2530, 1234567, 2530, 100, 20261214},
+        {"2026/12/01", 1, 2, 1, 2, 0, 2, 100, 0},
+        {"2026/01/01", 2147483647, 2147483647, -2147483647, 2147483647, 5000000000LL, 7, 100,
+         20261231},
+        {"2025/12/29", 100, 100, 100, 100, 1, 100, 100, 0},
+    };
+    std::filesystem::create_directories(DbPath(""));
+    int n = 0;
+    for (const ChartMergeBar& bar : bars) {
+        SCOPED_TRACE(bar.date);
+        const std::string whole = DbPath(("whole" + std::to_string(n) + ".db").c_str());
+        const std::string made = DbPath(("made" + std::to_string(n++) + ".db").c_str());
+        ASSERT_EQ(MakeChartFileWithBar(whole, bar), NewChartFile::kMade);
+        {
+            CChartDB db;
+            ASSERT_TRUE(db.Open(made) && db.BeginImmediateTransaction());
+            ASSERT_TRUE(db.WriteMergeBar(CChartDB::Lookup::Missing, bar.date, bar.open, bar.high,
+                                         bar.low, bar.close, bar.volume, bar.divide, bar.divrate,
+                                         bar.updateDt) &&
+                        db.Commit());
+        }
+        std::string a = testenv::ReadFileBytes(whole), b = testenv::ReadFileBytes(made);
+        ASSERT_EQ(a.size(), b.size());
+        ASSERT_GE(a.size(), 100u);
+        // The change counter and its copy in "version-valid-for": SQLite counts its commits.
+        EXPECT_EQ(a.substr(92, 4), a.substr(24, 4));
+        for (size_t at : {24, 92}) {
+            a.replace(at, 4, 4, '\0');
+            b.replace(at, 4, 4, '\0');
+        }
+        EXPECT_TRUE(a == b) << "the files differ";
+        EXPECT_FALSE(std::filesystem::exists(whole + "-journal"));
+
+        // And it is a chart file like any other: read, merged into, checked.
+        CChartDB db;
+        ASSERT_TRUE(db.Open(whole));
+        const Bar got = Get(db, bar.date);
+        EXPECT_EQ(got.low, bar.low);
+        EXPECT_EQ(got.volume, bar.volume);
+        EXPECT_EQ(got.updateDt, bar.updateDt);
+        ASSERT_TRUE(db.BeginImmediateTransaction());
+        ASSERT_TRUE(db.WriteMergeBar(CChartDB::Lookup::Found, bar.date, 0, 0, 0, 5, 9, 5, 100, 1));
+        ASSERT_TRUE(db.Commit());
+        EXPECT_EQ(Get(db, bar.date).volume, 9);
+        db.Close();
+        sqlite3* check = sqlstore::OpenFile(whole);
+        EXPECT_EQ(sqlstore::QuickCheck(check), sqlstore::Health::Sound);
+        sqlstore::CloseFile(check);
+    }
+}
+
+// Where anything stands at the name (a file, a link, a journal left by a file deleted by hand)
+// nothing is made and nothing is touched; a missing folder is told apart.
+TEST_F(ChartDBTest, ANewFileIsMadeWholeOnlyWhereNothingStands) {
+    const ChartMergeBar bar{"2026/12/14", 1, 2, 1, 2, 10, 2, 100, 20261214};
+    std::filesystem::create_directories(DbPath(""));
+    const std::string path = DbPath("7203d.db");
+    const std::string elsewhere = DbPath("elsewhere");
+    struct Case {
+        const char* name;
+        std::string standing;  // the name at which something stands before
+        NewChartFile result;
+    } cases[] = {
+        {"a file", path, NewChartFile::kExists},
+        {"a link", path, NewChartFile::kExists},
+        {"a journal without its file", path + "-journal", NewChartFile::kExists},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path);
+        std::filesystem::remove(path + "-journal");
+        if (std::string(c.name) == "a link") {
+            std::filesystem::create_symlink(elsewhere, c.standing);
+        } else {
+            testenv::WriteFileBytes(c.standing, "not ours");
+        }
+        EXPECT_EQ(MakeChartFileWithBar(path, bar), c.result);
+        EXPECT_FALSE(std::filesystem::exists(elsewhere));
+        if (std::string(c.name) != "a link") {
+            EXPECT_EQ(testenv::ReadFileBytes(c.standing), "not ours");
+        }
+        if (c.standing != path) {
+            EXPECT_FALSE(std::filesystem::exists(path));
+        }
+    }
+    EXPECT_EQ(MakeChartFileWithBar(home_.Path("none/7203d.db"), bar), NewChartFile::kNoFolder);
+    EXPECT_FALSE(std::filesystem::exists(home_.Path("none")));
 }

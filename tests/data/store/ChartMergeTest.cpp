@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -285,4 +291,90 @@ TEST_F(ChartMergeTest, NothingIsMergedWithoutAPriceATradeOrASafeCode) {
     EXPECT_EQ(MergeQuoteValuesIntoCharts(Quote("7203", "", 1, 1, 1, 100, 5), true), 0);
     EXPECT_EQ(MergeQuoteValuesIntoCharts(Quote("../7", "12/14 10:00", 1, 1, 1, 100, 5), true), 0);
     for (int period = 1; period <= 4; ++period) EXPECT_FALSE(ChartDbExists(period, "7203"));
+}
+
+// Merges of one new stock on many threads at once: each file is made once, by one of them, and
+// the others merge into it, so every bar holds the day's volume once.
+TEST_F(ChartMergeTest, MergesOfANewStockOnManyThreadsMakeEachFileOnce) {
+    At(2026, 12, 14, 15, 45);
+    const ChartMergeQuote quote = Quote("7203", "12/14 終値", 25000, 25500, 24800, 25300, 4000);
+    std::vector<int> written(8);
+    std::vector<std::thread> threads;
+    for (int& w : written) {
+        threads.emplace_back([&w, &quote] { w = MergeQuoteValuesIntoCharts(quote, true); });
+    }
+    for (std::thread& t : threads) t.join();
+    for (int w : written) EXPECT_EQ(w, 4);
+    Check("7203", {1, "2026/12/14", 2500, 2550, 2480, 2530, 4000}, "daily");
+    Check("7203", {2, "2026/12/14", 2500, 2550, 2480, 2530, 4000}, "weekly");
+    Check("7203", {3, "2026/12/01", 2500, 2550, 2480, 2530, 4000}, "monthly");
+    Check("7203", {4, "2026/01/01", 2500, 2550, 2480, 2530, 4000}, "yearly");
+    for (int period = 1; period <= 4; ++period) EXPECT_EQ(CountChartDbRows(period, "7203"), 1);
+}
+
+// An update on a new data folder killed at any moment: each chart file there is whole and
+// holds its stock's bar, and nothing else was left in the chart folders.
+TEST_F(ChartMergeTest, CrashOfAnUpdateOnANewFolderLeavesOnlyWholeChartFiles) {
+    At(2026, 12, 14, 15, 45);
+    constexpr int kStocks = 3000;
+    const auto code = [](int i) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%04d", 1300 + i);
+        return std::string(text);
+    };
+    std::string daily;
+    ASSERT_TRUE(GetChartDbPath(kChartDaily, "1300", daily));
+    const std::filesystem::path folder = std::filesystem::path(daily).parent_path();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (int i = 0; i < kStocks; ++i) {
+            MergeQuoteValuesIntoCharts(
+                Quote(code(i).c_str(), "12/14 終値", 1000 + i, 1000 + i, 1000 + i, 1000 + i, i + 1),
+                false);
+        }
+        _exit(0);
+    }
+    // Killed once a good part of the files is there, in the middle of the stream.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto files = [&folder] {
+        std::error_code ec;
+        auto it = std::filesystem::directory_iterator(folder, ec);
+        return ec ? 0 : std::distance(it, std::filesystem::directory_iterator{});
+    };
+    while (files() < 200 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+
+    int whole = 0;
+    for (int period = 1; period <= 4; ++period) {
+        std::string path;
+        ASSERT_TRUE(GetChartDbPath(period, "1300", path));
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
+            const std::string name = entry.path().filename().string();
+            SCOPED_TRACE(name);
+            // A file system without unnamed files may leave a hidden temporary: no chart file.
+            if (name[0] == '.') continue;
+            const std::string suffix = std::string(1, "dwmy"[period - 1]) + ".db";
+            ASSERT_EQ(name.size(), 4 + suffix.size());
+            ASSERT_EQ(name.substr(4), suffix);
+            const int i = std::stoi(name.substr(0, 4)) - 1300;
+            ExpectBar got{};
+            const char* key = period == 1   ? "2026/12/14"
+                              : period == 2 ? "2026/12/14"
+                              : period == 3 ? "2026/12/01"
+                                            : "2026/01/01";
+            ASSERT_TRUE(ReadBar(name.substr(0, 4), period, key, got));
+            EXPECT_EQ(got.close, 1000 + i);
+            EXPECT_EQ(got.volume, i + 1);
+            EXPECT_EQ(CountChartDbRows(period, name.substr(0, 4).c_str()), 1);
+            ++whole;
+        }
+    }
+    EXPECT_GE(whole, 200);
+    EXPECT_LT(whole, 4 * kStocks);  // killed in the middle
 }
