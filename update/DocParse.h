@@ -82,6 +82,10 @@ public:
 
     const PageSites& Sites() const { return context_.sites; }
 
+    // Gives back the last body and the page fetch's blocks (each with room for the longest
+    // page) when a run of fetches is over; on the fetcher's thread.
+    void ReleasePages();
+
     // Waits for the stores handed to the lane and writes the quote records kept back
     // (FetchContext). Call it on the fetcher's thread, without the record lock, before anything
     // relies on the stores.

@@ -27,6 +27,11 @@ void CDocParseBase::FinishStores() {
     if (lane_) lane_->Drain();
 }
 
+void CDocParseBase::ReleasePages() {
+    std::string().swap(body_);
+    fetch_->ReleaseBlocks();
+}
+
 void CDocParseBase::StoreQuoteRecord(PendingQuoteRecord record) {
     if (!context_.quoteStore || !record.store) return;
     if (context_.quoteRecordBatch <= 1 && !lane_) {

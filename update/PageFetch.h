@@ -11,6 +11,8 @@
 //   It must never free what the fetching thread is using.
 // - SetTimeLimit bounds every later Fetch as a whole (seconds; 0 none). The update's fetchers
 //   leave it at 0: the main frame's time-out breaks their hung requests.
+// - ReleaseBlocks, on the fetching thread between fetches, gives back the memory kept for the
+//   next page once a run of fetches is over (the next Fetch makes it again).
 #pragma once
 
 #include <string>
@@ -21,6 +23,7 @@ public:
     virtual bool Fetch(const std::string& url, std::string& body) = 0;
     virtual void CloseSession() = 0;
     virtual void SetTimeLimit(int seconds) = 0;
+    virtual void ReleaseBlocks() {}
 };
 
 // The outside hosts the readers address, each a scheme and host with no trailing '/'

@@ -105,6 +105,13 @@ void CSocket::TakeBody(std::string& out) {
     length_ = 0;
 }
 
+void CSocket::ReleaseBlocks() {
+    std::string().swap(body_);
+    std::string().swap(receive_);
+    hasBody_ = false;
+    length_ = 0;
+}
+
 void CSocket::CloseSession() {
     closeRequested_.store(true);
 }

@@ -10,7 +10,8 @@
 //   CURLE_PARTIAL_FILE). The body is followed by a 0 byte. A 0-byte body fails.
 // - The page arrives in a block of its own and becomes the body by trading places with the
 //   previous one: nothing is copied after libcurl's write, and TakeBody hands the body on the
-//   same way.
+//   same way. The blocks stay for the next fetch until ReleaseBlocks gives them back (the
+//   body with them).
 // - One GET per fetch; on a 407 from the proxy, the stored proxy user name and password are
 //   set (basic authentication) and the request is made once more; never a third time. The
 //   handle keeps those credentials for its later fetches until the session closes.
@@ -73,6 +74,11 @@ public:
     // Moves the latest body into `out` without copying it (out's old bytes become a block of
     // the client's); afterwards there is no body until the next success.
     void TakeBody(std::string& out);
+    // After a run of fetches: gives back both blocks (room for kMaxBody bytes each) and the
+    // body; the next fetch reserves its block again. On the fetching thread.
+    void ReleaseBlocks();
+    // The bytes the blocks hold room for, for tests.
+    size_t BlockBytes() const { return body_.capacity() + receive_.capacity(); }
     const std::string& GetLastUrl() const { return lastUrl_; }
     bool HasFailed() const { return failureLatch_ != 0; }
 

@@ -13,6 +13,10 @@ void CSocketFetch::CloseSession() {
     socket_.CloseSession();
 }
 
+void CSocketFetch::ReleaseBlocks() {
+    socket_.ReleaseBlocks();
+}
+
 void CSocketFetch::SetTimeLimit(int seconds) {
     socket_.SetTransferTimeout(seconds);
 }

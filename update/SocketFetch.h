@@ -29,6 +29,7 @@ public:
     bool Fetch(const std::string& url, std::string& body) override;
     void CloseSession() override;
     void SetTimeLimit(int seconds) override;
+    void ReleaseBlocks() override;
 
     CSocket& Socket() { return socket_; }
 

@@ -580,6 +580,7 @@ void CUpdateEngine::RunQuoteWorker(int slot, bool single) {
         }
         // The update counts as done only once its stocks are in the stores.
         fetcher.FinishStores();
+        fetcher.ReleasePages();
     }
     EndQuoteWorker();
 }
@@ -624,6 +625,7 @@ void CUpdateEngine::RunChartWorker(int slot, bool stockFilter, bool periodFilter
             chartDone_[slot - 1].fetch_add(1);
             if (stop_.load()) break;
         }
+        fetcher.ReleasePages();
     }
     EndChartWorker();
 }
@@ -635,6 +637,7 @@ void CUpdateEngine::RunFundamentalsWorker() {
         bridge.ShowUpdateStarted(3);
         chart_[0]->FetchFundamentals(
             stocks, [&bridge](int n, int total) { bridge.ShowUpdateProgress(3, n, total); });
+        chart_[0]->ReleasePages();
     }
     EndChartWorker();
 }

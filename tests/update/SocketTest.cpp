@@ -266,6 +266,27 @@ TEST_F(SocketTest, BodiesInTurnNeverMix) {
     }
 }
 
+// After a run of fetches the client keeps no room for pages (two blocks of the longest body
+// each); the next fetch works as the first did, on the same connection.
+TEST_F(SocketTest, ReleasedBlocksComeBackWithTheNextFetch) {
+    CSocket s;
+    ASSERT_EQ(s.Fetch(Url("/lib/new.txt")), 6);
+    ASSERT_EQ(s.Fetch(Url("/lib/new.txt")), 6);
+    EXPECT_GE(s.BlockBytes(), 2u * CSocket::kMaxBody);
+    const auto connection = LastConnection("/lib/new.txt");
+
+    s.ReleaseBlocks();
+    EXPECT_LT(s.BlockBytes(), 64u);
+    EXPECT_EQ(s.GetBody(), nullptr);
+    EXPECT_EQ(s.GetLength(), 0);
+
+    ASSERT_EQ(s.Fetch(Url("/lib/new.txt")), 6);
+    EXPECT_EQ(std::string(s.GetBodyView()), "1010\r\n");
+    EXPECT_EQ(s.GetBody()[6], '\0');
+    EXPECT_EQ(LastConnection("/lib/new.txt"), connection);
+    EXPECT_FALSE(s.HasFailed());
+}
+
 // The first failure of the object's life closes its session; later ones keep it.
 TEST_F(SocketTest, FailureLatch) {
     site_.SetFault("/e", Make(Fault::Empty));

@@ -137,6 +137,7 @@ public:
     std::string Serve(const std::string& url, bool& ok, int fetcher) {
         std::unique_lock<std::mutex> lock(mutex_);
         requests.push_back(url);
+        lastCall_[fetcher] = "fetch";
         changed_.notify_all();
         const std::string code = CodeOf(url);
         if (hangOnce.erase(code) || hangAlways.count(code)) {
@@ -167,6 +168,15 @@ public:
         ++closes_[fetcher];
         changed_.notify_all();
     }
+    void Released(int fetcher) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        lastCall_[fetcher] = "release";
+    }
+    // Each fetcher's last fetch or release of its page blocks.
+    std::map<int, std::string> LastCalls() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return lastCall_;
+    }
     int Closes(int fetcher) {
         std::lock_guard<std::mutex> lock(mutex_);
         return closes_[fetcher];
@@ -196,6 +206,7 @@ public:
 
 private:
     std::map<int, int> closes_;
+    std::map<int, std::string> lastCall_;
     int64_t tick_ = 0;
 };
 
@@ -210,6 +221,7 @@ public:
     }
     void CloseSession() override { site_.Close(id_); }
     void SetTimeLimit(int) override {}
+    void ReleaseBlocks() override { site_.Released(id_); }
 
 private:
     FakeSite& site_;
@@ -486,6 +498,37 @@ TEST_F(UpdateEngineTest, PacingAndSound) {
         EXPECT_EQ(sleeper_.Slept(), c.slept) << c.name;
         EXPECT_EQ(sound_.played, c.sound) << c.name;
     }
+}
+
+// A worker's fetcher keeps no page blocks once its run is over: every fetcher that fetched gave
+// them back after its last fetch, for quotes (four workers, one stopped early), charts and the
+// fundamentals file.
+TEST_F(UpdateEngineTest, FetchersGiveBackTheirPagesWhenTheRunEnds) {
+    list_stocks_ = Stocks(8);
+    {
+        plat::ExclusiveRecordLock lock(doc_->Universe().RecordLock());
+        for (CStock* s : list_stocks_) s->SetError(2);
+    }
+    engine_->SetRetryDone();
+    engine_->UpdateErrorStocks();  // the four workers
+    RunUntilIdle();
+    engine_->UpdateFolderCharts();
+    RunUntilIdle();
+    list_stocks_ = Stocks(3);
+    site_.failing = {"2000"};
+    engine_->UpdateFolder();  // ends with a failed fetch
+    RunUntilIdle();
+    engine_->UpdateFundamentals(false);
+    RunUntilIdle();
+
+    const auto calls = site_.LastCalls();
+    std::set<int> fetched;
+    for (const auto& [fetcher, last] : calls) {
+        fetched.insert(fetcher);
+        EXPECT_EQ(last, "release") << "fetcher " << fetcher;
+    }
+    for (int slot = 1; slot <= 4; ++slot) EXPECT_TRUE(fetched.count(QuoteFetcherId(slot))) << slot;
+    EXPECT_TRUE(fetched.count(ChartFetcherId(1)));
 }
 
 TEST_F(UpdateEngineTest, StartersRefuseWhileTheirKindRuns) {
