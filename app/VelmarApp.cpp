@@ -19,6 +19,7 @@
 #include "doc/QuoDoc.h"
 #include "gui/DragData.h"
 #include "gui/ImageCache.h"
+#include "gui/InputMethod.h"
 #include "gui/JapaneseTexts.h"
 #include "gui/UiFont.h"
 #include "platform/Hive.h"
@@ -90,6 +91,7 @@ bool CVelmarApp::OnInit() {
     quietEnd = false;
     if (!wxApp::OnInit()) return false;
     UseJapaneseTexts();
+    ChooseInputMethod();
     // libcurl is loaded and set up by the first fetch (update/CurlLibrary.h), once per process
     // whichever thread fetches first.
 
