@@ -327,8 +327,10 @@ size_t Cp932Length(std::string_view utf8) {
 }
 
 bool Cp932Fits(std::string_view utf8, size_t maxBytes) {
-    // A bound of the length: one byte for ASCII, for a byte that is no character and for a
-    // character beyond U+FFFF (each written as "?"), at most two for any other character.
+    // No character takes more bytes in CP932 than in UTF-8, and a stray byte becomes one "?".
+    if (utf8.size() <= maxBytes) return true;
+    // A closer bound: one byte for ASCII, for a byte that is no character and for a character
+    // beyond U+FFFF (each written as "?"), at most two for any other character.
     size_t bound = 0;
     for (size_t pos = 0; pos < utf8.size() && bound <= maxBytes;) {
         const size_t n = ValidCharLength(utf8, pos);

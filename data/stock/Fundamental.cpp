@@ -53,8 +53,8 @@ int CFundamental::Market() const {
 int CFundamental::Sector() const {
     return stock ? stock->sector : 0;
 }
-bool CFundamental::CodeIs(const char* code) const {
-    return stock != nullptr && std::string_view(stock->code) == code;
+bool CFundamental::CodeIs(std::string_view code) const {
+    return stock != nullptr && stock->code == code;
 }
 int CFundamental::TodayYmd() const {
     return plat::Clock().Now().Ymd();
@@ -950,8 +950,8 @@ void CFundamental::UpdateRiskFlags(int effBps, int effEq, int effEps) {
 // ---- Predicates ----
 
 int CFundamental::IsSpecialLargeCode() const {
-    static const char* const kCodes[] = {"4755", "6178", "6758", "8267", "9449", "9984"};
-    for (const char* c : kCodes)
+    static constexpr std::string_view kCodes[] = {"4755", "6178", "6758", "8267", "9449", "9984"};
+    for (std::string_view c : kCodes)
         if (CodeIs(c)) return 1;
     return 0;
 }

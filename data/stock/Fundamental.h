@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "data/common/Bill.h"
 
@@ -209,7 +210,7 @@ private:
     int Volume() const;
     int Market() const;
     int Sector() const;
-    bool CodeIs(const char* code) const;
+    bool CodeIs(std::string_view code) const;
     bool IsMainMarket() const;
     int TodayYmd() const;
     bool PeriodBeforeToday() const;

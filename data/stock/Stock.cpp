@@ -30,11 +30,6 @@ std::string CutTrailingPointZero(const std::string& s) {
 
 }  // namespace
 
-bool IsEquityCode(std::string_view code) {
-    if (code.size() != 4) return false;
-    return code.compare("1300") >= 0 && code.compare("9Y9Y") <= 0;
-}
-
 CStock::CStock() : alarm(this), funda(this) {}
 
 CStock::~CStock() = default;

@@ -86,8 +86,16 @@ constexpr int kFormat = 10;
 }  // namespace StockError
 
 // True for ordinary stock codes: "1300" to "9Y9Y" inclusive, byte by byte, exactly four
-// characters long.
-bool IsEquityCode(std::string_view code);
+// characters long. Inline: every setter and computation of a record asks it.
+inline bool IsEquityCode(std::string_view code) {
+    if (code.size() != 4) return false;
+    // Four bytes compared at once: a big-endian word orders as its bytes do, unsigned.
+    const auto byte = [&code](int i) {
+        return static_cast<uint32_t>(static_cast<unsigned char>(code[i]));
+    };
+    const uint32_t word = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+    return word >= 0x31333030u && word <= 0x39593959u;  // "1300" and "9Y9Y"
+}
 // The two indices whose charts load like an ordinary stock's and show their prices in
 // hundredths: "1001" and "1003".
 inline bool IsIndexCode1001(std::string_view code) {

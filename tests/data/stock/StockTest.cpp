@@ -42,9 +42,24 @@ TEST(StockCode, OrdinaryCodesLieBetween1300And9Y9Y) {
     struct Case {
         const char* code;
         bool equity;
-    } cases[] = {{"1300", true},  {"9Y9Y", true},  {"7203", true}, {"12A0", false},
-                 {"1299", false}, {"9Z00", false}, {"130", false}, {"13000", false},
-                 {"", false},     {"1001", false}};
+    } cases[] = {{"1300", true},
+                 {"9Y9Y", true},
+                 {"7203", true},
+                 {"12A0", false},
+                 {"1299", false},
+                 {"9Z00", false},
+                 {"130", false},
+                 {"13000", false},
+                 {"", false},
+                 {"1001", false},
+                 // Bytes above 0x7F order as unsigned, as a byte-by-byte comparison does.
+                 {"13\x80"
+                  "0",
+                  true},
+                 {"9Y9\xFF", false},
+                 {"\xB1"
+                  "300",
+                  false}};
     for (const auto& c : cases) EXPECT_EQ(IsEquityCode(c.code), c.equity) << c.code;
 }
 
