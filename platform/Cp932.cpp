@@ -226,10 +226,12 @@ std::string Utf8ToCp932(std::string_view utf8) {
 
 namespace {
 
-// Which CP932 characters decode, as iconv answers for each alone. CP932 keeps no state between
-// characters, so a text decodes when each of its characters does. A byte alone is a character,
-// a lead byte (iconv asks for more) or neither; a lead byte's 256 pairs are asked when the
-// lead is first met.
+// The converter's own answers, character by character, so that a text is decoded and checked
+// with a look-up per byte instead of a converter call per text (the master alone is 4,000
+// lines at every start). CP932 keeps no state between characters, so a text decodes to its
+// characters' decodings one after the other, and fails when one of them fails. A byte alone
+// is a character, a lead byte (the converter asks for more) or neither; a pair after a lead
+// byte is asked when it is first met, by any thread (each writes the same answer).
 class Cp932Chars {
 public:
     static Cp932Chars& Get() {
@@ -237,85 +239,108 @@ public:
         return chars;
     }
 
-    bool Valid(std::string_view s) {
+    // Writes the text's UTF-8 form from out on (room for three bytes a byte of the text) and
+    // its length to written; false when the text does not decode. Without out, only checks.
+    bool Decode(std::string_view s, char* out, size_t* written = nullptr) {
         const auto* p = reinterpret_cast<const unsigned char*>(s.data());
         const auto* const end = p + s.size();
+        char* o = out;
         while (p != end) {
-            const Kind kind = kinds_[*p];
-            if (kind == Kind::Single) {
+            uint32_t form;
+            if (*p < 0x80) {
+                if (out) *o++ = static_cast<char>(*p);
                 ++p;
-            } else if (kind == Kind::Lead && end - p >= 2 && PairDecodes(p[0], p[1])) {
-                p += 2;
+                continue;
+            }
+            if (singles_[*p] != kLead) {
+                form = singles_[*p];
+                ++p;
             } else {
-                return false;
+                if (end - p < 2) return false;  // a lead byte cut off at the end
+                form = Pair(p[0], p[1]);
+                p += 2;
+            }
+            if (form == kInvalid) return false;
+            if (out) {
+                // The packed bytes, first byte highest; a shorter form is shifted up to it.
+                const size_t n = form >> 24;
+                const uint32_t bytes = form << (8 * (4 - n));
+                o[0] = static_cast<char>(bytes >> 24);
+                o[1] = static_cast<char>(bytes >> 16);
+                o[2] = static_cast<char>(bytes >> 8);
+                o += n;
             }
         }
+        if (written) *written = static_cast<size_t>(o - out);
         return true;
     }
 
 private:
-    enum class Kind : unsigned char { Invalid, Single, Lead };
+    // A character's UTF-8 form packed as length << 24 | bytes (at most three: CP932 holds
+    // nothing beyond U+FFFF), or one of these.
+    static constexpr uint32_t kUnasked = 0, kInvalid = 1, kLead = 2;
 
     Cp932Chars() {
         for (int b = 0; b < 256; ++b) {
-            // ASCII is taken as it is, as Cp932ToUtf8 takes an ASCII text.
+            // ASCII is taken as it is, as the converter takes it (checked by the tests).
             const unsigned char byte = static_cast<unsigned char>(b);
-            const int error = b < 0x80 ? 0 : DecodeError(&byte, 1);
-            kinds_[byte] = error == 0 ? Kind::Single : error == EINVAL ? Kind::Lead : Kind::Invalid;
+            singles_[byte] = b < 0x80 ? (1u << 24 | byte) : Ask(&byte, 1);
         }
     }
 
-    // 0 when the bytes decode, else iconv's errno.
-    static int DecodeError(const unsigned char* bytes, size_t n) {
+    // What the converter makes of the bytes as one character: its packed form, kLead when it
+    // asks for more, kInvalid otherwise (also for anything that is not one character of at
+    // most three UTF-8 bytes, which CP932 has none of).
+    static uint32_t Ask(const unsigned char* bytes, size_t n) {
         iconv_t cd = ThreadConverters().FromCp932();
-        char out[16];
+        unsigned char out[16];
         char* in = const_cast<char*>(reinterpret_cast<const char*>(bytes));
         size_t inLeft = n;
-        char* o = out;
+        char* o = reinterpret_cast<char*>(out);
         size_t outLeft = sizeof out;
-        if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1)) return errno;
-        return 0;
+        if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1))
+            return errno == EINVAL && n == 1 ? kLead : kInvalid;
+        const size_t length = sizeof out - outLeft;
+        if (length < 1 || length > 3 || Utf8CharLength(out[0]) != length) return kInvalid;
+        uint32_t form = static_cast<uint32_t>(length) << 24;
+        for (size_t i = 0; i < length; ++i) form |= uint32_t{out[i]} << (8 * (length - 1 - i));
+        return form;
     }
 
-    bool PairDecodes(unsigned char lead, unsigned char trail) {
-        if (!rowReady_[lead].load(std::memory_order_acquire)) {
-            // Threads meeting a new lead at once each fill the row with the same bits.
-            for (int t = 0; t < 256; ++t) {
-                const unsigned char pair[2] = {lead, static_cast<unsigned char>(t)};
-                if (DecodeError(pair, 2) == 0) {
-                    rows_[lead][t / 64].fetch_or(uint64_t{1} << (t % 64),
-                                                 std::memory_order_relaxed);
-                }
-            }
-            rowReady_[lead].store(true, std::memory_order_release);
+    static uint32_t Pair(unsigned char lead, unsigned char trail) {
+        std::atomic<uint32_t>& slot = pairs_[size_t{lead} << 8 | trail];
+        uint32_t form = slot.load(std::memory_order_relaxed);
+        if (form == kUnasked) {
+            const unsigned char pair[2] = {lead, trail};
+            form = Ask(pair, 2);
+            slot.store(form, std::memory_order_relaxed);
         }
-        return rows_[lead][trail / 64].load(std::memory_order_relaxed) >> (trail % 64) & 1;
+        return form;
     }
 
-    std::array<Kind, 256> kinds_{};
-    std::array<std::atomic<bool>, 256> rowReady_{};
-    std::array<std::array<std::atomic<uint64_t>, 4>, 256> rows_{};
+    // Indexed by lead << 8 | trail; only the rows of lead bytes are ever written. Zero
+    // (kUnasked) before the program runs: no page of it is touched until a pair is met.
+    static std::array<std::atomic<uint32_t>, 65536> pairs_;
+
+    std::array<uint32_t, 256> singles_{};
 };
+
+std::array<std::atomic<uint32_t>, 65536> Cp932Chars::pairs_;
 
 }  // namespace
 
 bool IsCp932(std::string_view cp932) {
     if (IsAscii(cp932)) return true;
-    return Cp932Chars::Get().Valid(cp932);
+    return Cp932Chars::Get().Decode(cp932, nullptr);
 }
 
 std::optional<std::string> Cp932ToUtf8(std::string_view cp932) {
     if (IsAscii(cp932)) return std::string(cp932);
-    iconv_t cd = ThreadConverters().FromCp932();
-    std::string out;
     // A CP932 character of one or two bytes takes at most three bytes in UTF-8.
-    out.resize(cp932.size() * 3);
-    char* in = const_cast<char*>(cp932.data());
-    size_t inLeft = cp932.size();
-    char* o = out.data();
-    size_t outLeft = out.size();
-    if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1)) return std::nullopt;
-    out.resize(out.size() - outLeft);
+    std::string out(cp932.size() * 3, '\0');
+    size_t written = 0;
+    if (!Cp932Chars::Get().Decode(cp932, out.data(), &written)) return std::nullopt;
+    out.resize(written);
     return out;
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -9,6 +12,22 @@
 #include "platform/Cp932.h"
 
 namespace {
+
+// The system converter's own answer for the whole text, the reference of the decoder.
+std::optional<std::string> IconvDecode(const std::string& bytes) {
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::string out(bytes.size() * 4 + 4, '\0');
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
+    char* o = out.data();
+    size_t outLeft = out.size();
+    const bool ok = iconv(cd, &in, &inLeft, &o, &outLeft) != static_cast<size_t>(-1);
+    iconv_close(cd);
+    if (!ok) return std::nullopt;
+    out.resize(out.size() - outLeft);
+    return out;
+}
 
 std::string Hex(const std::string& s) {
     static const char* digits = "0123456789ABCDEF";
@@ -124,13 +143,17 @@ TEST(Cp932, DecodesAndRejectsMalformedInput) {
     EXPECT_EQ(plat::Cp932ToUtf8(cp), longText);
 }
 
-// The check must answer as the decoder does for every character, so every byte and every pair
-// of bytes is asked, and longer runs where a character's end decides (a lead byte before
-// another lead byte, a pair cut at the end, ASCII between).
-TEST(Cp932, CheckAgreesWithTheDecoderOnEveryByteAndPair) {
+// The decoder and the check answer as the system converter does for the whole text: every
+// byte and every pair of bytes, longer runs where a character's end decides (a lead byte
+// before another lead byte, a pair cut at the end, ASCII between), and random runs of the
+// bytes that matter.
+TEST(Cp932, DecoderAndCheckAgreeWithTheConverterOnEveryByteAndPair) {
     std::string disagree;
     const auto check = [&](const std::string& bytes) {
-        if (plat::IsCp932(bytes) != plat::Cp932ToUtf8(bytes).has_value() && disagree.size() < 200)
+        const std::optional<std::string> expected = IconvDecode(bytes);
+        if ((plat::Cp932ToUtf8(bytes) != expected ||
+             plat::IsCp932(bytes) != expected.has_value()) &&
+            disagree.size() < 200)
             disagree += Hex(bytes) + "; ";
     };
     for (int a = 0; a < 256; ++a) {
@@ -145,19 +168,32 @@ TEST(Cp932, CheckAgreesWithTheDecoderOnEveryByteAndPair) {
         check(run);
     }
     check(std::string("\x83\x67\0\x83\x67", 5));
+    // Runs of lead bytes, trails, single-byte kana, unassigned bytes and ASCII, in any order.
+    const unsigned char pool[] = {0x81, 0x82, 0x83, 0x87, 0x88, 0x9F, 0xE0, 0xEA, 0xED, 0xF0,
+                                  0xFA, 0xFC, 0x40, 0x5C, 0x7E, 0x7F, 0x80, 0xA0, 0xA1, 0xB1,
+                                  0xDF, 0xFD, 0xFF, 0x00, 0x0A, 0x41, 0x9E, 0xE5, 0x9A, 0x8F};
+    std::mt19937 random(932);
+    for (int i = 0; i < 20000; ++i) {
+        std::string run(1 + random() % 12, '\0');
+        for (char& c : run) c = static_cast<char>(pool[random() % sizeof pool]);
+        check(run);
+    }
     EXPECT_EQ(disagree, "");
 }
 
-TEST(Cp932, CheckAgreesOnSeveralThreadsAtOnce) {
-    // Threads that meet the same lead bytes for the first time at once.
+TEST(Cp932, DecoderAndCheckAgreeOnSeveralThreadsAtOnce) {
+    // Threads that meet the same pairs for the first time at once, checking and decoding.
     std::vector<std::thread> threads;
     std::vector<int> failures(4, 0);
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([t, &failures] {
-            for (int lead = 0xE0 + t; lead <= 0xFC; ++lead) {
+            for (int lead = 0xE0 + t % 2; lead <= 0xFC; ++lead) {
                 for (int trail = 0; trail < 256; ++trail) {
                     const std::string bytes{char(lead), char(trail)};
-                    if (plat::IsCp932(bytes) != plat::Cp932ToUtf8(bytes).has_value()) ++failures[t];
+                    const std::optional<std::string> expected = IconvDecode(bytes);
+                    const bool agrees = t < 2 ? plat::IsCp932(bytes) == expected.has_value()
+                                              : plat::Cp932ToUtf8(bytes) == expected;
+                    if (!agrees) ++failures[t];
                 }
             }
         });
