@@ -1,6 +1,7 @@
 #include "data/common/Helpers.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -552,6 +553,27 @@ void FormatThousands(char* buf, size_t length) {
     std::memcpy(buf, out, o + 1);
 }
 
+namespace {
+
+// "00" to "99": the digits are written two at a time, and a group of three as one digit and a
+// pair, each with one division.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> t{};
+    for (int i = 0; i < 100; ++i) {
+        t[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        t[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return t;
+}();
+
+char* WritePair(char* p, unsigned pair) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs.data() + 2 * pair, 2);
+    return p;
+}
+
+}  // namespace
+
 char* WriteFixedPoint(char* end, uint64_t magnitude, int decimals, bool grouped) {
     decimals = std::clamp(decimals, 0, 18);
     char* p = end;
@@ -562,13 +584,26 @@ char* WriteFixedPoint(char* end, uint64_t magnitude, int decimals, bool grouped)
         for (int i = 0; i < decimals; ++i, whole /= 10) *--p = static_cast<char>('0' + whole % 10);
         *--p = '.';
     }
-    int n = 0;
-    do {
-        if (grouped && n > 0 && n % 3 == 0) *--p = ',';
-        *--p = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-        ++n;
-    } while (whole != 0);
+    if (grouped) {
+        for (; whole >= 1000; whole /= 1000) {
+            const unsigned group = static_cast<unsigned>(whole % 1000);
+            p = WritePair(p, group % 100);
+            *--p = static_cast<char>('0' + group / 100);
+            *--p = ',';
+        }
+    } else {
+        for (; whole >= 100; whole /= 100) p = WritePair(p, static_cast<unsigned>(whole % 100));
+    }
+    // The leading one to three digits, without leading zeros.
+    const unsigned lead = static_cast<unsigned>(whole);
+    if (lead >= 100) {
+        p = WritePair(p, lead % 100);
+        *--p = static_cast<char>('0' + lead / 100);
+    } else if (lead >= 10) {
+        p = WritePair(p, lead);
+    } else {
+        *--p = static_cast<char>('0' + lead);
+    }
     return p;
 }
 

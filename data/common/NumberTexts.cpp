@@ -1,7 +1,5 @@
 #include "data/common/NumberTexts.h"
 
-#include <cstring>
-
 #include "data/common/Helpers.h"
 
 std::string NumberText(int64_t value, const NumberForm& form) {
@@ -18,21 +16,25 @@ std::string NumberText(int64_t value, const NumberForm& form, int64_t signOf) {
         if (form.round && rest >= p - rest) ++m;
     }
     const SignRule& sign = form.sign;
-    const char* signText = signOf < 0 ? sign.negative : signOf > 0 ? sign.positive : sign.zero;
-    const size_t signLength = std::strlen(signText), suffixLength = std::strlen(form.suffix);
-    // The whole text in one buffer, from the end: suffix, digits, sign; then one string.
+    const std::string_view signText = signOf < 0   ? sign.negative
+                                      : signOf > 0 ? sign.positive
+                                                   : sign.zero;
+    // The whole text in one buffer, from the end: suffix, digits, sign; then one string. The
+    // sign and suffix are a few bytes: copied byte by byte, without a call.
     char text[kFixedPointRoom + 32];
-    if (signLength + suffixLength > sizeof text - kFixedPointRoom) {
+    if (signText.size() + form.suffix.size() > sizeof text - kFixedPointRoom) {
         char digits[kFixedPointRoom];
         char* const end = digits + sizeof digits;
         char* begin = WriteFixedPoint(end, m, form.decimals, form.grouped);
-        return std::string(signText) + std::string(begin, end) + form.suffix;
+        return std::string(signText) + std::string(begin, end) + std::string(form.suffix);
     }
+    const auto putBefore = [](char* p, std::string_view bytes) {
+        for (size_t i = bytes.size(); i > 0; --i) *--p = bytes[i - 1];
+        return p;
+    };
     char* const end = text + sizeof text;
-    char* p = end - suffixLength;
-    std::memcpy(p, form.suffix, suffixLength);
+    char* p = putBefore(end, form.suffix);
     p = WriteFixedPoint(p, m, form.decimals, form.grouped);
-    p -= signLength;
-    std::memcpy(p, signText, signLength);
+    p = putBefore(p, signText);
     return std::string(p, end);
 }

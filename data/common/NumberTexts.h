@@ -13,13 +13,14 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The sign written in front of the digits, by the sign of the value (or of the value given as
 // the sign's source).
 struct SignRule {
-    const char* negative;
-    const char* zero;
-    const char* positive;
+    std::string_view negative;
+    std::string_view zero;
+    std::string_view positive;
 };
 
 namespace Signs {
@@ -37,7 +38,7 @@ struct NumberForm {
     bool round = false;   // dropped digits round half away from zero; else they are cut
     bool grouped = true;  // ',' every three digits of the whole part
     SignRule sign = Signs::kMinus;
-    const char* suffix = "";
+    std::string_view suffix = "";
     const char* zero = nullptr;  // the whole text of a value of 0, when set
 };
 

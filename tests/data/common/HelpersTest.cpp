@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "data/common/Helpers.h"
 
@@ -296,4 +298,42 @@ TEST(Helpers, PlainNumberTextsAtTheirEdges) {
         {"eighteen decimals", FixedPointText(INT64_MAX, 18), "9.223372036854775807"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.text, c.expected) << c.name;
+}
+
+// The digit writer against printf's digits with the point and separators put in by hand:
+// every count of decimals, grouped and not, for the values where digits and groups turn over
+// (each power of ten and its neighbours) and for random values of every length.
+TEST(Helpers, FixedPointDigitsEqualPrintfsDigits) {
+    const auto reference = [](uint64_t m, int decimals, bool grouped) {
+        char digits[32];
+        std::snprintf(digits, sizeof digits, "%0*llu", decimals + 1,
+                      static_cast<unsigned long long>(m));
+        const std::string all = digits;
+        const std::string whole = all.substr(0, all.size() - static_cast<size_t>(decimals));
+        std::string text;
+        for (size_t i = 0; i < whole.size(); ++i) {
+            if (grouped && i > 0 && (whole.size() - i) % 3 == 0) text += ',';
+            text += whole[i];
+        }
+        if (decimals > 0) text += "." + all.substr(whole.size());
+        return text;
+    };
+    std::vector<uint64_t> values = {0, UINT64_MAX, UINT64_MAX - 1};
+    for (uint64_t p = 1; p <= UINT64_MAX / 10; p *= 10)
+        values.insert(values.end(), {p - 1, p, p + 1});
+    std::mt19937_64 random(1234);
+    for (int i = 0; i < 2000; ++i) values.push_back(random() >> (random() % 64));
+    int wrong = 0;
+    for (uint64_t m : values) {
+        for (int decimals = 0; decimals <= 18; ++decimals) {
+            for (bool grouped : {false, true}) {
+                char buf[kFixedPointRoom];
+                char* const end = buf + sizeof buf;
+                const std::string text(WriteFixedPoint(end, m, decimals, grouped), end);
+                if (text != reference(m, decimals, grouped) && ++wrong <= 5)
+                    ADD_FAILURE() << m << " / " << decimals << " / " << grouped << ": " << text;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
