@@ -18,6 +18,7 @@
 #include "data/lists/Quote.h"
 #include "doc/AppFlags.h"
 #include "doc/QuoDoc.h"
+#include "gui/BusyCursor.h"
 #include "gui/ContextMenu.h"
 #include "gui/DragData.h"
 #include "gui/ImageCache.h"
@@ -206,7 +207,7 @@ CWinTreeView::CWinTreeView(wxWindow* parent, CQuoDoc& doc)
     Bind(wxEVT_CONTEXT_MENU, &CWinTreeView::OnContextMenu, this);
     SetDropTarget(new CWinTreeDrop(*this));
     doc_.SetTreeView(this);
-    doc_.SetBusyHook([](bool busy) { busy ? wxBeginBusyCursor() : wxEndBusyCursor(); });
+    doc_.SetBusyHook(BusyCursorHook(this));
 }
 
 CWinTreeView::~CWinTreeView() {
