@@ -4,6 +4,7 @@
 #include <wx/graphics.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "app/ToolBarPictures.h"
@@ -59,9 +60,13 @@ public:
         DrawBackground(dc, wnd, rect);
     }
 
+    void SetFont(const wxFont& font) override {
+        wxAuiGenericToolBarArt::SetFont(font);
+        textSizes_.clear();
+    }
+
     wxSize GetToolSize(wxDC& dc, wxWindow*, const wxAuiToolBarItem& item) override {
-        dc.SetFont(m_font);
-        const wxSize text = dc.GetTextExtent(item.GetLabel());
+        const wxSize text = TextSize(dc, item.GetLabel());
         const int pad = std::max(4, row_.buttonWidth - row_.imageWidth);
         return wxSize(std::max(row_.buttonWidth, text.x + pad), row_.buttonHeight);
     }
@@ -79,8 +84,8 @@ public:
             dc.DrawRoundedRectangle(face, 3);
         }
         // The picture above the text, the pair centred in the button.
+        const wxSize text = TextSize(dc, item.GetLabel());
         dc.SetFont(m_font);
-        const wxSize text = dc.GetTextExtent(item.GetLabel());
         const int side = row_.imageHeight;
         const int gap = std::max(1, side / 16);
         const int sink = pressed ? 1 : 0;  // the pressed look sinks the face a little
@@ -95,7 +100,19 @@ public:
     }
 
 private:
+    // A label's size in the bar's font, measured once: the bar measures every label at each
+    // layout (for both orientations) and at each paint.
+    wxSize TextSize(wxDC& dc, const wxString& label) {
+        auto found = textSizes_.find(label);
+        if (found == textSizes_.end()) {
+            dc.SetFont(m_font);
+            found = textSizes_.emplace(label, dc.GetTextExtent(label)).first;
+        }
+        return found->second;
+    }
+
     toolbar::SizeRow row_ = toolbar::SizeRows()[0];
+    std::map<wxString, wxSize> textSizes_;
 };
 
 int AlignOf(int direction) {
