@@ -57,6 +57,38 @@ private:
     int count_ = 0;
 };
 
+// The area between two lines over the slots where both have a value, filled as one polygon per
+// run of such slots: up from the lower line's first point, along the upper line left to right,
+// then back along the lower one. The odd-even fill covers each part between the lines once, also
+// where they cross, and leaves no seam at the slots (a quad per pair of slots, filled one by one,
+// could leave a pixel on their shared edge to neither or blend it twice).
+class BandFill {
+public:
+    BandFill(const CCanvas& canvas, ChartDC& g, uint32_t colour)
+        : canvas_(canvas), g_(g), colour_(colour) {}
+    void Add(int x, int upper, int lower) {
+        if (count_ < kGraphSlots) upper_[count_] = {x, upper}, lower_[count_++] = {x, lower};
+    }
+    // Fills the open run (one slot has no area) and starts an empty one.
+    void Flush() {
+        if (count_ >= 2) {
+            ChartPoint outline[2 * kGraphSlots];
+            outline[0] = lower_[0];
+            std::copy(upper_, upper_ + count_, outline + 1);
+            std::reverse_copy(lower_ + 1, lower_ + count_, outline + 1 + count_);
+            canvas_.FillPolygon(g_, 2 * count_, outline, colour_);
+        }
+        count_ = 0;
+    }
+
+private:
+    const CCanvas& canvas_;
+    ChartDC& g_;
+    uint32_t colour_;
+    ChartPoint upper_[kGraphSlots], lower_[kGraphSlots];
+    int count_ = 0;
+};
+
 }  // namespace
 
 void CGraph::DrawSeriesLine(ChartDC& g, int, int x, int y, int w, int h, int max, int min,
@@ -128,15 +160,15 @@ void CGraph::DrawSeriesBand(ChartDC& g, int, int x, int y, int w, int h, int max
         if (drawB)
             for (float k : {5.0f, 3.0f}) pass(seriesB, GlowColour(colour), k * width);
     }
-    if (fillColour && slots.n >= 2 && canvas) {
-        for (int i = 1; i < slots.n; ++i) {
-            if (!has(i - 1) || !has(i)) continue;
-            const ChartPoint quad[] = {{slots.Centre(i - 1), scale.Clamped(seriesB[i - 1])},
-                                       {slots.Centre(i - 1), scale.Clamped(seriesA[i - 1])},
-                                       {slots.Centre(i), scale.Clamped(seriesA[i])},
-                                       {slots.Centre(i), scale.Clamped(seriesB[i])}};
-            canvas->FillPolygon(g, 4, quad, *fillColour);
+    if (fillColour && canvas) {
+        BandFill band(*canvas, g, *fillColour);
+        for (int i = 0; i < slots.n; ++i) {
+            if (has(i))
+                band.Add(slots.Centre(i), scale.Clamped(seriesA[i]), scale.Clamped(seriesB[i]));
+            else
+                band.Flush();
         }
+        band.Flush();
     }
     pass(seriesA, colour, width);
     if (drawB) pass(seriesB, colour, width);
@@ -180,16 +212,17 @@ void CGraph::DrawSigmaLine(ChartDC& g, int, int x, int y, int w, int h, int max,
         pass(GlowColour(colour), 5 * width);
         pass(GlowColour(colour), 3 * width);
     }
-    if (fillColour && slots.n >= 2 && canvas) {
+    if (fillColour && canvas) {
         const int inner = k > 0 ? k - 1 : k + 1;  // one sigma nearer the mean
-        for (int i = 1; i < slots.n; ++i) {
-            if (!has(i - 1) || !has(i)) continue;
-            const ChartPoint quad[] = {{slots.Centre(i - 1), scale.Clamped(level(i - 1, k))},
-                                       {slots.Centre(i - 1), scale.Clamped(level(i - 1, inner))},
-                                       {slots.Centre(i), scale.Clamped(level(i, inner))},
-                                       {slots.Centre(i), scale.Clamped(level(i, k))}};
-            canvas->FillPolygon(g, 4, quad, *fillColour);
+        BandFill band(*canvas, g, *fillColour);
+        for (int i = 0; i < slots.n; ++i) {
+            if (has(i))
+                band.Add(slots.Centre(i), scale.Clamped(level(i, inner)),
+                         scale.Clamped(level(i, k)));
+            else
+                band.Flush();
         }
+        band.Flush();
     }
     pass(colour, width);
 }

@@ -147,6 +147,20 @@ TEST_F(GraphDrawTest, BandsFillBetweenTheirSeriesAndALoneNewestValueIsALevel) {
                            "DrawPolyline 15:50 25:40 #FF000000 w1 smooth",
                            "DrawPolyline 15:90 25:80 #FF000000 w1 smooth",
                        }));
+    // Each run of slots where both lines have a value is one outline: up the first slot, along
+    // the upper line, back along the lower one; the lines may cross.
+    canvas_.Clear();
+    g.barCount = 6;  // pitch 6, centres 3, 9, ..., 33
+    const int upper[6] = {101, 104, 102, 0, 110, 105};
+    const int lower[6] = {100, 101, 103, 109, 100, 102};
+    g.DrawSeriesBand(dc_, 1, 0, 0, 40, 100, 110, 100, upper, lower, 0xFF000000, &fill, 1.0f, false,
+                     false);
+    EXPECT_EQ(canvas_.Of("FillPolygon"),
+              (std::vector<std::string>{
+                  "FillPolygon 3:100 3:90 9:60 15:80 15:70 9:90 #20FF0000",
+                  "FillPolygon 27:100 27:0 33:50 33:80 #20FF0000",
+              }));
+    g.barCount = 4;
     canvas_.Clear();
     const int lone[4] = {0, 0, 0, 120};  // clamped to the pane's top
     g.DrawSeriesBand(dc_, 1, 0, 0, 40, 100, 110, 100, lone, lone, 0xFF000000, nullptr, 1.0f, false,
