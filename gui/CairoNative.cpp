@@ -2,10 +2,167 @@
 
 #include <wx/graphics.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 cairo_t* NativeCairo(wxGraphicsContext& gc) {
 #if wxUSE_CAIRO
     if (gc.GetRenderer() == wxGraphicsRenderer::GetCairoRenderer())
         return static_cast<cairo_t*>(gc.GetNativeContext());
 #endif
     return nullptr;
+}
+
+namespace {
+
+// x * a / 255 for each byte of x, rounded as pixman rounds it: t = x * a + 128, (t + t / 256) /
+// 256; two bytes at a time.
+inline uint32_t Times(uint32_t x, uint32_t a) {
+    uint32_t rb = (x & 0x00FF00FFu) * a + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t ag = ((x >> 8) & 0x00FF00FFu) * a + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// x + y for each byte, saturated at 255.
+inline uint32_t Plus(uint32_t x, uint32_t y) {
+    uint32_t rb = (x & 0x00FF00FFu) + (y & 0x00FF00FFu);
+    rb |= 0x01000100u - ((rb >> 8) & 0x00010001u);
+    uint32_t ag = ((x >> 8) & 0x00FF00FFu) + ((y >> 8) & 0x00FF00FFu);
+    ag |= 0x01000100u - ((ag >> 8) & 0x00010001u);
+    return (rb & 0x00FF00FFu) | (ag & 0x00FF00FFu) << 8;
+}
+
+// Premultiplied source over the pixel.
+inline uint32_t Over(uint32_t source, uint32_t pixel) {
+    return Plus(source, Times(pixel, 255 - (source >> 24)));
+}
+
+// The colour as Cairo hands a solid source to pixman: each channel times the alpha in 16 bits
+// (rounded to nearest), then its top byte.
+uint32_t PremultipliedAsCairo(uint32_t argb) {
+    const double alpha = (argb >> 24) / 255.0;
+    const auto channel = [&](int shift) -> uint32_t {
+        const double v = ((argb >> shift) & 0xFFu) / 255.0 * alpha;
+        return static_cast<uint16_t>(v * 65535.0 + 0.5) >> 8;
+    };
+    return static_cast<uint32_t>(static_cast<uint16_t>(alpha * 65535.0 + 0.5) >> 8) << 24 |
+           channel(16) << 16 | channel(8) << 8 | channel(0);
+}
+
+bool Whole(double v) {
+    return v == std::floor(v) && std::abs(v) < 1e9;
+}
+
+}  // namespace
+
+CairoDirectBlend::CairoDirectBlend(cairo_t* cr, uint32_t argb) {
+    if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return;
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return;
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32) return;
+    double sx = 1, sy = 1, ox = 0, oy = 0;
+    cairo_surface_get_device_scale(target, &sx, &sy);
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (sx != 1 || sy != 1 || m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 ||
+        !Whole(m.x0 + ox) || !Whole(m.y0 + oy))
+        return;
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+    const bool one = clip->status == CAIRO_STATUS_SUCCESS && clip->num_rectangles <= 1;
+    const bool empty = one && clip->num_rectangles == 0;
+    cairo_rectangle_t r{};
+    if (one && !empty) r = clip->rectangles[0];
+    cairo_rectangle_list_destroy(clip);
+    if (!one || !Whole(r.x) || !Whole(r.y) || !Whole(r.width) || !Whole(r.height)) return;
+    cairo_surface_flush(target);
+    unsigned char* pixels = cairo_image_surface_get_data(target);
+    if (!pixels) return;
+    dx_ = static_cast<int>(m.x0 + ox), dy_ = static_cast<int>(m.y0 + oy);
+    // The clip cut to the surface, both in user space.
+    left_ = std::max(static_cast<int>(r.x), -dx_);
+    top_ = std::max(static_cast<int>(r.y), -dy_);
+    right_ = std::min(static_cast<int>(r.x + r.width), cairo_image_surface_get_width(target) - dx_);
+    bottom_ =
+        std::min(static_cast<int>(r.y + r.height), cairo_image_surface_get_height(target) - dy_);
+    if (empty) right_ = left_, bottom_ = top_;
+    target_ = target;
+    pixels_ = pixels;
+    stride_ = cairo_image_surface_get_stride(target);
+    source_ = PremultipliedAsCairo(argb);
+    dirtyLeft_ = dirtyTop_ = INT32_MAX;
+    dirtyRight_ = dirtyBottom_ = INT32_MIN;
+}
+
+CairoDirectBlend::~CairoDirectBlend() {
+    if (target_ && dirtyLeft_ < dirtyRight_)
+        cairo_surface_mark_dirty_rectangle(target_, dirtyLeft_ + dx_, dirtyTop_ + dy_,
+                                           dirtyRight_ - dirtyLeft_, dirtyBottom_ - dirtyTop_);
+}
+
+void CairoDirectBlend::Mask(const uint8_t* bits, int stride, int x, int y, int w, int h) {
+    if (!pixels_ || source_ == 0) return;  // a fully transparent colour changes nothing
+    const int x0 = std::max(x, left_), x1 = std::min(x + w, right_);
+    const int y0 = std::max(y, top_), y1 = std::min(y + h, bottom_);
+    if (x0 >= x1 || y0 >= y1) return;
+    dirtyLeft_ = std::min(dirtyLeft_, x0), dirtyRight_ = std::max(dirtyRight_, x1);
+    dirtyTop_ = std::min(dirtyTop_, y0), dirtyBottom_ = std::max(dirtyBottom_, y1);
+    const int n = x1 - x0;
+    for (int row = y0; row < y1; ++row) {
+        const uint8_t* mask = bits + static_cast<size_t>(row - y) * stride + (x0 - x);
+        auto* out =
+            reinterpret_cast<uint32_t*>(pixels_ + static_cast<size_t>(row + dy_) * stride_) +
+            (x0 + dx_);
+        int i = 0;
+        // Four pixels at a time, skipping where the mask is empty.
+        for (; i + 4 <= n; i += 4) {
+            uint32_t four;
+            std::memcpy(&four, mask + i, 4);
+            if (four != 0) BlendFour(out + i, mask + i);
+        }
+        for (; i < n; ++i)
+            if (mask[i] != 0) out[i] = Over(Times(source_, mask[i]), out[i]);
+    }
+}
+
+// Through a mask of 0 the pixel stays (the source times 0 is 0, the pixel times 255 itself), and of
+// 255 with an opaque source it becomes the source: the one formula gives what pixman's special
+// cases give.
+void CairoDirectBlend::BlendFour(uint32_t* out, const uint8_t* mask) const {
+#if defined(__SSE2__)
+    // Each channel in 16 bits, two pixels to a register: x * a / 255 is (t * 257) >> 16 with
+    // t = x * a + 128, the same rounding as Times().
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(0x80), spread = _mm_set1_epi16(0x0101);
+    const auto times = [&](__m128i v, __m128i a) {
+        return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(v, a), half), spread);
+    };
+    const __m128i source = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(source_)), zero);
+    // The mask's bytes, each over its pixel's four channels.
+    int four = 0;
+    std::memcpy(&four, mask, 4);
+    const __m128i m8 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
+    const __m128i m16 = _mm_unpacklo_epi16(m8, m8);  // m0 m0 m1 m1 m2 m2 m3 m3
+    const __m128i maskLo = _mm_unpacklo_epi32(m16, m16), maskHi = _mm_unpackhi_epi32(m16, m16);
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+    const __m128i full = _mm_set1_epi16(0xFF);
+    const auto blend = [&](__m128i pixel, __m128i mask) {
+        const __m128i s = times(source, mask);
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+        return _mm_add_epi16(s, times(pixel, _mm_sub_epi16(full, alpha)));
+    };
+    const __m128i lo = blend(_mm_unpacklo_epi8(pixels, zero), maskLo);
+    const __m128i hi = blend(_mm_unpackhi_epi8(pixels, zero), maskHi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(lo, hi));
+#else
+    for (int k = 0; k < 4; ++k)
+        if (mask[k] != 0) out[k] = Over(Times(source_, mask[k]), out[k]);
+#endif
 }

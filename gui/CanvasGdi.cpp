@@ -282,10 +282,21 @@ bool MaskOnCairo(cairo_t* cr, StrokeMask& mask, int count, const ChartPoint* poi
     const StrokeMask::Box clip{static_cast<int>(left), static_cast<int>(top),
                                static_cast<int>(right - left), static_cast<int>(bottom - top)};
     const wxColour c = ArgbColour(colour);
+    const std::vector<StrokeMask::Band>& bands = mask.Stroke(points, count, width, clip);
+    {
+        CairoDirectBlend direct(cr, static_cast<uint32_t>(c.Alpha()) << 24 |
+                                        static_cast<uint32_t>(c.Red()) << 16 |
+                                        static_cast<uint32_t>(c.Green()) << 8 | c.Blue());
+        if (direct.ok()) {
+            for (const StrokeMask::Band& band : bands)
+                direct.Mask(band.bits, band.stride, band.box.x, band.box.y, band.box.w, band.box.h);
+            return true;
+        }
+    }
     CairoSave keep(cr);
     cairo_set_source_rgba(cr, c.Red() / 255.0, c.Green() / 255.0, c.Blue() / 255.0,
                           c.Alpha() / 255.0);
-    for (const StrokeMask::Band& band : mask.Stroke(points, count, width, clip)) {
+    for (const StrokeMask::Band& band : bands) {
         CairoSurface surface(cairo_image_surface_create_for_data(
             const_cast<unsigned char*>(band.bits), CAIRO_FORMAT_A8, band.box.w, band.box.h,
             band.stride));

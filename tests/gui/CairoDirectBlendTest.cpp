@@ -1,0 +1,151 @@
+// Masks blended straight into an image surface's pixels against Cairo's own mask composite: the
+// same bytes, or no blend at all where the context does not draw straight into the pixels.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gui/CairoNative.h"
+
+namespace {
+
+constexpr int kW = 45, kH = 14;  // a width that is no multiple of 4
+
+// Two copies of one surface filled with random pixels (premultiplied for ARGB32), under a context
+// set up by the case; `Same()` says whether their bytes agree.
+class SurfacePair {
+public:
+    SurfacePair(cairo_format_t format, std::mt19937& random) {
+        for (auto*& s : surfaces_) s = cairo_image_surface_create(format, kW, kH);
+        const int stride = cairo_image_surface_get_stride(surfaces_[0]);
+        std::vector<unsigned char> fill(static_cast<size_t>(stride) * kH);
+        for (size_t i = 0; i < fill.size(); i += 4) {
+            const uint8_t a = format == CAIRO_FORMAT_ARGB32 ? random() % 256 : 255;
+            for (int c = 0; c < 3; ++c) fill[i + c] = static_cast<uint8_t>(random() % (a + 1));
+            fill[i + 3] = a;
+        }
+        for (auto* s : surfaces_) {
+            cairo_surface_flush(s);
+            std::memcpy(cairo_image_surface_get_data(s), fill.data(), fill.size());
+            cairo_surface_mark_dirty(s);
+            contexts_.push_back(cairo_create(s));
+        }
+    }
+    ~SurfacePair() {
+        for (auto* c : contexts_) cairo_destroy(c);
+        for (auto* s : surfaces_) cairo_surface_destroy(s);
+    }
+    cairo_t* Cairo(int k) { return contexts_[k]; }
+    int Differing() {
+        int n = 0;
+        for (auto* s : surfaces_) cairo_surface_flush(s);
+        const int stride = cairo_image_surface_get_stride(surfaces_[0]);
+        const unsigned char* a = cairo_image_surface_get_data(surfaces_[0]);
+        const unsigned char* b = cairo_image_surface_get_data(surfaces_[1]);
+        for (int y = 0; y < kH; ++y) n += std::memcmp(a + y * stride, b + y * stride, kW * 4) != 0;
+        return n;
+    }
+
+private:
+    cairo_surface_t* surfaces_[2];
+    std::vector<cairo_t*> contexts_;
+};
+
+struct BlendCase {
+    std::string name;
+    cairo_format_t format;
+    uint32_t argb;
+    std::function<void(cairo_t*)> setUp;  // the clip and matrix both contexts draw under
+};
+
+}  // namespace
+
+TEST(CairoDirectBlend, MasksBlendToTheBytesCairosMaskGives) {
+    std::mt19937 random(5);
+    const auto none = [](cairo_t*) {};
+    const auto clip = [](cairo_t* cr) {
+        cairo_rectangle(cr, 3, 2, 30, 9);
+        cairo_clip(cr);
+    };
+    const auto moved = [](cairo_t* cr) { cairo_translate(cr, -4, 3); };
+    const auto outside = [](cairo_t* cr) {
+        cairo_rectangle(cr, 100, 100, 10, 10);
+        cairo_clip(cr);
+    };
+    const std::vector<BlendCase> cases = {
+        {"a glow's alpha", CAIRO_FORMAT_RGB24, 0x0C2060F0, none},
+        {"a line's alpha", CAIRO_FORMAT_RGB24, 0x90FF8000, none},
+        {"opaque", CAIRO_FORMAT_RGB24, 0xFF102030, none},
+        {"transparent", CAIRO_FORMAT_RGB24, 0x00FFFFFF, none},
+        {"on alpha pixels", CAIRO_FORMAT_ARGB32, 0x7F00FF7F, none},
+        {"opaque on alpha pixels", CAIRO_FORMAT_ARGB32, 0xFFFFFFFF, none},
+        {"inside a clip", CAIRO_FORMAT_RGB24, 0x40A0B0C0, clip},
+        {"moved by whole pixels", CAIRO_FORMAT_RGB24, 0x40A0B0C0, moved},
+        {"clipped off the surface", CAIRO_FORMAT_RGB24, 0x40A0B0C0, outside},
+    };
+    for (const BlendCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SurfacePair pair(c.format, random);
+        // Runs of empty, whole and partial coverage, and a mask reaching past the surface.
+        const int w = kW + 6, h = kH + 3, stride = (w + 7) & ~3;  // as Cairo wants an A8 stride
+        std::vector<uint8_t> mask(static_cast<size_t>(stride) * h);
+        for (auto& m : mask) {
+            const int kind = random() % 6;
+            m = kind < 3 ? 0 : kind == 3 ? 255 : static_cast<uint8_t>(random() % 256);
+        }
+        for (int k = 0; k < 2; ++k) c.setUp(pair.Cairo(k));
+        {
+            CairoDirectBlend direct(pair.Cairo(0), c.argb);
+            ASSERT_TRUE(direct.ok());
+            direct.Mask(mask.data(), stride, -2, -1, w, h);
+        }
+        cairo_t* cr = pair.Cairo(1);
+        cairo_set_source_rgba(cr, (c.argb >> 16 & 0xFF) / 255.0, (c.argb >> 8 & 0xFF) / 255.0,
+                              (c.argb & 0xFF) / 255.0, (c.argb >> 24) / 255.0);
+        cairo_surface_t* m =
+            cairo_image_surface_create_for_data(mask.data(), CAIRO_FORMAT_A8, w, h, stride);
+        cairo_mask_surface(cr, m, -2, -1);
+        cairo_surface_destroy(m);
+        EXPECT_EQ(pair.Differing(), 0);
+    }
+}
+
+TEST(CairoDirectBlend, LeavesToCairoWhatItCannotBlendInPlace) {
+    std::mt19937 random(6);
+    struct Refused {
+        const char* name;
+        std::function<void(cairo_t*)> setUp;
+    };
+    for (const Refused& c : {
+             Refused{"scaled", [](cairo_t* cr) { cairo_scale(cr, 2, 2); }},
+             Refused{"moved by half a pixel", [](cairo_t* cr) { cairo_translate(cr, 0.5, 0); }},
+             Refused{"another operator",
+                     [](cairo_t* cr) { cairo_set_operator(cr, CAIRO_OPERATOR_ADD); }},
+             Refused{"two clip rectangles",
+                     [](cairo_t* cr) {
+                         cairo_rectangle(cr, 0, 0, 5, 5);
+                         cairo_rectangle(cr, 10, 10, 5, 5);
+                         cairo_clip(cr);
+                     }},
+             Refused{"a clip off the pixel grid",
+                     [](cairo_t* cr) {
+                         cairo_rectangle(cr, 0.5, 0, 5, 5);
+                         cairo_clip(cr);
+                     }},
+         }) {
+        SCOPED_TRACE(c.name);
+        SurfacePair pair(CAIRO_FORMAT_RGB24, random);
+        c.setUp(pair.Cairo(0));
+        EXPECT_FALSE(CairoDirectBlend(pair.Cairo(0), 0xFF000000).ok());
+    }
+    cairo_surface_t* a8 = cairo_image_surface_create(CAIRO_FORMAT_A8, 8, 8);
+    cairo_t* cr = cairo_create(a8);
+    EXPECT_FALSE(CairoDirectBlend(cr, 0xFF000000).ok()) << "not 32-bit RGB";
+    cairo_destroy(cr);
+    cairo_surface_destroy(a8);
+}
