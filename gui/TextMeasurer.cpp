@@ -23,18 +23,29 @@ void CListTextMeasurer::SetFont(const wxFont& font) {
     font_ = font;
     dc_.SetFont(font_);
     widths_.clear();
+    olderWidths_.clear();
+    measured_ = 0;
     charWidths_.clear();
     lineHeight_ = 0;
 }
 
 int CListTextMeasurer::TextWidth(std::string_view utf8) const {
     if (utf8.empty()) return 0;
-    const auto found = widths_.find(std::string(utf8));
+    std::string text(utf8);
+    const auto found = widths_.find(text);
     if (found != widths_.end()) return found->second;
-    const int width = dc_.GetTextExtent(Wx(utf8)).GetWidth();
-    // Every update brings new texts: the widths start over rather than grow without end.
-    if (widths_.size() >= kMaxWidths) widths_.clear();
-    widths_.emplace(std::string(utf8), width);
+    int width;
+    if (const auto older = olderWidths_.find(text); older != olderWidths_.end()) {
+        width = older->second;
+    } else {
+        width = dc_.GetTextExtent(Wx(utf8)).GetWidth();
+        ++measured_;
+    }
+    if (widths_.size() >= kWidthsPerGeneration) {
+        olderWidths_.swap(widths_);
+        widths_.clear();
+    }
+    widths_.emplace(std::move(text), width);
     return width;
 }
 

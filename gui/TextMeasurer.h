@@ -1,6 +1,9 @@
 // The text measurer of the owner-drawn lists and tab strips: it measures each distinct UTF-8
-// text once in one font (the widths are kept until the font changes, or until kMaxWidths are
-// kept). UI thread only.
+// text once in one font. The widths are kept until the font changes, in two generations of at
+// most kWidthsPerGeneration: when the newer is full the older goes, and a width found in the
+// older moves on to the newer. So the texts of the screen being painted stay measured, and a
+// scroll through thousands of rows keeps a few screens' widths, not every text it passed.
+// UI thread only.
 #pragma once
 
 #include <cstdint>
@@ -26,14 +29,19 @@ public:
     // The height of a line of text in the font.
     int LineHeight() const;
 
-private:
-    // Widths kept at most (some ten screens of an update's new texts); then they start over.
-    static constexpr size_t kMaxWidths = 65536;
+    // More than the texts of a full screen of the list (a 1280 x 1024 screen shows about 600).
+    static constexpr size_t kWidthsPerGeneration = 2048;
+    // For tests: the widths kept, and the texts measured since the font was set.
+    size_t KeptWidths() const { return widths_.size() + olderWidths_.size(); }
+    size_t Measured() const { return measured_; }
 
+private:
     wxFont font_;
     mutable wxBitmap bitmap_;
     mutable wxMemoryDC dc_;
     mutable std::unordered_map<std::string, int> widths_;
+    mutable std::unordered_map<std::string, int> olderWidths_;
+    mutable size_t measured_ = 0;
     mutable std::unordered_map<uint32_t, int> charWidths_;  // by the character's UTF-8 bytes
     mutable int lineHeight_ = 0;
 };

@@ -1,0 +1,55 @@
+// The list's text measurer: widths measured once, and a bounded number of them kept.
+#include <string>
+#include <vector>
+
+#include "PicturesTestApp.h"
+#include "gui/TextMeasurer.h"
+
+namespace {
+
+class TextMeasurerTest : public picturestest::WxSuite {};
+
+std::string Text(size_t i) {
+    return "銘柄 " + std::to_string(1000 + i);
+}
+
+// A scroll through many rows keeps at most two generations of widths, while the texts of the
+// screen being painted, measured again and again, are never measured twice.
+TEST_F(TextMeasurerTest, KeepsTheScreenBeingPaintedButNotEveryTextPassed) {
+    CListTextMeasurer m;
+    constexpr size_t kGeneration = CListTextMeasurer::kWidthsPerGeneration;
+    const std::vector<std::string> screen = {"東証プライム", "1,234.5", "+12.0", "---"};
+    std::vector<int> widths;
+    for (const std::string& t : screen) widths.push_back(m.TextWidth(t));
+    for (int w : widths) EXPECT_GT(w, 0);
+    const size_t screenMeasured = m.Measured();
+    EXPECT_EQ(screenMeasured, screen.size());
+
+    // 5 generations of new texts, the screen repainted after every few hundred.
+    const size_t passed = 5 * kGeneration;
+    int firstWidth = 0;
+    for (size_t i = 0; i < passed; ++i) {
+        const int w = m.TextWidth(Text(i));
+        if (i == 1) firstWidth = w;
+        if (i % 300 == 0) {
+            for (size_t k = 0; k < screen.size(); ++k) EXPECT_EQ(m.TextWidth(screen[k]), widths[k]);
+        }
+        ASSERT_LE(m.KeptWidths(), 2 * kGeneration) << i;
+    }
+    EXPECT_EQ(m.Measured(), screenMeasured + passed);
+    EXPECT_GE(m.KeptWidths(), kGeneration);
+
+    // The latest texts are kept; the earliest were dropped and are measured anew, same width.
+    const size_t before = m.Measured();
+    m.TextWidth(Text(passed - 1));
+    EXPECT_EQ(m.Measured(), before);
+    EXPECT_EQ(m.TextWidth(Text(1)), firstWidth);
+    EXPECT_EQ(m.Measured(), before + 1);
+
+    // A new font starts over.
+    m.SetFont(m.Font().Bold());
+    EXPECT_EQ(m.KeptWidths(), 0u);
+    EXPECT_EQ(m.Measured(), 0u);
+}
+
+}  // namespace
