@@ -54,7 +54,7 @@ struct Universe {
             char date[16];
             std::snprintf(date, sizeof date, "%s2024/%02d/%02d", i % 5 == 0 ? "*" : "",
                           1 + static_cast<int>(i % 12), 1 + static_cast<int>((i * 31) % 28));
-            r->buyDateText = date;
+            r->MutableTexts().buyDateText = date;
             positions.push_back(std::move(r));
         }
         for (uint32_t bit : {0x100u, 0x200u, 0x400u, 0x1000u, 0x2000u, 0x4000u}) {

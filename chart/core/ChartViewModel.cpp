@@ -125,8 +125,8 @@ void CChartViewModel::ShowStocks(int focused, const std::vector<CQuote*>& rows) 
         p.shares = row->shares;
         p.buyPrice = DivRoundInt(row->buyPrice, 10, true);
         p.sellPrice = DivRoundInt(row->sellPrice, 10, true);
-        p.buyDate = row->buyDateText;
-        p.sellDate = row->sellDateText;
+        p.buyDate = row->Texts().buyDateText;
+        p.sellDate = row->Texts().sellDateText;
         if (SetShownStock(stockCount_, row->stock, p)) changed = true;
         ++stockCount_;
         if (stockCount_ == kSlots) break;

@@ -82,7 +82,17 @@ const char* TaxTypeText(int taxType) {
     return taxType >= 0 && taxType <= 9 ? kTaxTypes[taxType] : kNone;
 }
 
-CQuote::CQuote() : taxTypeText(TaxTypeText(7)) {}
+CQuote::CQuote() = default;
+
+const QuoteTexts& CQuote::Texts() const {
+    static const QuoteTexts none;
+    return texts_.texts ? *texts_.texts : none;
+}
+
+QuoteTexts& CQuote::MutableTexts() {
+    if (!texts_.texts) texts_.texts = std::make_unique<QuoteTexts>();
+    return *texts_.texts;
+}
 
 void CQuote::Update() {
     if (!IsSummary()) {
@@ -97,6 +107,7 @@ bool CQuote::IsCodeLength4() const {
 }
 
 void CQuote::UpdatePosition() {
+    QuoteTexts& t = MutableTexts();
     const plat::LocalTime today = plat::Clock().Now();
     // An open position is valued at the current price.
     if (kind == FolioKind::kMarginSell) buyPrice = stock->price;
@@ -104,11 +115,11 @@ void CQuote::UpdatePosition() {
     // Prices of a trade are ints; a previous close beyond them is no real price.
     const int prevClose = ClampToInt(stock->PreviousClose());
 
-    buyPriceText = PriceText(buyPrice, kind == FolioKind::kMarginSell);
-    sellPriceText = PriceText(sellPrice, IsLongPosition());
-    taxTypeText = TaxTypeText(taxType);
-    takeProfitText = PriceText(takeProfit, false);
-    stopLossText = PriceText(stopLoss, false);
+    t.buyPriceText = PriceText(buyPrice, kind == FolioKind::kMarginSell);
+    t.sellPriceText = PriceText(sellPrice, IsLongPosition());
+    t.taxTypeText = TaxTypeText(taxType);
+    t.takeProfitText = PriceText(takeProfit, false);
+    t.stopLossText = PriceText(stopLoss, false);
 
     feeUnknown = false;
     if (buyPrice != 0 && shares != 0) {
@@ -191,59 +202,61 @@ void CQuote::UpdatePosition() {
 
     const std::string todayText = DateText(today.year, today.month, today.day);
     if (IsComplete(buyYear, buyMonth, buyDay)) {
-        buyDateText =
+        t.buyDateText =
             (kind == FolioKind::kMarginSell ? "*" : "") + DateText(buyYear, buyMonth, buyDay);
     } else {
-        buyDateText = kind == FolioKind::kMarginSell ? "*" + todayText : kNone;
+        t.buyDateText = kind == FolioKind::kMarginSell ? "*" + todayText : kNone;
     }
     if (IsComplete(sellYear, sellMonth, sellDay)) {
-        sellDateText = (IsLongPosition() ? "*" : "") + DateText(sellYear, sellMonth, sellDay);
+        t.sellDateText = (IsLongPosition() ? "*" : "") + DateText(sellYear, sellMonth, sellDay);
     } else {
-        sellDateText = IsLongPosition() ? "*" + todayText : kNone;
+        t.sellDateText = IsLongPosition() ? "*" + todayText : kNone;
     }
-    kindText = FolioKindText(kind);
+    t.kindText = FolioKindText(kind);
 }
 
 void CQuote::FormatValues() {
+    QuoteTexts& t = MutableTexts();
     const bool summary = IsSummary();
-    sharesText = shares != 0 ? SignedThousandsText(shares) : kNone;
+    t.sharesText = shares != 0 ? SignedThousandsText(shares) : kNone;
     const bool starBuy = !summary && kind == FolioKind::kMarginSell;
     const bool starSell = !summary && IsLongPosition();
-    buyAmountText = AmountText(buyAmount, starBuy);
-    buyValueText = AmountText(buyValue, starBuy);
-    sellAmountText = AmountText(sellAmount, starSell);
-    sellValueText = AmountText(sellValue, starSell);
-    grossProfitText = ProfitText(grossProfit);
-    netProfitText = ProfitText(netProfit);
-    dayNetText = ProfitText(dayNet);
-    dayGrossText = ProfitText(dayGross);
+    t.buyAmountText = AmountText(buyAmount, starBuy);
+    t.buyValueText = AmountText(buyValue, starBuy);
+    t.sellAmountText = AmountText(sellAmount, starSell);
+    t.sellValueText = AmountText(sellValue, starSell);
+    t.grossProfitText = ProfitText(grossProfit);
+    t.netProfitText = ProfitText(netProfit);
+    t.dayNetText = ProfitText(dayNet);
+    t.dayGrossText = ProfitText(dayGross);
     // An unknown commission is no figure; the sums of the summary rows are.
-    feesText = feeUnknown && !summary ? std::string(kNone) : CostText(fees);
-    taxesText = CostText(taxes);
+    t.feesText = feeUnknown && !summary ? std::string(kNone) : CostText(fees);
+    t.taxesText = CostText(taxes);
     if (buyValue != 0) {
         netRatio = RatioPermyriad64(netProfit, buyValue);
         grossRatio = buyAmount != 0 ? RatioPermyriad64(grossProfit, buyAmount) : 0;
         // A ratio in 1/10 000 with the sign of its profit: +12.34.
-        netRatioText = NumberText(netRatio, NumberForms::kProfitRatio, netProfit);
-        grossRatioText = NumberText(grossRatio, NumberForms::kProfitRatio, grossProfit);
+        t.netRatioText = NumberText(netRatio, NumberForms::kProfitRatio, netProfit);
+        t.grossRatioText = NumberText(grossRatio, NumberForms::kProfitRatio, grossProfit);
     } else {
         netRatio = grossRatio = 0;
-        netRatioText = grossRatioText = kNone;
+        t.netRatioText = t.grossRatioText = kNone;
     }
 }
 
 void CQuote::FormatDates() {
-    buyDateText = IsComplete(buyYear, buyMonth, buyDay) ? DateText(buyYear, buyMonth, buyDay)
-                                                        : std::string(kNone);
-    kindText = HistKindText(kind);
-    amountText = ProfitText(amount);
-    principalText = ProfitText(principal);
-    balanceText = ProfitText(balance);
+    QuoteTexts& t = MutableTexts();
+    t.buyDateText = IsComplete(buyYear, buyMonth, buyDay) ? DateText(buyYear, buyMonth, buyDay)
+                                                          : std::string(kNone);
+    t.kindText = HistKindText(kind);
+    t.amountText = ProfitText(amount);
+    t.principalText = ProfitText(principal);
+    t.balanceText = ProfitText(balance);
 }
 
 void CQuote::SetAccountName(const char* name) {
     if (IsSummary()) return;
-    accountText = name != nullptr ? name : "ERR";
+    MutableTexts().accountText = name != nullptr ? name : "ERR";
 }
 
 bool CQuote::SetMemo(std::string& text) {
@@ -257,62 +270,63 @@ bool CQuote::SetMemo(std::string& text) {
 }
 
 const char* CQuote::GetColumnText(int column) const {
+    const QuoteTexts& t = Texts();
     static_assert(ListCol::Comment == 34 && ListCol::Dealing == 88 && ListCol::BuyDate == 89 &&
                   ListCol::Cut == 108 && ListCol::Date == 129 && ListCol::Account == 133);
     switch (column) {
         case ListCol::Comment:
             return memo_.empty() ? kNone : memo_.c_str();
         case ListCol::Dealing:
-            return kindText.c_str();
+            return t.kindText.c_str();
         case ListCol::BuyDate:
         case ListCol::Date:
-            return buyDateText.c_str();
+            return t.buyDateText.c_str();
         case ListCol::SellDate:
-            return sellDateText.c_str();
+            return t.sellDateText.c_str();
         case ListCol::Buy:
-            return buyPriceText.c_str();
+            return t.buyPriceText.c_str();
         case ListCol::Sell:
-            return sellPriceText.c_str();
+            return t.sellPriceText.c_str();
         case ListCol::Num:
-            return sharesText.c_str();
+            return t.sharesText.c_str();
         case ListCol::BuyHyoka:
-            return buyAmountText.c_str();
+            return t.buyAmountText.c_str();
         case ListCol::SellHyoka:
-            return sellAmountText.c_str();
+            return t.sellAmountText.c_str();
         case ListCol::BuyValue:
-            return buyValueText.c_str();
+            return t.buyValueText.c_str();
         case ListCol::SellValue:
-            return sellValueText.c_str();
+            return t.sellValueText.c_str();
         case ListCol::TaxType:
-            return taxTypeText.c_str();
+            return t.taxTypeText.c_str();
         case ListCol::Junson:
-            return grossProfitText.c_str();
+            return t.grossProfitText.c_str();
         case ListCol::JunPro:
-            return grossRatioText.c_str();
+            return t.grossRatioText.c_str();
         case ListCol::JunChange:
-            return dayGrossText.c_str();
+            return t.dayGrossText.c_str();
         case ListCol::Fee:
-            return feesText.c_str();
+            return t.feesText.c_str();
         case ListCol::Tax:
-            return taxesText.c_str();
+            return t.taxesText.c_str();
         case ListCol::Soneki:
-            return netProfitText.c_str();
+            return t.netProfitText.c_str();
         case ListCol::Profit:
-            return netRatioText.c_str();
+            return t.netRatioText.c_str();
         case ListCol::ChangeS:
-            return dayNetText.c_str();
+            return t.dayNetText.c_str();
         case ListCol::Eat:
-            return takeProfitText.c_str();
+            return t.takeProfitText.c_str();
         case ListCol::Cut:
-            return stopLossText.c_str();
+            return t.stopLossText.c_str();
         case ListCol::Bill:
-            return amountText.c_str();
+            return t.amountText.c_str();
         case ListCol::Zandaka:
-            return balanceText.c_str();
+            return t.balanceText.c_str();
         case ListCol::Ganpon:
-            return principalText.c_str();
+            return t.principalText.c_str();
         case ListCol::Account:
-            return accountText.c_str();
+            return t.accountText.c_str();
         default:
             return kNone;
     }

@@ -65,6 +65,38 @@ const char* FolioKindText(int kind);
 const char* HistKindText(int kind);
 const char* TaxTypeText(int taxType);
 
+// The display texts of a position or history row. A plain stock row never has them: they are
+// made by the row's first formatting (Update, FormatDates, SetAccountName) and read as their
+// defaults until then, so the thousands of rows of a market folder do not each carry them.
+struct QuoteTexts {
+    std::string kindText = "---";
+    std::string buyDateText = "---";
+    std::string sellDateText = "---";
+    std::string buyPriceText = "---";
+    std::string sellPriceText = "---";
+    std::string sharesText = "---";
+    std::string taxTypeText = TaxTypeText(7);
+    std::string takeProfitText = "---";
+    std::string stopLossText = "---";
+    std::string buyAmountText = "---";
+    std::string buyValueText = "---";
+    std::string sellAmountText = "---";
+    std::string sellValueText = "---";
+    std::string grossProfitText = "---";
+    std::string feesText = "---";
+    std::string taxesText = "---";
+    std::string netProfitText = "---";
+    std::string netRatioText = "---";
+    std::string grossRatioText = "---";
+    std::string dayNetText = "---";
+    std::string dayGrossText = "---";
+    // History.
+    std::string amountText = "---";
+    std::string principalText = "---";
+    std::string balanceText = "---";
+    std::string accountText = "---";
+};
+
 class CQuote : public CBill {
 public:
     static constexpr size_t kMemoBytes = 127;  // CP932 bytes
@@ -100,6 +132,10 @@ public:
 
     // The row's text of a list column; "---" for a column the row has no value for.
     const char* GetColumnText(int column) const;
+    // The texts as formatted; the defaults before the row's first formatting.
+    const QuoteTexts& Texts() const;
+    // The texts to write, made at the first call.
+    QuoteTexts& MutableTexts();
 
     // The values a stock's position totals sum.
     PositionRowValues PositionValues() const;
@@ -141,30 +177,21 @@ public:
     int64_t dayNet = 0;
     int64_t dayGross = 0;
 
-    std::string kindText = "---";
-    std::string buyDateText = "---";
-    std::string sellDateText = "---";
-    std::string buyPriceText = "---";
-    std::string sellPriceText = "---";
-    std::string sharesText = "---";
-    std::string taxTypeText = "---";
-    std::string takeProfitText = "---";
-    std::string stopLossText = "---";
-    std::string buyAmountText = "---";
-    std::string buyValueText = "---";
-    std::string sellAmountText = "---";
-    std::string sellValueText = "---";
-    std::string grossProfitText = "---";
-    std::string feesText = "---";
-    std::string taxesText = "---";
-    std::string netProfitText = "---";
-    std::string netRatioText = "---";
-    std::string grossRatioText = "---";
-    std::string dayNetText = "---";
-    std::string dayGrossText = "---";
-
 private:
     std::string memo_;  // empty when there is none
+    // A copy of the row copies its texts.
+    class TextsPart {
+    public:
+        TextsPart() = default;
+        TextsPart(const TextsPart& other) { *this = other; }
+        TextsPart& operator=(const TextsPart& other) {
+            if (this != &other)
+                texts = other.texts ? std::make_unique<QuoteTexts>(*other.texts) : nullptr;
+            return *this;
+        }
+        std::unique_ptr<QuoteTexts> texts;
+    };
+    TextsPart texts_;
 
 public:
     CTax buyTax;   // fee plan and tax rates of the buy side
@@ -174,10 +201,6 @@ public:
     int amount = 0;         // signed yen
     int64_t principal = 0;  // running total of deposits and withdrawals
     int64_t balance = 0;    // running total of all amounts
-    std::string amountText = "---";
-    std::string principalText = "---";
-    std::string balanceText = "---";
-    std::string accountText = "---";
 
     uint32_t flags = 0;
 

@@ -206,7 +206,7 @@ void CPropModel::FillPortfolio() {
         SetText(kName, NameLine(*row.stock, true));
     }
     SetText(kTradeKind, row.kind >= 1 && row.kind <= 4 ? kTradeKindTexts[row.kind] : "");
-    SetText(kProfit, row.netProfit != 0 ? row.netProfitText : std::string(kNone));
+    SetText(kProfit, row.netProfit != 0 ? row.Texts().netProfitText : std::string(kNone));
     SetText(kBuyPrice, NumberOrDash(row.buyPrice));
     SetText(kSellPrice, NumberOrDash(row.sellPrice));
 
@@ -258,7 +258,7 @@ void CPropModel::FillHistory() {
         SetText(kName, NameLine(*row.stock, true));
     }
     SetText(kHistKind, HistKindText(row.kind));
-    SetText(kAccount, row.accountText);
+    SetText(kAccount, row.Texts().accountText);
     SetText(kHistYear, DateText(row.buyYear));
     SetText(kHistMonth, DateText(row.buyMonth));
     SetText(kHistDay, DateText(row.buyDay));

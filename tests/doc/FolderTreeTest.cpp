@@ -129,7 +129,7 @@ TEST_F(FolderTreeTest, FolderFilesGiveTheUserFolders) {
     // The history names its rows' accounts from the tree.
     CQuote* entry = hist_.AddEntry(2, "0", 2024, 3, 1, HistKind::kDeposit, 500, 0, nullptr);
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->accountText, "証券B");
+    EXPECT_EQ(entry->Texts().accountText, "証券B");
 }
 
 TEST_F(FolderTreeTest, DeletingWatchFolderTwoOfFourRenumbersTreeAndRows) {
@@ -168,7 +168,7 @@ TEST_F(FolderTreeTest, DeletingWatchFolderTwoOfFourRenumbersTreeAndRows) {
               (std::map<std::string, int>{{"1000", 1}, {"3000", 2}, {"4000", 3}}));
     // The rows name their account by the renumbered tree.
     for (const auto& r : hist_.Rows())
-        EXPECT_EQ(r->accountText, "h" + std::to_string(r->amount / 1000));
+        EXPECT_EQ(r->Texts().accountText, "h" + std::to_string(r->amount / 1000));
 
     // Roots and fixed folders are not deleted.
     EXPECT_FALSE(tree_->DeleteFolder(tree_->Root(0)));

@@ -68,7 +68,7 @@ TEST(ListModel, FillsExactlyTheHeaderColumnsFromTheRecords) {
     cash->code = "0";
     cash->kind = HistKind::kDeposit;
     cash->SetMemo(std::string_view("入金"));
-    cash->amountText = "100,000";
+    cash->MutableTexts().amountText = "100,000";
     ASSERT_TRUE(m.AddItem(cash.get()));
     EXPECT_EQ(m.CellText(0, 0), "---- 入金");
     EXPECT_EQ(m.CellText(0, m.Header().index[ListCol::Bill]), "100,000");
@@ -415,13 +415,13 @@ TEST(ListSort, AStarredBuyDateSortsAsTheDateItself) {
     std::vector<std::unique_ptr<CQuote>> rows;
     for (const char* date : {"2024/04/30", "*2024/05/01", "2024/06/01", "2024/04/29"}) {
         rows.push_back(Row(w.stocks[0], RowFlag::kPosition));
-        rows.back()->buyDateText = date;
+        rows.back()->MutableTexts().buyDateText = date;
         m.AddItem(rows.back().get());
     }
     m.HeaderClick(m.Header().index[ListCol::BuyDate]);
     const auto dates = [&] {
         std::vector<std::string> out;
-        for (int i = 0; i < m.RowCount(); ++i) out.push_back(m.Row(i).record->buyDateText);
+        for (int i = 0; i < m.RowCount(); ++i) out.push_back(m.Row(i).record->Texts().buyDateText);
         return out;
     };
     EXPECT_EQ(dates(),

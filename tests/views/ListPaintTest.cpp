@@ -90,7 +90,7 @@ TEST(ListPaint, PlansCellsBackgroundsAndInvertedBoxes) {
     equal->stock = s;
     equal->flags = RowFlag::kPosition;
     equal->takeProfit = 10000;
-    equal->takeProfitText = "1,000.0";
+    equal->MutableTexts().takeProfitText = "1,000.0";
     auto below = std::make_unique<CQuote>(*equal);
     below->takeProfit = 9990;
     m.AddItem(equal.get());

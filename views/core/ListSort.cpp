@@ -402,10 +402,10 @@ ListSortKey MakeSortKey(const CQuote& r, int column) {
             return k;
         case BuyDate:
         case Date:
-            k.text = Cp932Key(SkipStar(r.buyDateText));
+            k.text = Cp932Key(SkipStar(r.Texts().buyDateText));
             return k;
         case SellDate:
-            k.text = Cp932Key(SkipStar(r.sellDateText));
+            k.text = Cp932Key(SkipStar(r.Texts().sellDateText));
             return k;
         default:
             break;

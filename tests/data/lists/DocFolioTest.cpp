@@ -110,10 +110,10 @@ TEST_F(DocFolioTest, UnknownCommissionCountsAsZeroInEveryFigure) {
     EXPECT_EQ(row->sellValue, 107250);
     EXPECT_EQ(row->netProfit, 7250);
     EXPECT_EQ(row->netRatio, 725);
-    EXPECT_EQ(row->feesText, "---");
-    EXPECT_EQ(row->taxesText, "-250");
-    EXPECT_EQ(row->buyValueText, "100,000");
-    EXPECT_EQ(row->netProfitText, "+7,250");
+    EXPECT_EQ(row->Texts().feesText, "---");
+    EXPECT_EQ(row->Texts().taxesText, "-250");
+    EXPECT_EQ(row->Texts().buyValueText, "100,000");
+    EXPECT_EQ(row->Texts().netProfitText, "+7,250");
 
     // A priced position beside it: the totals hold both.
     folio_.AddPosition(Trade(2, "6758", 4, 10000, 12000, 100));
@@ -122,7 +122,7 @@ TEST_F(DocFolioTest, UnknownCommissionCountsAsZeroInEveryFigure) {
         const CQuote& sum = folio_.Summary(s);
         EXPECT_EQ(sum.buyValue, 100000) << s;
         EXPECT_EQ(sum.netProfit, 7250) << s;
-        EXPECT_EQ(sum.feesText, "-2,500") << s;
+        EXPECT_EQ(sum.Texts().feesText, "-2,500") << s;
     }
     const CQuote& all = folio_.Summary(CDocFolio::kAllTotal);
     EXPECT_EQ(all.buyValue, 100000 + other.buyValue);

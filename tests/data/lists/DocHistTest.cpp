@@ -41,13 +41,13 @@ TEST_F(DocHistTest, RunningPrincipalAndBalanceInDateOrder) {
         EXPECT_EQ(r.buyYear * 10000 + r.buyMonth * 100 + r.buyDay, expect[i].date);
         EXPECT_EQ(r.principal, expect[i].principal) << i;
         EXPECT_EQ(r.balance, expect[i].balance) << i;
-        EXPECT_EQ(r.accountText, "証券A");
+        EXPECT_EQ(r.Texts().accountText, "証券A");
     }
     EXPECT_EQ(hist_.Principal(), 1500000);
     EXPECT_EQ(hist_.Balance(), 1200000);
     EXPECT_EQ(hist_.OverallTotal(), 1200000);
     EXPECT_TRUE(Stock("7203")->HasFlag(StockFlag::kHistory));
-    EXPECT_EQ(dated[2]->balanceText, "+1,200,000");
+    EXPECT_EQ(dated[2]->Texts().balanceText, "+1,200,000");
 
     // Newest first; the deposits-and-withdrawals sheet leaves the purchase out.
     std::vector<CQuote*> rows;
@@ -67,8 +67,8 @@ TEST_F(DocHistTest, OtherAccountsCountOnlyInTheOverallTotal) {
     const CQuote* other = hist_.Rows()[3].get();
     ASSERT_EQ(other->folder, 2);
     EXPECT_EQ(other->principal, 0);
-    EXPECT_EQ(other->balanceText, "---");
-    EXPECT_EQ(hist_.Rows()[4]->accountText, "ERR");  // folder 3 does not exist
+    EXPECT_EQ(other->Texts().balanceText, "---");
+    EXPECT_EQ(hist_.Rows()[4]->Texts().accountText, "ERR");  // folder 3 does not exist
     EXPECT_EQ(hist_.Balance(), 1200000);
     EXPECT_EQ(hist_.OverallTotal(), 1300000);
     EXPECT_EQ(folio_.SummaryStock(CDocFolio::kBalance).Positions().allTotals.valuation, 1300000);

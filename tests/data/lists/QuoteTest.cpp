@@ -61,6 +61,33 @@ TEST_F(QuoteTest, NewRowShowsDashesAndItsTaxType) {
     EXPECT_EQ(q.buyAmount, 0);
 }
 
+// A copy of a row (the properties dialog edits one) has texts of its own, formatted or not.
+TEST_F(QuoteTest, ACopyKeepsItsOwnTexts) {
+    CQuote formatted = Position(1, 12000, 0, 100);
+    formatted.Update();
+    CQuote blank;
+    CQuote copies[] = {formatted, blank};
+    copies[1] = formatted;  // assigned over a row never formatted
+    formatted.shares = 200;
+    formatted.Update();
+    blank.amount = 1000;
+    blank.FormatDates();
+    for (const CQuote& copy : copies) {
+        EXPECT_EQ(copy.Texts().sharesText, "100");
+        EXPECT_EQ(copy.Texts().buyAmountText, "120,000");
+        EXPECT_EQ(copy.Texts().amountText, "---");
+    }
+    EXPECT_EQ(formatted.Texts().sharesText, "200");
+    EXPECT_EQ(blank.Texts().amountText, "+1,000");
+
+    CQuote fresh;
+    CQuote copyOfFresh = fresh;
+    copyOfFresh.amount = 1000;
+    copyOfFresh.FormatDates();
+    EXPECT_EQ(fresh.Texts().amountText, "---");
+    EXPECT_STREQ(fresh.GetColumnText(ListCol::TaxType), "申告(10%)");
+}
+
 TEST_F(QuoteTest, OpenBuyIsValuedAtTheCurrentPriceWithTheDayChange) {
     CQuote q = Position(1, 12000, 0, 100);
     q.buyYear = 2024, q.buyMonth = 3, q.buyDay = 15;  // bought today
@@ -74,14 +101,14 @@ TEST_F(QuoteTest, OpenBuyIsValuedAtTheCurrentPriceWithTheDayChange) {
     EXPECT_EQ(q.buyValue, 122750);
     EXPECT_EQ(q.dayNet, q.netProfit);
     EXPECT_EQ(q.dayGross, q.grossProfit);
-    EXPECT_EQ(q.sellPriceText, "*1,234.5");
-    EXPECT_EQ(q.sellAmountText, "*123,450");
-    EXPECT_EQ(q.buyPriceText, "1,200.0");
-    EXPECT_EQ(q.buyDateText, "2024/03/15");
-    EXPECT_EQ(q.sellDateText, "*2024/03/15");
-    EXPECT_EQ(q.kindText, "現買");
-    EXPECT_EQ(q.grossProfitText, "+3,450");
-    EXPECT_EQ(q.feesText, "-5,000");
+    EXPECT_EQ(q.Texts().sellPriceText, "*1,234.5");
+    EXPECT_EQ(q.Texts().sellAmountText, "*123,450");
+    EXPECT_EQ(q.Texts().buyPriceText, "1,200.0");
+    EXPECT_EQ(q.Texts().buyDateText, "2024/03/15");
+    EXPECT_EQ(q.Texts().sellDateText, "*2024/03/15");
+    EXPECT_EQ(q.Texts().kindText, "現買");
+    EXPECT_EQ(q.Texts().grossProfitText, "+3,450");
+    EXPECT_EQ(q.Texts().feesText, "-5,000");
 
     q.buyDay = 14;  // bought yesterday: only today's move counts
     q.Update();
@@ -94,12 +121,12 @@ TEST_F(QuoteTest, MarginSellMarksItsBuySide) {
     q.sellYear = 2024, q.sellMonth = 3, q.sellDay = 1;
     q.Update();
     EXPECT_EQ(q.buyPrice, 12345);
-    EXPECT_EQ(q.buyPriceText, "*1,234.5");
-    EXPECT_EQ(q.buyAmountText, "*123,450");
-    EXPECT_EQ(q.buyValueText[0], '*');
-    EXPECT_EQ(q.sellAmountText, "150,000");
-    EXPECT_EQ(q.buyDateText, "*2024/03/15");
-    EXPECT_EQ(q.sellDateText, "2024/03/01");
+    EXPECT_EQ(q.Texts().buyPriceText, "*1,234.5");
+    EXPECT_EQ(q.Texts().buyAmountText, "*123,450");
+    EXPECT_EQ(q.Texts().buyValueText[0], '*');
+    EXPECT_EQ(q.Texts().sellAmountText, "150,000");
+    EXPECT_EQ(q.Texts().buyDateText, "*2024/03/15");
+    EXPECT_EQ(q.Texts().sellDateText, "2024/03/01");
     EXPECT_EQ(q.dayGross, -1500);  // the price rose: the short position lost
 }
 
@@ -218,11 +245,11 @@ TEST_F(QuoteTest, SummaryRowTextsAndRatios) {
         q.grossProfit = c.gross;
         q.shares = 1200;
         q.Update();
-        EXPECT_EQ(q.netProfitText, c.netText);
-        EXPECT_EQ(q.netRatioText, c.netRatio);
-        EXPECT_EQ(q.grossRatioText, c.grossRatio);
-        EXPECT_EQ(q.buyAmountText, "100,000");
-        EXPECT_EQ(q.sharesText, "1,200");
+        EXPECT_EQ(q.Texts().netProfitText, c.netText);
+        EXPECT_EQ(q.Texts().netRatioText, c.netRatio);
+        EXPECT_EQ(q.Texts().grossRatioText, c.grossRatio);
+        EXPECT_EQ(q.Texts().buyAmountText, "100,000");
+        EXPECT_EQ(q.Texts().sharesText, "1,200");
     }
 }
 
