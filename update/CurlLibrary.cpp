@@ -14,6 +14,17 @@
 #error "MIREL_CURL_LIBRARY names the libcurl to load (set by the build)"
 #endif
 
+#if defined(__linux__)
+// libcurl brings GnuTLS along (through librtmp and libldap, for protocols the HTTP client never
+// speaks; its own TLS is OpenSSL's), and GnuTLS's load-time constructor would set up a TLS stack
+// that nothing here uses: about 0.9 MB of every process that fetched once. This is GnuTLS's own
+// switch for a program (GNUTLS_SKIP_GLOBAL_INIT in its header), exported from the program (see
+// CMakeLists.txt): the set-up is left to gnutls_global_init, which whatever uses GnuTLS calls.
+extern "C" __attribute__((visibility("default"))) int _gnutls_global_init_skip() {
+    return 1;
+}
+#endif
+
 namespace {
 
 void* OpenLibrary(const char* name) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 #include <string>
 
 #include "update/Socket.h"
@@ -46,6 +50,18 @@ TEST(CurlLibrary, AFailedLoadSaysWhy) {
     EXPECT_TRUE(LoadCurlLibrary(CurlLibraryName(), &why).has_value());
     EXPECT_EQ(why, "untouched");
 }
+
+#if defined(__linux__)
+// The program answers GnuTLS's question at load (skip the TLS set-up nothing here uses) from its
+// dynamic symbols, where the GnuTLS that libcurl brings looks; HTTPS is OpenSSL's and unaffected
+// (the client's TLS tests).
+TEST(CurlLibrary, TheProgramTellsGnuTlsToSkipItsSetUp) {
+    using Skip = int (*)();
+    const auto skip = reinterpret_cast<Skip>(dlsym(RTLD_DEFAULT, "_gnutls_global_init_skip"));
+    ASSERT_NE(skip, nullptr) << "not among the program's dynamic symbols";
+    EXPECT_EQ(skip(), 1);
+}
+#endif
 
 // Loaded and set up once: every caller, the client's own set-up included, gets the same table.
 TEST(CurlLibrary, LoadedOncePerProcess) {
