@@ -17,6 +17,7 @@ namespace {
 
 std::atomic<CopyFault> g_fault{CopyFault::None};
 std::atomic<bool> g_unnamedFiles{true};
+std::atomic<void (*)(const std::string&)> g_linkedHook{nullptr};
 
 // The step is reached: true means it is to fail as an I/O error would.
 bool FaultAt(CopyFault step) {
@@ -188,14 +189,23 @@ NewFileResult MakeWholeNewFile(const std::string& path, const void* data, size_t
     if (fd) {
         if (!WriteAll(fd.get(), static_cast<const char*>(data), size))
             return NewFileResult::kFailed;
-        // Linked through its /proc name: linkat with AT_EMPTY_PATH would need a privilege. A
-        // link never replaces a name that stands.
+        // Linked through its /proc name (linkat with AT_EMPTY_PATH would need a privilege), by
+        // a path-only handle, the written one closed before: closing a descriptor of a file
+        // drops every POSIX lock this process holds on it, and a SQLite connection may lock
+        // the file as soon as its name stands. A link never replaces a name that stands.
         char self[40];
         std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd.get());
-        if (FaultAt(CopyFault::Rename)) return NewFileResult::kFailed;
-        if (linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
-            return NewFileResult::kMade;
-        if (errno == EEXIST) return NewFileResult::kExists;
+        const FileHandle ref(open(self, O_PATH | O_CLOEXEC));
+        if (ref) {
+            if (!fd.Close()) return NewFileResult::kFailed;
+            std::snprintf(self, sizeof self, "/proc/self/fd/%d", ref.get());
+            if (FaultAt(CopyFault::Rename)) return NewFileResult::kFailed;
+            if (linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                if (const auto hook = g_linkedHook.load(std::memory_order_relaxed)) hook(path);
+                return NewFileResult::kMade;
+            }
+            if (errno == EEXIST) return NewFileResult::kExists;
+        }
         // No /proc to link through: the named way below.
     } else if (errno == ENOENT) {
         return NewFileResult::kNoFolder;
@@ -209,6 +219,10 @@ NewFileResult MakeWholeNewFile(const std::string& path, const void* data, size_t
 
 void SetUnnamedFilesForTest(bool available) {
     g_unnamedFiles.store(available, std::memory_order_relaxed);
+}
+
+void SetLinkedHookForTest(void (*hook)(const std::string& path)) {
+    g_linkedHook.store(hook, std::memory_order_relaxed);
 }
 
 bool CopyFileSafely(const std::string& source, const std::string& target, std::string* error,

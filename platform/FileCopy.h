@@ -60,6 +60,8 @@ bool PlaceFile(const std::string& from, const std::string& to, PlaceMode mode,
 // is kept, and a process killed on the way leaves nothing behind. A file system without unnamed
 // files gets a temporary file beside path, created exclusively and renamed without replacing
 // (what a killed process leaves there is a hidden ".NAME.*.tmp", never part of a file at path).
+// No descriptor that can hold locks is open on the file once its name stands: closing one would
+// drop the POSIX locks a SQLite connection of this process may already have taken on it.
 // Nothing is synced: for files whose durability is the caller's. mode as for open (the umask
 // applies).
 enum class NewFileResult { kMade, kExists, kNoFolder, kFailed };
@@ -78,5 +80,8 @@ enum class CopyFault { None, CreateTemp, Write, Sync, SetTime, Close, Rename };
 void SetCopyFaultForTest(CopyFault fault);
 // Test hook: MakeWholeNewFile acts as on a file system without unnamed files.
 void SetUnnamedFilesForTest(bool available);
+// Test hook: called by MakeWholeNewFile with the path as soon as an unnamed file is linked
+// there, before it returns (null: off).
+void SetLinkedHookForTest(void (*hook)(const std::string& path));
 
 }  // namespace plat

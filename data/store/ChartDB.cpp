@@ -116,17 +116,19 @@ public:
         const unsigned char* image =
             sqlite3_serialize(db_, "main", &bytes, SQLITE_SERIALIZE_NOCOPY);
         *size = static_cast<size_t>(bytes);
+        grown_ = bytes != emptyBytes_;
         return image;
     }
 
     // Deletes the bar Fill inserted. A database that cannot be emptied is dropped, and made
-    // again at the next Fill: no file may get two stocks' bars.
+    // again at the next Fill: no file may get two stocks' bars. So is one that grew for a bar
+    // too long for its pages: the pages freed would stay in every later file as a free list.
     void Clear() {
         if (!filled_) return;
         filled_ = false;
         const bool emptied = sqlite3_step(erase_) == SQLITE_DONE && sqlite3_changes(db_) == 1;
         sqlite3_reset(erase_);
-        if (!emptied) Drop();
+        if (!emptied || grown_) Drop();
     }
 
 private:
@@ -139,7 +141,8 @@ private:
             !sqlstore::Exec(db_, "PRAGMA secure_delete=ON;") ||
             !sqlstore::Exec(db_, kCreateTable) ||
             sqlite3_prepare_v2(db_, kInsertMergeBar, -1, &insert_, nullptr) != SQLITE_OK ||
-            sqlite3_prepare_v2(db_, "DELETE FROM chart;", -1, &erase_, nullptr) != SQLITE_OK) {
+            sqlite3_prepare_v2(db_, "DELETE FROM chart;", -1, &erase_, nullptr) != SQLITE_OK ||
+            !sqlite3_serialize(db_, "main", &emptyBytes_, SQLITE_SERIALIZE_NOCOPY)) {
             Drop();
             return false;
         }
@@ -157,7 +160,9 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;
+    sqlite3_int64 emptyBytes_ = 0;  // the size of the database with its table alone
     bool filled_ = false;
+    bool grown_ = false;
 };
 
 bool NothingAt(const std::string& path) {

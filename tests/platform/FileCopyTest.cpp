@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -23,6 +24,7 @@ protected:
     void TearDown() override {
         plat::SetCopyFaultForTest(plat::CopyFault::None);
         plat::SetUnnamedFilesForTest(true);
+        plat::SetLinkedHookForTest(nullptr);
     }
 
     std::string Src(const std::string& name = "MARKET.CSV") { return home_.Path("from/" + name); }
@@ -259,4 +261,35 @@ TEST_F(FileCopyTest, AWholeNewFileOnlyWhereNoNameStands) {
                   NewFileResult::kNoFolder);
         EXPECT_FALSE(fs::exists(home_.Path("missing")));
     }
+}
+
+// SQLite may lock a new file (a reader, a merge that lost the race to make it) as soon as its
+// name stands; POSIX locks go with any descriptor of the file that the process closes, so
+// none may be closed by the maker afterwards. Another process still sees the lock.
+TEST_F(FileCopyTest, ALockTakenOnANewFileAsItsNameStandsIsKept) {
+    static int locker = -1;
+    plat::SetLinkedHookForTest([](const std::string& path) {
+        locker = open(path.c_str(), O_RDWR | O_CLOEXEC);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        EXPECT_EQ(fcntl(locker, F_SETLK, &lock), 0);
+    });
+    ASSERT_EQ(plat::MakeWholeNewFile(Dst(), "bytes", 5, 0600), plat::NewFileResult::kMade);
+    plat::SetLinkedHookForTest(nullptr);
+    ASSERT_GE(locker, 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = open(Dst().c_str(), O_RDWR | O_CLOEXEC);
+        struct flock probe {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        _exit(fd >= 0 && fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type == F_WRLCK ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the lock was dropped";
+    close(locker);
+    EXPECT_EQ(ReadFileBytes(Dst()), "bytes");
 }

@@ -445,7 +445,10 @@ TEST_F(ChartDBTest, AnEmptiedJournalRollsNothingBackAndADeadWritersIsRolledBack)
 // A chart file made whole is the file CChartDB makes for the same bar, byte for byte but the
 // header's change counter, however big the bar made before it on the same thread was.
 TEST_F(ChartDBTest, ANewFileMadeWholeIsTheFileTheStoreMakes) {
+    // A key too long for a page of the table and of its index: overflow pages, freed again.
+    const std::string longKey(5000, '9');
     const ChartMergeBar bars[] = {
+        {longKey.c_str(), 1, 1, 1, 1, 1, 1, 100, 1},
         {"2026/12/14", 2500, 2550, 2480, 2530, 1234567, 2530, 100, 20261214},
         {"2026/12/01", 1, 2, 1, 2, 0, 2, 100, 0},
         {"2026/01/01", 2147483647, 2147483647, -2147483647, 2147483647, 5000000000LL, 7, 100,
@@ -455,7 +458,7 @@ TEST_F(ChartDBTest, ANewFileMadeWholeIsTheFileTheStoreMakes) {
     std::filesystem::create_directories(DbPath(""));
     int n = 0;
     for (const ChartMergeBar& bar : bars) {
-        SCOPED_TRACE(bar.date);
+        SCOPED_TRACE(std::string(bar.date).substr(0, 10));
         const std::string whole = DbPath(("whole" + std::to_string(n) + ".db").c_str());
         const std::string made = DbPath(("made" + std::to_string(n++) + ".db").c_str());
         ASSERT_EQ(MakeChartFileWithBar(whole, bar), NewChartFile::kMade);
