@@ -191,9 +191,11 @@ std::string ChartDbPathIn(const std::string& dataFolder, int period, std::string
 
 NewChartFile MakeChartFileWithBar(const std::string& path, const ChartMergeBar& bar) {
     if (path.empty() || !bar.date) return NewChartFile::kFailed;
-    // A journal without its file is left to SQLite: it deletes one beside an empty file, where
-    // a whole file would have it rolled back into itself.
-    if (!NothingAt(path) || !NothingAt(path + "-journal")) return NewChartFile::kExists;
+    // A journal or a write-ahead log without its file (another program's, the file deleted) is
+    // left to SQLite: it deletes one beside an empty file, where a whole file would have the
+    // journal rolled back or the log played into itself.
+    if (!NothingAt(path) || !NothingAt(path + "-journal") || !NothingAt(path + "-wal"))
+        return NewChartFile::kExists;
     ChartImage& image = ChartImage::ThisThread();
     size_t size = 0;
     const unsigned char* bytes = image.Fill(bar, &size);

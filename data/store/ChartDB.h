@@ -68,13 +68,12 @@ struct ChartMergeBar {
     int divide, divrate, updateDt;
 };
 
-// Makes the chart file at path holding this one bar, where neither the file nor a journal of
-// it stands: the file CChartDB's Open and an inserting WriteMergeBar would leave (the same
-// table statement, page size and bytes; only the header's change counter differs), built on
-// this thread's in-memory database and linked under its name whole, so no reader and no
-// killed process ever sees part of it. kExists and kFailed leave the writing to CChartDB
-// (kFailed: a file system without unnamed files, a full disk); kNoFolder: the period's folder
-// is missing.
+// Makes the chart file at path holding this one bar, where neither the file nor a journal or
+// write-ahead log of it stands: the file CChartDB's Open and an inserting WriteMergeBar would leave
+// (the same table statement, page size and bytes; only the header's change counter differs), built
+// on this thread's in-memory database and linked under its name whole, so no reader and no killed
+// process ever sees part of it. kExists and kFailed leave the writing to CChartDB (kFailed: a full
+// disk, a failed write or link); kNoFolder: the period's folder is missing.
 enum class NewChartFile { kMade, kExists, kNoFolder, kFailed };
 NewChartFile MakeChartFileWithBar(const std::string& path, const ChartMergeBar& bar);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -377,4 +378,51 @@ TEST_F(ChartMergeTest, CrashOfAnUpdateOnANewFolderLeavesOnlyWholeChartFiles) {
     }
     EXPECT_GE(whole, 200);
     EXPECT_LT(whole, 4 * kStocks);  // killed in the middle
+}
+
+// A journal or a write-ahead log of a chart file deleted while another program had it open
+// (the sqlite3 program keeps a log in WAL mode) belongs to the file that is gone: the new file
+// gets the stock's new bar alone, never the old file's bars played back into it.
+TEST_F(ChartMergeTest, ANewFileTakesNothingFromTheSideFilesOfADeletedOne) {
+    At(2026, 12, 14, 15, 45);
+    std::string path;
+    ASSERT_TRUE(GetChartDbPath(kChartDaily, "7203", path));
+    for (const char* mode : {"WAL", "PERSIST"}) {
+        SCOPED_TRACE(mode);
+        // A program that dies with its log or its hot journal beside the file.
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            sqlite3* db = nullptr;
+            sqlite3_open(path.c_str(), &db);
+            // An open transaction larger than the cache: its pages reach the file, so its
+            // journal is hot.
+            const std::string sql = std::string("PRAGMA journal_mode=") + mode +
+                                    "; PRAGMA cache_size=2;"
+                                    "CREATE TABLE chart (dt TEXT PRIMARY KEY, close INTEGER);"
+                                    "INSERT INTO chart VALUES ('2020/01/06', 777); BEGIN;"
+                                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM "
+                                    "n WHERE i < 500) INSERT INTO chart SELECT printf('%0100d', "
+                                    "i), i FROM n;";
+            sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(std::filesystem::exists(path + (mode[0] == 'W' ? "-wal" : "-journal")));
+        std::filesystem::remove(path);
+        std::filesystem::remove(path + "-shm");
+
+        EXPECT_EQ(MergeQuoteValuesIntoCharts(Quote("7203", "12/14 終値", 1, 2, 1, 2, 5), false), 4);
+        Check("7203", {kChartDaily, "2026/12/14", 1, 2, 1, 2, 5}, mode);
+        EXPECT_EQ(CountChartDbRows(kChartDaily, "7203"), 1);
+        for (const char* side : {"-journal", "-wal", "-shm"}) {
+            std::filesystem::remove(path + side);
+        }
+        for (int period = 1; period <= 4; ++period) {
+            std::string file;
+            ASSERT_TRUE(GetChartDbPath(period, "7203", file));
+            std::filesystem::remove(file);
+        }
+    }
 }
