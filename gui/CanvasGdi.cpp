@@ -572,6 +572,20 @@ void CCanvasGdi::FillPolygon(ChartDC& g, int count, const ChartPoint* points,
                              uint32_t colour) const {
     WxChartDC* t = Target(g);
     if (!t || count < 3 || !points) return;
+    if (cairo_t* cr = t->Cairo()) {
+        // The context's own path fill with the solid brush, without a wx path object.
+        const wxColour c = ArgbColour(colour);
+        CairoSave keep(cr);
+        cairo_new_path(cr);
+        cairo_move_to(cr, points[0].x + 0.5, points[0].y + 0.5);
+        for (int i = 1; i < count; ++i) cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
+        cairo_close_path(cr);
+        cairo_set_source_rgba(cr, c.Red() / 255.0, c.Green() / 255.0, c.Blue() / 255.0,
+                              c.Alpha() / 255.0);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_fill(cr);
+        return;
+    }
     ShapeScope s(*t);
     wxGraphicsContext* gc = s.gc();
     if (!gc) return;
