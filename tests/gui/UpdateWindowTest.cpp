@@ -72,7 +72,12 @@ protected:
     std::string Title() const { return frame_->GetTitle().utf8_string(); }
     std::string Status() const { return frame_->StatusBarWindow()->GetStatusText(0).utf8_string(); }
     CStock* RowStock(int row) const { return list_->Model().Row(row).record->stock; }
-    std::vector<std::string> RowTexts(int row) const { return list_->Model().Row(row).texts; }
+    std::vector<std::string> RowTexts(int row) const {
+        const ListRowTexts& texts = list_->Model().Row(row).texts;
+        std::vector<std::string> out;
+        for (size_t i = 0; i < texts.size(); ++i) out.emplace_back(texts[i]);
+        return out;
+    }
     int Price(CStock* stock) const {
         plat::SharedRecordLock lock(doc_->Universe().RecordLock());
         return stock->price;

@@ -39,7 +39,54 @@ std::vector<std::string> Codes(const CListModel& m) {
     return out;
 }
 
+std::vector<std::string> All(const ListRowTexts& t) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < t.size(); ++i) out.emplace_back(t[i]);
+    return out;
+}
+
 }  // namespace
+
+// A row's texts in one block: each text as given, and one replaced leaves the others as they
+// were, also when the new text is another of the row's own.
+TEST(ListRowTexts, KeepsEachTextAndReplacesOne) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> texts;
+        size_t replace;
+        std::string with;  // "@k": the row's own text k
+        std::vector<std::string> want;
+    };
+    const std::vector<Case> cases = {
+        {"one text made longer", {"7203 トヨタ"}, 0, "7203 トヨタ自動車", {"7203 トヨタ自動車"}},
+        {"empty texts kept apart", {"", "---", ""}, 2, "x", {"", "---", "x"}},
+        {"the first shorter",
+         {"1301 極洋", "1,234.5", "+12.0"},
+         0,
+         "1301",
+         {"1301", "1,234.5", "+12.0"}},
+        {"a middle one emptied", {"a", "bb", "ccc"}, 1, "", {"a", "", "ccc"}},
+        {"another of its own texts", {"a", "bb", "ccc"}, 0, "@2", {"ccc", "bb", "ccc"}},
+        {"itself", {"a", "bb", "ccc"}, 1, "@1", {"a", "bb", "ccc"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListRowTexts t;
+        std::vector<std::string_view> views(c.texts.begin(), c.texts.end());
+        t.Assign(views.data(), views.size());
+        EXPECT_EQ(All(t), c.texts);
+        if (c.with.rfind("@", 0) == 0)
+            t.Set(c.replace, t[static_cast<size_t>(c.with[1] - '0')]);
+        else
+            t.Set(c.replace, c.with);
+        EXPECT_EQ(All(t), c.want);
+    }
+    ListRowTexts none;
+    EXPECT_TRUE(none.empty());
+    none.Assign({"a", "b"});
+    none.Assign({});
+    EXPECT_EQ(none.size(), 0u);
+}
 
 TEST(ListModel, FillsExactlyTheHeaderColumnsFromTheRecords) {
     World w;

@@ -1,6 +1,9 @@
 #include "views/core/ListModel.h"
 
 #include <algorithm>
+#include <cassert>
+#include <climits>
+#include <cstring>
 #include <string_view>
 #include <unordered_set>
 
@@ -23,7 +26,6 @@ constexpr uint32_t kUpdateBusyBits = 0x60;
 constexpr uint32_t kNotCollected = RowFlag::kSummaryMask | RowFlag::kPlaceholder;
 
 const std::string kNoText = "---";
-const std::string kEmpty;
 
 const char* SummaryCaption(uint32_t flags) {
     if (flags & RowFlag::kSumOpen) return "合計 【含み損益】";
@@ -259,17 +261,56 @@ int CListModel::RowImage(const CQuote& r) const {
     return image;
 }
 
+std::string_view ListRowTexts::operator[](size_t i) const {
+    assert(i < count_);
+    const uint32_t begin = i == 0 ? 0 : Ends()[i - 1];
+    return std::string_view(Chars() + begin, Ends()[i] - begin);
+}
+
+void ListRowTexts::Assign(const std::string_view* texts, size_t count) {
+    size_t chars = 0;
+    for (size_t i = 0; i < count; ++i) chars += texts[i].size();
+    if (count == 0) {
+        block_.reset();
+        count_ = 0;
+        return;
+    }
+    assert(chars <= UINT32_MAX && count <= UINT32_MAX);
+    auto block = std::make_unique_for_overwrite<char[]>(count * sizeof(uint32_t) + chars);
+    auto* ends = reinterpret_cast<uint32_t*>(block.get());
+    char* out = block.get() + count * sizeof(uint32_t);
+    uint32_t end = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (!texts[i].empty()) std::memcpy(out + end, texts[i].data(), texts[i].size());
+        end += static_cast<uint32_t>(texts[i].size());
+        ends[i] = end;
+    }
+    block_ = std::move(block);  // after the copy: a text may lie in the old block
+    count_ = static_cast<uint32_t>(count);
+}
+
+void ListRowTexts::Set(size_t i, std::string_view text) {
+    assert(i < count_);
+    std::vector<std::string_view> texts(count_);
+    for (size_t k = 0; k < count_; ++k) texts[k] = k == i ? text : (*this)[k];
+    Assign(texts.data(), texts.size());
+}
+
+std::string CListModel::FirstCellText(const CQuote& r) {
+    if (const char* caption = SummaryCaption(r.flags)) return caption;
+    if (IsHistoryCash(r)) return "---- " + r.Memo();
+    if (r.stock) return r.stock->displayName;
+    return r.code;
+}
+
 void CListModel::FillFirstCell(ListRow& row) const {
     const CQuote& r = *row.record;
-    std::string& text = row.texts[0];
-    if (const char* caption = SummaryCaption(r.flags))
-        text = caption;
-    else if (IsHistoryCash(r))
-        text = "---- " + r.Memo();
-    else if (r.stock)
-        text = r.stock->displayName;
-    else
-        text = r.code;
+    row.texts.Set(0, FirstCellText(r));
+    FillRowImage(row);
+}
+
+void CListModel::FillRowImage(ListRow& row) const {
+    const CQuote& r = *row.record;
     row.image = RowImage(r);
     row.updateImage = !r.IsSummary() && r.stock && (r.stock->Flags() & kUpdateStateBits);
 }
@@ -278,17 +319,17 @@ void CListModel::FillRow(ListRow& row) const {
     const CQuote& r = *row.record;
     const CStock* s = r.stock;
     const size_t n = header_.columns.size();
-    row.texts.resize(n);
     row.cells.resize(n);
     row.summary = r.IsSummary();
     row.bold = RowBold(r);
     row.sticky = StickyColor(s);
     if (n == 0) {
-        row.image = RowImage(r);
-        row.updateImage = !row.summary && s && (s->Flags() & kUpdateStateBits);
+        row.texts.Assign({});
+        FillRowImage(row);
         return;
     }
-    FillFirstCell(row);
+    const std::string first = FirstCellText(r);
+    FillRowImage(row);
 
     // Which record gives the texts: the row's own on the trade and history sheets of kinds 5
     // to 7, the stock's everywhere else.
@@ -318,15 +359,18 @@ void CListModel::FillRow(ListRow& row) const {
         perColumn = true;
     }
 
+    std::vector<std::string_view>& texts = fillTexts_;
+    texts.assign(n, std::string_view());
+    texts[0] = first;
     for (size_t i = 0; i < n; ++i) {
         const int column = header_.columns[i];
         if (i > 0) {
             if (column == Dummy)
-                row.texts[i].clear();
+                texts[i] = {};
             else if (rowTexts)
-                row.texts[i] = r.GetColumnText(column);
+                texts[i] = r.GetColumnText(column);
             else
-                row.texts[i] = s ? s->GetColumnText(column) : kNoText.c_str();
+                texts[i] = s ? s->GetColumnText(column) : kNoText.c_str();
         }
         ListCellFacts& f = row.cells[i];
         f = rowFacts;
@@ -337,6 +381,7 @@ void CListModel::FillRow(ListRow& row) const {
         if (f.scale == ListCellScale::kRatio && f.ratio == 0) f.scale = ListCellScale::kNeutral;
         f.inverted = !row.summary && CellInverted(r, s, column, today_);
     }
+    row.texts.Assign(texts.data(), texts.size());
 }
 
 int CListModel::RefreshAllRows() {
@@ -502,12 +547,12 @@ int CListModel::FindRow(const CQuote* record) const {
     return -1;
 }
 
-const std::string& CListModel::CellText(int row, int position) const {
-    if (!ValidRow(row)) return kEmpty;
+std::string_view CListModel::CellText(int row, int position) const {
+    if (!ValidRow(row)) return {};
     const auto& texts = rows_[static_cast<size_t>(row)].texts;
     return position >= 0 && static_cast<size_t>(position) < texts.size()
                ? texts[static_cast<size_t>(position)]
-               : kEmpty;
+               : std::string_view();
 }
 
 int CListModel::GetRowCount() const {

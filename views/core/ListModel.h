@@ -26,8 +26,10 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -52,10 +54,36 @@ struct ListCellFacts {
     bool inverted = false;  // the notification condition of the cell holds
 };
 
+// The texts of a row's cells, in header order, in one block: their ends, then their characters.
+// A row of a large folder holds a dozen short texts; a string object for each took four times
+// the room of the characters.
+class ListRowTexts {
+public:
+    ListRowTexts() = default;
+    ListRowTexts(std::initializer_list<std::string_view> texts) { Assign(texts); }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    std::string_view operator[](size_t i) const;
+    // Replaces every text.
+    void Assign(std::initializer_list<std::string_view> texts) {
+        Assign(texts.begin(), texts.size());
+    }
+    void Assign(const std::string_view* texts, size_t count);
+    // Replaces text i (< size()).
+    void Set(size_t i, std::string_view text);
+
+private:
+    const uint32_t* Ends() const { return reinterpret_cast<const uint32_t*>(block_.get()); }
+    const char* Chars() const { return block_.get() + count_ * sizeof(uint32_t); }
+
+    std::unique_ptr<char[]> block_;
+    uint32_t count_ = 0;
+};
+
 struct ListRow {
     CQuote* record = nullptr;
     std::unique_ptr<CQuote> owned;     // the record, when the row owns it (row flag 0x1)
-    std::vector<std::string> texts;    // one per header column, in header order
+    ListRowTexts texts;                // one per header column, in header order
     std::vector<ListCellFacts> cells;  // one per header column, in header order
     int image = -1;                    // row image (after the colour-set shift)
     bool updateImage = false;          // the image is the queued or busy one of an update
@@ -174,7 +202,7 @@ public:
     const ListRow& Row(int row) const { return rows_[static_cast<size_t>(row)]; }
     // The row holding exactly the record, -1 when none.
     int FindRow(const CQuote* record) const;
-    const std::string& CellText(int row, int headerPosition) const;
+    std::string_view CellText(int row, int headerPosition) const;
 
     // Rows less summary rows.
     int GetRowCount() const;
@@ -246,12 +274,15 @@ private:
     // Fill a row's cells; the caller holds the shared lock.
     void FillRow(ListRow& row) const;
     void FillFirstCell(ListRow& row) const;
+    void FillRowImage(ListRow& row) const;
+    static std::string FirstCellText(const CQuote& record);
     int RowImage(const CQuote& record) const;
     void SortByState();
     void EraseRow(int row);
 
     CDocCom& universe_;
     IListModelListener* listener_ = nullptr;
+    mutable std::vector<std::string_view> fillTexts_;  // FillRow's, kept for the next row
     ListMasks masks_;
     CListColumnWidths widths_;
     int colorSet_ = 0;

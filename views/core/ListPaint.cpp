@@ -173,7 +173,7 @@ ListRowPlan PlanListRow(const CListModel& model, int rowIndex, const ListRowGeom
             cell.hasText = true;
             cell.textLeft = left + 3;
             cell.textRight = right - 2;
-            const std::string& text = row.texts[i];
+            const std::string_view text = row.texts[i];
             cell.text = FitListText(text, cell.textRight - cell.textLeft, measurer);
             cell.alignRight = kListColumns[column].align == 1;
             cell.textX =
@@ -287,7 +287,7 @@ std::string CopyAsHtml(const CListModel& m, bool selectedOnly, int colorSet, boo
         cell(code, code, right0);
         cell(name, name, right0);
         for (int p = 1; p < h.Count(); ++p) {
-            const std::string& raw = m.CellText(row, p);
+            const std::string_view raw = m.CellText(row, p);
             cell(raw, CleanCopyText(raw), kListColumns[h.ColumnAt(p)].align == 1);
         }
         out += "\r\n";
