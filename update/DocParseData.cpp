@@ -13,12 +13,35 @@ bool IsWorldMarket(int market) {
 
 }  // namespace
 
-int CDocParseData::FetchQuote(CStock* stock) {
+std::string CDocParseData::PageUrl(const Subject& subject) const {
+    const pageparse::QuoteSubject& s = subject.quote;
+    if (s.code.size() != 4 || !subject.hasWebCode) return {};
+    if (IsWorldMarket(s.market)) {
+        if (std::atoi(s.code.c_str()) == 0) return {};
+        // World indices are on the quote host, US stocks on their own.
+        return s.code < "1100" ? Sites().quote + "/quote/" + pagescan::PathSegment(s.webCode)
+                               : Sites().us + "/us/detail/" + pagescan::PathSegment(s.webCode);
+    }
+    if (s.market >= StockMarket::kDelisted) return {};
+    return Sites().quote + "/quote/" + pagescan::PathSegment(s.webCode) +
+           std::string(pagescan::MarketSuffix(s.market, s.code));
+}
+
+bool CDocParseData::FetchQuotePage(const std::string& url, const CStock* next) {
+    const bool ok = FetchPage(url);
+    if (ok && next && !Aborted()) {
+        const std::string nextUrl = PageUrl(Snapshot(*next));
+        if (!nextUrl.empty()) Fetcher().Prefetch(nextUrl);
+    }
+    return ok;
+}
+
+int CDocParseData::FetchQuote(CStock* stock, const CStock* next) {
     if (!stock) return -1;
     ClearAbort();
     const Subject subject = Snapshot(*stock);
     const pageparse::QuoteSubject& s = subject.quote;
-    if (IsWorldMarket(s.market)) return FetchWorldQuote(*stock, subject);
+    if (IsWorldMarket(s.market)) return FetchWorldQuote(*stock, subject, next);
     if (s.code.size() != 4) {
         ApplyError(*stock, StockError::kSystem);
         return StockError::kSystem;
@@ -30,9 +53,7 @@ int CDocParseData::FetchQuote(CStock* stock) {
         return StockError::kNoSuchStock;
     }
 
-    const std::string url = Sites().quote + "/quote/" + pagescan::PathSegment(s.webCode) +
-                            std::string(pagescan::MarketSuffix(s.market, s.code));
-    const bool ok = FetchPage(url);
+    const bool ok = FetchQuotePage(PageUrl(subject), next);
     if (!ok || Aborted()) {
         const int code = Aborted() ? StockError::kAborted : StockError::kNetwork;
         ApplyError(*stock, code);
@@ -60,10 +81,10 @@ int CDocParseData::FetchQuote(CStock* stock) {
 
 int CDocParseData::FetchWorldQuote(CStock* stock) {
     if (!stock) return -1;
-    return FetchWorldQuote(*stock, Snapshot(*stock));
+    return FetchWorldQuote(*stock, Snapshot(*stock), nullptr);
 }
 
-int CDocParseData::FetchWorldQuote(CStock& stock, const Subject& subject) {
+int CDocParseData::FetchWorldQuote(CStock& stock, const Subject& subject, const CStock* next) {
     const pageparse::QuoteSubject& s = subject.quote;
     if (s.code.size() != 4) {
         ApplyError(stock, StockError::kSystem);
@@ -82,10 +103,7 @@ int CDocParseData::FetchWorldQuote(CStock& stock, const Subject& subject) {
     }
 
     const bool worldIndex = s.code < "1100";
-    const std::string url = worldIndex
-                                ? Sites().quote + "/quote/" + pagescan::PathSegment(s.webCode)
-                                : Sites().us + "/us/detail/" + pagescan::PathSegment(s.webCode);
-    const bool ok = FetchPage(url);
+    const bool ok = FetchQuotePage(PageUrl(subject), next);
     if (!ok || Aborted()) {
         const int code = Aborted() ? StockError::kAborted : StockError::kNetwork;
         ApplyError(stock, code);
