@@ -145,13 +145,7 @@ bool ApplyStoredQuote(CStock* stock, const unsigned char* data, int size) {
     CStockQuoteRecord r;
     if (!UnpackQuoteRecord(data, size, r)) return false;
 
-    // The price first: the other setters keep their values only while a price is set.
-    stock->SetPrice(r.price);
-    stock->SetOpen(r.open);
-    stock->SetHigh(r.high);
-    stock->SetLow(r.low);
-    stock->SetChange(r.change);
-    stock->SetVolume(r.volume);
+    stock->SetDayQuote(r.price, r.open, r.high, r.low, r.change, r.volume);
     if (r.HasEquityRatio()) {
         stock->SetAskQuote(r.askQuote);
         stock->SetBidQuote(r.bidQuote);  // may rebuild a special-quote display

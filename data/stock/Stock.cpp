@@ -102,29 +102,27 @@ void CStock::SetPrice(int value) {
     }
 }
 
+void CStock::StorePriceValue(int value, int& field, std::string& text) {
+    if (value >= 1) {
+        field = value;
+        text = PriceUnitText(value);
+    } else {
+        field = 0;
+        text = kNone;
+    }
+}
+
 void CStock::SetOpen(int value) {
     plat::AssertRecordsWritable();
     if (price == 0) return;
-    if (value >= 1) {
-        open = value;
-        openText = PriceUnitText(value);
-    } else {
-        open = 0;
-        openText = kNone;
-    }
+    StorePriceValue(value, open, openText);
     UpdateOpenRatio();
 }
 
 void CStock::SetHigh(int value) {
     plat::AssertRecordsWritable();
     if (price == 0) return;
-    if (value >= 1) {
-        high = value;
-        highText = PriceUnitText(value);
-    } else {
-        high = 0;
-        highText = kNone;
-    }
+    StorePriceValue(value, high, highText);
     UpdateRangeRatio();
     UpdateHighPrevRatio();
     UpdateHighRatio();
@@ -134,16 +132,27 @@ void CStock::SetHigh(int value) {
 void CStock::SetLow(int value) {
     plat::AssertRecordsWritable();
     if (price == 0) return;
-    if (value >= 1) {
-        low = value;
-        lowText = PriceUnitText(value);
-    } else {
-        low = 0;
-        lowText = kNone;
-    }
+    StorePriceValue(value, low, lowText);
     UpdateRangeRatio();
     UpdateLowPrevRatio();
     UpdateLowRatio();
+}
+
+void CStock::SetDayQuote(int priceValue, int openValue, int highValue, int lowValue,
+                         int changeValue, int volumeValue) {
+    SetPrice(priceValue);
+    if (price == 0) return;  // the other values are kept only with a price
+    StorePriceValue(openValue, open, openText);
+    StorePriceValue(highValue, high, highText);
+    StorePriceValue(lowValue, low, lowText);
+    // The ratios of the price to the open, high and low; those to the previous close follow
+    // the change.
+    UpdateOpenRatio();
+    UpdateHighRatio();
+    UpdateUpperShadow();
+    UpdateLowRatio();
+    SetChange(changeValue);
+    SetVolume(volumeValue);
 }
 
 void CStock::SetChange(int value) {

@@ -242,6 +242,10 @@ public:
     void SetVolume(int value);
     void SetAskQuote(int value);
     void SetBidQuote(int value);
+    // The day's values of a stored quote at once: the record as SetPrice, SetOpen, SetHigh,
+    // SetLow, SetChange and SetVolume in this order leave it, each ratio and text made once
+    // (the three setters before SetChange each make the ratios to the previous close again).
+    void SetDayQuote(int price, int open, int high, int low, int change, int volume);
 
     // ---- Quote values from page texts; each sets kQuoteValid when it stores a value ----
     void ParsePrice(std::string_view text);
@@ -456,6 +460,8 @@ private:
     void StorePriceText(std::string text);
     // The gap of the open to the previous close and its text.
     void UpdateGapRatio();
+    // The open, high or low from a stored number: a value below 1 is none.
+    void StorePriceValue(int value, int& field, std::string& text);
     void ResetQuote();
     // A page text read by ReadPageText, applied as the Parse operation of its field.
     void ApplyPageValue(const QuotePageValue& value);

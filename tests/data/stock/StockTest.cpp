@@ -3,6 +3,7 @@
 #include <atomic>
 #include <climits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -96,6 +97,82 @@ TEST(StockQuote, StoredNumbersGiveTextsAndRatios) {
     index.SetChange(-12345);
     EXPECT_EQ(index.changeText, "-123.45");
     EXPECT_EQ(index.changeRatioText, "-0.36%");
+}
+
+// What a stored quote leaves in a record: every quote value, ratio and text, and the text of
+// every list column.
+std::string QuoteState(const CStock& s) {
+    std::string state;
+    for (int v : {s.price,        s.open,
+                  s.high,         s.low,
+                  s.change,       s.changeRatio,
+                  s.gapRatio,     s.highPrevRatio,
+                  s.lowPrevRatio, s.rangeRatio,
+                  s.openRatio,    s.lowRatio,
+                  s.highRatio,    s.upperShadowRatio,
+                  s.askRatio,     s.bidRatio,
+                  s.volume,       s.prevClose,
+                  s.ask,          s.bid,
+                  s.errorCode,    static_cast<int>(s.Flags())})
+        state += std::to_string(v) + " ";
+    for (const std::string* t :
+         {&s.priceText, &s.shortPriceText, &s.openText, &s.highText, &s.lowText, &s.changeText,
+          &s.changeRatioText, &s.highPrevRatioText, &s.lowPrevRatioText, &s.rangeRatioText,
+          &s.openRatioText, &s.lowRatioText, &s.highRatioText, &s.upperShadowText, &s.gapRatioText,
+          &s.volumeText})
+        state += "|" + *t;
+    for (int column = 0; column < kListColumnCount; ++column)
+        state += "|" + std::to_string(column) + ":" + s.GetColumnText(column);
+    return state;
+}
+
+// The one-pass day quote leaves every record as the setters in their order do: quotes without
+// a price, an open, a high or a low, with no or a negative previous close, a high below the
+// low, the int limits, an index in hundredths; on a fresh record and on records that held a
+// quote before (one of them without a previous close, whose change ratio stays).
+TEST(StockQuote, DayQuoteAtOnceEqualsTheSettersInTheirOrder) {
+    struct Quote {
+        int price, open, high, low, change, volume;
+    };
+    struct Case {
+        const char* name;
+        const char* code;
+        Quote quote;
+    } const cases[] = {
+        {"ordinary", "7203", {12340, 12000, 12500, 11900, 340, 1000}},
+        {"no price", "7203", {0, 12000, 12500, 11900, 340, 1000}},
+        {"no open, high, low or volume", "7203", {5000, 0, 0, 0, 0, 0}},
+        {"negative values", "7203", {5000, -1, -5, -7, -100, -3}},
+        {"no previous close", "7203", {5000, 4900, 5100, 4800, 5000, 10}},
+        {"negative previous close", "7203", {100, 90, 120, 80, 300, 10}},
+        {"high below low", "7203", {5000, 5000, 4000, 6000, 10, 10}},
+        {"open above the price", "7203", {1000, 1200, 1300, 900, -50, 7}},
+        {"int limits", "7203", {INT_MAX, INT_MAX, INT_MAX, 1, INT_MIN, INT_MAX}},
+        {"negative price", "7203", {-5000, 1, INT_MAX, INT_MAX, INT_MAX, 1}},
+        {"index in hundredths", "1001", {3456789, 3400000, 3500000, 3300000, -12345, 0}},
+    };
+    const auto bySetters = [](CStock& s, const Quote& q) {
+        s.SetPrice(q.price);
+        s.SetOpen(q.open);
+        s.SetHigh(q.high);
+        s.SetLow(q.low);
+        s.SetChange(q.change);
+        s.SetVolume(q.volume);
+    };
+    const std::optional<Quote> before[] = {std::nullopt, Quote{9999, 9000, 10500, 8800, 999, 12345},
+                                           Quote{500, 400, 600, 300, 500, 1}};
+    for (const Case& c : cases) {
+        for (const std::optional<Quote>& held : before) {
+            CStock setters, atOnce;
+            setters.code = atOnce.code = c.code;
+            if (held) bySetters(setters, *held), bySetters(atOnce, *held);
+            bySetters(setters, c.quote);
+            atOnce.SetDayQuote(c.quote.price, c.quote.open, c.quote.high, c.quote.low,
+                               c.quote.change, c.quote.volume);
+            EXPECT_EQ(QuoteState(atOnce), QuoteState(setters))
+                << c.name << (held ? ", after a quote" : ", fresh");
+        }
+    }
 }
 
 TEST(StockQuote, PriceZeroResetsEveryQuoteValue) {
