@@ -26,15 +26,28 @@ public:
 
 const SystemClock g_systemClock;
 std::atomic<const IClock*> g_clock{nullptr};
+// This thread's snapshot (ScopedClockSnapshot), if one is held.
+thread_local const IClock* t_snapshot = nullptr;
 
 }  // namespace
 
 const IClock& Clock() {
+    if (t_snapshot) return *t_snapshot;
     const IClock* c = g_clock.load(std::memory_order_acquire);
     return c ? *c : g_systemClock;
 }
 
-void SetClockForTest(const IClock* clock) { g_clock.store(clock, std::memory_order_release); }
+ScopedClockSnapshot::ScopedClockSnapshot() : moment_(Clock().Now()), outer_(t_snapshot) {
+    t_snapshot = &moment_;
+}
+
+ScopedClockSnapshot::~ScopedClockSnapshot() {
+    t_snapshot = outer_;
+}
+
+void SetClockForTest(const IClock* clock) {
+    g_clock.store(clock, std::memory_order_release);
+}
 
 int Weekday(int year, int month, int day) {
     // Sakamoto's method; works for every year of the Gregorian calendar.

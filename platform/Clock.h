@@ -32,9 +32,24 @@ private:
     LocalTime t_;
 };
 
+// Holds the time the clock in use gives at its construction: Clock() on the thread that made
+// it answers that moment until it ends (scopes nest). For a loop that reads the time once per
+// record, the load of every stored quote at start: the loop is one moment, and the system
+// clock's local time is asked once instead of 4,000 times. Other threads are not affected.
+class ScopedClockSnapshot {
+public:
+    ScopedClockSnapshot();
+    ~ScopedClockSnapshot();
+    ScopedClockSnapshot(const ScopedClockSnapshot&) = delete;
+    ScopedClockSnapshot& operator=(const ScopedClockSnapshot&) = delete;
+
+private:
+    FixedClock moment_;
+    const IClock* outer_;
+};
+
 // Builds a LocalTime with its weekday from a date and time (proleptic Gregorian).
-LocalTime MakeLocalTime(int year, int month, int day, int hour = 0, int minute = 0,
-                        int second = 0);
+LocalTime MakeLocalTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
 // 0 Sunday .. 6 Saturday, valid for any year including before 1970.
 int Weekday(int year, int month, int day);

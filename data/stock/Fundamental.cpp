@@ -54,7 +54,9 @@ int CFundamental::Sector() const {
     return stock ? stock->sector : 0;
 }
 bool CFundamental::CodeIs(std::string_view code) const {
-    return stock != nullptr && stock->code == code;
+    // Inlined with the fixed codes' lengths known: a length check and one short comparison.
+    return stock != nullptr && stock->code.size() == code.size() &&
+           std::memcmp(stock->code.data(), code.data(), code.size()) == 0;
 }
 int CFundamental::TodayYmd() const {
     return plat::Clock().Now().Ymd();
@@ -950,10 +952,10 @@ void CFundamental::UpdateRiskFlags(int effBps, int effEq, int effEps) {
 // ---- Predicates ----
 
 int CFundamental::IsSpecialLargeCode() const {
-    static constexpr std::string_view kCodes[] = {"4755", "6178", "6758", "8267", "9449", "9984"};
-    for (std::string_view c : kCodes)
-        if (CodeIs(c)) return 1;
-    return 0;
+    return CodeIs("4755") || CodeIs("6178") || CodeIs("6758") || CodeIs("8267") || CodeIs("9449") ||
+                   CodeIs("9984")
+               ? 1
+               : 0;
 }
 
 int CFundamental::LacksFinancials() const {

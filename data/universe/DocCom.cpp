@@ -21,6 +21,7 @@
 #include "data/stock/StockNames.h"
 #include "data/store/QuoteDB.h"
 #include "data/universe/UserMarks.h"
+#include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/Folders.h"
 #include "platform/TextFile.h"
@@ -675,6 +676,9 @@ int CDocCom::LoadStoredQuotes() {
     };
 
     plat::ExclusiveRecordLock lock(recordLock_);
+    // "Today" and the session hour, which the fundamentals and the notifications read per
+    // stock, are one moment for the whole load.
+    plat::ScopedClockSnapshot moment;
     int filled = 0;
     for (CStock* s : stocks_) {
         if (s->HasFlag(StockFlag::kQuoteLooked)) continue;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/Clock.h"
 #include "platform/StockCode.h"
 
@@ -7,7 +9,7 @@ TEST(StockCode, OnlyFourDigitsOrCapitalsEnterAPath) {
     struct Case {
         const char* code;
         bool ok;
-    } cases[] = {{"7203", true}, {"9Y9Y", true}, {"12A0", true}, {"0000", true},
+    } cases[] = {{"7203", true}, {"9Y9Y", true},   {"12A0", true},  {"0000", true},
                  {"720", false}, {"72030", false}, {"../x", false}, {"72a3", false},
                  {"", false},    {"72/3", false},  {"7 03", false}};
     for (const auto& c : cases) EXPECT_EQ(plat::IsCodeSafeForPath(c.code), c.ok) << c.code;
@@ -45,4 +47,29 @@ TEST(Clock, FixedClockReplacesTheSystemClock) {
     EXPECT_EQ(plat::Clock().Now().weekday, 6);
     plat::SetClockForTest(nullptr);
     EXPECT_GT(plat::Clock().Now().year, 2000);
+}
+
+// A snapshot holds the moment it was made for its own thread, while the clock moves on; an
+// inner scope keeps the outer moment, and the clock answers again when the last one ends. Another thread (run under the
+// ThreadSanitizer build with the rest of the core tests) reads the clock itself all along.
+TEST(Clock, SnapshotHoldsItsMomentOnItsOwnThread) {
+    plat::FixedClock clock(plat::MakeLocalTime(2026, 12, 18, 9, 0));
+    plat::SetClockForTest(&clock);
+    {
+        plat::ScopedClockSnapshot outer;
+        clock.Set(plat::MakeLocalTime(2026, 12, 18, 15, 0));
+        EXPECT_EQ(plat::Clock().Now().hour, 9);
+        int otherThreadHour = -1;
+        std::thread([&otherThreadHour] { otherThreadHour = plat::Clock().Now().hour; }).join();
+        EXPECT_EQ(otherThreadHour, 15);
+        {
+            // An inner scope takes the moment in force: the outer one's.
+            plat::ScopedClockSnapshot inner;
+            clock.Set(plat::MakeLocalTime(2026, 12, 19, 10, 0));
+            EXPECT_EQ(plat::Clock().Now().hour, 9);
+        }
+        EXPECT_EQ(plat::Clock().Now().hour, 9);
+    }
+    EXPECT_EQ(plat::Clock().Now().Ymd(), 20261219);
+    plat::SetClockForTest(nullptr);
 }
