@@ -24,7 +24,7 @@ constexpr int kTop = 1;         // above the tabs
 
 CWinTabCtrl::CWinTabCtrl(wxWindow* parent, wxWindowID id, int step,
                          std::function<std::vector<wxBitmap>(int)> load)
-    : wxControl(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxWANTS_CHARS),
+    : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxWANTS_CHARS),
       load_(std::move(load)) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     measurer_.SetFont(TheUiFont());

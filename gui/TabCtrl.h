@@ -26,7 +26,9 @@
 
 wxDECLARE_EVENT(EVT_WINTAB_CHANGED, wxCommandEvent);
 
-class CWinTabCtrl : public wxControl {
+// A plain window that draws everything itself: as a wxControl each of its DCs asked GTK's style
+// for a control's colours and font, which the strip never uses.
+class CWinTabCtrl : public wxWindow {
 public:
     // A strip at size step `step` with the images of `load`: set up once, at the size it shows.
     CWinTabCtrl(wxWindow* parent, wxWindowID id = wxID_ANY, int step = 1,
