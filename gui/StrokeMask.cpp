@@ -258,14 +258,21 @@ void StrokeMask::Segment(const ChartPoint& a, const ChartPoint& b, const ChartPo
         int inTo = std::min(to, FloorIn(inHi, x0, x1) + 1);
         if (inHi < inLo || inTo <= inFrom) inFrom = inTo = to;
         // Every byte this row may write lies in the bands these columns cross.
-        for (int k = (from - box_.x) / kBandWidth; k <= (to - 1 - box_.x) / kBandWidth; ++k) {
+        const int lastBand = (to - 1 - box_.x) / kBandWidth;
+        for (int k = (from - box_.x) / kBandWidth; k <= lastBand; ++k) {
             top_[k] = std::min(top_[k], y);
             bottom_[k] = std::max(bottom_[k], y);
         }
         const size_t rowStart = static_cast<size_t>(y - box_.y) * stride_;
-        if (inTo > inFrom)
-            std::memset(&bits_[rowStart + (inFrom - box_.x)], 255,
-                        static_cast<size_t>(inTo - inFrom));
+        if (inTo > inFrom) {
+            // Mostly a few bytes: a loop costs less than the call.
+            uint8_t* whole = &bits_[rowStart + (inFrom - box_.x)];
+            const int n = inTo - inFrom;
+            if (n <= 16)
+                for (int i = 0; i < n; ++i) whole[i] = 255;
+            else
+                std::memset(whole, 255, static_cast<size_t>(n));
+        }
         for (int x = from; x < to; ++x) {
             if (x == inFrom) x = inTo;
             if (x >= to) break;
