@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
             list->ScrollToRow(top);
             list->Body()->Refresh(false);
             list->Body()->Update();
+            wxYield();  // as a user's scroll goes through the loop: the display's events read
         }
-        wxYield();
         std::printf("%ld %ld %d\n", startKb, ResidentKb(), rows);
         std::fflush(stdout);
         _exit(rows > 0 ? 0 : 6);
