@@ -97,9 +97,6 @@ public:
     }
     void CloseSession() override { inner_.CloseSession(); }
     void SetTimeLimit(int seconds) override { inner_.SetTimeLimit(seconds); }
-    // A request started ahead is timed where its Fetch waits for it.
-    void Prefetch(const std::string& url) override { inner_.Prefetch(url); }
-    void DropPrefetch() override { inner_.DropPrefetch(); }
 
 private:
     FetchMeter& meter_;

@@ -82,15 +82,9 @@ std::optional<CurlLibrary> LoadCurlLibrary(const char* name, std::string* why) {
     find("curl_global_init", f.globalInit);
     find("curl_easy_init", f.easyInit);
     find("curl_easy_setopt", f.easySetopt);
+    find("curl_easy_perform", f.easyPerform);
     find("curl_easy_getinfo", f.easyGetinfo);
     find("curl_easy_cleanup", f.easyCleanup);
-    find("curl_multi_init", f.multiInit);
-    find("curl_multi_cleanup", f.multiCleanup);
-    find("curl_multi_add_handle", f.multiAddHandle);
-    find("curl_multi_remove_handle", f.multiRemoveHandle);
-    find("curl_multi_perform", f.multiPerform);
-    find("curl_multi_poll", f.multiPoll);
-    find("curl_multi_info_read", f.multiInfoRead);
     // Not libcurl: it stays mapped, unused, like a loaded one.
     if (missing) return fail(std::string(name) + " has no " + missing);
     return f;

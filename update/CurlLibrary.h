@@ -19,17 +19,9 @@ struct CurlLibrary {
     CURLcode (*globalInit)(long flags) = nullptr;
     CURL* (*easyInit)() = nullptr;
     CURLcode (*easySetopt)(CURL* handle, CURLoption option, ...) = nullptr;
+    CURLcode (*easyPerform)(CURL* handle) = nullptr;
     CURLcode (*easyGetinfo)(CURL* handle, CURLINFO info, ...) = nullptr;
     void (*easyCleanup)(CURL* handle) = nullptr;
-    // A transfer runs on a multi handle, so that it can be started and finished apart.
-    CURLM* (*multiInit)() = nullptr;
-    CURLMcode (*multiCleanup)(CURLM* multi) = nullptr;
-    CURLMcode (*multiAddHandle)(CURLM* multi, CURL* handle) = nullptr;
-    CURLMcode (*multiRemoveHandle)(CURLM* multi, CURL* handle) = nullptr;
-    CURLMcode (*multiPerform)(CURLM* multi, int* running) = nullptr;
-    CURLMcode (*multiPoll)(CURLM* multi, curl_waitfd extra[], unsigned count, int timeoutMs,
-                           int* ready) = nullptr;
-    CURLMsg* (*multiInfoRead)(CURLM* multi, int* left) = nullptr;
 };
 
 // The name the program loads libcurl by (its run-time name on this system).

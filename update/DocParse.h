@@ -139,21 +139,12 @@ public:
     using CDocParseBase::CDocParseBase;
     // The whole job for one stock. Returns the error code the stock is left with (0 for a
     // page read without error), or -1 when the stock was skipped and left unchanged.
-    // next: the stock this fetcher reads right after this one, with no pause between; its
-    // request is started once this stock's page is in, so that the server prepares it while
-    // this page is read and stored (IPageFetch::Prefetch).
-    int FetchQuote(CStock* stock, const CStock* next = nullptr);
+    int FetchQuote(CStock* stock);
     // World indices and US stocks (markets 13-15).
     int FetchWorldQuote(CStock* stock);
-    // Drops a request started for a next stock that was not read (the worker stopped).
-    void DropPrefetch() { Fetcher().DropPrefetch(); }
 
 private:
-    int FetchWorldQuote(CStock& stock, const Subject& subject, const CStock* next);
-    // The page a stock's quote is read from; empty when it is read from none.
-    std::string PageUrl(const Subject& subject) const;
-    // The page fetched, and the next stock's request started when it was.
-    bool FetchQuotePage(const std::string& url, const CStock* next);
+    int FetchWorldQuote(CStock& stock, const Subject& subject);
 };
 
 // Price histories and the fundamentals file, on a chart worker (or the fundamentals worker).

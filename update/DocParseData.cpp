@@ -13,35 +13,12 @@ bool IsWorldMarket(int market) {
 
 }  // namespace
 
-std::string CDocParseData::PageUrl(const Subject& subject) const {
-    const pageparse::QuoteSubject& s = subject.quote;
-    if (s.code.size() != 4 || !subject.hasWebCode) return {};
-    if (IsWorldMarket(s.market)) {
-        if (std::atoi(s.code.c_str()) == 0) return {};
-        // World indices are on the quote host, US stocks on their own.
-        return s.code < "1100" ? Sites().quote + "/quote/" + pagescan::PathSegment(s.webCode)
-                               : Sites().us + "/us/detail/" + pagescan::PathSegment(s.webCode);
-    }
-    if (s.market >= StockMarket::kDelisted) return {};
-    return Sites().quote + "/quote/" + pagescan::PathSegment(s.webCode) +
-           std::string(pagescan::MarketSuffix(s.market, s.code));
-}
-
-bool CDocParseData::FetchQuotePage(const std::string& url, const CStock* next) {
-    const bool ok = FetchPage(url);
-    if (ok && next && !Aborted()) {
-        const std::string nextUrl = PageUrl(Snapshot(*next));
-        if (!nextUrl.empty()) Fetcher().Prefetch(nextUrl);
-    }
-    return ok;
-}
-
-int CDocParseData::FetchQuote(CStock* stock, const CStock* next) {
+int CDocParseData::FetchQuote(CStock* stock) {
     if (!stock) return -1;
     ClearAbort();
     const Subject subject = Snapshot(*stock);
     const pageparse::QuoteSubject& s = subject.quote;
-    if (IsWorldMarket(s.market)) return FetchWorldQuote(*stock, subject, next);
+    if (IsWorldMarket(s.market)) return FetchWorldQuote(*stock, subject);
     if (s.code.size() != 4) {
         ApplyError(*stock, StockError::kSystem);
         return StockError::kSystem;
@@ -53,7 +30,9 @@ int CDocParseData::FetchQuote(CStock* stock, const CStock* next) {
         return StockError::kNoSuchStock;
     }
 
-    const bool ok = FetchQuotePage(PageUrl(subject), next);
+    const std::string url = Sites().quote + "/quote/" + pagescan::PathSegment(s.webCode) +
+                            std::string(pagescan::MarketSuffix(s.market, s.code));
+    const bool ok = FetchPage(url);
     if (!ok || Aborted()) {
         const int code = Aborted() ? StockError::kAborted : StockError::kNetwork;
         ApplyError(*stock, code);
@@ -81,10 +60,10 @@ int CDocParseData::FetchQuote(CStock* stock, const CStock* next) {
 
 int CDocParseData::FetchWorldQuote(CStock* stock) {
     if (!stock) return -1;
-    return FetchWorldQuote(*stock, Snapshot(*stock), nullptr);
+    return FetchWorldQuote(*stock, Snapshot(*stock));
 }
 
-int CDocParseData::FetchWorldQuote(CStock& stock, const Subject& subject, const CStock* next) {
+int CDocParseData::FetchWorldQuote(CStock& stock, const Subject& subject) {
     const pageparse::QuoteSubject& s = subject.quote;
     if (s.code.size() != 4) {
         ApplyError(stock, StockError::kSystem);
@@ -103,7 +82,10 @@ int CDocParseData::FetchWorldQuote(CStock& stock, const Subject& subject, const 
     }
 
     const bool worldIndex = s.code < "1100";
-    const bool ok = FetchQuotePage(PageUrl(subject), next);
+    const std::string url = worldIndex
+                                ? Sites().quote + "/quote/" + pagescan::PathSegment(s.webCode)
+                                : Sites().us + "/us/detail/" + pagescan::PathSegment(s.webCode);
+    const bool ok = FetchPage(url);
     if (!ok || Aborted()) {
         const int code = Aborted() ? StockError::kAborted : StockError::kNetwork;
         ApplyError(stock, code);

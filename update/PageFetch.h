@@ -9,10 +9,6 @@
 //   breaks a transfer in progress (that Fetch returns false soon, well within a second or
 //   two) and makes the next Fetch open a new session, reading the connection settings anew.
 //   It must never free what the fetching thread is using.
-// - Prefetch (optional; the default does nothing) starts the request for a URL that the next
-//   Fetch is to ask for and returns at once, so that the server prepares the page while the
-//   caller works; the next Fetch of that URL finishes it. A Fetch of another URL, DropPrefetch
-//   and a close drop it: its answer is never taken for another page's.
 // - SetTimeLimit bounds every later Fetch as a whole (seconds; 0 none). The update's fetchers
 //   leave it at 0: the main frame's time-out breaks their hung requests.
 // - ReleaseBlocks, on the fetching thread between fetches, gives back the memory kept for the
@@ -28,8 +24,6 @@ public:
     virtual void CloseSession() = 0;
     virtual void SetTimeLimit(int seconds) = 0;
     virtual void ReleaseBlocks() {}
-    virtual void Prefetch(const std::string& /*url*/) {}
-    virtual void DropPrefetch() {}
 };
 
 // The outside hosts the readers address, each a scheme and host with no trailing '/'

@@ -50,12 +50,22 @@ private:
     std::atomic<bool>& flag_;
 };
 
-CURLM* Multi(void* multi) {
-    return static_cast<CURLM*>(multi);
-}
+// What one fetch receives: the write and progress callbacks' state.
+struct Transfer {
+    std::string* buffer = nullptr;  // empty, with room for CSocket::kMaxBody bytes
+    const std::atomic<bool>* closeRequested = nullptr;
+    size_t received = 0;  // bytes the server sent for the body, kept or not
+    bool cut = false;     // more arrived than the buffer holds: the rest was refused
+
+    void Restart() {
+        buffer->clear();
+        received = 0;
+        cut = false;
+    }
+};
 
 size_t OnWrite(char* data, size_t size, size_t count, void* user) {
-    auto* t = static_cast<SocketTransfer*>(user);
+    auto* t = static_cast<Transfer*>(user);
     size_t total = size * count;
     t->received += total;
     size_t room = static_cast<size_t>(CSocket::kMaxBody) - t->buffer->size();
@@ -72,7 +82,7 @@ size_t OnWrite(char* data, size_t size, size_t count, void* user) {
 // Called about once a second even while nothing arrives: a close asked for from another
 // thread aborts the transfer here.
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto* t = static_cast<SocketTransfer*>(user);
+    auto* t = static_cast<Transfer*>(user);
     return t->closeRequested->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
@@ -96,7 +106,6 @@ void CSocket::TakeBody(std::string& out) {
 }
 
 void CSocket::ReleaseBlocks() {
-    StopTransfer();  // a begun request receives into receive_
     std::string().swap(body_);
     std::string().swap(receive_);
     hasBody_ = false;
@@ -112,19 +121,9 @@ void CSocket::SetTransferTimeout(int seconds) {
 }
 
 void CSocket::DropSession() {
-    StopTransfer();
-    // The handles were made by the loaded library.
+    // A handle was made by the loaded library.
     if (handle_) Curl()->easyCleanup(Easy(handle_));
-    if (multi_) Curl()->multiCleanup(Multi(multi_));
     handle_ = nullptr;
-    multi_ = nullptr;
-}
-
-void CSocket::StopTransfer() {
-    // Taken off the multi handle before its end, the transfer's connection is closed.
-    if (running_) Curl()->multiRemoveHandle(Multi(multi_), Easy(handle_));
-    running_ = false;
-    begunUrl_.clear();
 }
 
 bool CSocket::OpenSession() {
@@ -145,10 +144,8 @@ bool CSocket::OpenSession() {
     long waitSeconds = 2 * StockTimeSeconds();
 
     const CurlLibrary& curl = *Curl();  // Fetch made sure it is loaded
-    CURLM* m = curl.multiInit();
-    CURL* h = m ? curl.easyInit() : nullptr;
+    CURL* h = curl.easyInit();
     if (!h) {
-        if (m) curl.multiCleanup(m);
         lastError_ = kErrorNoSession;
         return false;
     }
@@ -166,9 +163,7 @@ bool CSocket::OpenSession() {
               curl.easySetopt(h, CURLOPT_LOW_SPEED_TIME, waitSeconds) == CURLE_OK &&
               curl.easySetopt(h, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
               curl.easySetopt(h, CURLOPT_XFERINFOFUNCTION, &OnProgress) == CURLE_OK &&
-              curl.easySetopt(h, CURLOPT_XFERINFODATA, &transfer_) == CURLE_OK &&
-              curl.easySetopt(h, CURLOPT_WRITEFUNCTION, &OnWrite) == CURLE_OK &&
-              curl.easySetopt(h, CURLOPT_WRITEDATA, &transfer_) == CURLE_OK;
+              curl.easySetopt(h, CURLOPT_WRITEFUNCTION, &OnWrite) == CURLE_OK;
     if (ok && useProxy) {
         // The named proxy for every host; without one, libcurl takes the environment's
         // proxies, which stand in for the system's settings.
@@ -178,80 +173,11 @@ bool CSocket::OpenSession() {
     }
     if (!ok) {
         curl.easyCleanup(h);
-        curl.multiCleanup(m);
         lastError_ = kErrorNoSession;
         return false;
     }
     handle_ = h;
-    multi_ = m;
     return true;
-}
-
-int CSocket::Start(const std::string& url) {
-    // The room for the longest body, so that the write callback never allocates (a block
-    // handed out by TakeBody may come back smaller).
-    receive_.clear();
-    try {
-        receive_.reserve(kMaxBody);
-    } catch (const std::bad_alloc&) {
-        return CURLE_OUT_OF_MEMORY;
-    }
-    if (!handle_ && !OpenSession()) return lastError_;
-    const CurlLibrary& curl = *Curl();
-    CURL* h = Easy(handle_);
-    transfer_ = SocketTransfer{};
-    transfer_.buffer = &receive_;
-    transfer_.closeRequested = &closeRequested_;
-    curl.easySetopt(h, CURLOPT_URL, url.c_str());
-    curl.easySetopt(h, CURLOPT_HTTPGET, 1L);
-    curl.easySetopt(h, CURLOPT_TIMEOUT, static_cast<long>(transferTimeout_.load()));
-    if (curl.multiAddHandle(Multi(multi_), h) != CURLM_OK) return kErrorNoSession;
-    running_ = true;
-    // As far as it goes without waiting: on a kept connection, the request is sent.
-    int active = 0;
-    curl.multiPerform(Multi(multi_), &active);
-    return 0;
-}
-
-int CSocket::Finish() {
-    const CurlLibrary& curl = *Curl();
-    CURLM* m = Multi(multi_);
-    int result = CURLE_RECV_ERROR;  // unless the transfer reports its own
-    for (bool done = false; !done;) {
-        int active = 0;
-        if (curl.multiPerform(m, &active) != CURLM_OK) break;
-        int left = 0;
-        while (CURLMsg* msg = curl.multiInfoRead(m, &left)) {
-            if (msg->msg != CURLMSG_DONE) continue;
-            result = msg->data.result;
-            done = true;
-        }
-        if (done || active == 0) break;
-        // At most a second between calls, so that the progress callback sees a close request.
-        if (curl.multiPoll(m, nullptr, 0, 1000, nullptr) != CURLM_OK) break;
-    }
-    StopTransfer();
-    return result;
-}
-
-void CSocket::Begin(const std::string& url) {
-    FetchScope scope(inFetch_);
-    StopTransfer();
-    if (url.empty() || url.size() > kMaxUrl || !Curl()) return;
-    // A close requested while no transfer ran: the request goes on a new session.
-    if (closeRequested_.exchange(false)) DropSession();
-    const int lastError = lastError_;
-    if (Start(url) != 0) {
-        StopTransfer();
-        lastError_ = lastError;  // the Fetch reports it
-        return;
-    }
-    begunUrl_ = url;
-}
-
-void CSocket::Abandon() {
-    FetchScope scope(inFetch_);
-    StopTransfer();
 }
 
 int CSocket::Fail(int error, bool resetLength) {
@@ -267,32 +193,37 @@ int CSocket::Fail(int error, bool resetLength) {
 int CSocket::Fetch(const char* url) {
     FetchScope scope(inFetch_);
     lastUrl_ = url ? url : "";
-    // A request begun for another page is not this one's.
-    const bool begun = running_ && begunUrl_ == lastUrl_;
-    if (!begun) StopTransfer();
     if (lastUrl_.empty() || lastUrl_.size() > kMaxUrl) return Fail(kErrorBadUrl, false);
     const CurlLibrary* curl = Curl();
     if (!curl) return Fail(kErrorNoHttpLibrary, false);
 
-    // A close requested while no fetch ran (a begun request included): this fetch starts a
-    // new session.
+    // A close requested while no transfer ran: this fetch starts a new session.
     if (closeRequested_.exchange(false)) DropSession();
-    if (!running_) {
-        const int error = Start(lastUrl_);
-        if (error != 0) {
-            StopTransfer();
-            return Fail(error, false);
-        }
+    // The room for the longest body, so that the write callback never allocates (a block
+    // handed out by TakeBody may come back smaller).
+    receive_.clear();
+    try {
+        receive_.reserve(kMaxBody);
+    } catch (const std::bad_alloc&) {
+        return Fail(CURLE_OUT_OF_MEMORY, false);
     }
-    begunUrl_.clear();
+    if (!handle_ && !OpenSession()) return Fail(lastError_, false);
+
     CURL* h = Easy(handle_);
-    SocketTransfer& t = transfer_;
-    CURLcode rc = static_cast<CURLcode>(Finish());
+    Transfer t;
+    t.buffer = &receive_;
+    t.closeRequested = &closeRequested_;
+    curl->easySetopt(h, CURLOPT_URL, lastUrl_.c_str());
+    curl->easySetopt(h, CURLOPT_HTTPGET, 1L);
+    curl->easySetopt(h, CURLOPT_WRITEDATA, &t);
+    curl->easySetopt(h, CURLOPT_XFERINFODATA, &t);
+    curl->easySetopt(h, CURLOPT_TIMEOUT, static_cast<long>(transferTimeout_.load()));
+
+    CURLcode rc = curl->easyPerform(h);
     long status = 0, connectStatus = 0;
     curl->easyGetinfo(h, CURLINFO_RESPONSE_CODE, &status);
     curl->easyGetinfo(h, CURLINFO_HTTP_CONNECTCODE, &connectStatus);
     bool authFailed = false;
-    int restartError = 0;
     if (rc != CURLE_ABORTED_BY_CALLBACK && (status == 407 || connectStatus == 407)) {
         // The proxy wants credentials: the stored ones, once.
         std::string user;
@@ -305,9 +236,8 @@ int CSocket::Fetch(const char* url) {
             curl->easySetopt(h, CURLOPT_PROXYPASSWORD, password.text.c_str()) != CURLE_OK) {
             authFailed = true;
         } else {
-            restartError = Start(lastUrl_);
-            if (restartError != 0) StopTransfer();
-            rc = restartError == 0 ? static_cast<CURLcode>(Finish()) : CURLE_FAILED_INIT;
+            t.Restart();
+            rc = curl->easyPerform(h);
             connectStatus = 0;
             curl->easyGetinfo(h, CURLINFO_HTTP_CONNECTCODE, &connectStatus);
             // A tunnel still refused has no body to give; a plain request's 407 page is the body.
@@ -321,8 +251,6 @@ int CSocket::Fetch(const char* url) {
     int result;
     if (authFailed) {
         result = Fail(kErrorProxyAuth, false);
-    } else if (restartError != 0) {
-        result = Fail(restartError, false);
     } else if (t.cut) {
         // Whatever the page is, its end is missing: a reader would take the cut for the whole.
         result = Fail(kErrorBodyTooLarge, true);

@@ -12,18 +12,11 @@
 //   previous one: nothing is copied after libcurl's write, and TakeBody hands the body on the
 //   same way. The blocks stay for the next fetch until ReleaseBlocks gives them back (the
 //   body with them).
-// - Begin starts a GET and returns without waiting for the answer, so that the caller can work
-//   while the server does; the next Fetch of the same URL finishes that request as if it had
-//   made it. Fetch of another URL, Abandon, ReleaseBlocks, a close request and the destructor
-//   drop a begun request; one whose answer is not all in closes its connection, so that nothing
-//   of that answer is ever read as another page's. Begin reports nothing: a request that cannot
-//   start is left to the Fetch, which reports it.
 // - One GET per fetch; on a 407 from the proxy, the stored proxy user name and password are
 //   set (basic authentication) and the request is made once more; never a third time. The
 //   handle keeps those credentials for its later fetches until the session closes.
-// - The session (one libcurl easy handle, on a multi handle of its own that keeps the
-//   connection) is opened by the first fetch, which reads the proxy and time-out settings, and
-//   kept for the following ones. The first failed fetch of the
+// - The session (one libcurl easy handle) is opened by the first fetch, which reads the proxy
+//   and time-out settings, and kept for the following ones. The first failed fetch of the
 //   object's life closes it; later failures keep it (the failure latch).
 // - TLS peers and host names are always verified; redirects are followed for http and https
 //   only, at most kMaxRedirects of them.
@@ -48,14 +41,6 @@
 // library cannot be loaded: then every fetch fails with kErrorNoHttpLibrary.
 bool InitHttpClient();
 
-// What a CSocket's running transfer receives: the state of its libcurl callbacks.
-struct SocketTransfer {
-    std::string* buffer = nullptr;  // empty at the start, with room for CSocket::kMaxBody bytes
-    const std::atomic<bool>* closeRequested = nullptr;
-    size_t received = 0;  // bytes the server sent for the body, kept or not
-    bool cut = false;     // more arrived than the buffer holds: the rest was refused
-};
-
 class CSocket {
 public:
     static constexpr int kMaxBody = 655360;  // 640 KiB
@@ -69,12 +54,6 @@ public:
 
     int Fetch(const char* url);
     int Fetch(const std::string& url) { return Fetch(url.c_str()); }
-
-    // The fetching thread: starts the request for url (see the contract), dropping one begun
-    // before; Abandon drops it. Begun() is the URL of the request begun and not yet fetched.
-    void Begin(const std::string& url);
-    void Abandon();
-    const std::string& Begun() const { return begunUrl_; }
 
     // Any thread: the running transfer (if any) aborts, and the next fetch opens a new session.
     void CloseSession();
@@ -117,16 +96,9 @@ public:
 private:
     bool OpenSession();
     void DropSession();
-    int Start(const std::string& url);
-    int Finish();
-    void StopTransfer();
     int Fail(int error, bool resetLength);
 
-    void* handle_ = nullptr;   // CURL*, touched only by the fetching thread and the destructor
-    void* multi_ = nullptr;    // CURLM* that runs handle_'s transfers and keeps its connection
-    bool running_ = false;     // handle_ is on multi_: a transfer started and not finished
-    std::string begunUrl_;     // the URL of a begun request, while running_
-    SocketTransfer transfer_;  // the callbacks' state, theirs while running_
+    void* handle_ = nullptr;  // CURL*, touched only by the fetching thread and the destructor
     std::atomic<bool> closeRequested_{false};
     std::atomic<bool> inFetch_{false};  // guards the one-thread-at-a-time rule in debug builds
     std::atomic<int> transferTimeout_{0};

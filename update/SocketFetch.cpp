@@ -21,14 +21,6 @@ void CSocketFetch::SetTimeLimit(int seconds) {
     socket_.SetTransferTimeout(seconds);
 }
 
-void CSocketFetch::Prefetch(const std::string& url) {
-    socket_.Begin(url);
-}
-
-void CSocketFetch::DropPrefetch() {
-    socket_.Abandon();
-}
-
 PageSites PageSitesFrom(const SiteConfig& config) {
     PageSites s;
     s.quote = config.quote;

@@ -30,8 +30,6 @@ public:
     void CloseSession() override;
     void SetTimeLimit(int seconds) override;
     void ReleaseBlocks() override;
-    void Prefetch(const std::string& url) override;
-    void DropPrefetch() override;
 
     CSocket& Socket() { return socket_; }
 

@@ -557,21 +557,15 @@ void CUpdateEngine::RunQuoteWorker(int slot, bool single) {
             bridge.Post({UpdateMsg::kRowIcons});
             if (slot == 1) NoticeNewVersion();
             const bool wasError = stock->HasFlag(StockFlag::kError);
-            // The courtesy pause after a page, if any.
-            std::chrono::milliseconds pause{0};
-            if (single) {
-                if (QuoteTotal() > 1) pause = std::chrono::milliseconds(quoteSleepMs_);
-            } else if (QuoteTotal() >= kFourWorkerPauseFrom) {
-                pause = kFourWorkerPause;
-            }
-            // With no pause, the next page is asked for as soon as this one is in.
-            const CStock* next =
-                pause.count() <= 0 && n < static_cast<int>(share.size()) ? share[n] : nullptr;
             bridge.ArmFetchTimer(QuoteTimer(slot));
-            fetcher.FetchQuote(stock, next);
+            fetcher.FetchQuote(stock);
             bridge.KillFetchTimer(QuoteTimer(slot));
             TrackErrorStock(*stock, wasError);
-            Pace(pause);
+            if (single) {
+                if (QuoteTotal() > 1) Pace(std::chrono::milliseconds(quoteSleepMs_));
+            } else if (QuoteTotal() >= kFourWorkerPauseFrom) {
+                Pace(kFourWorkerPause);
+            }
             MarkFlags(stock, StockFlag::kQuoteQueued, StockFlag::kQuoteStored);
             bridge.Post({UpdateMsg::kRowsUpdated, 0, stock});
             MarkFlags(stock, StockFlag::kQuoteStored, StockFlag::kQuoteLooked);
@@ -584,8 +578,6 @@ void CUpdateEngine::RunQuoteWorker(int slot, bool single) {
                 break;
             }
         }
-        // A stop leaves the next stock's request unread.
-        fetcher.DropPrefetch();
         // The update counts as done only once its stocks are in the stores.
         fetcher.FinishStores();
         fetcher.ReleasePages();

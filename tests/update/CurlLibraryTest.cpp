@@ -18,8 +18,7 @@ TEST(CurlLibrary, LoadsByItsNameAndRefusesWhatIsNotLibcurl) {
     EXPECT_NE(curl->globalInit, nullptr);
     EXPECT_NE(curl->easyInit, nullptr);
     EXPECT_NE(curl->easySetopt, nullptr);
-    EXPECT_NE(curl->multiPerform, nullptr);
-    EXPECT_NE(curl->multiPoll, nullptr);
+    EXPECT_NE(curl->easyPerform, nullptr);
     EXPECT_NE(curl->easyGetinfo, nullptr);
     EXPECT_NE(curl->easyCleanup, nullptr);
 

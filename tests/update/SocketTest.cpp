@@ -287,62 +287,6 @@ TEST_F(SocketTest, ReleasedBlocksComeBackWithTheNextFetch) {
     EXPECT_FALSE(s.HasFailed());
 }
 
-// A request begun ahead is finished by the fetch of its URL, on the kept connection, as one
-// request; anything else drops it with its connection, so that its answer is never read as
-// another page's.
-TEST_F(SocketTest, ABegunRequestServesOnlyItsOwnUrl) {
-    const std::string page = Repeated(200000);
-    site_.SetFault("/a", Make(Fault::Body, [&](Fault& f) { f.body = page; }));
-    {
-        CSocket s;
-        ASSERT_EQ(s.Fetch(Url("/lib/new.txt")), 6);
-        s.Begin(Url("/a"));
-        EXPECT_EQ(s.Begun(), Url("/a"));
-        ASSERT_EQ(s.Fetch(Url("/a")), static_cast<int>(page.size()));
-        EXPECT_TRUE(s.GetBodyView() == page);
-        EXPECT_EQ(s.Begun(), "");
-        EXPECT_EQ(site_.Count("/a"), 1);
-        EXPECT_EQ(LastConnection("/a"), LastConnection("/lib/new.txt"));
-    }
-
-    // Dropped while the site has sent part of its answer: the next page comes on a new
-    // connection, whole.
-    site_.SetFault("/h", Make(Fault::HangInBody, [](Fault& f) { f.bytes = 5000; }));
-    struct Case {
-        const char* name;
-        std::function<void(CSocket&)> between;  // after Begin("/h"), before the fetch of /a
-    };
-    const Case cases[] = {
-        {"another URL", nullptr},
-        {"abandoned", [](CSocket& s) { s.Abandon(); }},
-        {"closed", [](CSocket& s) { s.CloseSession(); }},
-        {"blocks released", [](CSocket& s) { s.ReleaseBlocks(); }},
-        {"begun again", [this](CSocket& s) { s.Begin(Url("/a")); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CSocket s;
-        ASSERT_EQ(s.Fetch(Url("/lib/new.txt")), 6);  // a kept connection: Begin sends at once
-        s.Begin(Url("/h"));
-        ASSERT_TRUE(WaitForHanging(1));
-        if (c.between) c.between(s);
-        ASSERT_EQ(s.Fetch(Url("/a")), static_cast<int>(page.size()));
-        EXPECT_TRUE(s.GetBodyView() == page);
-        EXPECT_NE(LastConnection("/a"), LastConnection("/h"));
-        site_.ReleaseHangs();
-        // The session goes on as usual.
-        ASSERT_EQ(s.Fetch(Url("/lib/new.txt")), 6);
-        EXPECT_EQ(LastConnection("/lib/new.txt"), LastConnection("/a"));
-    }
-
-    // A URL no request can be made for begins nothing; the fetch reports it.
-    CSocket s;
-    s.Begin("");
-    EXPECT_EQ(s.Begun(), "");
-    EXPECT_EQ(s.Fetch(""), 0);
-    EXPECT_EQ(s.GetLastError(), CSocket::kErrorBadUrl);
-}
-
 // The first failure of the object's life closes its session; later ones keep it.
 TEST_F(SocketTest, FailureLatch) {
     site_.SetFault("/e", Make(Fault::Empty));

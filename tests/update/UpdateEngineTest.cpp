@@ -191,16 +191,6 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return requests;
     }
-    // A fetcher's requests started ahead ("ahead <code>") and dropped ("drop"), between its
-    // fetches ("fetch <code>").
-    void Note(const std::string& line) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        calls.push_back(line);
-    }
-    std::vector<std::string> Calls() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return calls;
-    }
     static std::string CodeOf(const std::string& url) {
         const size_t at = url.find("/quote/");
         return at == std::string::npos ? std::string() : url.substr(at + 7, 4);
@@ -209,7 +199,6 @@ public:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::string> requests;
-    std::vector<std::string> calls;
     std::set<std::string> failing, hangOnce, hangAlways;
     std::string version;
     std::string brand;
@@ -225,7 +214,6 @@ class FakeFetch : public IPageFetch {
 public:
     FakeFetch(FakeSite& site, int id) : site_(site), id_(id) {}
     bool Fetch(const std::string& url, std::string& body) override {
-        site_.Note("fetch " + FakeSite::CodeOf(url));
         bool ok = false;
         std::string served = site_.Serve(url, ok, id_);
         if (ok) body = std::move(served);
@@ -234,8 +222,6 @@ public:
     void CloseSession() override { site_.Close(id_); }
     void SetTimeLimit(int) override {}
     void ReleaseBlocks() override { site_.Released(id_); }
-    void Prefetch(const std::string& url) override { site_.Note("ahead " + FakeSite::CodeOf(url)); }
-    void DropPrefetch() override { site_.Note("drop"); }
 
 private:
     FakeSite& site_;
@@ -628,68 +614,6 @@ TEST_F(UpdateEngineTest, NewConnectionSettingsDropTheFetchersSessions) {
     doc_->SetUpdateEngine(nullptr);
     effects.CloseQuoteSessions();  // the null engine: nothing to close
     EXPECT_EQ(closes(), want);
-}
-
-// With no courtesy pause, the next stock's request starts as soon as a page is in (the next
-// fetch of that URL finishes it); a page that failed starts none, nor does the last stock, and
-// a worker that stops drops what it started. With a pause, nothing starts ahead.
-TEST_F(UpdateEngineTest, WithNoPauseTheNextRequestStartsOnceAPageIsIn) {
-    using Calls = std::vector<std::string>;
-    struct Case {
-        const char* name;
-        int sleepMs;
-        const char* failing;  // a code whose page fails, or ""
-        Calls want;
-    };
-    const Case cases[] = {
-        {"no pause",
-         0,
-         "",
-         {"fetch 2000", "ahead 2001", "fetch 2001", "ahead 2002", "fetch 2002", "drop"}},
-        // The stock in error is fetched once more after the others, alone.
-        {"a failed page",
-         0,
-         "2001",
-         {"fetch 2000", "ahead 2001", "fetch 2001", "fetch 2002", "drop", "fetch 2001", "drop"}},
-        {"a pause", 550, "", {"fetch 2000", "fetch 2001", "fetch 2002", "drop"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        {
-            std::lock_guard<std::mutex> lock(site_.mutex_);
-            site_.calls.clear();
-            site_.failing.clear();
-            if (*c.failing) site_.failing.insert(c.failing);
-        }
-        doc_->Settings().SetSleep(c.sleepMs);
-        list_stocks_ = Stocks(3);
-        engine_->UpdateFolder();
-        RunUntilIdle();
-        EXPECT_EQ(site_.Calls(), c.want);
-        for (CStock* s : list_stocks_) {
-            EXPECT_EQ(s->HasFlag(StockFlag::kError), s->code == c.failing) << s->code;
-        }
-    }
-
-    // A stop while a page hangs: the page after it was never asked for, and nothing is left
-    // started.
-    {
-        std::lock_guard<std::mutex> lock(site_.mutex_);
-        site_.calls.clear();
-        site_.failing.clear();
-        site_.hangAlways.insert("2001");
-    }
-    doc_->Settings().SetSleep(0);
-    engine_->UpdateFolder();
-    ASSERT_TRUE(site_.WaitFor([&] { return site_.hanging == 1; }));
-    engine_->CancelUpdate();
-    EXPECT_TRUE(engine_->WaitForWorkers(5s));
-    {
-        std::lock_guard<std::mutex> lock(site_.mutex_);
-        site_.hangAlways.clear();
-    }
-    RunUntilIdle();
-    EXPECT_EQ(site_.Calls(), (Calls{"fetch 2000", "ahead 2001", "fetch 2001", "drop"}));
 }
 
 TEST_F(UpdateEngineTest, CancelStopsWithinOnePageAndKeepsTheFlag) {
