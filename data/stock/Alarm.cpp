@@ -31,9 +31,7 @@ AlarmSettings GetAlarmSettings() {
     return g_settings;
 }
 
-CAlarm::CAlarm(CStock* owner) : owner_(owner) {
-    for (auto& t : texts_) t = "---";
-}
+CAlarm::CAlarm(CStock* owner) : owner_(owner) {}
 
 void CAlarm::SetBaseDate(int year, int month, int day) {
     if (year < 1900 || year > 2099 || month < 1 || month > 12 || day < 1 || day > 31) {

@@ -147,7 +147,11 @@ private:
     int ratioThreshold_ = 0;
     int bandWidth_ = 0;
     int bandUpper_ = 0, bandLower_ = 0;
-    std::string texts_[kTextCount];
+    // Made with their text: every record is built at load, and an assignment afterwards costs
+    // more than the construction.
+    std::string texts_[kTextCount] = {"---", "---", "---", "---", "---",
+                                      "---", "---", "---", "---", "---"};
+    static_assert(kTextCount == 10, "every text starts as \"---\"");
     // Read by the notified-stocks window while an update worker rewrites it; a copy takes the
     // bits of that moment.
     struct SharedBits {
