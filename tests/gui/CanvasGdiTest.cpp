@@ -684,6 +684,93 @@ TEST_F(CanvasGdi, GradientsOnAGraphicsDcDrawPixelForPixelAsTheContextsOwnBrushes
     }
 }
 
+namespace {
+
+// A polygon filled as the context's own path and solid brush fill it: the context's offset off,
+// odd-even rule, points at pixel centres.
+void FillAsTheContextsPath(WxChartDC& target, int count, const ChartPoint* points,
+                           uint32_t colour) {
+    wxGraphicsContext& gc = *target.Graphics();
+    const bool offset = gc.OffsetEnabled();
+    gc.DisableOffset();
+    wxGraphicsPath path = gc.CreatePath();
+    path.MoveToPoint(points[0].x + 0.5, points[0].y + 0.5);
+    for (int i = 1; i < count; ++i) path.AddLineToPoint(points[i].x + 0.5, points[i].y + 0.5);
+    path.CloseSubpath();
+    gc.SetBrush(target.SolidBrush(ArgbColour(colour)));
+    gc.FillPath(path, wxODDEVEN_RULE);
+    gc.EnableOffset(offset);
+}
+
+}  // namespace
+
+TEST_F(CanvasGdi, PolygonsFillPixelForPixelAsTheContextsOwnPathUnderEachDcState) {
+    // A self-crossing outline (its inner pentagon is a hole under the odd-even rule) in opaque
+    // and translucent colours, under the states a DC or its context may be in; the context's
+    // Cairo state is left as found.
+    const ChartPoint star[] = {{5, 50}, {40, 2}, {70, 55}, {2, 20}, {78, 18}};
+    struct Case {
+        const char* name;
+        std::function<void(wxDC&, wxGraphicsContext&)> setUp;
+        double deviceScale = 0;  // else a graphics DC on a bitmap
+    };
+    const Case cases[] = {
+        {"plain", [](wxDC&, wxGraphicsContext&) {}},
+        {"anti-aliased",
+         [](wxDC&, wxGraphicsContext& gc) { gc.SetAntialiasMode(wxANTIALIAS_DEFAULT); }},
+        {"user scale", [](wxDC& dc, wxGraphicsContext&) { dc.SetUserScale(1.5, 1.25); }},
+        {"device origin", [](wxDC& dc, wxGraphicsContext&) { dc.SetDeviceOrigin(3, -2); }},
+        {"clip", [](wxDC& dc, wxGraphicsContext&) { dc.SetClippingRegion(10, 7, 31, 25); }},
+        {"xor", [](wxDC& dc, wxGraphicsContext&) { dc.SetLogicalFunction(wxXOR); }},
+        {"device scale 2", [](wxDC&, wxGraphicsContext&) {}, 2},
+    };
+    const auto draw = [&](auto& surface, const Case& c, bool canvas) {
+        c.setUp(surface.DC(), *surface.Target().Graphics());
+        cairo_t* cr = surface.Target().Cairo();
+        ASSERT_NE(cr, nullptr);
+        const cairo_fill_rule_t rule = cairo_get_fill_rule(cr);
+        const cairo_antialias_t antialias = cairo_get_antialias(cr);
+        const cairo_operator_t op = cairo_get_operator(cr);
+        for (uint32_t colour : {0xFF0000FFu, 0x80FF0000u, 0x2000FF00u}) {
+            if (canvas)
+                Gdi().FillPolygon(surface.Target(), 5, star, colour);
+            else
+                FillAsTheContextsPath(surface.Target(), 5, star, colour);
+        }
+        if (!canvas) return;  // the context's own fill leaves its rule set
+        EXPECT_EQ(cairo_get_fill_rule(cr), rule);
+        EXPECT_EQ(cairo_get_antialias(cr), antialias);
+        EXPECT_EQ(cairo_get_operator(cr), op);
+        EXPECT_FALSE(cairo_has_current_point(cr));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxImage drawn, expected;
+        if (c.deviceScale > 0) {
+            DeviceScaledSurface canvas(80, 60, c.deviceScale), reference(80, 60, c.deviceScale);
+            draw(canvas, c, true);
+            draw(reference, c, false);
+            drawn = canvas.Image(), expected = reference.Image();
+        } else {
+            GraphicsSurface canvas(80, 60), reference(80, 60);
+            draw(canvas, c, true);
+            draw(reference, c, false);
+            drawn = canvas.Image(), expected = reference.Image();
+        }
+        EXPECT_EQ(DifferingPixels(drawn, expected), 0);
+        int coloured = 0;
+        for (int y = 0; y < drawn.GetHeight(); ++y)
+            for (int x = 0; x < drawn.GetWidth(); ++x)
+                coloured += drawn.GetRed(x, y) != 255 || drawn.GetGreen(x, y) != 255;
+        EXPECT_GT(coloured, 200);
+        if (&c == &cases[0]) {
+            // The inner pentagon is a hole: the star's middle stays white.
+            EXPECT_EQ(drawn.GetRed(38, 28), 255);
+            EXPECT_EQ(drawn.GetGreen(38, 28), 255);
+        }
+    }
+}
+
 // A smooth line on a window's surface under GDK_SCALE=2 covers the surface's pixels its stroke
 // covers: 2 units wide along y = 20 it covers pixel rows 38-41 and nothing a pixel beyond (a mask
 // of one pixel per unit stretched onto the surface would).
