@@ -41,7 +41,7 @@ public:
     void SetRow(const toolbar::SizeRow& row) { row_ = row; }
 
     void DrawBackground(wxDC& dc, wxWindow* wnd, const wxRect& rect) override {
-        auto* bar = wxDynamicCast(wnd, CWinToolBar);
+        auto* bar = dynamic_cast<CWinToolBar*>(wnd);
         if (!TheAppFlags().Has(appflag::kTheme)) {
             wxAuiGenericToolBarArt::DrawBackground(dc, wnd, rect);
             return;

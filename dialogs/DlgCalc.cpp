@@ -79,7 +79,7 @@ void CDlgCalcBase::Finish(wxSizer* body) {
 }
 
 void CDlgCalcBase::OnField(wxCommandEvent& event) {
-    auto* edit = wxDynamicCast(event.GetEventObject(), wxTextCtrl);
+    auto* edit = dynamic_cast<wxTextCtrl*>(event.GetEventObject());
     if (edit == nullptr) return;
     Model().Change(event.GetId(), edit->GetValue().utf8_string());
     CopyToControls();

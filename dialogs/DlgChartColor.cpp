@@ -93,7 +93,7 @@ CDlgChartColor::CDlgChartColor(wxWindow* parent, IChartView& chart, CRegData& se
 void CDlgChartColor::ShowModel() {
     const int listIds[] = {kDailyList, kWeeklyList, kMonthlyList};
     for (int k = 0; k < 3; ++k) {
-        auto* list = wxDynamicCast(FindWindow(listIds[k]), wxListBox);
+        auto* list = dynamic_cast<wxListBox*>(FindWindow(listIds[k]));
         const int scheme = model_.Scheme(k + 1);
         if (list != nullptr && list->GetSelection() != scheme) {
             if (scheme >= 0)
@@ -102,9 +102,9 @@ void CDlgChartColor::ShowModel() {
                 list->DeselectAll();
         }
     }
-    if (auto* radio = wxDynamicCast(FindWindow(kBackFirst + model_.BackColor()), wxRadioButton))
+    if (auto* radio = dynamic_cast<wxRadioButton*>(FindWindow(kBackFirst + model_.BackColor())))
         radio->SetValue(true);
-    if (auto* radio = wxDynamicCast(FindWindow(kStripeFirst + model_.Stripe()), wxRadioButton))
+    if (auto* radio = dynamic_cast<wxRadioButton*>(FindWindow(kStripeFirst + model_.Stripe())))
         radio->SetValue(true);
-    if (auto* box = wxDynamicCast(FindWindow(kShadow), wxCheckBox)) box->SetValue(model_.Shadow());
+    if (auto* box = dynamic_cast<wxCheckBox*>(FindWindow(kShadow))) box->SetValue(model_.Shadow());
 }

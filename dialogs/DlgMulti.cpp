@@ -56,10 +56,10 @@ CDlgMulti::CDlgMulti(wxWindow* parent, IChartView& chart, CRegData& settings, IL
 }
 
 void CDlgMulti::ShowModel() {
-    if (auto* radio = wxDynamicCast(FindWindow(kLayoutFirst + model_.Layout()), wxRadioButton))
+    if (auto* radio = dynamic_cast<wxRadioButton*>(FindWindow(kLayoutFirst + model_.Layout())))
         radio->SetValue(true);
     for (int pane = 0; pane < 4; ++pane) {
-        auto* list = wxDynamicCast(FindWindow(kPaneListFirst + pane), wxListBox);
+        auto* list = dynamic_cast<wxListBox*>(FindWindow(kPaneListFirst + pane));
         const int kind = model_.PaneKind(pane);
         if (list == nullptr || list->GetSelection() == kind) continue;
         if (kind >= 0)

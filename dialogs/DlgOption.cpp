@@ -12,7 +12,7 @@ CDlgOption::CDlgOption(wxWindow* parent, const wxString& caption, int startPage,
     Create(parent, wxID_ANY, caption);
     // No Apply: the values go to the store only after OK.
     CreateButtons(wxOK | wxCANCEL);
-    if (auto* cancel = wxDynamicCast(FindWindow(wxID_CANCEL), wxButton))
+    if (auto* cancel = dynamic_cast<wxButton*>(FindWindow(wxID_CANCEL)))
         cancel->SetLabel(wxString::FromUTF8("キャンセル"));
     wxBookCtrlBase* book = GetBookCtrl();
     pages_ = CreateOptionPanels(book, store, effects);

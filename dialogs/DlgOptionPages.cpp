@@ -76,7 +76,7 @@ CDlgPageFile::CDlgPageFile(wxWindow* parent, CRegData& store, IOptionsEffects& e
 }
 
 void CDlgPageFile::OnBrowse(int editId, const char* title) {
-    auto* edit = wxDynamicCast(FindWindow(editId), wxTextCtrl);
+    auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(editId));
     wxDirDialog picker(this, wxString::FromUTF8(title), edit->GetValue(),
                        wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (picker.ShowModal() != wxID_OK || picker.GetPath().empty()) return;

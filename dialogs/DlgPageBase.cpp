@@ -38,7 +38,7 @@ void CDlgPageBase::CopyToControls() {
             index >= 0 && index < static_cast<int>(choice->GetCount()) ? index : wxNOT_FOUND);
     }
     for (auto& [spinId, editId] : spinEdits_) {
-        auto* spin = wxDynamicCast(FindWindow(spinId), wxSpinButton);
+        auto* spin = dynamic_cast<wxSpinButton*>(FindWindow(spinId));
         const auto value = ParseInteger(model_->Text(editId));
         if (spin != nullptr && value && *value >= spin->GetMin() && *value <= spin->GetMax())
             spin->SetValue(static_cast<int>(*value));

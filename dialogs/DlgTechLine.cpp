@@ -95,10 +95,10 @@ void CDlgTechLine::OnScroll(wxScrollEvent& event) {
 
 void CDlgTechLine::ShowModel() {
     const int period = model_.HasPeriod() ? kPeriodFirst + model_.Period() : kYearly;
-    if (auto* radio = wxDynamicCast(FindWindow(period), wxRadioButton)) radio->SetValue(true);
+    if (auto* radio = dynamic_cast<wxRadioButton*>(FindWindow(period))) radio->SetValue(true);
     for (int bar = 0; bar < kBarCount; ++bar) {
         const TechBar& tb = BarOf(bar);
-        if (auto* scroll = wxDynamicCast(FindWindow(tb.barId), wxScrollBar)) {
+        if (auto* scroll = dynamic_cast<wxScrollBar*>(FindWindow(tb.barId))) {
             const int position = model_.Thumb(bar) - tb.barMin;
             if (scroll->GetThumbPosition() != position) scroll->SetThumbPosition(position);
         }

@@ -70,14 +70,14 @@ CDlgWizard::CDlgWizard(wxWindow* parent, const wxString& caption, CRegData& stor
 
     Bind(wxEVT_WIZARD_PAGE_SHOWN, &CDlgWizard::OnPageShown, this);
     Bind(wxEVT_WIZARD_PAGE_CHANGING, &CDlgWizard::OnPageChanging, this);
-    if (auto* cancel = wxDynamicCast(FindWindow(wxID_CANCEL), wxButton))
+    if (auto* cancel = dynamic_cast<wxButton*>(FindWindow(wxID_CANCEL)))
         cancel->SetLabel(wxString::FromUTF8("キャンセル"));
 }
 
 void CDlgWizard::UpdateButtonTexts(wxWizardPage* page) {
-    if (auto* back = wxDynamicCast(FindWindow(wxID_BACKWARD), wxButton))
+    if (auto* back = dynamic_cast<wxButton*>(FindWindow(wxID_BACKWARD)))
         back->SetLabel(wxString::FromUTF8("< 戻る(&B)"));
-    if (auto* next = wxDynamicCast(FindWindow(wxID_FORWARD), wxButton))
+    if (auto* next = dynamic_cast<wxButton*>(FindWindow(wxID_FORWARD)))
         next->SetLabel(wxString::FromUTF8(HasNextPage(page) ? "次へ(&N) >" : "完了"));
 }
 

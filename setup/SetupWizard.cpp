@@ -86,7 +86,7 @@ CSetupWizard::CSetupWizard(wxWindow* parent, CSetup& setup)
     });
     Bind(wxEVT_BUTTON, &CSetupWizard::OnBrowse, this, setupid::kBrowse);
     Bind(wxEVT_TIMER, &CSetupWizard::OnCopyTimer, this);
-    if (auto* cancel = wxDynamicCast(FindWindow(wxID_CANCEL), wxButton))
+    if (auto* cancel = dynamic_cast<wxButton*>(FindWindow(wxID_CANCEL)))
         cancel->SetLabel(Utf8("キャンセル"));
 }
 
@@ -103,11 +103,11 @@ bool CSetupWizard::Run() {
 
 void CSetupWizard::UpdateButtons(wxWizardPage* page) {
     // The folder page is the first; the others offer no way back.
-    if (auto* back = wxDynamicCast(FindWindow(wxID_BACKWARD), wxButton)) {
+    if (auto* back = dynamic_cast<wxButton*>(FindWindow(wxID_BACKWARD))) {
         back->SetLabel(Utf8("< 戻る(&B)"));
         back->Disable();
     }
-    if (auto* next = wxDynamicCast(FindWindow(wxID_FORWARD), wxButton))
+    if (auto* next = dynamic_cast<wxButton*>(FindWindow(wxID_FORWARD)))
         next->SetLabel(Utf8(HasNextPage(page) ? "次へ(&N) >" : "完了"));
     const bool copyPage = page == copyPage_;
     if (auto* next = FindWindow(wxID_FORWARD)) next->Enable(!copyPage || installed_);

@@ -557,12 +557,12 @@ void TradeDialogShots() {
         folio->Prepare();
         folio->Show();
         // A stock typed in: its price, shares, targets and amount follow.
-        auto* code = wxDynamicCast(folio->FindWindow(CAddFolioModel::kCode), wxTextCtrl);
+        auto* code = dynamic_cast<wxTextCtrl*>(folio->FindWindow(CAddFolioModel::kCode));
         code->SetValue(wxString::FromUTF8(app.Document()->Universe().Stocks().at(10)->code));
         Render(folio, "trade-addfolio");
         // One click on "+" beside the sell date's month: the month after the one shown.
         if (auto* spin =
-                wxDynamicCast(folio->FindWindow(CAddFolioModel::kSellMonthSpin), wxSpinButton)) {
+                dynamic_cast<wxSpinButton*>(folio->FindWindow(CAddFolioModel::kSellMonthSpin))) {
             const wxRect rect = spin->GetScreenRect();
             wxUIActionSimulator mouse;
             mouse.MouseMove(rect.width > rect.height

@@ -23,13 +23,13 @@ using picturestest::Press;
 namespace {
 
 void Type(wxWindow* dialog, int id, const char* text) {
-    auto* edit = wxDynamicCast(dialog->FindWindow(id), wxTextCtrl);
+    auto* edit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id));
     ASSERT_NE(edit, nullptr) << id;
     edit->SetValue(wxString::FromUTF8(text));  // sends the change as typing does
 }
 
 void Choose(wxWindow* dialog, int id, int index) {
-    auto* choice = wxDynamicCast(dialog->FindWindow(id), wxChoice);
+    auto* choice = dynamic_cast<wxChoice*>(dialog->FindWindow(id));
     ASSERT_NE(choice, nullptr) << id;
     choice->SetSelection(index);
     wxCommandEvent event(wxEVT_CHOICE, id);
@@ -84,7 +84,7 @@ TEST(CalcDialogs, StopPrices) {
             Type(d, calcid::kPrice, "2998");
             high = Label(d, calcid::kHigh);
             change = Label(d, calcid::kChange);
-            auto* box = wxDynamicCast(d->FindWindow(calcid::kFourfoldToday), wxCheckBox);
+            auto* box = dynamic_cast<wxCheckBox*>(d->FindWindow(calcid::kFourfoldToday));
             box->SetValue(true);
             wxCommandEvent checked(wxEVT_CHECKBOX, calcid::kFourfoldToday);
             checked.SetEventObject(box);
@@ -129,7 +129,7 @@ TEST(CalcDialogs, ProfitAndLossWithBreakEven) {
             Type(d, calcid::kSellPrice, "");
             Type(d, calcid::kShares, "1000");
             Press(d, calcid::kBreakEven);
-            sell = wxDynamicCast(d->FindWindow(calcid::kSellPrice), wxTextCtrl)
+            sell = dynamic_cast<wxTextCtrl*>(d->FindWindow(calcid::kSellPrice))
                        ->GetValue()
                        .utf8_string();
             profit = Label(d, calcid::kProfit);

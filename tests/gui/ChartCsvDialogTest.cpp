@@ -45,7 +45,7 @@ protected:
     }
     static int Windows() {
         int n = 0;
-        for (wxWindow* w : wxTopLevelWindows) n += wxDynamicCast(w, CDlgLoadChartCSV) != nullptr;
+        for (wxWindow* w : wxTopLevelWindows) n += dynamic_cast<CDlgLoadChartCSV*>(w) != nullptr;
         return n;
     }
     static std::string Label(wxWindow* dialog, int id) {

@@ -87,7 +87,7 @@ protected:
 // Clicks a radio button with the pointer; where the display delivers no simulated click, the
 // click's event is sent instead (the test then drives the dialog without the display).
 void ClickRadio(wxDialog* dialog, int id) {
-    auto* radio = wxDynamicCast(dialog->FindWindow(id), wxRadioButton);
+    auto* radio = dynamic_cast<wxRadioButton*>(dialog->FindWindow(id));
     ASSERT_NE(radio, nullptr) << id;
     ASSERT_TRUE(radio->IsShownOnScreen()) << id;
     const wxRect rect = radio->GetScreenRect();
@@ -105,7 +105,7 @@ void ClickRadio(wxDialog* dialog, int id) {
 
 // Chooses a list entry as a click on it does.
 void ChooseEntry(wxDialog* dialog, int id, int entry) {
-    auto* list = wxDynamicCast(dialog->FindWindow(id), wxListBox);
+    auto* list = dynamic_cast<wxListBox*>(dialog->FindWindow(id));
     ASSERT_NE(list, nullptr) << id;
     list->SetSelection(entry);
     wxCommandEvent event(wxEVT_LISTBOX, id);
@@ -116,7 +116,7 @@ void ChooseEntry(wxDialog* dialog, int id, int entry) {
 
 // A scroll bar's event as the toolkit sends it.
 void ScrollBar(wxDialog* dialog, int id, wxEventType type, int position = -1) {
-    auto* bar = wxDynamicCast(dialog->FindWindow(id), wxScrollBar);
+    auto* bar = dynamic_cast<wxScrollBar*>(dialog->FindWindow(id));
     ASSERT_NE(bar, nullptr) << id;
     wxScrollEvent event(type, id, position >= 0 ? position : bar->GetThumbPosition(), wxHORIZONTAL);
     event.SetEventObject(bar);
@@ -124,7 +124,7 @@ void ScrollBar(wxDialog* dialog, int id, wxEventType type, int position = -1) {
 }
 
 int Thumb(wxDialog* dialog, int id) {
-    auto* bar = wxDynamicCast(dialog->FindWindow(id), wxScrollBar);
+    auto* bar = dynamic_cast<wxScrollBar*>(dialog->FindWindow(id));
     return bar != nullptr ? bar->GetThumbPosition() : -1;
 }
 
@@ -153,8 +153,8 @@ TEST_F(ChartDialogs, ColoursAreStoredAndShownByTheChartAtOnce) {
         EXPECT_EQ(Stored("ChartStripe"), 1u);
         EXPECT_EQ(view_->Model().BackColor(), 0);
         EXPECT_TRUE(
-            wxDynamicCast(d->FindWindow(chartcolor::kBackFirst), wxRadioButton)->GetValue());
-        EXPECT_EQ(wxDynamicCast(d->FindWindow(chartcolor::kWeeklyList), wxListBox)->GetSelection(),
+            dynamic_cast<wxRadioButton*>(d->FindWindow(chartcolor::kBackFirst))->GetValue());
+        EXPECT_EQ(dynamic_cast<wxListBox*>(d->FindWindow(chartcolor::kWeeklyList))->GetSelection(),
                   5);
         Press(d, chartcolor::kEnd);
     });
@@ -178,14 +178,14 @@ TEST_F(ChartDialogs, TheMultiChartPanesFollowTheDialog) {
         Press(d, multi::kReset);
         for (int pane = 0; pane < 4; ++pane) {
             EXPECT_EQ(view_->Model().MultiKind(pane), 3 - pane) << pane;
-            EXPECT_EQ(wxDynamicCast(d->FindWindow(multi::kPaneListFirst + pane), wxListBox)
+            EXPECT_EQ(dynamic_cast<wxListBox*>(d->FindWindow(multi::kPaneListFirst + pane))
                           ->GetSelection(),
                       3 - pane);
         }
         EXPECT_EQ(Stored("MultiLayout"), 4u);
         EXPECT_EQ(view_->Model().Arrangement(), 4);
         EXPECT_TRUE(
-            wxDynamicCast(d->FindWindow(multi::kLayoutFirst + 4), wxRadioButton)->GetValue());
+            dynamic_cast<wxRadioButton*>(d->FindWindow(multi::kLayoutFirst + 4))->GetValue());
         // Esc ends it without undoing anything.
         wxKeyEvent esc(wxEVT_CHAR_HOOK);
         esc.m_keyCode = WXK_ESCAPE;
@@ -239,7 +239,7 @@ TEST_F(ChartDialogs, PeriodsAndTechnicalLinesAreStoredAsTheBarsMove) {
         ASSERT_FALSE(d->FindWindow(techline::kYearly)->IsShown());
         // The profile opens on the monthly tab: its period is checked.
         EXPECT_TRUE(
-            wxDynamicCast(d->FindWindow(techline::kPeriodFirst + 2), wxRadioButton)->GetValue());
+            dynamic_cast<wxRadioButton*>(d->FindWindow(techline::kPeriodFirst + 2))->GetValue());
         EXPECT_EQ(Label(d, 3052), "ヶ月");
         ClickRadio(d, techline::kPeriodFirst);  // "日足"
         EXPECT_EQ(tabs_->CurrentTab(), 1);
@@ -313,7 +313,7 @@ TEST_F(ChartDialogs, OnTheFinanceTabNoPeriodIsCheckedAndTheSpansStoreNothingUnti
     RunCommand(cmd::kTechLine, [&](wxDialog* d) {
         EXPECT_EQ(tabs_->CurrentTab(), 0);
         for (int id = techline::kPeriodFirst; id < techline::kPeriodFirst + 3; ++id)
-            EXPECT_FALSE(wxDynamicCast(d->FindWindow(id), wxRadioButton)->GetValue()) << id;
+            EXPECT_FALSE(dynamic_cast<wxRadioButton*>(d->FindWindow(id))->GetValue()) << id;
         EXPECT_EQ(Label(d, 2053), "60");
         ScrollBar(d, 1230, wxEVT_SCROLL_PAGEDOWN);
         EXPECT_EQ(Label(d, 2034), "10");              // the bar moves

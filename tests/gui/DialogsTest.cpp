@@ -101,8 +101,8 @@ TEST_F(Dialogs, AgreeingSetsAcceptAndLaterStartsAskNoMore) {
 TEST_F(Dialogs, TermsDialogsShowTheSameTermsAndTheViewerOnlyConfirms) {
     CDlgAccept accept(nullptr, reg_);
     CDlgContract contract(nullptr);
-    auto* acceptText = wxDynamicCast(accept.FindWindow(dlgid::kTermsText), wxTextCtrl);
-    auto* contractText = wxDynamicCast(contract.FindWindow(dlgid::kTermsText), wxTextCtrl);
+    auto* acceptText = dynamic_cast<wxTextCtrl*>(accept.FindWindow(dlgid::kTermsText));
+    auto* contractText = dynamic_cast<wxTextCtrl*>(contract.FindWindow(dlgid::kTermsText));
     ASSERT_NE(acceptText, nullptr);
     ASSERT_NE(contractText, nullptr);
     EXPECT_GT(acceptText->GetValue().length(), 500u);

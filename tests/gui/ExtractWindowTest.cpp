@@ -52,7 +52,7 @@ void SendCommand(CMainFrame* frame, int id) {
 }
 
 void Click(wxWindow* dialog, int id) {
-    auto* button = wxDynamicCast(dialog->FindWindow(id), wxButton);
+    auto* button = dynamic_cast<wxButton*>(dialog->FindWindow(id));
     ASSERT_NE(button, nullptr) << id;
     wxCommandEvent click(wxEVT_BUTTON, id);
     click.SetEventObject(button);

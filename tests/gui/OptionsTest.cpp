@@ -42,7 +42,7 @@ protected:
 
 template <typename T>
 T* Find(wxWindow* window, int id) {
-    return wxDynamicCast(window->FindWindow(id), T);
+    return dynamic_cast<T*>(window->FindWindow(id));
 }
 
 void Type(wxWindow* page, int id, const char* text) {
@@ -260,11 +260,11 @@ TEST(OptionsAtStart, TheWizardsNotificationChoicesReachTheNotifiedStocksWindow) 
     harness.beforeInit = [&] {
         OnNextModal([&](wxDialog* dialog) {
             auto* wizard = static_cast<CDlgWizard*>(dialog);
-            CMainFrame* frame = wxDynamicCast(wxTheApp->GetTopWindow(), CMainFrame);
+            CMainFrame* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow());
             if (frame != nullptr) popupBefore = frame->Extract()->Model().Popup();
             for (int i = 0; i < 6; ++i) Press(dialog, wxID_FORWARD);  // to the alarm page
             for (int id : {optid::kPopup, optid::kAlarmSound}) {
-                auto* box = wxDynamicCast(wizard->Page(4)->FindWindow(id), wxCheckBox);
+                auto* box = dynamic_cast<wxCheckBox*>(wizard->Page(4)->FindWindow(id));
                 ASSERT_NE(box, nullptr) << id;
                 box->SetValue(false);
                 wxCommandEvent toggled(wxEVT_CHECKBOX, id);

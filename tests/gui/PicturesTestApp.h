@@ -33,7 +33,7 @@ protected:
 // The modal dialog shown now, if any.
 inline wxDialog* ActiveModal() {
     for (wxWindow* window : wxTopLevelWindows) {
-        auto* dialog = wxDynamicCast(window, wxDialog);
+        auto* dialog = dynamic_cast<wxDialog*>(window);
         if (dialog != nullptr && dialog->IsModal()) return dialog;
     }
     return nullptr;
@@ -53,7 +53,7 @@ inline void OnNextModal(std::function<void(wxDialog*)> act, int tries = 200) {
 
 // Presses a dialog's button as a click would.
 inline void Press(wxDialog* dialog, int id) {
-    auto* button = wxDynamicCast(dialog->FindWindow(id), wxButton);
+    auto* button = dynamic_cast<wxButton*>(dialog->FindWindow(id));
     ASSERT_NE(button, nullptr) << id;
     ASSERT_TRUE(button->IsEnabled()) << id;
     wxCommandEvent click(wxEVT_BUTTON, id);

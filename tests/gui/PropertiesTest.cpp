@@ -1,6 +1,7 @@
 // The properties window and the watch-list entry dialogs in the running program: opened by
 // their commands on a fixture document, driven by button events, compared on the documents.
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -37,7 +38,7 @@ void Click(wxWindow* window, int id) {
 }
 
 void Type(wxWindow* window, int id, const char* text) {
-    auto* edit = wxDynamicCast(window->FindWindow(id), wxTextCtrl);
+    auto* edit = dynamic_cast<wxTextCtrl*>(window->FindWindow(id));
     ASSERT_NE(edit, nullptr) << id;
     edit->ChangeValue(wxString::FromUTF8(text));
 }
@@ -83,7 +84,7 @@ TEST_F(Properties, AltEnterShowsTheRowApplyAndOkWriteCancelAndEscWriteNothing) {
     EXPECT_EQ(prop_->Model().Page(), prop::Page::kStock);
     EXPECT_TRUE(prop_->GroupPanel(prop::Group::kStock)->IsShown());
     EXPECT_FALSE(prop_->GroupPanel(prop::Group::kPortfolio)->IsShown());
-    auto* name = wxDynamicCast(prop_->FindWindow(prop::kName), wxStaticText);
+    auto* name = dynamic_cast<wxStaticText*>(prop_->FindWindow(prop::kName));
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->GetLabel().utf8_string().rfind(stock_->displayName, 0), 0u);
 
@@ -148,7 +149,7 @@ TEST_F(Properties, WatchAddCommandAddsAnEntryWithItsTargets) {
         Type(dialog, addselect::kUpperTarget, "1500");
         Type(dialog, addselect::kMemo, "メモ");
         Press(dialog, addselect::kAdd);
-        auto* status = wxDynamicCast(dialog->FindWindow(addselect::kStatus), wxStaticText);
+        auto* status = dynamic_cast<wxStaticText*>(dialog->FindWindow(addselect::kStatus));
         EXPECT_EQ(status->GetLabel().utf8_string(), addselect::kAdded);
         Press(dialog, addselect::kEnd);
     });
@@ -203,17 +204,18 @@ TEST_F(Properties, WatchAddRefusesAPartNumberAndSaysWhyADuplicateIsNotAdded) {
     const std::string code = stock_->code;  // already in watch folder 0
     bool stayed = false;
     std::string status;
-    wxWindow* focused = nullptr;
+    // The id, not the window: the window is gone once the dialog ends.
+    std::optional<int> focusedId;
     OnNextModal([&](wxDialog* dialog) {
-        auto* codeEdit = wxDynamicCast(dialog->FindWindow(addselect::kCode), wxTextCtrl);
+        auto* codeEdit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(addselect::kCode));
         codeEdit->SetValue(wxString::FromUTF8(code));  // with its change event, as typing
         Type(dialog, addselect::kUpperTarget, "12x");
         Press(dialog, addselect::kAdd);
         stayed = dialog->IsModal();
-        focused = wxWindow::FindFocus();
+        if (wxWindow* focused = wxWindow::FindFocus()) focusedId = focused->GetId();
         Type(dialog, addselect::kUpperTarget, "1500");
         Press(dialog, addselect::kAdd);
-        status = wxDynamicCast(dialog->FindWindow(addselect::kStatus), wxStaticText)
+        status = dynamic_cast<wxStaticText*>(dialog->FindWindow(addselect::kStatus))
                      ->GetLabel()
                      .utf8_string();
         Press(dialog, addselect::kEnd);
@@ -222,8 +224,8 @@ TEST_F(Properties, WatchAddRefusesAPartNumberAndSaysWhyADuplicateIsNotAdded) {
     EXPECT_TRUE(stayed);
     ASSERT_EQ(harness_.messages.shown.size(), 1u);
     EXPECT_EQ(harness_.messages.shown[0].text, "整数を入力してください。");
-    if (focused != nullptr) {
-        EXPECT_EQ(focused->GetId(), addselect::kUpperTarget);
+    if (focusedId) {
+        EXPECT_EQ(*focusedId, addselect::kUpperTarget);
     }
     EXPECT_EQ(status, addselect::kAlreadyThere);
     std::vector<CQuote*> rows;

@@ -56,7 +56,7 @@ public:
             ADD_FAILURE() << "the window never got ready";
             // Ends the modal window, so the test ends.
             for (wxWindow* window : wxTopLevelWindows) {
-                if (auto* dialog = wxDynamicCast(window, wxDialog); dialog && dialog->IsModal())
+                if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
                     dialog->EndModal(wxID_CANCEL);
             }
         }
@@ -165,7 +165,7 @@ TEST_F(SetupWindows, WizardPagesButtonsAndFinishStartsTheProgram) {
         caption = wizard->GetTitle().utf8_string();
         centred = Centred(wizard);
         folderText = Label(wizard, setupid::kFolderText);
-        auto* edit = wxDynamicCast(wizard->FindWindow(setupid::kFolderEdit), wxTextCtrl);
+        auto* edit = dynamic_cast<wxTextCtrl*>(wizard->FindWindow(setupid::kFolderEdit));
         proposed = edit->GetValue().utf8_string();
         onFolder = Buttons(wizard);
         // A system folder is refused and the page stays.
@@ -176,8 +176,8 @@ TEST_F(SetupWindows, WizardPagesButtonsAndFinishStartsTheProgram) {
         edit->SetValue(wxString::FromUTF8(proposed));
         Press(dialog, wxID_FORWARD);
         onLinks = Buttons(wizard);
-        auto* menu = wxDynamicCast(wizard->FindWindow(setupid::kStartMenu), wxCheckBox);
-        auto* link = wxDynamicCast(wizard->FindWindow(setupid::kDesktop), wxCheckBox);
+        auto* menu = dynamic_cast<wxCheckBox*>(wizard->FindWindow(setupid::kStartMenu));
+        auto* link = dynamic_cast<wxCheckBox*>(wizard->FindWindow(setupid::kDesktop));
         startMenu = menu->GetValue();
         desktop = link->GetValue();
         Press(dialog, wxID_FORWARD);

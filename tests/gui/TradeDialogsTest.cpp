@@ -72,13 +72,13 @@ CQuote* ShownPosition(CQuoDoc& doc, CStock& stock) {
 }
 
 void SetText(wxDialog* dialog, int id, const char* text) {
-    auto* edit = wxDynamicCast(dialog->FindWindow(id), wxTextCtrl);
+    auto* edit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id));
     ASSERT_NE(edit, nullptr) << id;
     edit->SetValue(wxString::FromUTF8(text));  // with its change event, as typing
 }
 
 void Choose(wxDialog* dialog, int id, int index) {
-    auto* choice = wxDynamicCast(dialog->FindWindow(id), wxChoice);
+    auto* choice = dynamic_cast<wxChoice*>(dialog->FindWindow(id));
     ASSERT_NE(choice, nullptr) << id;
     choice->SetSelection(index);
     wxCommandEvent event(wxEVT_CHOICE, id);
@@ -98,8 +98,8 @@ struct ArrowSteps {
     std::string before, afterDown, afterUp;
 };
 ArrowSteps ClickArrows(wxDialog* dialog, int editId, int spinId) {
-    auto* edit = wxDynamicCast(dialog->FindWindow(editId), wxTextCtrl);
-    auto* spin = wxDynamicCast(dialog->FindWindow(spinId), wxSpinButton);
+    auto* edit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(editId));
+    auto* spin = dynamic_cast<wxSpinButton*>(dialog->FindWindow(spinId));
     ArrowSteps steps;
     if (edit == nullptr || spin == nullptr) return {"<missing>", "", ""};
     steps.before = edit->GetValue().utf8_string();
@@ -123,7 +123,7 @@ ArrowSteps ClickArrows(wxDialog* dialog, int editId, int spinId) {
 void ExpectArrowsStepFromTheDateShown(wxDialog* dialog, std::initializer_list<int> editSpinPairs) {
     const std::vector<int> ids(editSpinPairs);
     for (size_t i = 0; i + 1 < ids.size(); i += 2) {
-        auto* spin = wxDynamicCast(dialog->FindWindow(ids[i + 1]), wxSpinButton);
+        auto* spin = dynamic_cast<wxSpinButton*>(dialog->FindWindow(ids[i + 1]));
         ASSERT_NE(spin, nullptr) << ids[i + 1];
         const ArrowSteps steps = ClickArrows(dialog, ids[i], ids[i + 1]);
         const int shown = std::stoi(steps.before);
@@ -212,8 +212,8 @@ TEST(TradeDialogs, ThePositionDialogAddsAPositionAndItsPurchase) {
     OnNextModal([&](wxDialog* dialog) {
         caption = dialog->GetTitle().utf8_string();
         SetText(dialog, 1001, stock->code.c_str());
-        price = wxDynamicCast(dialog->FindWindow(1005), wxTextCtrl)->GetValue().utf8_string();
-        takeProfit = wxDynamicCast(dialog->FindWindow(1181), wxTextCtrl)->GetValue().utf8_string();
+        price = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(1005))->GetValue().utf8_string();
+        takeProfit = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(1181))->GetValue().utf8_string();
         SetText(dialog, 1058, "100");
         Press(dialog, 1002);
         if (dialog->IsModal()) Press(dialog, 1003);  // the entry loop stays open
