@@ -86,6 +86,7 @@ CairoDirectBlend::CairoDirectBlend(cairo_t* cr, uint32_t argb) {
     unsigned char* pixels = cairo_image_surface_get_data(target);
     if (!pixels) return;
     dx_ = static_cast<int>(m.x0 + ox), dy_ = static_cast<int>(m.y0 + oy);
+    ox_ = static_cast<int>(std::lround(ox)), oy_ = static_cast<int>(std::lround(oy));
     // The clip cut to the surface, both in user space.
     left_ = std::max(static_cast<int>(r.x), -dx_);
     top_ = std::max(static_cast<int>(r.y), -dy_);
@@ -103,7 +104,8 @@ CairoDirectBlend::CairoDirectBlend(cairo_t* cr, uint32_t argb) {
 
 CairoDirectBlend::~CairoDirectBlend() {
     if (target_ && dirtyLeft_ < dirtyRight_)
-        cairo_surface_mark_dirty_rectangle(target_, dirtyLeft_ + dx_, dirtyTop_ + dy_,
+        // In the surface's own space: Cairo adds the device offset itself.
+        cairo_surface_mark_dirty_rectangle(target_, dirtyLeft_ + dx_ - ox_, dirtyTop_ + dy_ - oy_,
                                            dirtyRight_ - dirtyLeft_, dirtyBottom_ - dirtyTop_);
 }
 

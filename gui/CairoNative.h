@@ -65,6 +65,7 @@ private:
     unsigned char* pixels_ = nullptr;
     int stride_ = 0;
     int dx_ = 0, dy_ = 0;                              // user space to the surface's pixels
+    int ox_ = 0, oy_ = 0;                              // of it, the surface's device offset
     int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;  // the clip in user space
     uint32_t source_ = 0;                              // premultiplied, as Cairo hands it to pixman
     int dirtyLeft_ = 0, dirtyTop_ = 0, dirtyRight_ = 0, dirtyBottom_ = 0;
