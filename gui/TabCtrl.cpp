@@ -224,7 +224,12 @@ void CWinTabCtrl::DrawTab(wxDC& dc, int index) const {
         // Up to 63 characters, one line, vertically centred.
         wxString text = wxString::FromUTF8(tab.caption).Left(63);
         dc.SetFont(measurer_.Font());
-        dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
+        // The theme's gradients and the pressed face are light whatever the desktop's colours:
+        // on them a dark desktop's light button text would not be read.
+        wxColour ink = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT);
+        if ((pressed || TheAppFlags().Has(appflag::kTheme)) && ink.GetLuminance() > 0.5)
+            ink = *wxBLACK;
+        dc.SetTextForeground(ink);
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
         const wxSize extent = dc.GetTextExtent(text);
         const int x = iconWidth > 0 ? r.x + iconWidth + 6 : r.x + (r.width - extent.GetWidth()) / 2;
