@@ -89,6 +89,10 @@ void BM_ShowLargestFolder(benchmark::State& state) {
         return;
     }
     const auto [number, count] = screen.LargestMarketFolder();
+    if (count == 0) {  // the profile of another window benchmark run first in this process
+        state.SkipWithError("no stocks: run this benchmark in a process of its own");
+        return;
+    }
     auto* list = dynamic_cast<CWinListView*>(screen.Doc().ListView());
     if (list == nullptr) {
         state.SkipWithError("no list");

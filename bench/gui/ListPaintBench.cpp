@@ -91,6 +91,10 @@ Screen& Shared() {
 void PaintScreen(benchmark::State& state, bool colourScale) {
     Screen& s = Shared();
     s.Fill(colourScale);
+    if (s.List().Model().RowCount() == 0) {  // another window benchmark's profile came first
+        state.SkipWithError("no rows: run this benchmark in a process of its own");
+        return;
+    }
     wxBitmap bitmap(kScreen.GetWidth(), kScreen.GetHeight(), 24);
     wxMemoryDC dc(bitmap);
     CWinListView& list = s.List();

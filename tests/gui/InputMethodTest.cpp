@@ -88,6 +88,8 @@ TEST(InputMethod, ProgramKeepsAnXimServerTheUserNamed) {
     auto* list = doc ? dynamic_cast<CWinListView*>(doc->ListView()) : nullptr;
     ASSERT_NE(list, nullptr);
     const std::string locale = std::setlocale(LC_CTYPE, nullptr);
-    if (locale.rfind("ja", 0) == 0) EXPECT_EQ(ContextId(list->Body()), "xim");
+    if (locale.rfind("ja", 0) == 0) {
+        EXPECT_EQ(ContextId(list->Body()), "xim");
+    }
     harness.CloseForced();
 }

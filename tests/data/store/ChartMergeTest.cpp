@@ -319,7 +319,7 @@ TEST_F(ChartMergeTest, CrashOfAnUpdateOnANewFolderLeavesOnlyWholeChartFiles) {
     At(2026, 12, 14, 15, 45);
     constexpr int kStocks = 3000;
     const auto code = [](int i) {
-        char text[8];
+        char text[12];
         std::snprintf(text, sizeof text, "%04d", 1300 + i);
         return std::string(text);
     };
