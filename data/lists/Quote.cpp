@@ -85,13 +85,11 @@ const char* TaxTypeText(int taxType) {
 CQuote::CQuote() = default;
 
 const QuoteTexts& CQuote::Texts() const {
-    static const QuoteTexts none;
-    return texts_.texts ? *texts_.texts : none;
+    return texts_.Get();
 }
 
 QuoteTexts& CQuote::MutableTexts() {
-    if (!texts_.texts) texts_.texts = std::make_unique<QuoteTexts>();
-    return *texts_.texts;
+    return texts_.Mutable();
 }
 
 void CQuote::Update() {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/common/Bill.h"
+#include "data/common/RecordPart.h"
 #include "data/money/Tax.h"
 
 class CStock;
@@ -178,20 +179,8 @@ public:
     int64_t dayGross = 0;
 
 private:
-    std::string memo_;  // empty when there is none
-    // A copy of the row copies its texts.
-    class TextsPart {
-    public:
-        TextsPart() = default;
-        TextsPart(const TextsPart& other) { *this = other; }
-        TextsPart& operator=(const TextsPart& other) {
-            if (this != &other)
-                texts = other.texts ? std::make_unique<QuoteTexts>(*other.texts) : nullptr;
-            return *this;
-        }
-        std::unique_ptr<QuoteTexts> texts;
-    };
-    TextsPart texts_;
+    std::string memo_;              // empty when there is none
+    RecordPart<QuoteTexts> texts_;  // a copy of the row copies its texts
 
 public:
     CTax buyTax;   // fee plan and tax rates of the buy side

@@ -37,41 +37,34 @@ CStock::~CStock() = default;
 // ---- Parts few records hold ----
 
 const CStock::PositionPart& CStock::Positions() const {
-    static const PositionPart none;
-    return positions_ ? *positions_ : none;
+    return positions_.Get();
 }
 
 CStock::PositionPart& CStock::MutablePositions() {
     plat::AssertRecordsWritable();
-    if (!positions_) positions_ = std::make_unique<PositionPart>();
-    return *positions_;
+    return positions_.Mutable();
 }
 
 const ChartStats& CStock::Chart() const {
-    static const ChartPart none;
-    return chart_ ? chart_->stats : none.stats;
+    return chart_.Get().stats;
 }
 
 ChartStats& CStock::MutableChart() {
     plat::AssertRecordsWritable();
-    if (!chart_) chart_ = std::make_unique<ChartPart>();
-    return chart_->stats;
+    return chart_.Mutable().stats;
 }
 
 const ChartStatTexts& CStock::ChartTexts() const {
-    static const ChartPart none;
-    return chart_ ? chart_->texts : none.texts;
+    return chart_.Get().texts;
 }
 
 const CStock::ReportPart& CStock::Report() const {
-    static const ReportPart none;
-    return report_ ? *report_ : none;
+    return report_.Get();
 }
 
 CStock::ReportPart& CStock::MutableReport() {
     plat::AssertRecordsWritable();
-    if (!report_) report_ = std::make_unique<ReportPart>();
-    return *report_;
+    return report_.Mutable();
 }
 
 // ---- Stored numbers ----
@@ -432,10 +425,11 @@ void CStock::SetWatchListed(bool on, int folder) {
 
 void CStock::ClearPositionTotals() {
     plat::AssertRecordsWritable();
-    if (!positions_) return;  // nothing to clear; the texts stay until the next format, as ever
-    positions_->allTotals = PositionTotals();
-    positions_->openTotals = PositionTotals();
-    positions_->boughtShares = positions_->soldShares = 0;
+    if (!positions_.Made()) return;  // nothing to clear; the texts stay until the next format
+    PositionPart& p = positions_.Mutable();
+    p.allTotals = PositionTotals();
+    p.openTotals = PositionTotals();
+    p.boughtShares = p.soldShares = 0;
 }
 
 namespace {

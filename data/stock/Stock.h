@@ -29,11 +29,11 @@
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "data/common/Bill.h"
+#include "data/common/RecordPart.h"
 #include "data/stock/Alarm.h"
 #include "data/stock/Fundamental.h"
 #include "data/stock/Markets.h"
@@ -439,9 +439,9 @@ private:
         ChartStats stats;
         ChartStatTexts texts;
     };
-    std::unique_ptr<ChartPart> chart_;
-    std::unique_ptr<ReportPart> report_;
-    std::unique_ptr<PositionPart> positions_;
+    RecordPart<ChartPart> chart_;
+    RecordPart<ReportPart> report_;
+    RecordPart<PositionPart> positions_;
     std::atomic<uint32_t> flags_{0};
     std::atomic<int> rank_{0};
 

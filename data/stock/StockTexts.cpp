@@ -100,8 +100,8 @@ void CStock::FormatPositionTotals() {
 
 void CStock::FormatRatios() {
     MutableChart();  // asserts the records writable
-    const ChartStats& c = chart_->stats;
-    ChartStatTexts& x = chart_->texts;
+    const ChartStats& c = chart_.Get().stats;
+    ChartStatTexts& x = chart_.Mutable().texts;
     x.score10y = NumberText(c.score10y, NumberForms::kSignedCount);
     x.conditionCount = std::to_string(c.conditionCount);
     x.theoryIncreaseCount = NumberText(c.theoryIncreaseCount, NumberForms::kSignedCount);
