@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <wx/aui/framemanager.h>
 #include <wx/settings.h>
 
 #include "app/core/CommandTable.h"
@@ -27,6 +28,8 @@ constexpr int kFirstPicture = 810;
 // Light at the top and bottom, a shade darker between (mode 3 mirrors it at the middle).
 constexpr uint32_t kGradientLight = 0xFFF0F0F8;
 constexpr uint32_t kGradientDark = 0xFFE0E0E8;
+// A disabled label on that gradient.
+const wxColour kDisabledLabel(0x9A, 0x9A, 0xA4);
 
 // The generic look with the program's gradient behind the tools, and with labels at least the
 // density's button size.
@@ -53,6 +56,30 @@ public:
     wxSize GetToolSize(wxDC& dc, wxWindow* wnd, const wxAuiToolBarItem& item) override {
         const wxSize size = wxAuiGenericToolBarArt::GetToolSize(dc, wnd, item);
         return wxSize(std::max(size.x, least_.x), std::max(size.y, least_.y));
+    }
+
+    // The theme's gradient is light whatever the desktop's colours: there a dark desktop's light
+    // button text would not be read, so the label is drawn dark, where the generic look puts it
+    // (beside the picture, centred on the text height of the bar's font).
+    void DrawButton(wxDC& dc, wxWindow* wnd, const wxAuiToolBarItem& item,
+                    const wxRect& rect) override {
+        const bool light = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT).GetLuminance() > 0.5;
+        if (!TheAppFlags().Has(appflag::kTheme) || !light || item.GetLabel().empty() ||
+            !(m_flags & wxAUI_TB_TEXT) || m_textOrientation != wxAUI_TBTOOL_TEXT_RIGHT) {
+            wxAuiGenericToolBarArt::DrawButton(dc, wnd, item, rect);
+            return;
+        }
+        wxAuiToolBarItem bare(item);
+        bare.SetLabel(wxString());
+        wxAuiGenericToolBarArt::DrawButton(dc, wnd, bare, rect);
+        const bool disabled = (item.GetState() & wxAUI_BUTTON_STATE_DISABLED) != 0;
+        const wxBitmap picture = disabled ? item.GetDisabledBitmapFor(wnd) : item.GetBitmapFor(wnd);
+        const int pictureWidth = picture.IsOk() ? picture.GetLogicalWidth() : 0;
+        dc.SetFont(m_font);
+        const int textHeight = dc.GetTextExtent(wxString::FromUTF8("ABCDHgj")).y;
+        dc.SetTextForeground(disabled ? kDisabledLabel : *wxBLACK);
+        dc.DrawText(item.GetLabel(), rect.x + wnd->FromDIP(3) * 2 + pictureWidth,
+                    rect.y + rect.height / 2 - textHeight / 2);
     }
 
 private:
