@@ -1,6 +1,7 @@
 #include "gui/StrokeMask.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -166,6 +167,17 @@ const std::vector<StrokeMask::Band>& StrokeMask::Stroke(const ChartPoint* points
     return bands_;
 }
 
+// One segment's part of the stroke, as the rows see it.
+struct StrokeMask::Part {
+    double ax, ay, bx, by;
+    double ux, uy;  // the segment's direction
+    double vx, vy;  // the next segment's direction, beyond a join at b
+    double length, half;
+    double e;  // how far a pixel reaches across the segment's edges and ends from its centre
+    bool buttA, buttB;
+    EdgeArea area;
+};
+
 // One segment from a to b: its band of the width, with a butt end at a when it starts the
 // line (`joined` null) and at b when it ends it (`onTo` null), else the round join at b to the
 // segment from b on to `onTo`. A round join is the sector of the disc about b between the two
@@ -173,6 +185,7 @@ const std::vector<StrokeMask::Band>& StrokeMask::Stroke(const ChartPoint* points
 // before the next one's start; the join at a is the previous segment's.
 void StrokeMask::Segment(const ChartPoint& a, const ChartPoint& b, const ChartPoint* joined,
                          const ChartPoint* onTo, double half) {
+    const Box& box = box_;
     const double reach = half + kPixelReach;
     const bool buttA = !joined, buttB = !onTo;
     const double ax = a.x, ay = a.y, bx = b.x, by = b.y;
@@ -185,10 +198,10 @@ void StrokeMask::Segment(const ChartPoint& a, const ChartPoint& b, const ChartPo
         vx = (onTo->x - bx) / nextLength, vy = (onTo->y - by) / nextLength;
     }
     // Cut to the box in doubles first: a point far off the pane lies beyond int's range.
-    const int x0 = FloorIn(std::min(ax, bx) - reach, box_.x, box_.x + box_.w);
-    const int x1 = CeilIn(std::max(ax, bx) + reach, box_.x, box_.x + box_.w);
-    const int y0 = FloorIn(std::min(ay, by) - reach, box_.y, box_.y + box_.h);
-    const int y1 = CeilIn(std::max(ay, by) + reach, box_.y, box_.y + box_.h);
+    const int x0 = FloorIn(std::min(ax, bx) - reach, box.x, box.x + box.w);
+    const int x1 = CeilIn(std::max(ax, bx) + reach, box.x, box.x + box.w);
+    const int y0 = FloorIn(std::min(ay, by) - reach, box.y, box.y + box.h);
+    const int y1 = CeilIn(std::max(ay, by) + reach, box.y, box.y + box.h);
     if (x1 <= x0 || y1 <= y0) return;
 
     // A pixel reaches e across the segment's edges and its butt ends (its extent along either
@@ -196,8 +209,11 @@ void StrokeMask::Segment(const ChartPoint& a, const ChartPoint& b, const ChartPo
     // e within them. Along the segment, a join at a is the previous segment's.
     double big = 0, small = 0;
     Sizes(ux, uy, big, small);
-    const EdgeArea area(big, small);
+    const Part part{ax, ay,     bx,   by, ux,    uy,    vx,
+                    vy, length, half, 0,  buttA, buttB, EdgeArea(big, small)};
+    const EdgeArea& area = part.area;
     const double e = area.Reach();
+    const_cast<double&>(part.e) = e;
     const double outer = half + e, inner = half - e;
     // Whether a pixel can meet both sides of the band at once.
     const bool narrow = inner < 0;
@@ -206,9 +222,28 @@ void StrokeMask::Segment(const ChartPoint& a, const ChartPoint& b, const ChartPo
     const double inverseUy = std::abs(uy) < 1e-9 ? 0.0 : 1 / uy;
     const double alongTo = buttB ? length + e : length + reach;
     const double inAlongFrom = buttA ? e : 0.0, inAlongTo = buttB ? length - e : length;
+    // Whether a row can have columns wholly inside the band.
+    const bool wholeRows = !narrow && inAlongFrom <= inAlongTo;
+    // How far a row's columns reach across the band either side of its middle line.
+    const double outerSpan = outer * std::abs(inverseUy), innerSpan = inner * std::abs(inverseUy);
+    // Where along the segment only the band counts: no butt end near, no join beyond.
+    const double bodyFrom = buttA ? e : 0.0, bodyTo = buttB ? length - e : length;
     const bool sector =
         !buttB && std::abs(ux) > 1e-9 && std::abs(vx) > 1e-9 && (ux > 0) == (vx > 0);
     const double inverseVx = sector ? 1 / vx : 0.0;
+    // The outward normals of the band's two sides as a pixel keeps them (see Cover()).
+    const auto kept = [](double nx, double ny) {
+        return std::array<int8_t, 2>{static_cast<int8_t>(nx * 127), static_cast<int8_t>(ny * 127)};
+    };
+    const std::array<int8_t, 2> plus = kept(uy, -ux), minus = kept(-uy, ux);
+    const auto ceilOf = [](double v) {
+        const int i = static_cast<int>(v);
+        return i + (i < v);
+    };
+    const auto floorOf = [](double v) {
+        const int i = static_cast<int>(v);
+        return i - (i > v);
+    };
     for (int y = y0; y < y1; ++y) {
         const double cy = y + 0.5 - ay;
         // The columns whose centres may count, as real bounds on x: across(x) = (x + 0.5 - ax)
@@ -216,29 +251,34 @@ void StrokeMask::Segment(const ChartPoint& a, const ChartPoint& b, const ChartPo
         // the row. Between `lo` and `hi` a column may count; between `inLo` and `inHi` it is
         // wholly covered (coverage 1).
         double lo = x0, hi = x1 - 1, inLo = x0, inHi = x1 - 1;
-        const auto cut = [](double& l, double& h, double e1, double e2) {
-            l = std::max(l, std::min(e1, e2));
-            h = std::min(h, std::max(e1, e2));
-        };
+        bool whole = wholeRows;
         if (inverseUy != 0) {
             const double at = ax - 0.5 + cy * ux * inverseUy;
-            cut(lo, hi, at - outer * inverseUy, at + outer * inverseUy);
-            cut(inLo, inHi, at - inner * inverseUy, at + inner * inverseUy);
+            lo = std::max(lo, at - outerSpan), hi = std::min(hi, at + outerSpan);
+            inLo = std::max(inLo, at - innerSpan), inHi = std::min(inHi, at + innerSpan);
         } else {
             const double across = std::abs(cy * ux);
             if (across > outer) continue;
-            if (across > inner) inHi = inLo - 1;
+            if (across > inner) whole = false;
         }
         if (inverseUx != 0) {
-            const auto at = [&](double v) { return ax - 0.5 + (v - cy * uy) * inverseUx; };
-            cut(lo, hi, at(alongFrom), at(alongTo));
-            cut(inLo, inHi, at(inAlongFrom), at(inAlongTo));
+            const double onRow = cy * uy;
+            const double f = ax - 0.5 + (alongFrom - onRow) * inverseUx;
+            const double t = ax - 0.5 + (alongTo - onRow) * inverseUx;
+            const double inF = ax - 0.5 + (inAlongFrom - onRow) * inverseUx;
+            const double inT = ax - 0.5 + (inAlongTo - onRow) * inverseUx;
+            if (ux > 0) {
+                lo = std::max(lo, f), hi = std::min(hi, t);
+                inLo = std::max(inLo, inF), inHi = std::min(inHi, inT);
+            } else {
+                lo = std::max(lo, t), hi = std::min(hi, f);
+                inLo = std::max(inLo, inT), inHi = std::min(inHi, inF);
+            }
         } else {
             const double along = cy * uy;
             if (along < alongFrom || along > alongTo) continue;
-            if (along < inAlongFrom || along > inAlongTo) inHi = inLo - 1;
+            if (along < inAlongFrom || along > inAlongTo) whole = false;
         }
-        if (inner < 0 || inAlongTo < inAlongFrom) inHi = inLo - 1;
         if (sector) {
             // Beyond b only the join's sector counts: along <= length or before the next
             // segment's start line, two half-rows on the same side here.
@@ -249,72 +289,99 @@ void StrokeMask::Segment(const ChartPoint& a, const ChartPoint& b, const ChartPo
             else
                 lo = std::max(lo, std::min(xL, xV));
         }
-        if (lo > hi) continue;
+        if (!(lo <= hi)) continue;
         // The columns whose centres lie within the bounds (a hair wider, for rounding): those
-        // beyond them have no share in this part.
-        const int from = CeilIn(lo - 1e-6, x0, x1),
-                  to = std::min(x1, FloorIn(hi + 1e-6, x0, x1) + 1);
-        int inFrom = std::max(from, CeilIn(inLo, x0, x1));
-        int inTo = std::min(to, FloorIn(inHi, x0, x1) + 1);
-        if (inHi < inLo || inTo <= inFrom) inFrom = inTo = to;
+        // beyond them have no share in this part. The bounds lie within [x0, x1 - 1] here.
+        const int from = ceilOf(lo - 1e-6), to = floorOf(hi + 1e-6) + 1;
+        int inFrom = to, inTo = to;
+        if (whole && inLo <= inHi) {
+            inFrom = std::max(from, ceilOf(inLo));
+            inTo = std::min(to, floorOf(inHi) + 1);
+            if (inTo <= inFrom) inFrom = inTo = to;
+        }
         // Every byte this row may write lies in the bands these columns cross.
-        const int lastBand = (to - 1 - box_.x) / kBandWidth;
-        for (int k = (from - box_.x) / kBandWidth; k <= lastBand; ++k) {
+        const int lastBand = (to - 1 - box.x) / kBandWidth;
+        for (int k = (from - box.x) / kBandWidth; k <= lastBand; ++k) {
             top_[k] = std::min(top_[k], y);
             bottom_[k] = std::max(bottom_[k], y);
         }
-        const size_t rowStart = static_cast<size_t>(y - box_.y) * stride_;
+        uint8_t* const row = bits_.data() + static_cast<size_t>(y - box.y) * stride_;
+        int8_t* const rowNormals = normals_.data() + static_cast<size_t>(y - box.y) * stride_ * 2;
         if (inTo > inFrom) {
             // Mostly a few bytes: a loop costs less than the call.
-            uint8_t* whole = &bits_[rowStart + (inFrom - box_.x)];
+            uint8_t* run = row + (inFrom - box.x);
             const int n = inTo - inFrom;
             if (n <= 16)
-                for (int i = 0; i < n; ++i) whole[i] = 255;
+                for (int i = 0; i < n; ++i) run[i] = 255;
             else
-                std::memset(whole, 255, static_cast<size_t>(n));
+                std::memset(run, 255, static_cast<size_t>(n));
         }
-        for (int x = from; x < to; ++x) {
-            if (x == inFrom) x = inTo;
-            if (x >= to) break;
-            const size_t at = rowStart + (x - box_.x);
-            if (bits_[at] == 255) continue;
-            const double cx = x + 0.5 - ax;
-            const double side = cx * uy - cy * ux;  // signed distance from the middle line
-            if (std::abs(side) >= outer) continue;
-            const double along = cx * ux + cy * uy;
-            // The coverage, and the outward normal of the edge that limits it.
-            double c =
-                narrow ? area(half - side) - area(-half - side) : area(half - std::abs(side));
-            double nx = side >= 0 ? uy : -uy, ny = side >= 0 ? -ux : ux;
-            if (along < 0 && !buttA) continue;  // the previous segment's
-            const bool nearA = buttA && along < e, nearB = buttB && along > length - e;
-            if (nearA || nearB) {
-                // A butt end crosses the pixel: the share of it inside the band and the ends,
-                // exactly (at the band's corners the two shares overlap less than their product).
-                const double shareA = nearA ? area(along) : 1.0;
-                const double shareB = nearB ? area(length - along) : 1.0;
-                if (std::min(shareA, shareB) < c) {
-                    nx = shareA < shareB ? -ux : ux;
-                    ny = shareA < shareB ? -uy : uy;
-                }
-                c = BandArea(cx, cy, ux, uy, half, buttA ? 0.0 : -kFar, buttB ? length : kFar);
-            } else if (along > length) {
-                const double qx = x + 0.5 - bx, qy = y + 0.5 - by;
-                if (qx * vx + qy * vy > 0) continue;  // beyond the join: the next segment's
-                const double d = std::sqrt(qx * qx + qy * qy);
-                // The disc's edge taken as straight across the pixel, at right angles to the
-                // radius through its centre.
-                c = 1;
-                if (d > 0) {
-                    nx = qx / d, ny = qy / d;
-                    double ra = 0, rb = 0;
-                    Sizes(nx, ny, ra, rb);
-                    c = EdgeArea(ra, rb)(half - d);
-                }
+        const double acrossRow = cy * ux, alongRow = cy * uy;
+        // A pixel the band's edges, an end or a join cross; cx is its centre's x from a.
+        const auto edge = [&](int x, double cx) __attribute__((always_inline)) {
+            uint8_t& out = row[x - box.x];
+            if (out == 255) return;
+            const double side = cx * uy - acrossRow;  // signed distance from the middle line
+            const double away = std::abs(side);
+            if (away >= outer) return;
+            const double along = cx * ux + alongRow;
+            const double c = narrow ? area(half - side) - area(-half - side) : area(half - away);
+            int8_t* normal = rowNormals + 2 * (x - box.x);
+            if (!(along >= bodyFrom && along <= bodyTo)) {
+                Ends(part, out, normal, cx, cy, side, along, c);
+                return;
             }
-            Cover(at, c, nx, ny);
+            // The band alone: the edge on the pixel's side limits it.
+            const int v = static_cast<int>(c * 255 + 0.5);
+            if (v <= 0) return;
+            if (out == 0 || v == 255) {
+                if (v > out) {
+                    out = static_cast<uint8_t>(v);
+                    std::memcpy(normal, side >= 0 ? plus.data() : minus.data(), 2);
+                }
+                return;
+            }
+            Unite(out, normal, v, side >= 0 ? uy : -uy, side >= 0 ? -ux : ux);
+        };
+        double cx = from + 0.5 - ax;
+        for (int x = from; x < inFrom; ++x, cx += 1) edge(x, cx);
+        cx = inTo + 0.5 - ax;
+        for (int x = inTo; x < to; ++x, cx += 1) edge(x, cx);
+    }
+}
+
+// A pixel of the part near a butt end or beyond b (towards the join) whose share of the band
+// alone is c: its coverage from the ends and the join, added to what it holds.
+void StrokeMask::Ends(const Part& p, uint8_t& out, int8_t* normal, double cx, double cy,
+                      double side, double along, double c) {
+    double nx = side >= 0 ? p.uy : -p.uy, ny = side >= 0 ? -p.ux : p.ux;
+    if (along < 0 && !p.buttA) return;  // the previous segment's
+    const bool nearA = p.buttA && along < p.e, nearB = p.buttB && along > p.length - p.e;
+    if (nearA || nearB) {
+        // A butt end crosses the pixel: the share of it inside the band and the ends,
+        // exactly (at the band's corners the two shares overlap less than their product).
+        const double shareA = nearA ? p.area(along) : 1.0;
+        const double shareB = nearB ? p.area(p.length - along) : 1.0;
+        if (std::min(shareA, shareB) < c) {
+            nx = shareA < shareB ? -p.ux : p.ux;
+            ny = shareA < shareB ? -p.uy : p.uy;
+        }
+        c = BandArea(cx, cy, p.ux, p.uy, p.half, p.buttA ? 0.0 : -kFar, p.buttB ? p.length : kFar);
+    } else {
+        const double qx = cx + p.ax - p.bx, qy = cy + p.ay - p.by;
+        if (qx * p.vx + qy * p.vy > 0) return;  // beyond the join: the next segment's
+        const double d = std::sqrt(qx * qx + qy * qy);
+        // The disc's edge taken as straight across the pixel, at right angles to the radius
+        // through its centre.
+        c = 1;
+        if (d > 0) {
+            nx = qx / d, ny = qy / d;
+            double ra = 0, rb = 0;
+            Sizes(nx, ny, ra, rb);
+            c = EdgeArea(ra, rb)(p.half - d);
         }
     }
+    Cover(out, normal, c, nx, ny);
 }
 
 // Adds a part's coverage c of a pixel, its edge's outward normal (nx, ny), to what the pixel
@@ -322,11 +389,9 @@ void StrokeMask::Segment(const ChartPoint& a, const ChartPoint& b, const ChartPo
 // between the edges: facing the same way (neighbouring segments along a curve) the larger
 // coverage, facing each other (the two sides of a narrow peak meeting) their sum, in between
 // blended through the product.
-inline void StrokeMask::Cover(size_t at, double c, double nx, double ny) {
+void StrokeMask::Cover(uint8_t& out, int8_t* normal, double c, double nx, double ny) {
     const int v = static_cast<int>(c * 255 + 0.5);
-    uint8_t& out = bits_[at];
     if (v <= 0 || out == 255) return;
-    int8_t* normal = &normals_[2 * at];
     const auto keepNormal = [&] {
         normal[0] = static_cast<int8_t>(nx * 127);
         normal[1] = static_cast<int8_t>(ny * 127);

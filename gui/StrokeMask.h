@@ -48,10 +48,13 @@ public:
     uint8_t At(int x, int y) const;
 
 private:
+    struct Part;
     void Segment(const ChartPoint& a, const ChartPoint& b, const ChartPoint* joined,
                  const ChartPoint* onTo, double half);
+    static void Ends(const Part& p, uint8_t& out, int8_t* normal, double cx, double cy, double side,
+                     double along, double c);
 
-    void Cover(size_t at, double c, double nx, double ny);
+    static void Cover(uint8_t& out, int8_t* normal, double c, double nx, double ny);
     static void Unite(uint8_t& out, int8_t* normal, int v, double nx, double ny);
 
     std::vector<uint8_t> bits_;    // all 0 outside the last stroke's bands
