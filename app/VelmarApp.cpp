@@ -21,6 +21,7 @@
 #include "gui/ImageCache.h"
 #include "gui/InputMethod.h"
 #include "gui/JapaneseTexts.h"
+#include "gui/TreeExpander.h"
 #include "gui/UiFont.h"
 #include "platform/Hive.h"
 #include "platform/InstanceSocket.h"
@@ -92,6 +93,7 @@ bool CVelmarApp::OnInit() {
     if (!wxApp::OnInit()) return false;
     UseJapaneseTexts();
     ChooseInputMethod();
+    InstallTreeExpanders();
     // libcurl is loaded and set up by the first fetch (update/CurlLibrary.h), once per process
     // whichever thread fetches first.
 
