@@ -55,6 +55,41 @@ uint32_t PremultipliedAsCairo(uint32_t argb) {
            channel(16) << 16 | channel(8) << 8 | channel(0);
 }
 
+// The premultiplied colour through four mask bytes over four pixels. Through a mask of 0 the pixel stays (the source times 0 is 0, the pixel times 255 itself), and of
+// 255 with an opaque source it becomes the source: the one formula gives what pixman's special
+// cases give.
+[[gnu::always_inline]] inline void BlendFour(uint32_t colour, uint32_t* out, const uint8_t* mask) {
+#if defined(__SSE2__)
+    // Each channel in 16 bits, two pixels to a register: x * a / 255 is (t * 257) >> 16 with
+    // t = x * a + 128, the same rounding as Times().
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(0x80), spread = _mm_set1_epi16(0x0101);
+    const auto times = [&](__m128i v, __m128i a) {
+        return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(v, a), half), spread);
+    };
+    const __m128i source = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
+    // The mask's bytes, each over its pixel's four channels.
+    int four = 0;
+    std::memcpy(&four, mask, 4);
+    const __m128i m8 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
+    const __m128i m16 = _mm_unpacklo_epi16(m8, m8);  // m0 m0 m1 m1 m2 m2 m3 m3
+    const __m128i maskLo = _mm_unpacklo_epi32(m16, m16), maskHi = _mm_unpackhi_epi32(m16, m16);
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+    const __m128i full = _mm_set1_epi16(0xFF);
+    const auto blend = [&](__m128i pixel, __m128i mask) {
+        const __m128i s = times(source, mask);
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+        return _mm_add_epi16(s, times(pixel, _mm_sub_epi16(full, alpha)));
+    };
+    const __m128i lo = blend(_mm_unpacklo_epi8(pixels, zero), maskLo);
+    const __m128i hi = blend(_mm_unpackhi_epi8(pixels, zero), maskHi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(lo, hi));
+#else
+    for (int k = 0; k < 4; ++k)
+        if (mask[k] != 0) out[k] = Over(Times(colour, mask[k]), out[k]);
+#endif
+}
+
 bool Whole(double v) {
     return v == std::floor(v) && std::abs(v) < 1e9;
 }
@@ -123,48 +158,22 @@ void CairoDirectBlend::Mask(const uint8_t* bits, int stride, int x, int y, int w
             reinterpret_cast<uint32_t*>(pixels_ + static_cast<size_t>(row + dy_) * stride_) +
             (x0 + dx_);
         int i = 0;
-        // Four pixels at a time, skipping where the mask is empty.
+#if defined(__SSE2__)
+        // Sixteen pixels at a time, skipping where the mask is empty, then four at a time.
+        for (; i + 16 <= n; i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
+            const int empty = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
+            if (empty == 0xFFFF) continue;
+            for (int k = 0; k < 16; k += 4)
+                if ((empty >> k & 0xF) != 0xF) BlendFour(source_, out + i + k, mask + i + k);
+        }
+#endif
         for (; i + 4 <= n; i += 4) {
             uint32_t four;
             std::memcpy(&four, mask + i, 4);
-            if (four != 0) BlendFour(out + i, mask + i);
+            if (four != 0) BlendFour(source_, out + i, mask + i);
         }
         for (; i < n; ++i)
             if (mask[i] != 0) out[i] = Over(Times(source_, mask[i]), out[i]);
     }
-}
-
-// Through a mask of 0 the pixel stays (the source times 0 is 0, the pixel times 255 itself), and of
-// 255 with an opaque source it becomes the source: the one formula gives what pixman's special
-// cases give.
-void CairoDirectBlend::BlendFour(uint32_t* out, const uint8_t* mask) const {
-#if defined(__SSE2__)
-    // Each channel in 16 bits, two pixels to a register: x * a / 255 is (t * 257) >> 16 with
-    // t = x * a + 128, the same rounding as Times().
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i half = _mm_set1_epi16(0x80), spread = _mm_set1_epi16(0x0101);
-    const auto times = [&](__m128i v, __m128i a) {
-        return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(v, a), half), spread);
-    };
-    const __m128i source = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(source_)), zero);
-    // The mask's bytes, each over its pixel's four channels.
-    int four = 0;
-    std::memcpy(&four, mask, 4);
-    const __m128i m8 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
-    const __m128i m16 = _mm_unpacklo_epi16(m8, m8);  // m0 m0 m1 m1 m2 m2 m3 m3
-    const __m128i maskLo = _mm_unpacklo_epi32(m16, m16), maskHi = _mm_unpackhi_epi32(m16, m16);
-    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
-    const __m128i full = _mm_set1_epi16(0xFF);
-    const auto blend = [&](__m128i pixel, __m128i mask) {
-        const __m128i s = times(source, mask);
-        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
-        return _mm_add_epi16(s, times(pixel, _mm_sub_epi16(full, alpha)));
-    };
-    const __m128i lo = blend(_mm_unpacklo_epi8(pixels, zero), maskLo);
-    const __m128i hi = blend(_mm_unpackhi_epi8(pixels, zero), maskHi);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(lo, hi));
-#else
-    for (int k = 0; k < 4; ++k)
-        if (mask[k] != 0) out[k] = Over(Times(source_, mask[k]), out[k]);
-#endif
 }

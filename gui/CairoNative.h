@@ -59,7 +59,6 @@ public:
     void Mask(const uint8_t* bits, int stride, int x, int y, int w, int h);
 
 private:
-    void BlendFour(uint32_t* out, const uint8_t* mask) const;
 
     cairo_surface_t* target_ = nullptr;
     unsigned char* pixels_ = nullptr;

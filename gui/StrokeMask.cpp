@@ -244,77 +244,42 @@ void StrokeMask::Segment(const ChartPoint& a, const ChartPoint& b, const ChartPo
         const int i = static_cast<int>(v);
         return i - (i > v);
     };
-    for (int y = y0; y < y1; ++y) {
-        const double cy = y + 0.5 - ay;
-        // The columns whose centres may count, as real bounds on x: across(x) = (x + 0.5 - ax)
-        // * uy - cy * ux and along(x) = (x + 0.5 - ax) * ux + cy * uy both run linearly along
-        // the row. Between `lo` and `hi` a column may count; between `inLo` and `inHi` it is
-        // wholly covered (coverage 1).
-        double lo = x0, hi = x1 - 1, inLo = x0, inHi = x1 - 1;
-        bool whole = wholeRows;
-        if (inverseUy != 0) {
-            const double at = ax - 0.5 + cy * ux * inverseUy;
-            lo = std::max(lo, at - outerSpan), hi = std::min(hi, at + outerSpan);
-            inLo = std::max(inLo, at - innerSpan), inHi = std::min(inHi, at + innerSpan);
-        } else {
-            const double across = std::abs(cy * ux);
-            if (across > outer) continue;
-            if (across > inner) whole = false;
-        }
-        if (inverseUx != 0) {
-            const double onRow = cy * uy;
-            const double f = ax - 0.5 + (alongFrom - onRow) * inverseUx;
-            const double t = ax - 0.5 + (alongTo - onRow) * inverseUx;
-            const double inF = ax - 0.5 + (inAlongFrom - onRow) * inverseUx;
-            const double inT = ax - 0.5 + (inAlongTo - onRow) * inverseUx;
-            if (ux > 0) {
-                lo = std::max(lo, f), hi = std::min(hi, t);
-                inLo = std::max(inLo, inF), inHi = std::min(inHi, inT);
-            } else {
-                lo = std::max(lo, t), hi = std::min(hi, f);
-                inLo = std::max(inLo, inT), inHi = std::min(inHi, inF);
-            }
-        } else {
-            const double along = cy * uy;
-            if (along < alongFrom || along > alongTo) continue;
-            if (along < inAlongFrom || along > inAlongTo) whole = false;
-        }
-        if (sector) {
-            // Beyond b only the join's sector counts: along <= length or before the next
-            // segment's start line, two half-rows on the same side here.
-            const double xL = ax - 0.5 + (length - cy * uy) * inverseUx;
-            const double xV = bx - 0.5 - (y + 0.5 - by) * vy * inverseVx;
-            if (ux > 0)
-                hi = std::min(hi, std::max(xL, xV));
-            else
-                lo = std::max(lo, std::min(xL, xV));
-        }
-        if (!(lo <= hi)) continue;
-        // The columns whose centres lie within the bounds (a hair wider, for rounding): those
-        // beyond them have no share in this part. The bounds lie within [x0, x1 - 1] here.
-        const int from = ceilOf(lo - 1e-6), to = floorOf(hi + 1e-6) + 1;
-        int inFrom = to, inTo = to;
-        if (whole && inLo <= inHi) {
-            inFrom = std::max(from, ceilOf(inLo));
-            inTo = std::min(to, floorOf(inHi) + 1);
-            if (inTo <= inFrom) inFrom = inTo = to;
-        }
-        // Every byte this row may write lies in the bands these columns cross.
-        const int lastBand = (to - 1 - box.x) / kBandWidth;
-        for (int k = (from - box.x) / kBandWidth; k <= lastBand; ++k) {
-            top_[k] = std::min(top_[k], y);
-            bottom_[k] = std::max(bottom_[k], y);
-        }
+    // Each bound on a row's columns runs linearly with the row's centre cy (from a): the band's
+    // middle line at across(x) = 0 lies at x = atBase + cy * acrossSlope, the line at along(x) = v
+    // at x = atBase + v / ux - cy * alongSlope, the next segment's start line at x = joinBase -
+    // cy * joinSlope.
+    const double atBase = ax - 0.5;
+    const double acrossSlope = ux * inverseUy, alongSlope = uy * inverseUx;
+    const bool rightward = ux > 0;
+    // The along lines that bound a row on its left and its right, as offsets from atBase.
+    const double alongLeft = (rightward ? alongFrom : alongTo) * inverseUx;
+    const double alongRight = (rightward ? alongTo : alongFrom) * inverseUx;
+    const double inAlongLeft = (rightward ? inAlongFrom : inAlongTo) * inverseUx;
+    const double inAlongRight = (rightward ? inAlongTo : inAlongFrom) * inverseUx;
+    const double endAlong = length * inverseUx;
+    const double joinSlope = vy * inverseVx, joinBase = bx - 0.5 - (ay - by) * joinSlope;
+    // The rows written and the columns they reach, for the bands.
+    int top = INT_MAX, bottom = INT_MIN, left = INT_MAX, right = INT_MIN;
+    // A row's columns [from, to) that may count, [inFrom, inTo) of them wholly inside.
+    const auto rowOf = [&](int y, double cy, int from, int to, int inFrom, int inTo)
+        __attribute__((always_inline)) {
+        top = std::min(top, y), bottom = y;
+        left = std::min(left, from), right = std::max(right, to);
         uint8_t* const row = bits_.data() + static_cast<size_t>(y - box.y) * stride_;
         int8_t* const rowNormals = normals_.data() + static_cast<size_t>(y - box.y) * stride_ * 2;
         if (inTo > inFrom) {
-            // Mostly a few bytes: a loop costs less than the call.
+            // Mostly a few bytes: two stores that may overlap cost less than a loop or the call.
             uint8_t* run = row + (inFrom - box.x);
             const int n = inTo - inFrom;
-            if (n <= 16)
-                for (int i = 0; i < n; ++i) run[i] = 255;
-            else
+            constexpr uint64_t kWhole = ~uint64_t{0};
+            if (n > 16)
                 std::memset(run, 255, static_cast<size_t>(n));
+            else if (n >= 8)
+                std::memcpy(run, &kWhole, 8), std::memcpy(run + n - 8, &kWhole, 8);
+            else if (n >= 4)
+                std::memcpy(run, &kWhole, 4), std::memcpy(run + n - 4, &kWhole, 4);
+            else
+                for (int i = 0; i < n; ++i) run[i] = 255;
         }
         const double acrossRow = cy * ux, alongRow = cy * uy;
         // A pixel the band's edges, an end or a join cross; cx is its centre's x from a.
@@ -347,6 +312,97 @@ void StrokeMask::Segment(const ChartPoint& a, const ChartPoint& b, const ChartPo
         for (int x = from; x < inFrom; ++x, cx += 1) edge(x, cx);
         cx = inTo + 0.5 - ax;
         for (int x = inTo; x < to; ++x, cx += 1) edge(x, cx);
+    };
+    if (inverseUx != 0 && inverseUy != 0) {
+        // A slanted segment: each bound is one of two lines, worked out once.
+        const double outerLeft = atBase - outerSpan, outerRight = atBase + outerSpan;
+        const double innerLeft = atBase - innerSpan, innerRight = atBase + innerSpan;
+        const double startLeft = atBase + alongLeft, startRight = atBase + alongRight;
+        const double inStartLeft = atBase + inAlongLeft, inStartRight = atBase + inAlongRight;
+        const double end = atBase + endAlong;
+        const double left0 = x0, right0 = x1 - 1;
+        for (int y = y0; y < y1; ++y) {
+            const double cy = y + 0.5 - ay;
+            const double across = cy * acrossSlope, along = cy * alongSlope;
+            double lo = std::max(left0, std::max(outerLeft + across, startLeft - along));
+            double hi = std::min(right0, std::min(outerRight + across, startRight - along));
+            if (sector) {
+                const double xL = end - along, xV = joinBase - cy * joinSlope;
+                if (rightward)
+                    hi = std::min(hi, std::max(xL, xV));
+                else
+                    lo = std::max(lo, std::min(xL, xV));
+            }
+            if (!(lo <= hi)) continue;
+            const int from = ceilOf(lo - 1e-6), to = floorOf(hi + 1e-6) + 1;
+            int inFrom = to, inTo = to;
+            if (wholeRows) {
+                const double inLo =
+                    std::max(left0, std::max(innerLeft + across, inStartLeft - along));
+                const double inHi =
+                    std::min(right0, std::min(innerRight + across, inStartRight - along));
+                if (inLo <= inHi) {
+                    inFrom = std::max(from, ceilOf(inLo));
+                    inTo = std::min(to, floorOf(inHi) + 1);
+                    if (inTo <= inFrom) inFrom = inTo = to;
+                }
+            }
+            rowOf(y, cy, from, to, inFrom, inTo);
+        }
+    } else {
+        for (int y = y0; y < y1; ++y) {
+            const double cy = y + 0.5 - ay;
+            // The columns whose centres may count, as real bounds on x: between `lo` and `hi` a
+            // column may count; between `inLo` and `inHi` it is wholly covered (coverage 1).
+            double lo = x0, hi = x1 - 1, inLo = x0, inHi = x1 - 1;
+            bool whole = wholeRows;
+            if (inverseUy != 0) {
+                const double at = atBase + cy * acrossSlope;
+                lo = std::max(lo, at - outerSpan), hi = std::min(hi, at + outerSpan);
+                inLo = std::max(inLo, at - innerSpan), inHi = std::min(inHi, at + innerSpan);
+            } else {
+                const double across = std::abs(cy * ux);
+                if (across > outer) continue;
+                if (across > inner) whole = false;
+            }
+            if (inverseUx != 0) {
+                const double along = atBase - cy * alongSlope;
+                lo = std::max(lo, along + alongLeft), hi = std::min(hi, along + alongRight);
+                inLo = std::max(inLo, along + inAlongLeft),
+                inHi = std::min(inHi, along + inAlongRight);
+                if (sector) {
+                    // Beyond b only the join's sector counts: along <= length or before the next
+                    // segment's start line, two half-rows on the same side here.
+                    const double xL = along + endAlong, xV = joinBase - cy * joinSlope;
+                    if (rightward)
+                        hi = std::min(hi, std::max(xL, xV));
+                    else
+                        lo = std::max(lo, std::min(xL, xV));
+                }
+            } else {
+                const double along = cy * uy;
+                if (along < alongFrom || along > alongTo) continue;
+                if (along < inAlongFrom || along > inAlongTo) whole = false;
+            }
+            if (!(lo <= hi)) continue;
+            // The columns whose centres lie within the bounds (a hair wider, for rounding): those
+            // beyond them have no share in this part. The bounds lie within [x0, x1 - 1] here.
+            const int from = ceilOf(lo - 1e-6), to = floorOf(hi + 1e-6) + 1;
+            int inFrom = to, inTo = to;
+            if (whole && inLo <= inHi) {
+                inFrom = std::max(from, ceilOf(inLo));
+                inTo = std::min(to, floorOf(inHi) + 1);
+                if (inTo <= inFrom) inFrom = inTo = to;
+            }
+            rowOf(y, cy, from, to, inFrom, inTo);
+        }
+    }
+    // Every byte the rows may have written lies in the bands their columns cross.
+    if (top > bottom) return;
+    const int lastBand = (right - 1 - box.x) / kBandWidth;
+    for (int k = (left - box.x) / kBandWidth; k <= lastBand; ++k) {
+        top_[k] = std::min(top_[k], top);
+        bottom_[k] = std::max(bottom_[k], bottom);
     }
 }
 
