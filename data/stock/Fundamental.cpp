@@ -1,7 +1,9 @@
 #include "data/stock/Fundamental.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 
 #include "data/common/Helpers.h"
@@ -234,10 +236,11 @@ void CFundamental::ParseCorrection(const std::string& text) {
 void CFundamental::SetMarketValue(int64_t value) {
     if (!IsUsMarket(Market())) return;
     marketValue = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
-    if (marketValue == 0)
-        marketValueText = "---";
-    else
-        marketValueText = FixedPointText(marketValue, 2) + "B";
+    // Written now, in place of a text the computation left to make (markets 13 and 14 have no
+    // computed market value).
+    pending_.store(pending_.load(std::memory_order_relaxed) & ~Bit(kMarketValue),
+                   std::memory_order_relaxed);
+    computed_.marketValueText = marketValue == 0 ? "---" : FixedPointText(marketValue, 2) + "B";
 }
 
 // ---- Setters of overrides ----
@@ -300,7 +303,7 @@ void CFundamental::UpdateMarketValue() {
     if (shares != 0 && price != 0) {
         const int64_t yen = SaturatingMul(price, shares) / 10;
         marketValue = ClampToInt(DivRound64(yen, 1000000, 1));
-        marketValueText = SignedThousandsText(marketValue) + kMillion;
+        SetComputed(kMarketValue, true);
         int oku = ClampToInt(DivRound64(yen, 100000000, 1));
         // Coarse steps keep the figure readable: 57 -> 50, 1 234 -> 1 200, 12 345 -> 12 000.
         if (oku >= 100000)
@@ -315,15 +318,15 @@ void CFundamental::UpdateMarketValue() {
     } else {
         marketValue = 0;
         marketValueOku = 0;
-        marketValueText = std::string("---") + kMillion;
+        SetComputed(kMarketValue, false);
     }
     int volume = Volume();
     if (volume != 0 && price != 0) {
         turnoverValue = DivRound(static_cast<int64_t>(volume) * price / 10, 1000000, 1);
-        turnoverValueText = SignedThousandsText(turnoverValue) + kMillion;
+        SetComputed(kTurnoverValue, true);
     } else {
         turnoverValue = 0;
-        turnoverValueText = std::string("---") + kMillion;
+        SetComputed(kTurnoverValue, false);
     }
 }
 
@@ -371,8 +374,8 @@ int64_t CFundamental::ScaleByQuoteHour(int64_t ratio) const {
     return ratio;
 }
 
-const char* CFundamental::ForecastPrefix() const {
-    return userEps != -1 || (valueBits & kEpsForecast) ? kForecast : "";
+bool CFundamental::IsForecast() const {
+    return userEps != -1 || (valueBits & kEpsForecast);
 }
 
 void CFundamental::Recalc() {
@@ -391,21 +394,19 @@ void CFundamental::Recalc() {
     // The price of one trading unit, in yen.
     if (tradingUnit != 0 && price != 0) {
         unitAmount = ClampToInt(static_cast<int64_t>(tradingUnit) * price / 10);
-        unitAmountText = SignedThousandsText(unitAmount);
+        SetComputed(kUnitAmount, true);
     } else {
         unitAmount = 0;
-        unitAmountText = "---";
+        SetComputed(kUnitAmount, false);
     }
 
     // The day's volume counted in trading units.
     volumeUnits = DivRound(volume, tradingUnit, 1);
-    volumeUnitsText = (tradingUnit == 0 || volume == 0 || volumeUnits == 0)
-                          ? "---"
-                          : SignedThousandsText(volumeUnits);
+    SetComputed(kVolumeUnits, tradingUnit != 0 && volume != 0 && volumeUnits != 0);
 
     // The part of all shares traded today, in hundredths of a percent.
     turnoverRatio = DivRound(static_cast<int64_t>(volume) * 10000, shares, 1);
-    turnoverRatioText = turnoverRatio == 0 ? "---" : NumberText(turnoverRatio, NumberForms::kRatio);
+    SetComputed(kTurnoverRatio, turnoverRatio != 0);
 
     // The signal grade rates the turnover, at a full day's pace, against the size class.
     signalGrade = 0;
@@ -415,31 +416,31 @@ void CFundamental::Recalc() {
     if (effEq >= 1 && effBps >= 1) {
         totalAssetsPerShare = ClampToInt(DivRound64(static_cast<int64_t>(effBps) * 1000, effEq, 1));
         liabilitiesPerShare = ClampToInt(int64_t{totalAssetsPerShare} - effBps);
-        assetsPerShareText = NumberText(totalAssetsPerShare, NumberForms::kPerShareYen);
-        liabilitiesPerShareText = NumberText(liabilitiesPerShare, NumberForms::kPerShareYen);
+        SetComputed(kAssetsPerShare, true);
+        SetComputed(kLiabilitiesPerShare, true);
     } else {
         totalAssetsPerShare = 0;
         liabilitiesPerShare = 0;
-        assetsPerShareText = "---";
-        liabilitiesPerShareText = "---";
+        SetComputed(kAssetsPerShare, false);
+        SetComputed(kLiabilitiesPerShare, false);
     }
 
     // Leverage (assets to equity) and PBR; a PBR that rounds to 0 stays at 0.01, so that it
     // still reads as known.
     if (totalAssetsPerShare >= 1 && effBps >= 1) {
         leverage = DivRound(static_cast<int64_t>(totalAssetsPerShare) * 100, effBps, 1);
-        leverageText = FixedPointText(Abs64(leverage), 2);
+        SetComputed(kLeverage, true);
     } else {
         leverage = 0;
-        leverageText = "---";
+        SetComputed(kLeverage, false);
     }
     if (effBps >= 1) {
         pbr = DivRound(static_cast<int64_t>(price) * 1000, effBps, 1);
         if (pbr == 0) pbr = 1;
-        pbrText = FixedPointText(pbr, 2);
+        SetComputed(kPbr, true);
     } else {
         pbr = 0;
-        pbrText = "---";
+        SetComputed(kPbr, false);
     }
 
     // PER from the effective EPS, marked when that EPS is a forecast or the user's.
@@ -447,31 +448,35 @@ void CFundamental::Recalc() {
         per = DivRound(static_cast<int64_t>(price) * 1000, Abs64(effEps), 1);
         if (effEps < 0) per = -per;
         // The sign is the EPS's, whatever the price's.
-        perText = ForecastPrefix() + NumberText(per, NumberForms::kSignedHundredths, effEps);
+        SetMark(kPerForecast, IsForecast());
+        SetMark(kPerNegative, effEps < 0);
+        SetComputed(kPer, true);
     } else {
         per = 0;
-        perText = "---";
+        SetComputed(kPer, false);
     }
 
     // ROE and ROA; left out without earnings or assets, and for a profitable company of under
     // 500 million yen of net assets.
     if (effEps == 0 || totalAssetsPerShare < 1 || (netAssets < 500 && effEps > 0)) {
         roe = roa = 0;
-        roeText = roaText = "---";
+        SetComputed(kRoe, false);
+        SetComputed(kRoa, false);
     } else {
         roe = DivRound(static_cast<int64_t>(effEps) * 10000, effBps, 1);
         roa = DivRound(static_cast<int64_t>(effEps) * 10000, totalAssetsPerShare, 1);
-        roeText = ForecastPrefix() + NumberText(roe, NumberForms::kRatioFromZero);
-        roaText = ForecastPrefix() + NumberText(roa, NumberForms::kRatioFromZero);
+        SetMark(kRoeRoaForecast, IsForecast());
+        SetComputed(kRoe, true);
+        SetComputed(kRoa, true);
     }
 
     // MIX, PER times PBR: only with positive earnings and book value.
     if (effEps >= 1 && effBps >= 1) {
         mix = DivRound(static_cast<int64_t>(per) * pbr, 100, 1);
-        mixText = FixedPointText(mix, 2);
+        SetComputed(kMix, true);
     } else {
         mix = 0;
-        mixText = "---";
+        SetComputed(kMix, false);
     }
 
     // Theoretical prices, the bankruptcy probability and the ratings; the risk flags below read
@@ -488,12 +493,12 @@ void CFundamental::Recalc() {
     // their values for no data.
     if (price != 0) {
         dividendYield = DivRound(static_cast<int64_t>(dividendInUse) * 1000, price, 1);
-        yieldText = NumberText(dividendYield, NumberForms::kYield);
+        SetComputed(kYield, true);
         yieldGrade = Grade(FundaLadder::kYieldGrade, dividendYield);
         UpdateDifficultyGrade();
     } else {
         dividendYield = 0;
-        yieldText = "---";
+        SetComputed(kYield, false);
         ClearRiskFlags();
         yieldGrade = 0;
         dividendIncreaseGrade = 0;
@@ -505,17 +510,17 @@ void CFundamental::Recalc() {
     if (dividendInUse > 0) {
         if (effEps >= 1) {
             payoutRatio = DivRound(static_cast<int64_t>(dividendInUse) * 10000, effEps, 1);
-            payoutText = NumberText(payoutRatio, NumberForms::kRatioFromZero);
+            SetComputed(kPayout, true);
         } else {
             payoutRatio = 0;
-            payoutText = "---";
+            SetComputed(kPayout, false);
         }
         dividendToBps =
             effBps >= 1 ? DivRound(static_cast<int64_t>(dividendInUse) * 10000, effBps, 1) : 0;
     } else {
         payoutRatio = 0;
         dividendToBps = 0;
-        payoutText = "---";
+        SetComputed(kPayout, false);
     }
 
     // Risk flags, then the dividend grade that they lower.
@@ -525,6 +530,169 @@ void CFundamental::Recalc() {
 
     // The benefit column follows the record's benefit flag.
     if (stock) stock->benefitText = stock->benefit ? "あり" : "---";
+}
+
+// ---- The computed texts ----
+
+namespace {
+
+// One for every record: making texts is rare (a row's first paint after its figures changed)
+// and short.
+std::mutex& ComputedTextsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+}  // namespace
+
+void CFundamental::SetComputed(ComputedText t, bool shown) {
+    plat::AssertRecordsWritable();
+    shown_ = shown ? shown_ | Bit(t) : shown_ & ~Bit(t);
+    // Readers hold the shared lock or are this thread: no text is being made now.
+    pending_.store(pending_.load(std::memory_order_relaxed) | static_cast<uint32_t>(Bit(t)),
+                   std::memory_order_relaxed);
+}
+
+void CFundamental::SetMark(ComputedText mark, bool on) {
+    shown_ = on ? shown_ | Bit(mark) : shown_ & ~Bit(mark);
+}
+
+const CFundamental::ComputedTexts& CFundamental::Computed() const {
+    if (pending_.load(std::memory_order_acquire) == 0) return computed_;
+    std::lock_guard<std::mutex> lock(ComputedTextsMutex());
+    uint32_t pending = pending_.load(std::memory_order_relaxed);
+    for (; pending != 0; pending &= pending - 1) {
+        const auto t = static_cast<ComputedText>(std::countr_zero(pending));
+        ComputedSlot(t) = ComputedTextOf(t);
+    }
+    pending_.store(0, std::memory_order_release);
+    return computed_;
+}
+
+std::string& CFundamental::ComputedSlot(ComputedText t) const {
+    ComputedTexts& x = computed_;
+    switch (t) {
+        case kScore:
+            return x.scoreText;
+        case kBankruptcy:
+            return x.bankruptcyText;
+        case kAssetValue:
+            return x.assetValueText;
+        case kBusinessValue:
+            return x.businessValueText;
+        case kUpperLimitPrice:
+            return x.upperLimitPriceText;
+        case kTheoreticalPrice:
+            return x.theoreticalPriceText;
+        case kBusinessRatio:
+            return x.businessRatioText;
+        case kDiscountRate:
+            return x.discountRateText;
+        case kAlpha:
+            return x.alphaText;
+        case kUpperAlpha:
+            return x.upperAlphaText;
+        case kAlphaGap:
+            return x.alphaGapText;
+        case kUpperAlphaGap:
+            return x.upperAlphaGapText;
+        case kLeverage:
+            return x.leverageText;
+        case kUnitAmount:
+            return x.unitAmountText;
+        case kVolumeUnits:
+            return x.volumeUnitsText;
+        case kTurnoverValue:
+            return x.turnoverValueText;
+        case kMarketValue:
+            return x.marketValueText;
+        case kTurnoverRatio:
+            return x.turnoverRatioText;
+        case kAssetsPerShare:
+            return x.assetsPerShareText;
+        case kLiabilitiesPerShare:
+            return x.liabilitiesPerShareText;
+        case kPbr:
+            return x.pbrText;
+        case kPer:
+            return x.perText;
+        case kRoe:
+            return x.roeText;
+        case kRoa:
+            return x.roaText;
+        case kMix:
+            return x.mixText;
+        case kYield:
+            return x.yieldText;
+        default:
+            return x.payoutText;
+    }
+}
+
+std::string CFundamental::ComputedTextOf(ComputedText t) const {
+    const bool shown = (shown_ & Bit(t)) != 0;
+    if (!shown) return t == kTurnoverValue || t == kMarketValue ? "---百万" : "---";
+    const auto forecast = [this](ComputedText mark) {
+        return (shown_ & Bit(mark)) != 0 ? std::string(kForecast) : std::string();
+    };
+    switch (t) {
+        case kScore:
+            return (score < 10 ? " " : "") + std::to_string(score);
+        case kBankruptcy:
+            return NumberText(bankruptcyRate, NumberForms::kPlainRatio);
+        case kAssetValue:
+            return SignedThousandsText(Yen(assetValueUser));
+        case kBusinessValue:
+            return forecast(kTheoryForecast) + SignedThousandsText(Yen(businessValueUser));
+        case kUpperLimitPrice:
+            return SignedThousandsText(Yen(upperLimitPriceUser));
+        case kTheoreticalPrice:
+            return forecast(kTheoryForecast) + SignedThousandsText(Yen(theoreticalPriceUser));
+        case kBusinessRatio:
+            return NumberText(businessRatio, NumberForms::kGroupedTenthsPercent);
+        case kDiscountRate:
+            return NumberText(discountRate, NumberForms::kTenthsPercent);
+        case kAlpha:
+            return NumberText(alpha, NumberForms::kSignedTenthsPercent);
+        case kUpperAlpha:
+            return NumberText(upperAlpha, NumberForms::kSignedGroupedTenthsPercent);
+        case kAlphaGap:
+            return NumberText(alphaGap, NumberForms::kGap);
+        case kUpperAlphaGap:
+            return NumberText(upperAlphaGap, NumberForms::kGap);
+        case kLeverage:
+            return FixedPointText(Abs64(leverage), 2);
+        case kUnitAmount:
+            return SignedThousandsText(unitAmount);
+        case kVolumeUnits:
+            return SignedThousandsText(volumeUnits);
+        case kTurnoverValue:
+            return SignedThousandsText(turnoverValue) + kMillion;
+        case kMarketValue:
+            return SignedThousandsText(marketValue) + kMillion;
+        case kTurnoverRatio:
+            return NumberText(turnoverRatio, NumberForms::kRatio);
+        case kAssetsPerShare:
+            return NumberText(totalAssetsPerShare, NumberForms::kPerShareYen);
+        case kLiabilitiesPerShare:
+            return NumberText(liabilitiesPerShare, NumberForms::kPerShareYen);
+        case kPbr:
+            return FixedPointText(pbr, 2);
+        case kPer:
+            // The sign is the EPS's, whatever the price's.
+            return forecast(kPerForecast) + NumberText(per, NumberForms::kSignedHundredths,
+                                                       (shown_ & Bit(kPerNegative)) ? -1 : 1);
+        case kRoe:
+            return forecast(kRoeRoaForecast) + NumberText(roe, NumberForms::kRatioFromZero);
+        case kRoa:
+            return forecast(kRoeRoaForecast) + NumberText(roa, NumberForms::kRatioFromZero);
+        case kMix:
+            return FixedPointText(mix, 2);
+        case kYield:
+            return NumberText(dividendYield, NumberForms::kYield);
+        default:
+            return NumberText(payoutRatio, NumberForms::kRatioFromZero);
+    }
 }
 
 void CFundamental::ClearRiskFlags() {
@@ -581,13 +749,14 @@ void CFundamental::UpdateTheoreticalPrice() {
     theoreticalMarketValue = 0;
     valuationLevel = 0;
     riskLevel = 8;
-    assetValueText = businessValueText = upperLimitPriceText = theoreticalPriceText = "---";
-    businessRatioText = discountRateText = "---";
-    alphaText = upperAlphaText = alphaGapText = upperAlphaGapText = "---";
+    for (ComputedText t :
+         {kAssetValue, kBusinessValue, kUpperLimitPrice, kTheoreticalPrice, kBusinessRatio,
+          kDiscountRate, kAlpha, kUpperAlpha, kAlphaGap, kUpperAlphaGap})
+        SetComputed(t, false);
     if (!IsEquity()) return;
     if (LacksFinancials()) {
         ClearBankruptcy();
-        bankruptcyText = "---";
+        SetComputed(kBankruptcy, false);
         return;
     }
 
@@ -613,12 +782,12 @@ void CFundamental::UpdateTheoreticalPrice() {
     if (price == 0 || pbr < 1) {
         discountRate = 0;
         riskLevel = 8;
-        discountRateText = "0.0%";
+        SetComputed(kDiscountRate, true);  // "0.0%"
     } else {
         int rate = 0;
         ScaleByLevelRate(pbr, &rate, &assetValueUser, &businessValueUser);
         discountRate = rate;
-        discountRateText = NumberText(rate, NumberForms::kTenthsPercent);
+        SetComputed(kDiscountRate, true);
         if (rate == 0)
             riskLevel = pbr < 100 ? 1 : 0;
         else if (rate == -200)
@@ -670,14 +839,12 @@ void CFundamental::UpdateTheoreticalPrice() {
                    &valuationLevel, 10);
 
     // Display texts, and the business value's part of the theoretical price.
-    const std::string forecast = ForecastPrefix();
-    assetValueText = SignedThousandsText(Yen(assetValueUser));
-    businessValueText = forecast + SignedThousandsText(Yen(businessValueUser));
-    upperLimitPriceText = SignedThousandsText(Yen(upperLimitPriceUser));
-    theoreticalPriceText = forecast + SignedThousandsText(Yen(theoreticalPriceUser));
+    SetMark(kTheoryForecast, IsForecast());
+    for (ComputedText t : {kAssetValue, kBusinessValue, kUpperLimitPrice, kTheoreticalPrice})
+        SetComputed(t, true);
     businessRatio =
         DivRound(static_cast<int64_t>(businessValueUser) * 1000, theoreticalPriceUser, 1);
-    businessRatioText = NumberText(businessRatio, NumberForms::kGroupedTenthsPercent);
+    SetComputed(kBusinessRatio, true);
 
     // Alphas: the gaps from the price to the theoretical and upper-limit prices, in yen and as a
     // part of the price. Without a price the bankruptcy figures and risk flags are cleared.
@@ -687,13 +854,11 @@ void CFundamental::UpdateTheoreticalPrice() {
         upperAlphaGap = Yen(upperLimitPriceUser) - yen;
         alpha = DivRound(static_cast<int64_t>(alphaGap) * 10000, price, 1);
         upperAlpha = DivRound(static_cast<int64_t>(upperAlphaGap) * 10000, price, 1);
-        alphaText = NumberText(alpha, NumberForms::kSignedTenthsPercent);
-        upperAlphaText = NumberText(upperAlpha, NumberForms::kSignedGroupedTenthsPercent);
-        alphaGapText = NumberText(alphaGap, NumberForms::kGap);
-        upperAlphaGapText = NumberText(upperAlphaGap, NumberForms::kGap);
+        for (ComputedText t : {kAlpha, kUpperAlpha, kAlphaGap, kUpperAlphaGap})
+            SetComputed(t, true);
     } else {
         ClearBankruptcy();
-        bankruptcyText = "---";
+        SetComputed(kBankruptcy, false);
         ClearRiskFlags();
     }
 }
@@ -705,7 +870,7 @@ void CFundamental::ClearBankruptcy() {
 
 void CFundamental::UpdateBankruptcyRate(int effBps, int effEq, int /*effEps*/) {
     ClearBankruptcy();
-    bankruptcyText = "---";
+    SetComputed(kBankruptcy, false);
     if (!IsEquity()) return;
     // A stock listed within the last year is not judged by its young figures.
     const int listed = stock ? stock->listingDate : 0;
@@ -810,14 +975,14 @@ void CFundamental::UpdateBankruptcyRate(int effBps, int effEq, int /*effEps*/) {
     // The probability after the reduction, never negative, and its grade.
     bankruptcyRate = std::max(0, p - m);
     bankruptcyGrade = Grade(FundaLadder::kBankruptcyGrade, bankruptcyRate);
-    bankruptcyText = NumberText(bankruptcyRate, NumberForms::kPlainRatio);
+    SetComputed(kBankruptcy, true);
 }
 
 void CFundamental::UpdateRatings() {
     wariyasu = anzen = syuueki = seicho = 0;
     score = -1;
     scoreGrade = 0;
-    scoreText = "---";
+    SetComputed(kScore, false);
     if (!IsEquity()) return;
     const int price = Price();
     const int na = netAssets;
@@ -889,7 +1054,7 @@ void CFundamental::UpdateRatings() {
     };
     score = points(wariyasu) + points(anzen) + points(syuueki) + points(seicho) + points(scale);
     scoreGrade = Grade(FundaLadder::kScoreGrade, score);
-    scoreText = (score < 10 ? " " : "") + std::to_string(score);
+    SetComputed(kScore, true);
 }
 
 void CFundamental::UpdateRiskFlags(int effBps, int effEq, int effEps) {

@@ -7,6 +7,7 @@
 // An override of -1 is not set.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -166,43 +167,54 @@ public:
     int dividendGrade = 6;    // 0-6
     int difficultyGrade = 6;  // 0-6
 
-    // Display texts (UTF-8).
-    std::string scoreText = "---";
-    std::string bankruptcyText = "---";
-    std::string assetValueText = "---", businessValueText = "---", upperLimitPriceText = "---",
-                theoreticalPriceText = "---", businessRatioText = "---", discountRateText = "---";
-    std::string alphaText = "---", upperAlphaText = "---", alphaGapText = "---",
-                upperAlphaGapText = "---";
+    // Display texts of the downloaded values and the overrides (UTF-8), written with them.
     std::string equityRatioText = "---";
-    std::string leverageText = "---";
     std::string closingMonthText = "---";
     std::string tradingUnitText = "---";
-    std::string unitAmountText = "---";
-    std::string volumeUnitsText = "---";
     std::string sharesText = "---";
-    std::string turnoverValueText = "---百万";
-    std::string marketValueText = "---百万";
-    std::string marketValueOkuText = "---";
     std::string netAssetsText = "---百万";
-    std::string turnoverRatioText = "---";
-    std::string assetsPerShareText = "---";
-    std::string liabilitiesPerShareText = "---";
     std::string bpsText = "---";
-    std::string pbrText = "---";
     std::string epsText = "---";
-    std::string perText = "---";
-    std::string roeText = "---";
-    std::string roaText = "---";
-    std::string mixText = "---";
     std::string dividendText = "---";
-    std::string yieldText = "---";
     std::string quarterText = "---";
     std::string periodDateText = "---";
     std::string correctionText = "---";
     std::string salesGrowthText = "---";
     std::string profitGrowthText = "---";
     std::string progressText = "---";
-    std::string payoutText = "---";
+
+    // Display texts of the computed figures (UTF-8).
+    struct ComputedTexts {
+        std::string scoreText = "---";
+        std::string bankruptcyText = "---";
+        std::string assetValueText = "---", businessValueText = "---", upperLimitPriceText = "---",
+                    theoreticalPriceText = "---", businessRatioText = "---",
+                    discountRateText = "---";
+        std::string alphaText = "---", upperAlphaText = "---", alphaGapText = "---",
+                    upperAlphaGapText = "---";
+        std::string leverageText = "---";
+        std::string unitAmountText = "---";
+        std::string volumeUnitsText = "---";
+        std::string turnoverValueText = "---百万";
+        std::string marketValueText = "---百万";  // markets 13 and 14: SetMarketValue's
+        std::string turnoverRatioText = "---";
+        std::string assetsPerShareText = "---";
+        std::string liabilitiesPerShareText = "---";
+        std::string pbrText = "---";
+        std::string perText = "---";
+        std::string roeText = "---";
+        std::string roaText = "---";
+        std::string mixText = "---";
+        std::string yieldText = "---";
+        std::string payoutText = "---";
+    };
+    // The computed figures' texts, each as the computation that last wrote its figure left it.
+    // They are made when first read, not when computed: a start computes every stock's figures
+    // for the folder queries, sorts and rankings, but a text is read only for the rows a list
+    // paints, a copy or an export. Any thread may call this where it may read the record (the
+    // shared lock, or alone with the records); the texts stay as given until the record is next
+    // written.
+    const ComputedTexts& Computed() const;
 
 private:
     bool IsEquity() const;
@@ -215,12 +227,67 @@ private:
     int TodayYmd() const;
     bool PeriodBeforeToday() const;
     int64_t ScaleByQuoteHour(int64_t ratio) const;
-    // "予 " when the EPS in use is a forecast or the user's, else nothing.
-    const char* ForecastPrefix() const;
+    // The EPS in use is a forecast or the user's: its texts read "予 " first.
+    bool IsForecast() const;
     void WriteEquityRatioText();
     void WriteBpsText();
     void WriteEpsText();
     void WriteDividendText();
     void ClearRiskFlags();
     void ClearBankruptcy();
+
+    // ---- The computed texts ----
+    // One bit per text of ComputedTexts, and the marks their texts take.
+    enum ComputedText : uint8_t {
+        kScore,
+        kBankruptcy,
+        kAssetValue,
+        kBusinessValue,
+        kUpperLimitPrice,
+        kTheoreticalPrice,
+        kBusinessRatio,
+        kDiscountRate,
+        kAlpha,
+        kUpperAlpha,
+        kAlphaGap,
+        kUpperAlphaGap,
+        kLeverage,
+        kUnitAmount,
+        kVolumeUnits,
+        kTurnoverValue,
+        kMarketValue,
+        kTurnoverRatio,
+        kAssetsPerShare,
+        kLiabilitiesPerShare,
+        kPbr,
+        kPer,
+        kRoe,
+        kRoa,
+        kMix,
+        kYield,
+        kPayout,
+        kComputedTextCount,
+        // Marks, kept beside the texts' shown bits.
+        kPerForecast = 32,  // "予 " before the PER
+        kPerNegative,       // the PER's sign is the negative EPS's
+        kRoeRoaForecast,    // "予 " before the ROE and the ROA
+        kTheoryForecast,    // "予 " before the business value and the theoretical price
+    };
+    static constexpr uint64_t Bit(ComputedText t) { return uint64_t{1} << t; }
+    static_assert(kComputedTextCount <= 32, "the pending set is 32 bits");
+    // A computation's text: made from its figure when first read (shown), or its text for no
+    // figure ("---"); the computations call this where they wrote the text before.
+    void SetComputed(ComputedText t, bool shown);
+    void SetMark(ComputedText mark, bool on);
+    // The text of t from the figures, as its computation writes it.
+    std::string ComputedTextOf(ComputedText t) const;
+    std::string& ComputedSlot(ComputedText t) const;
+
+    // Texts to make at the next read, and which of them show their figure (with the marks).
+    // The pending set is written under the record's write rules and read by any reader; the
+    // texts are made by the first reader that finds them pending, under one mutex for all
+    // records, and the pending set is cleared (release) only once they are all written.
+    mutable std::atomic<uint32_t> pending_{0};
+    uint64_t shown_ = 0;
+    mutable ComputedTexts computed_;
 };

@@ -165,7 +165,7 @@ const char* CStock::GetColumnText(int column) const {
         case Signal:
             return SignalGradeName(f.signalGrade);
         case Score:
-            return f.scoreText.c_str();
+            return f.Computed().scoreText.c_str();
         case Market:
             return MarketName(market);
         case Sector:
@@ -212,11 +212,11 @@ const char* CStock::GetColumnText(int column) const {
         case Volume:
             return volumeText.c_str();
         case UnitVol:
-            return f.volumeUnitsText.c_str();
+            return f.Computed().volumeUnitsText.c_str();
         case VRatio:
-            return f.turnoverRatioText.c_str();
+            return f.Computed().turnoverRatioText.c_str();
         case Baibai:
-            return f.turnoverValueText.c_str();
+            return f.Computed().turnoverValueText.c_str();
         case Time:
             return HasFlag(StockFlag::kError) ? errorText.c_str() : timeText.c_str();
         case Ask:
@@ -228,17 +228,17 @@ const char* CStock::GetColumnText(int column) const {
         case Unit:
             return f.tradingUnitText.c_str();
         case UnitPrice:
-            return f.unitAmountText.c_str();
+            return f.Computed().unitAmountText.c_str();
         case AllStocks:
             return f.sharesText.c_str();
         case TotalPrice:
-            return f.marketValueText.c_str();
+            return f.Computed().marketValueText.c_str();
         case Junsisan:
             return f.netAssetsText.c_str();
         case Div:
             return f.dividendText.c_str();
         case DivProfit:
-            return f.yieldText.c_str();
+            return f.Computed().yieldText.c_str();
         case Yutai:
             return BenefitName(benefit);
         case PublicDate:
@@ -249,31 +249,31 @@ const char* CStock::GetColumnText(int column) const {
         case OverSeas:
             return kNone;  // no source fills them
         case Seiko:
-            return f.payoutText.c_str();
+            return f.Computed().payoutText.c_str();
         case Kakuzuke:
             return DividendGradeName(f.dividendGrade);
         case APS:
-            return f.assetsPerShareText.c_str();
+            return f.Computed().assetsPerShareText.c_str();
         case LPS:
-            return f.liabilitiesPerShareText.c_str();
+            return f.Computed().liabilitiesPerShareText.c_str();
         case BPS:
             return f.bpsText.c_str();
         case Shihon:
             return f.equityRatioText.c_str();
         case Lever:
-            return f.leverageText.c_str();
+            return f.Computed().leverageText.c_str();
         case EPS:
             return f.epsText.c_str();
         case PBR:
-            return f.pbrText.c_str();
+            return f.Computed().pbrText.c_str();
         case PER:
-            return f.perText.c_str();
+            return f.Computed().perText.c_str();
         case MIX:
-            return f.mixText.c_str();
+            return f.Computed().mixText.c_str();
         case ROA:
-            return f.roaText.c_str();
+            return f.Computed().roaText.c_str();
         case ROE:
-            return f.roeText.c_str();
+            return f.Computed().roeText.c_str();
         case BasisDate:
             return alarm.GetText(CAlarm::kTextBaseDate).c_str();
         case Basis:
@@ -289,27 +289,27 @@ const char* CStock::GetColumnText(int column) const {
         case BuyRatio:
             return alarm.GetText(CAlarm::kTextLowerDistance).c_str();
         case Jogen:
-            return f.upperLimitPriceText.c_str();
+            return f.Computed().upperLimitPriceText.c_str();
         case SpareUp:
-            return f.upperAlphaText.c_str();
+            return f.Computed().upperAlphaText.c_str();
         case Riron:
-            return f.theoreticalPriceText.c_str();
+            return f.Computed().theoreticalPriceText.c_str();
         case SpareMid:
-            return f.alphaText.c_str();
+            return f.Computed().alphaText.c_str();
         case ValueSh:
-            return f.assetValueText.c_str();
+            return f.Computed().assetValueText.c_str();
         case ValueJi:
-            return f.businessValueText.c_str();
+            return f.Computed().businessValueText.c_str();
         case JiRatio:
-            return f.businessRatioText.c_str();
+            return f.Computed().businessRatioText.c_str();
         case Risk:
             return RiskName(f.riskLevel);
         case Hyouka:
-            return f.discountRateText.c_str();
+            return f.Computed().discountRateText.c_str();
         case Sindan:
             return ValuationName(f.valuationLevel);
         case Tosan:
-            return f.bankruptcyText.c_str();
+            return f.Computed().bankruptcyText.c_str();
         case Wariyasu:
             return RatingName(f.wariyasu);
         case Anzen:

@@ -73,19 +73,21 @@ void CCalcZaimu::UpdateRatios() {
     f.SetEps(eps_);
     f.SetDividend(dividend_);
     f.Recalc();
+    const CFundamental::ComputedTexts& texts = f.Computed();
+    std::string roeText = texts.roeText, roaText = texts.roaText;
     if (eps_ > 0 && bps_ > 0 && equityRatio_ > 0) {
         const int roe = DivRound(int64_t{eps_} * 10000, bps_, true);
         const int64_t assets = int64_t{bps_} * 1000 / equityRatio_;
         const int roa = DivRound(int64_t{eps_} * 10000, assets, true);
-        f.roeText = HundredthsText(roe) + "%";
-        f.roaText = HundredthsText(roa) + "%";
+        roeText = HundredthsText(roe) + "%";
+        roaText = HundredthsText(roa) + "%";
     }
-    SetText(kLeverage, f.leverageText);
-    SetText(kPbr, f.pbrText);
-    SetText(kPer, f.perText);
-    SetText(kRoa, f.roaText);
-    SetText(kRoe, f.roeText);
-    SetText(kYield, f.yieldText);
+    SetText(kLeverage, texts.leverageText);
+    SetText(kPbr, texts.pbrText);
+    SetText(kPer, texts.perText);
+    SetText(kRoa, roaText);
+    SetText(kRoe, roeText);
+    SetText(kYield, texts.yieldText);
 }
 
 std::vector<FieldCheck> CCalcZaimu::Checks() const {

@@ -311,8 +311,8 @@ TEST_F(CalcModels, RatiosWithTheDialogsRoeAndRoa) {
         record.funda.SetEps(std::stoi(eps));
         record.funda.SetDividend(3000);
         record.funda.Recalc();
-        EXPECT_EQ(m.Text(kRoe), record.funda.roeText) << eps;
-        EXPECT_EQ(m.Text(kRoa), record.funda.roaText) << eps;
+        EXPECT_EQ(m.Text(kRoe), record.funda.Computed().roeText) << eps;
+        EXPECT_EQ(m.Text(kRoa), record.funda.Computed().roaText) << eps;
     }
 }
 

@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
+#include "data/lists/ListColumn.h"
 #include "data/stock/Stock.h"
 #include "platform/Clock.h"
+#include "platform/RecordLock.h"
 
 namespace {
 
@@ -68,7 +75,7 @@ TEST_F(FundamentalTest, IndicesAndForeignCodesAreLeftAlone) {
     stock_.market = 13;
     f_.SetMarketValue(123456);
     EXPECT_EQ(f_.marketValue, 123456);
-    EXPECT_EQ(f_.marketValueText, "1,234.56B");
+    EXPECT_EQ(f_.Computed().marketValueText, "1,234.56B");
     stock_.market = 1;
     f_.SetMarketValue(5);
     EXPECT_EQ(f_.marketValue, 123456);
@@ -182,13 +189,13 @@ TEST_F(FundamentalTest, PerShareValuesLeverageAndPbr) {
     stock_.price = 6000;
     f_.Recalc();
     EXPECT_EQ(f_.totalAssetsPerShare, 100000);
-    EXPECT_EQ(f_.assetsPerShareText, "1,000");
+    EXPECT_EQ(f_.Computed().assetsPerShareText, "1,000");
     EXPECT_EQ(f_.liabilitiesPerShare, 50000);
-    EXPECT_EQ(f_.liabilitiesPerShareText, "500");
+    EXPECT_EQ(f_.Computed().liabilitiesPerShareText, "500");
     EXPECT_EQ(f_.leverage, 200);
-    EXPECT_EQ(f_.leverageText, "2.00");
+    EXPECT_EQ(f_.Computed().leverageText, "2.00");
     EXPECT_EQ(f_.pbr, 120);
-    EXPECT_EQ(f_.pbrText, "1.20");
+    EXPECT_EQ(f_.Computed().pbrText, "1.20");
     EXPECT_EQ(f_.netAssets, 50000);
 }
 
@@ -209,7 +216,7 @@ TEST_F(FundamentalTest, PerOfALoss) {
         f_.SetUserEps(c.userEps);
         f_.Recalc();
         EXPECT_EQ(f_.per, -4000);
-        EXPECT_EQ(f_.perText, c.text);
+        EXPECT_EQ(f_.Computed().perText, c.text);
     }
 }
 
@@ -236,7 +243,7 @@ TEST_F(FundamentalTest, SignalGradeByQuoteHour) {
         f_.Recalc();
         EXPECT_EQ(f_.scale, 3);
         EXPECT_EQ(f_.turnoverRatio, 300);
-        EXPECT_EQ(f_.turnoverRatioText, "3.00%");
+        EXPECT_EQ(f_.Computed().turnoverRatioText, "3.00%");
         EXPECT_EQ(f_.signalGrade, c.grade) << c.time;
     }
 }
@@ -270,7 +277,7 @@ TEST_F(FundamentalTest, MarketValueInOkuIsRoundedDown) {
     stock_.price = 100000;
     f_.Recalc();
     EXPECT_EQ(f_.marketValue, 100000000);
-    EXPECT_EQ(f_.marketValueText, "100,000,000百万");
+    EXPECT_EQ(f_.Computed().marketValueText, "100,000,000百万");
     // And volume x 10 000 and volume x price.
     stock_.volume = 2000000000;
     f_.Recalc();
@@ -325,38 +332,38 @@ TEST_F(FundamentalTest, FullRecalcOfAHealthyStock) {
     SetUpHealthy();
     f_.Recalc();
     EXPECT_EQ(f_.marketValue, 60000);
-    EXPECT_EQ(f_.marketValueText, "60,000百万");
+    EXPECT_EQ(f_.Computed().marketValueText, "60,000百万");
     EXPECT_EQ(f_.marketValueOku, 600);
     EXPECT_EQ(f_.netAssets, 50000);
-    EXPECT_EQ(f_.turnoverValueText, "600百万");
+    EXPECT_EQ(f_.Computed().turnoverValueText, "600百万");
     EXPECT_EQ(f_.scale, 4);
     EXPECT_EQ(f_.sizeRank, 4);
-    EXPECT_EQ(f_.unitAmountText, "60,000");
-    EXPECT_EQ(f_.volumeUnitsText, "10,000");
-    EXPECT_EQ(f_.turnoverRatioText, "1.00%");
+    EXPECT_EQ(f_.Computed().unitAmountText, "60,000");
+    EXPECT_EQ(f_.Computed().volumeUnitsText, "10,000");
+    EXPECT_EQ(f_.Computed().turnoverRatioText, "1.00%");
     EXPECT_EQ(f_.signalGrade, 2);
-    EXPECT_EQ(f_.perText, "+12.00");
-    EXPECT_EQ(f_.roeText, "+10.00%");
-    EXPECT_EQ(f_.roaText, "+5.00%");
-    EXPECT_EQ(f_.mixText, "14.40");
+    EXPECT_EQ(f_.Computed().perText, "+12.00");
+    EXPECT_EQ(f_.Computed().roeText, "+10.00%");
+    EXPECT_EQ(f_.Computed().roaText, "+5.00%");
+    EXPECT_EQ(f_.Computed().mixText, "14.40");
 
     // Theoretical price: asset value 350 + business value 450; PBR 1.20 gives no discount.
     EXPECT_EQ(f_.theoreticalPriceUser, 80000);
     EXPECT_EQ(f_.theoreticalPrice, 80000);
     EXPECT_EQ(f_.upperLimitPriceUser, 125000);
-    EXPECT_EQ(f_.theoreticalPriceText, "800");
-    EXPECT_EQ(f_.assetValueText, "350");
-    EXPECT_EQ(f_.businessValueText, "450");
-    EXPECT_EQ(f_.upperLimitPriceText, "1,250");
-    EXPECT_EQ(f_.businessRatioText, "56.3%");
+    EXPECT_EQ(f_.Computed().theoreticalPriceText, "800");
+    EXPECT_EQ(f_.Computed().assetValueText, "350");
+    EXPECT_EQ(f_.Computed().businessValueText, "450");
+    EXPECT_EQ(f_.Computed().upperLimitPriceText, "1,250");
+    EXPECT_EQ(f_.Computed().businessRatioText, "56.3%");
     EXPECT_EQ(f_.discountRate, 0);
-    EXPECT_EQ(f_.discountRateText, "0.0%");
+    EXPECT_EQ(f_.Computed().discountRateText, "0.0%");
     EXPECT_EQ(f_.riskLevel, 0);
     EXPECT_EQ(f_.valuationLevel, 4);
     EXPECT_EQ(f_.alpha, 333);
-    EXPECT_EQ(f_.alphaText, "+33.3%");
-    EXPECT_EQ(f_.upperAlphaText, "+108.3%");
-    EXPECT_EQ(f_.alphaGapText, "+200");
+    EXPECT_EQ(f_.Computed().alphaText, "+33.3%");
+    EXPECT_EQ(f_.Computed().upperAlphaText, "+108.3%");
+    EXPECT_EQ(f_.Computed().alphaGapText, "+200");
 
     // Ratings 3, 4, 3, 3 and scale 4: 3 + 7 + 3 + 3 + 7 points.
     EXPECT_EQ(f_.wariyasu, 3);
@@ -365,14 +372,14 @@ TEST_F(FundamentalTest, FullRecalcOfAHealthyStock) {
     EXPECT_EQ(f_.seicho, 3);
     EXPECT_EQ(f_.score, 23);
     EXPECT_EQ(f_.scoreGrade, 3);
-    EXPECT_EQ(f_.scoreText, "23");
+    EXPECT_EQ(f_.Computed().scoreText, "23");
 
     EXPECT_EQ(f_.bankruptcyRate, 0);
     EXPECT_EQ(f_.sizeReduction, 10);
-    EXPECT_EQ(f_.bankruptcyText, "0.00%");
-    EXPECT_EQ(f_.yieldText, "3.00%");
+    EXPECT_EQ(f_.Computed().bankruptcyText, "0.00%");
+    EXPECT_EQ(f_.Computed().yieldText, "3.00%");
     EXPECT_EQ(f_.yieldGrade, 4);
-    EXPECT_EQ(f_.payoutText, "+36.00%");
+    EXPECT_EQ(f_.Computed().payoutText, "+36.00%");
     EXPECT_EQ(f_.dividendToBps, 360);
     EXPECT_EQ(f_.riskMax, 0);
     EXPECT_EQ(f_.dividendGrade, 4);
@@ -385,13 +392,13 @@ TEST_F(FundamentalTest, WithoutAPriceTheEvaluationIsCleared) {
     f_.Recalc();
     stock_.price = 0;
     f_.Recalc();
-    EXPECT_EQ(f_.yieldText, "---");
-    EXPECT_EQ(f_.alphaText, "---");
-    EXPECT_EQ(f_.bankruptcyText, "---");
+    EXPECT_EQ(f_.Computed().yieldText, "---");
+    EXPECT_EQ(f_.Computed().alphaText, "---");
+    EXPECT_EQ(f_.Computed().bankruptcyText, "---");
     EXPECT_EQ(f_.dividendGrade, 6);
     EXPECT_EQ(f_.difficultyGrade, 6);
     EXPECT_EQ(f_.riskLevel, 8);
-    EXPECT_EQ(f_.payoutText, "+36.00%");  // the payout needs no price
+    EXPECT_EQ(f_.Computed().payoutText, "+36.00%");  // the payout needs no price
 }
 
 // PBR 0.45: the level rate 800 discounts the values by 20 %.
@@ -405,7 +412,7 @@ TEST_F(FundamentalTest, Pbr45DiscountsTwentyPercent) {
     EXPECT_EQ(f_.pbr, 45);
     EXPECT_EQ(f_.discountRate, -200);
     EXPECT_EQ(f_.riskLevel, 2);
-    EXPECT_EQ(f_.discountRateText, "-20.0%");
+    EXPECT_EQ(f_.Computed().discountRateText, "-20.0%");
     // Asset value 70.00 and business value 90.00 become 56.00 and 72.00.
     EXPECT_EQ(f_.theoreticalPriceUser, 12800);
     EXPECT_EQ(f_.discountAmount, 12800 - 16000);
@@ -428,7 +435,7 @@ TEST_F(FundamentalTest, BankruptcyProbabilityAndRecentListing) {
     EXPECT_EQ(f_.bankruptcyRounded, 600);
     EXPECT_EQ(f_.bankruptcyRate, 600);
     EXPECT_EQ(f_.bankruptcyGrade, 5);
-    EXPECT_EQ(f_.bankruptcyText, "6.00%");
+    EXPECT_EQ(f_.Computed().bankruptcyText, "6.00%");
     EXPECT_EQ(f_.riskBankruptcy, 5);
 
     // Listed within the last year (up to the same date a year ago): not evaluated.
@@ -570,7 +577,7 @@ TEST_F(FundamentalTest, ScoreAndGradeBoundaries) {
         f_.UpdateRatings();
         EXPECT_EQ(f_.score, c.score) << c.text;
         EXPECT_EQ(f_.scoreGrade, c.grade) << c.text;
-        EXPECT_EQ(f_.scoreText, c.text);
+        EXPECT_EQ(f_.Computed().scoreText, c.text);
     }
 }
 
@@ -636,6 +643,179 @@ TEST_F(FundamentalTest, LacksFinancials) {
     EXPECT_EQ(f_.LacksFinancials(), 0);  // an override of 0 is known
     stock_.code = "8697";
     EXPECT_EQ(f_.LacksFinancials(), 1);
+}
+
+// Every computed text, in one list to compare.
+std::vector<std::string> AllComputedTexts(const CFundamental& f) {
+    const CFundamental::ComputedTexts& x = f.Computed();
+    return {x.scoreText,
+            x.bankruptcyText,
+            x.assetValueText,
+            x.businessValueText,
+            x.upperLimitPriceText,
+            x.theoreticalPriceText,
+            x.businessRatioText,
+            x.discountRateText,
+            x.alphaText,
+            x.upperAlphaText,
+            x.alphaGapText,
+            x.upperAlphaGapText,
+            x.leverageText,
+            x.unitAmountText,
+            x.volumeUnitsText,
+            x.turnoverValueText,
+            x.marketValueText,
+            x.turnoverRatioText,
+            x.assetsPerShareText,
+            x.liabilitiesPerShareText,
+            x.pbrText,
+            x.perText,
+            x.roeText,
+            x.roaText,
+            x.mixText,
+            x.yieldText,
+            x.payoutText};
+}
+
+// The texts are made when first read, from the figures and marks the computation left: what is
+// written to the record after it, and before the read, changes none of them.
+TEST_F(FundamentalTest, ComputedTextsAreTheLastComputationsWhenReadLater) {
+    SetUpHealthy();
+    f_.Recalc();
+    const std::vector<std::string> computed = AllComputedTexts(f_);
+    ASSERT_EQ(computed[21], "+12.00");  // the PER, as FullRecalcOfAHealthyStock reads it
+
+    struct Case {
+        const char* what;
+        void (*change)(CStock&);
+    } cases[] = {
+        {"a user EPS (the forecast mark)", [](CStock& s) { s.funda.SetUserEps(-700); }},
+        {"a forecast EPS", [](CStock& s) { s.funda.valueBits |= CFundamental::kEpsForecast; }},
+        {"a new price and volume",
+         [](CStock& s) {
+             s.price = 9000;
+             s.volume = 5;
+         }},
+        {"new BPS, equity ratio and dividend",
+         [](CStock& s) {
+             s.funda.SetBps(1000);
+             s.funda.SetEquityRatio(10);
+             s.funda.SetDividend(0);
+         }},
+        {"new shares and unit",
+         [](CStock& s) {
+             s.funda.SetShares(0);
+             s.funda.SetTradingUnit(0);
+         }},
+    };
+    for (const Case& c : cases) {
+        CStock stock;
+        stock.code = stock_.code;
+        stock.market = stock_.market;
+        stock.sector = stock_.sector;
+        CFundamental& f = stock.funda;
+        f.SetShares(100000000);
+        f.SetTradingUnit(100);
+        f.SetBps(50000);
+        f.SetEquityRatio(500);
+        f.SetEps(5000);
+        f.SetDividend(1800);
+        stock.price = 6000;
+        stock.volume = 1000000;
+        stock.timeText = "12/14 15:00";
+        f.Recalc();
+        c.change(stock);
+        EXPECT_EQ(AllComputedTexts(f), computed) << c.what;
+
+        // The next computation's texts replace them, read or not.
+        f.Recalc();
+        const std::vector<std::string> again = AllComputedTexts(f);
+        f.Recalc();
+        f.Recalc();
+        EXPECT_EQ(AllComputedTexts(f), again) << c.what;
+        EXPECT_NE(again, computed) << c.what;
+    }
+}
+
+TEST_F(FundamentalTest, ComputedTextsWithoutFiguresAndTheUsMarketValue) {
+    // No figures: the computation's texts for none, "0.0%" for a discount rate without a price.
+    f_.SetShares(1000);
+    f_.SetUserEps(100);
+    stock_.price = 0;
+    f_.Recalc();
+    const CFundamental::ComputedTexts& x = f_.Computed();
+    EXPECT_EQ(x.marketValueText, "---百万");
+    EXPECT_EQ(x.turnoverValueText, "---百万");
+    EXPECT_EQ(x.discountRateText, "0.0%");
+    EXPECT_EQ(x.alphaText, "---");
+    EXPECT_EQ(x.pbrText, "---");
+    EXPECT_EQ(x.perText, "予 +0.00");  // a user EPS with no price: the sign is the EPS's
+    EXPECT_EQ(x.yieldText, "---");
+
+    // A market value of markets 13 and 14 is the setter's, in place of a text computed before
+    // and not yet read, and the computation leaves it.
+    SetUpHealthy();
+    f_.Recalc();
+    stock_.market = 13;
+    f_.SetMarketValue(123456);
+    EXPECT_EQ(f_.Computed().marketValueText, "1,234.56B");
+    f_.Recalc();
+    EXPECT_EQ(f_.Computed().marketValueText, "1,234.56B");
+    f_.SetMarketValue(0);
+    EXPECT_EQ(f_.Computed().marketValueText, "---");
+}
+
+// Under threads: a worker computes while two list paints read. The first reader of a record
+// after its computation makes its texts; every reader sees the texts of the figures it reads
+// under the same lock (ThreadSanitizer build: -L core).
+TEST(FundamentalThreadsTest, ReadersMakeTheTextsOfTheFiguresTheyRead) {
+    constexpr int kStocks = 300;
+    std::vector<std::unique_ptr<CStock>> stocks;
+    for (int i = 0; i < kStocks; ++i) {
+        auto s = std::make_unique<CStock>();
+        s->code = std::to_string(1300 + i);
+        s->market = 1;
+        s->sector = 17;
+        s->funda.SetBps(50000);
+        s->funda.SetEquityRatio(500);
+        s->funda.SetEps(5000);
+        s->funda.SetShares(100000000);
+        s->price = 6000;
+        s->funda.Recalc();
+        stocks.push_back(std::move(s));
+    }
+    plat::RecordLock lock;
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int round = 0; round < 8; ++round)
+            for (auto& s : stocks) {
+                plat::ExclusiveRecordLock writing(lock);
+                s->price = round % 2 == 0 ? 9000 : 6000;
+                s->funda.Recalc();
+            }
+        done = true;
+    });
+    const auto read = [&] {
+        int mismatched = 0;
+        bool last = false;
+        while (!last) {
+            last = done.load();
+            for (const auto& s : stocks) {
+                plat::SharedRecordLock reading(lock);
+                const std::string per = s->GetColumnText(ListCol::PER);
+                const std::string pbr = s->funda.Computed().pbrText;
+                const bool before = s->funda.per == 1200 && per == "+12.00" && pbr == "1.20";
+                const bool after = s->funda.per == 1800 && per == "+18.00" && pbr == "1.80";
+                mismatched += before || after ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(mismatched, 0);
+    };
+    std::thread list1(read), list2(read);
+    writer.join();
+    list1.join();
+    list2.join();
+    for (const auto& s : stocks) EXPECT_STREQ(s->GetColumnText(ListCol::PER), "+12.00");
 }
 
 }  // namespace
