@@ -426,7 +426,16 @@ void StrokeMask::Ends(const Part& p, uint8_t& out, int8_t* normal, double cx, do
     } else {
         const double qx = cx + p.ax - p.bx, qy = cy + p.ay - p.by;
         if (qx * p.vx + qy * p.vy > 0) return;  // beyond the join: the next segment's
-        const double d = std::sqrt(qx * qx + qy * qy);
+        // A pixel reaches less than kPixelReach across any edge from its centre: deep enough
+        // inside the disc it is whole, far enough out it has no share.
+        const double squared = qx * qx + qy * qy;
+        const double inside = p.half - kPixelReach, outside = p.half + kPixelReach;
+        if (squared >= outside * outside) return;
+        if (inside > 0 && squared <= inside * inside) {
+            out = 255;
+            return;
+        }
+        const double d = std::sqrt(squared);
         // The disc's edge taken as straight across the pixel, at right angles to the radius
         // through its centre.
         c = 1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -163,4 +164,60 @@ TEST(StrokeMask, EmptyStrokesGiveNoBands) {
     EXPECT_TRUE(mask.Stroke(line, 2, 6, {0, 0, 0, 100}).empty());
     EXPECT_TRUE(mask.Stroke(far, 2, 6, {0, 0, 100, 100}).empty());
     EXPECT_TRUE(mask.Stroke(nullptr, 2, 6, {0, 0, 100, 100}).empty());
+}
+
+// The rows' bounds only skip pixels a part cannot reach: on random awkward strokes (vertical and
+// level runs, one-pixel steps, repeated points, sharp turns, far points, widths 0.5-20), a clip
+// changes nothing inside it, a move by whole pixels moves the mask unchanged, and every covered
+// pixel lies in exactly one band.
+TEST(StrokeMask, ClipsMovesAndBandsChangeNoPixelOfRandomStrokes) {
+    std::mt19937 random(11);
+    const double widths[] = {0.5, 1, 2, 3, 5, 6, 7.5, 10, 15, 20};
+    StrokeMask whole, clipped, moved;
+    for (int n = 0; n < 300; ++n) {
+        SCOPED_TRACE(n);
+        const int kind = n % 5, count = 2 + static_cast<int>(random() % 20);
+        std::vector<ChartPoint> points;
+        for (int i = 0; i < count; ++i) {
+            ChartPoint p{static_cast<int>(random() % 120), static_cast<int>(random() % 90)};
+            if (i > 0) {
+                const ChartPoint& last = points.back();
+                if (kind == 0) p.x = last.x;  // vertical
+                if (kind == 1) p.y = last.y;  // level
+                if (kind == 2)                // one-pixel steps and repeats
+                    p = {last.x + static_cast<int>(random() % 3) - 1,
+                         last.y + static_cast<int>(random() % 3) - 1};
+                if (kind == 3)  // a series: a few columns on, any way up or down
+                    p = {last.x + 7, last.y + static_cast<int>(random() % 41) - 20};
+            }
+            if (kind == 4 && random() % 6 == 0) p.x = random() % 2 ? 100000 : -100000;
+            points.push_back(p);
+        }
+        const double width = widths[random() % 10];
+        const StrokeMask::Box all{-40, -40, 220, 180};
+        const StrokeMask::Box clip{
+            static_cast<int>(random() % 60) - 10, static_cast<int>(random() % 50) - 10,
+            30 + static_cast<int>(random() % 100), 20 + static_cast<int>(random() % 80)};
+        whole.Stroke(points.data(), count, width, all);
+        const auto& bands = clipped.Stroke(points.data(), count, width, clip);
+        std::vector<ChartPoint> shifted = points;
+        for (ChartPoint& p : shifted) p.x += 13, p.y -= 7;
+        moved.Stroke(shifted.data(), count, width, {all.x + 13, all.y - 7, all.w, all.h});
+        int wrong = 0, unbanded = 0;
+        for (int y = all.y; y < all.y + all.h; ++y)
+            for (int x = all.x; x < all.x + all.w; ++x) {
+                const bool inClip =
+                    x >= clip.x && y >= clip.y && x < clip.x + clip.w && y < clip.y + clip.h;
+                wrong += clipped.At(x, y) != (inClip ? whole.At(x, y) : 0);
+                wrong += moved.At(x + 13, y - 7) != whole.At(x, y);
+                if (!clipped.At(x, y)) continue;
+                int in = 0;
+                for (const StrokeMask::Band& b : bands)
+                    in += x >= b.box.x && y >= b.box.y && x < b.box.x + b.box.w &&
+                          y < b.box.y + b.box.h;
+                unbanded += in != 1;
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(unbanded, 0);
+    }
 }
