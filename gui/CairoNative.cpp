@@ -55,9 +55,9 @@ uint32_t PremultipliedAsCairo(uint32_t argb) {
            channel(16) << 16 | channel(8) << 8 | channel(0);
 }
 
-// The premultiplied colour through four mask bytes over four pixels. Through a mask of 0 the pixel stays (the source times 0 is 0, the pixel times 255 itself), and of
-// 255 with an opaque source it becomes the source: the one formula gives what pixman's special
-// cases give.
+// The premultiplied colour through four mask bytes over four pixels. Through a mask of 0 the pixel
+// stays (the source times 0 is 0, the pixel times 255 itself), and of 255 with an opaque source it
+// becomes the source: the one formula gives what pixman's special cases give.
 [[gnu::always_inline]] inline void BlendFour(uint32_t colour, uint32_t* out, const uint8_t* mask) {
 #if defined(__SSE2__)
     // Each channel in 16 bits, two pixels to a register: x * a / 255 is (t * 257) >> 16 with
@@ -96,17 +96,23 @@ bool Whole(double v) {
 
 }  // namespace
 
-CairoDirectBlend::CairoDirectBlend(cairo_t* cr, uint32_t argb) {
-    if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return;
-    cairo_surface_t* target = cairo_get_group_target(cr);
-    if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return;
-    const cairo_format_t format = cairo_image_surface_get_format(target);
+CairoPixels::CairoPixels(cairo_t* cr) {
+    // What Same() looks at, kept whatever the answer.
+    target_ = cairo_get_group_target(cr);
+    operator_ = cairo_get_operator(cr);
+    cairo_get_matrix(cr, &matrix_);
+    if (target_) cairo_surface_get_device_offset(target_, &deviceX_, &deviceY_);
+    cairo_clip_extents(cr, &clipExtents_[0], &clipExtents_[1], &clipExtents_[2], &clipExtents_[3]);
+
+    if (operator_ != CAIRO_OPERATOR_OVER || !target_ ||
+        cairo_surface_get_type(target_) != CAIRO_SURFACE_TYPE_IMAGE)
+        return;
+    const cairo_format_t format = cairo_image_surface_get_format(target_);
     if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32) return;
-    double sx = 1, sy = 1, ox = 0, oy = 0;
-    cairo_surface_get_device_scale(target, &sx, &sy);
-    cairo_surface_get_device_offset(target, &ox, &oy);
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
+    double sx = 1, sy = 1;
+    cairo_surface_get_device_scale(target_, &sx, &sy);
+    const cairo_matrix_t& m = matrix_;
+    const double ox = deviceX_, oy = deviceY_;
     if (sx != 1 || sy != 1 || m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 ||
         !Whole(m.x0 + ox) || !Whole(m.y0 + oy))
         return;
@@ -117,46 +123,70 @@ CairoDirectBlend::CairoDirectBlend(cairo_t* cr, uint32_t argb) {
     if (one && !empty) r = clip->rectangles[0];
     cairo_rectangle_list_destroy(clip);
     if (!one || !Whole(r.x) || !Whole(r.y) || !Whole(r.width) || !Whole(r.height)) return;
-    cairo_surface_flush(target);
-    unsigned char* pixels = cairo_image_surface_get_data(target);
+    unsigned char* pixels = cairo_image_surface_get_data(target_);
     if (!pixels) return;
     dx_ = static_cast<int>(m.x0 + ox), dy_ = static_cast<int>(m.y0 + oy);
     ox_ = static_cast<int>(std::lround(ox)), oy_ = static_cast<int>(std::lround(oy));
     // The clip cut to the surface, both in user space.
     left_ = std::max(static_cast<int>(r.x), -dx_);
     top_ = std::max(static_cast<int>(r.y), -dy_);
-    right_ = std::min(static_cast<int>(r.x + r.width), cairo_image_surface_get_width(target) - dx_);
+    right_ =
+        std::min(static_cast<int>(r.x + r.width), cairo_image_surface_get_width(target_) - dx_);
     bottom_ =
-        std::min(static_cast<int>(r.y + r.height), cairo_image_surface_get_height(target) - dy_);
+        std::min(static_cast<int>(r.y + r.height), cairo_image_surface_get_height(target_) - dy_);
     if (empty) right_ = left_, bottom_ = top_;
-    target_ = target;
     pixels_ = pixels;
-    stride_ = cairo_image_surface_get_stride(target);
+    stride_ = cairo_image_surface_get_stride(target_);
+}
+
+bool CairoPixels::Same(cairo_t* cr) const {
+    if (cairo_get_group_target(cr) != target_ || cairo_get_operator(cr) != operator_) return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    double ox = 0, oy = 0, e[4];
+    if (target_) cairo_surface_get_device_offset(target_, &ox, &oy);
+    cairo_clip_extents(cr, &e[0], &e[1], &e[2], &e[3]);
+    return std::memcmp(&m, &matrix_, sizeof m) == 0 && ox == deviceX_ && oy == deviceY_ &&
+           std::equal(e, e + 4, clipExtents_);
+}
+
+void CairoPixels::MarkDirty(int x0, int y0, int x1, int y1) const {
+    // In the surface's own space: Cairo adds the device offset itself.
+    if (pixels_ && x0 < x1 && y0 < y1)
+        cairo_surface_mark_dirty_rectangle(target_, x0 + dx_ - ox_, y0 + dy_ - oy_, x1 - x0,
+                                           y1 - y0);
+}
+
+CairoDirectBlend::CairoDirectBlend(const CairoPixels& pixels, uint32_t argb) : pixels_(pixels) {
+    if (!pixels_.ok()) return;
+    // Cairo's own drawing done before the pixels are read.
+    cairo_surface_flush(pixels_.surface());
     source_ = PremultipliedAsCairo(argb);
     dirtyLeft_ = dirtyTop_ = INT32_MAX;
     dirtyRight_ = dirtyBottom_ = INT32_MIN;
 }
 
 CairoDirectBlend::~CairoDirectBlend() {
-    if (target_ && dirtyLeft_ < dirtyRight_)
-        // In the surface's own space: Cairo adds the device offset itself.
-        cairo_surface_mark_dirty_rectangle(target_, dirtyLeft_ + dx_ - ox_, dirtyTop_ + dy_ - oy_,
-                                           dirtyRight_ - dirtyLeft_, dirtyBottom_ - dirtyTop_);
+    pixels_.MarkDirty(dirtyLeft_, dirtyTop_, dirtyRight_, dirtyBottom_);
+}
+
+bool CairoDirectBlend::Cut(int& x0, int& y0, int& x1, int& y1) {
+    x0 = std::max(x0, pixels_.left()), x1 = std::min(x1, pixels_.right());
+    y0 = std::max(y0, pixels_.top()), y1 = std::min(y1, pixels_.bottom());
+    if (x0 >= x1 || y0 >= y1) return false;
+    dirtyLeft_ = std::min(dirtyLeft_, x0), dirtyRight_ = std::max(dirtyRight_, x1);
+    dirtyTop_ = std::min(dirtyTop_, y0), dirtyBottom_ = std::max(dirtyBottom_, y1);
+    return true;
 }
 
 void CairoDirectBlend::Mask(const uint8_t* bits, int stride, int x, int y, int w, int h) {
-    if (!pixels_ || source_ == 0) return;  // a fully transparent colour changes nothing
-    const int x0 = std::max(x, left_), x1 = std::min(x + w, right_);
-    const int y0 = std::max(y, top_), y1 = std::min(y + h, bottom_);
-    if (x0 >= x1 || y0 >= y1) return;
-    dirtyLeft_ = std::min(dirtyLeft_, x0), dirtyRight_ = std::max(dirtyRight_, x1);
-    dirtyTop_ = std::min(dirtyTop_, y0), dirtyBottom_ = std::max(dirtyBottom_, y1);
+    if (!pixels_.ok() || source_ == 0) return;  // a fully transparent colour changes nothing
+    int x0 = x, y0 = y, x1 = x + w, y1 = y + h;
+    if (!Cut(x0, y0, x1, y1)) return;
     const int n = x1 - x0;
     for (int row = y0; row < y1; ++row) {
         const uint8_t* mask = bits + static_cast<size_t>(row - y) * stride + (x0 - x);
-        auto* out =
-            reinterpret_cast<uint32_t*>(pixels_ + static_cast<size_t>(row + dy_) * stride_) +
-            (x0 + dx_);
+        uint32_t* out = pixels_.At(x0, row);
         int i = 0;
 #if defined(__SSE2__)
         // Sixteen pixels at a time, skipping where the mask is empty, then four at a time.
@@ -175,5 +205,25 @@ void CairoDirectBlend::Mask(const uint8_t* bits, int stride, int x, int y, int w
         }
         for (; i < n; ++i)
             if (mask[i] != 0) out[i] = Over(Times(source_, mask[i]), out[i]);
+    }
+}
+
+void CairoDirectBlend::Fill(int x, int y, int w, int h) {
+    if (!pixels_.ok() || source_ == 0 || w <= 0 || h <= 0) return;
+    int x0 = x, y0 = y, x1 = x + w, y1 = y + h;
+    if (!Cut(x0, y0, x1, y1)) return;
+    const int n = x1 - x0;
+    // An opaque colour replaces the pixels (pixman fills them with it), another blends over.
+    const bool opaque = source_ >> 24 == 0xFF;
+    static constexpr uint8_t kWhole[4] = {255, 255, 255, 255};
+    for (int row = y0; row < y1; ++row) {
+        uint32_t* out = pixels_.At(x0, row);
+        int i = 0;
+        if (opaque) {
+            for (; i < n; ++i) out[i] = source_;
+            continue;
+        }
+        for (; i + 4 <= n; i += 4) BlendFour(source_, out + i, kWhole);
+        for (; i < n; ++i) out[i] = Over(source_, out[i]);
     }
 }

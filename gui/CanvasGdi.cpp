@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -60,16 +61,18 @@ private:
     bool offset_ = false;
 };
 
-// Solid rectangles of one colour that do not overlap, filled when it goes. On a Cairo context
-// they are one path and one fill straight on it, with the colour as the context's solid brush
-// sets it: each pixel is covered once, as by a fill of each. Elsewhere each is the context's
-// own rectangle fill with the kept brush and no pen. The shape scope gives the DC's pen and
-// brush back.
+// Solid rectangles of one colour that do not overlap. On a Cairo context that draws straight into
+// an image surface's pixels (CairoDirectBlend) those on whole pixels are filled in place as they
+// come; the others are one path and one fill straight on the context when it goes, with the colour
+// as the context's solid brush sets it: each pixel is covered once, as by a fill of each.
+// Elsewhere each is the context's own rectangle fill with the kept brush and no pen. The shape
+// scope gives the DC's pen and brush back.
 class SolidBoxes {
 public:
     SolidBoxes(WxChartDC& target, const wxColour& colour)
         : target_(target), colour_(colour), cr_(target.Cairo()) {}
     ~SolidBoxes() {
+        direct_.reset();  // its pixels marked before Cairo draws again
         if (!cr_ || !any_) return;
         cairo_set_source_rgba(cr_, colour_.Red() / 255.0, colour_.Green() / 255.0,
                               colour_.Blue() / 255.0, colour_.Alpha() / 255.0);
@@ -81,6 +84,7 @@ public:
     void Add(double x, double y, double w, double h) {
         if (w <= 0 || h <= 0) return;
         if (cr_) {
+            if (Direct(x, y, w, h)) return;
             if (!any_) cairo_new_path(cr_);
             any_ = true;
             cairo_rectangle(cr_, x, y, w, h);
@@ -93,9 +97,28 @@ public:
     }
 
 private:
+    // Fills a rectangle of whole pixels in place; false where Cairo must.
+    bool Direct(double x, double y, double w, double h) {
+        constexpr double kMost = 1 << 24;
+        for (double v : {x, y, w, h})
+            if (v != std::floor(v) || std::abs(v) > kMost) return false;
+        if (!direct_) {
+            const CairoPixels* pixels = target_.Pixels();
+            if (!pixels) return false;
+            direct_.emplace(*pixels, static_cast<uint32_t>(colour_.Alpha()) << 24 |
+                                         static_cast<uint32_t>(colour_.Red()) << 16 |
+                                         static_cast<uint32_t>(colour_.Green()) << 8 |
+                                         colour_.Blue());
+        }
+        direct_->Fill(static_cast<int>(x), static_cast<int>(y), static_cast<int>(w),
+                      static_cast<int>(h));
+        return true;
+    }
+
     WxChartDC& target_;
     const wxColour colour_;
     cairo_t* const cr_;
+    std::optional<CairoDirectBlend> direct_;
     bool any_ = false;
 };
 

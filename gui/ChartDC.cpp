@@ -8,6 +8,10 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <wx/dcgraph.h>
 #include <wx/dcscreen.h>
@@ -123,6 +127,12 @@ const wxGraphicsBrush& WxChartDC::DcBrush() {
         dcGraphicsBrush_ = gc_->CreateBrush(brush);
     }
     return dcGraphicsBrush_;
+}
+
+const CairoPixels* WxChartDC::Pixels() {
+    if (!cairo_) return nullptr;
+    if (!pixels_ || !pixels_->Same(cairo_)) pixels_ = std::make_unique<CairoPixels>(cairo_);
+    return pixels_->ok() ? pixels_.get() : nullptr;
 }
 
 cairo_t* WxChartDC::TextContext() {
@@ -279,6 +289,34 @@ void SetSource(cairo_t* cr, const wxColour& c) {
                           c.Alpha() / 255.0);
 }
 
+uint32_t Argb(const wxColour& c) {
+    return static_cast<uint32_t>(c.Alpha()) << 24 | static_cast<uint32_t>(c.Red()) << 16 |
+           static_cast<uint32_t>(c.Green()) << 8 | c.Blue();
+}
+
+// Whether every value of the w x h mask is 0 or 255.
+bool WholeCoverage(const unsigned char* bits, int stride, int w, int h) {
+    unsigned partial = 0;
+    for (int row = 0; row < h; ++row) {
+        const unsigned char* v = bits + static_cast<size_t>(row) * stride;
+        for (int i = 0; i < w; ++i) partial |= static_cast<unsigned char>(v[i] + 1) & 0xFEu;
+    }
+    return partial == 0;
+}
+
+// to |= from over n bytes.
+void Union(const unsigned char* from, unsigned char* to, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_or_si128(a, b));
+    }
+#endif
+    for (; i < n; ++i) to[i] |= from[i];
+}
+
 }  // namespace
 
 bool WxChartDC::DrawHaloThroughMasks(LaidText& text, int x, int y, const wxColour& halo,
@@ -316,23 +354,46 @@ bool WxChartDC::DrawHaloThroughMasks(LaidText& text, int x, int y, const wxColou
     if (box.IsEmpty()) return true;  // every draw is clipped away
 
     AlphaCanvas glyphs(box.width, box.height, scale);
-    AlphaCanvas halos(box.width + 2, box.height + 2, scale);
-    if (!glyphs.ok() || !halos.ok()) return false;
+    if (!glyphs.ok()) return false;
     cairo_translate(glyphs.cr(), -box.x, -box.y);
     cairo_rectangle(glyphs.cr(), clip.x, clip.y, clip.width, clip.height);
     cairo_clip(glyphs.cr());
     cairo_move_to(glyphs.cr(), x, y);
     pango_cairo_show_layout(glyphs.cr(), text.layout);
     cairo_surface_flush(glyphs.surface());
-    for (const auto& d : kHalo) {
-        cairo_set_source_surface(halos.cr(), glyphs.surface(), 1 + d[0], 1 + d[1]);
-        cairo_paint(halos.cr());
-    }
-    cairo_surface_flush(halos.surface());
 
+    // The halo mask: the union of the glyph mask moved by each of the halo's offsets, which is
+    // what painting it over itself at each offset gives for a mask of whole coverage (any other
+    // is left to the nine draws).
+    const int gw = box.width * scale, gh = box.height * scale;
+    const int gStride = cairo_image_surface_get_stride(glyphs.surface());
+    const unsigned char* g = cairo_image_surface_get_data(glyphs.surface());
+    if (!WholeCoverage(g, gStride, gw, gh)) return false;
+    const int hw = gw + 2 * scale, hh = gh + 2 * scale;
+    const int hStride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, hw);
+    std::vector<unsigned char> halos(static_cast<size_t>(hStride) * hh);
+    for (const auto& d : kHalo) {
+        const int ox = (1 + d[0]) * scale, oy = (1 + d[1]) * scale;
+        for (int row = 0; row < gh; ++row)
+            Union(g + static_cast<size_t>(row) * gStride,
+                  halos.data() + static_cast<size_t>(row + oy) * hStride + ox, gw);
+    }
+
+    if (scale == 1) {
+        if (const CairoPixels* pixels = Pixels()) {
+            CairoDirectBlend(*pixels, Argb(halo))
+                .Mask(halos.data(), hStride, box.x - 1, box.y - 1, hw, hh);
+            CairoDirectBlend(*pixels, Argb(colour)).Mask(g, gStride, box.x, box.y, gw, gh);
+            return true;
+        }
+    }
+    CairoSurface haloSurface(
+        cairo_image_surface_create_for_data(halos.data(), CAIRO_FORMAT_A8, hw, hh, hStride));
+    if (!haloSurface.ok()) return false;
+    cairo_surface_set_device_scale(haloSurface.get(), scale, scale);
     CairoSave saved(cr);
     SetSource(cr, halo);
-    cairo_mask_surface(cr, halos.surface(), box.x - 1, box.y - 1);
+    cairo_mask_surface(cr, haloSurface.get(), box.x - 1, box.y - 1);
     SetSource(cr, colour);
     cairo_mask_surface(cr, glyphs.surface(), box.x, box.y);
     return true;

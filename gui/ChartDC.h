@@ -33,9 +33,10 @@
 #include "chart/core/ChartDC.h"
 #include "gui/StrokeMask.h"
 
+class CairoPixels;
+typedef struct _cairo cairo_t;
 typedef struct _PangoLayout PangoLayout;
 typedef struct _PangoFontDescription PangoFontDescription;
-typedef struct _cairo cairo_t;
 typedef struct _cairo_font_options cairo_font_options_t;
 
 class WxChartDC : public ChartDC {
@@ -63,6 +64,10 @@ public:
     const wxGraphicsBrush& DcBrush();
     // The mask the smooth lines of this paint are rasterised in.
     StrokeMask& LineMask() { return lineMask_; }
+    // Where the context draws straight into an image surface's pixels, shapes on whole pixels
+    // may be written into them (gui/CairoNative.h); null elsewhere. Looked at again each time,
+    // checked again when the look differs.
+    const CairoPixels* Pixels();
 
     // A text laid out in the DC's font, kept while the target lives.
     struct LaidText {
@@ -122,6 +127,7 @@ private:
     wxGraphicsBrush dcGraphicsBrush_;
     bool dcPenMade_ = false, dcBrushMade_ = false;
     StrokeMask lineMask_;
+    std::unique_ptr<CairoPixels> pixels_;
     std::unique_ptr<wxGraphicsContext> owned_;
     wxGraphicsContext* gc_ = nullptr;
     cairo_t* cairo_ = nullptr;

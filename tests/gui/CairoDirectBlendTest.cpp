@@ -149,3 +149,93 @@ TEST(CairoDirectBlend, LeavesToCairoWhatItCannotBlendInPlace) {
     cairo_destroy(cr);
     cairo_surface_destroy(a8);
 }
+
+TEST(CairoDirectBlend, FillsGiveTheBytesCairosFillGives) {
+    std::mt19937 random(7);
+    const auto none = [](cairo_t*) {};
+    const auto clip = [](cairo_t* cr) {
+        cairo_rectangle(cr, 3, 2, 30, 9);
+        cairo_clip(cr);
+    };
+    const auto moved = [](cairo_t* cr) { cairo_translate(cr, -4, 3); };
+    const std::vector<BlendCase> cases = {
+        {"opaque", CAIRO_FORMAT_RGB24, 0xFF102030, none},
+        {"translucent", CAIRO_FORMAT_RGB24, 0x90FF8000, none},
+        {"faint", CAIRO_FORMAT_RGB24, 0x0C2060F0, none},
+        {"transparent", CAIRO_FORMAT_RGB24, 0x00FFFFFF, none},
+        {"on alpha pixels", CAIRO_FORMAT_ARGB32, 0x7F00FF7F, none},
+        {"opaque on alpha pixels", CAIRO_FORMAT_ARGB32, 0xFFFFFFFF, none},
+        {"inside a clip", CAIRO_FORMAT_RGB24, 0x40A0B0C0, clip},
+        {"moved by whole pixels", CAIRO_FORMAT_RGB24, 0xC0A0B0C0, moved},
+    };
+    for (const BlendCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SurfacePair pair(c.format, random);
+        for (int k = 0; k < 2; ++k) c.setUp(pair.Cairo(k));
+        cairo_t* cr = pair.Cairo(1);
+        cairo_set_source_rgba(cr, (c.argb >> 16 & 0xFF) / 255.0, (c.argb >> 8 & 0xFF) / 255.0,
+                              (c.argb & 0xFF) / 255.0, (c.argb >> 24) / 255.0);
+        CairoDirectBlend direct(pair.Cairo(0), c.argb);
+        ASSERT_TRUE(direct.ok());
+        // Boxes of every width 1-9 (each tail of four at a time), some reaching past the
+        // surface or wholly off it, and an empty one; each filled on its own, as the canvas
+        // fills them.
+        for (int i = 0; i < 40; ++i) {
+            const int x = static_cast<int>(random() % (kW + 10)) - 8;
+            const int y = static_cast<int>(random() % (kH + 6)) - 4;
+            const int w = i < 9 ? i + 1 : static_cast<int>(random() % 30);
+            const int h = static_cast<int>(random() % 8) + (i == 39 ? 0 : 1);
+            direct.Fill(x, y, w, h);
+            if (w > 0 && h > 0) {
+                cairo_rectangle(cr, x, y, w, h);
+                cairo_fill(cr);
+            }
+        }
+        EXPECT_EQ(pair.Differing(), 0);
+    }
+}
+
+TEST(CairoPixels, AKeptAnswerHoldsUntilTheContextDrawsOtherwise) {
+    std::mt19937 random(8);
+    struct Change {
+        const char* name;
+        std::function<void(cairo_t*)> change;
+        bool pixels;  // whether the context still draws straight into pixels afterwards
+    };
+    for (const Change& c : {
+             Change{"nothing", [](cairo_t*) {}, true},
+             Change{"moved by whole pixels", [](cairo_t* cr) { cairo_translate(cr, 2, -1); }, true},
+             Change{"moved by half a pixel", [](cairo_t* cr) { cairo_translate(cr, 0.5, 0); },
+                    false},
+             Change{"scaled", [](cairo_t* cr) { cairo_scale(cr, 2, 2); }, false},
+             Change{"another operator",
+                    [](cairo_t* cr) { cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE); }, false},
+             Change{"clipped to a rectangle",
+                    [](cairo_t* cr) {
+                        cairo_rectangle(cr, 2, 2, 10, 5);
+                        cairo_clip(cr);
+                    },
+                    true},
+             Change{"clipped to two rectangles",
+                    [](cairo_t* cr) {
+                        cairo_rectangle(cr, 0, 0, 5, 5);
+                        cairo_rectangle(cr, 10, 8, 5, 5);
+                        cairo_clip(cr);
+                    },
+                    false},
+             Change{"into a group", [](cairo_t* cr) { cairo_push_group(cr); }, true},
+         }) {
+        SCOPED_TRACE(c.name);
+        SurfacePair pair(CAIRO_FORMAT_RGB24, random);
+        cairo_t* cr = pair.Cairo(0);
+        const CairoPixels kept(cr);
+        ASSERT_TRUE(kept.ok());
+        c.change(cr);
+        const CairoPixels now(cr);
+        EXPECT_EQ(now.ok(), c.pixels);
+        // Whatever the answer now, the kept one is not taken for it after a change.
+        EXPECT_EQ(kept.Same(cr), std::string(c.name) == "nothing");
+        EXPECT_TRUE(now.Same(cr));
+        if (std::string(c.name) == "into a group") cairo_pattern_destroy(cairo_pop_group(cr));
+    }
+}

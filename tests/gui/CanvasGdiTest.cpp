@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -827,5 +828,94 @@ TEST_F(CanvasGdi, HaloedTextsOnADeviceScaledSurfaceDrawAsNineDraws) {
             for (int x = 0; x < drawn.GetWidth(); ++x)
                 reds += drawn.GetRed(x, y) == 255 && drawn.GetGreen(x, y) == 0;
         EXPECT_GT(reds, 10 * c.scale * c.scale);
+    }
+}
+
+namespace {
+
+// A rectangle filled as the context's own rectangle fill with the solid brush fills it.
+void FillAsTheContextsRectangle(WxChartDC& target, int x, int y, int w, int h, uint32_t colour) {
+    wxGraphicsContext& gc = *target.Graphics();
+    const bool offset = gc.OffsetEnabled();
+    gc.DisableOffset();
+    gc.SetBrush(target.SolidBrush(ArgbColour(colour)));
+    gc.SetPen(wxNullGraphicsPen);
+    gc.DrawRectangle(x, y, w, h);
+    gc.EnableOffset(offset);
+}
+
+}  // namespace
+
+TEST_F(CanvasGdi, SolidFillsDrawPixelForPixelAsTheContextsOwnUnderEachDcState) {
+    // Filled boxes and outlines in opaque and translucent colours, some reaching past the
+    // bitmap, written straight into the pixels where the context allows it and else drawn by
+    // Cairo: the same pixels either way, and the clip set between two draws is kept to.
+    struct Case {
+        const char* name;
+        std::function<void(wxDC&, wxGraphicsContext&)> setUp;
+        double deviceScale = 0;  // else a graphics DC on a bitmap
+    };
+    const Case cases[] = {
+        {"plain", [](wxDC&, wxGraphicsContext&) {}},
+        {"anti-aliased",
+         [](wxDC&, wxGraphicsContext& gc) { gc.SetAntialiasMode(wxANTIALIAS_DEFAULT); }},
+        {"user scale", [](wxDC& dc, wxGraphicsContext&) { dc.SetUserScale(1.5, 1.25); }},
+        {"device origin", [](wxDC& dc, wxGraphicsContext&) { dc.SetDeviceOrigin(3, -2); }},
+        {"clip", [](wxDC& dc, wxGraphicsContext&) { dc.SetClippingRegion(10, 7, 31, 25); }},
+        {"clip of two rectangles",
+         [](wxDC& dc, wxGraphicsContext&) {
+             wxRegion region(5, 5, 20, 20);
+             region.Union(40, 30, 25, 20);
+             dc.SetDeviceClippingRegion(region);
+         }},
+        {"xor", [](wxDC& dc, wxGraphicsContext&) { dc.SetLogicalFunction(wxXOR); }},
+        {"device scale 2", [](wxDC&, wxGraphicsContext&) {}, 2},
+    };
+    const auto draw = [&](auto& surface, const Case& c, bool canvas) {
+        c.setUp(surface.DC(), *surface.Target().Graphics());
+        std::mt19937 random(11);
+        for (int i = 0; i < 60; ++i) {
+            if (i == 30) surface.DC().SetClippingRegion(20, 12, 40, 30);
+            const int x = static_cast<int>(random() % 90) - 5,
+                      y = static_cast<int>(random() % 70) - 5;
+            const int w = static_cast<int>(random() % 25) + 1,
+                      h = static_cast<int>(random() % 20) + 1;
+            const uint32_t colours[] = {0xFF0000FFu, 0x80FF0000u, 0x2000A000u, 0xFFFFC000u};
+            const uint32_t colour = colours[random() % 4];
+            const bool outline = i % 3 == 0;
+            if (canvas && outline) {
+                Gdi().DrawRect(surface.Target(), x, y, w, h, colour);
+            } else if (canvas) {
+                Gdi().FillRect(surface.Target(), x, y, w, h, colour);
+            } else if (outline && w > 1 && h > 1) {
+                FillAsTheContextsRectangle(surface.Target(), x, y, w, 1, colour);
+                FillAsTheContextsRectangle(surface.Target(), x, y + h - 1, w, 1, colour);
+                FillAsTheContextsRectangle(surface.Target(), x, y + 1, 1, h - 2, colour);
+                FillAsTheContextsRectangle(surface.Target(), x + w - 1, y + 1, 1, h - 2, colour);
+            } else {
+                FillAsTheContextsRectangle(surface.Target(), x, y, w, h, colour);
+            }
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxImage drawn, expected;
+        if (c.deviceScale > 0) {
+            DeviceScaledSurface canvas(80, 60, c.deviceScale), reference(80, 60, c.deviceScale);
+            draw(canvas, c, true);
+            draw(reference, c, false);
+            drawn = canvas.Image(), expected = reference.Image();
+        } else {
+            GraphicsSurface canvas(80, 60), reference(80, 60);
+            draw(canvas, c, true);
+            draw(reference, c, false);
+            drawn = canvas.Image(), expected = reference.Image();
+        }
+        EXPECT_EQ(DifferingPixels(drawn, expected), 0);
+        int coloured = 0;
+        for (int y = 0; y < drawn.GetHeight(); ++y)
+            for (int x = 0; x < drawn.GetWidth(); ++x)
+                coloured += drawn.GetRed(x, y) != 255 || drawn.GetGreen(x, y) != 255;
+        EXPECT_GT(coloured, 150);
     }
 }
