@@ -21,6 +21,7 @@
 #include "gui/ImageCache.h"
 #include "gui/InputMethod.h"
 #include "gui/JapaneseTexts.h"
+#include "gui/PictureCache.h"
 #include "gui/TreeExpander.h"
 #include "gui/UiFont.h"
 #include "platform/Hive.h"
@@ -196,6 +197,7 @@ bool CVelmarApp::Fail(bool quiet) {
 }
 
 int CVelmarApp::OnExit() {
+    ThePictureCache().SaveIfChanged();  // what was decoded since the last idle
     Release();
     return wxApp::OnExit();
 }

@@ -4,12 +4,14 @@
 #include <map>
 #include <string>
 
+#include <wx/app.h>
 #include <wx/bmpbndl.h>
 #include <wx/settings.h>
 #include <wx/thread.h>
 
 #include "doc/AppFlags.h"
 #include "gui/EmbeddedResources.h"
+#include "gui/PictureCache.h"
 
 namespace {
 
@@ -36,9 +38,28 @@ SizeKind SizeKindAt(int position) {
 
 namespace {
 
+// Writes the pictures decoded meanwhile once the event loop is next idle: those of the start
+// (its windows' and its first paint's) in one file, a later window's when it has come up.
+void SaveWhenIdle() {
+    static bool scheduled = false;
+    if (scheduled || wxTheApp == nullptr) return;
+    scheduled = true;
+    wxTheApp->CallAfter([] {
+        scheduled = false;
+        ThePictureCache().SaveIfChanged();
+    });
+}
+
 wxBitmap DecodeIconResource(int resource, int size) {
     const std::string_view svg = embedded::Find("images/" + std::to_string(resource) + ".svg");
     if (svg.empty()) return wxBitmap();
+    // Rasterised by an earlier run: the same picture, size and reader.
+    CPictureCache& cache = ThePictureCache();
+    const uint64_t source = PictureHash(svg);
+    if (const CachedPicture* kept = cache.Find(resource, size, source)) {
+        wxBitmap bitmap = BitmapOfPicture(*kept);
+        if (bitmap.IsOk()) return bitmap;
+    }
     const int own = DeclaredSize(svg);
     // FromSVG(const char*) copies the text, which the parser changes as it reads.
     const wxBitmapBundle bundle = wxBitmapBundle::FromSVG(svg.data(), wxSize(own, own));
@@ -48,6 +69,8 @@ wxBitmap DecodeIconResource(int resource, int size) {
     // The bundle marks a bitmap of another size than its own as scaled, and a scaled bitmap
     // draws at the bundle's size: the bars want it drawn at the size asked for.
     bitmap.SetScaleFactor(1.0);
+    cache.Add(resource, size, source, PictureOfBitmap(bitmap));
+    SaveWhenIdle();
     return bitmap;
 }
 

@@ -45,7 +45,8 @@ private:
 CImageCache& TheImageCache();
 
 // A built-in picture of a resource number rendered at a size (0: its own size); an invalid
-// bitmap when there is no such picture. Decoded once per resource and size, on the UI thread.
+// bitmap when there is no such picture. Decoded once per resource and size, on the UI thread,
+// or taken from the pixels an earlier run kept (gui/PictureCache.h).
 wxBitmap LoadIconResource(int resource, int size = 0);
 // The same as an image (for cursors).
 wxImage LoadIconImage(int resource, int size = 0);

@@ -97,6 +97,10 @@ std::optional<std::string> XdgDataHome() {
     return XdgHome("XDG_DATA_HOME", ".local/share");
 }
 
+std::optional<std::string> XdgCacheHome() {
+    return XdgHome("XDG_CACHE_HOME", ".cache");
+}
+
 std::vector<std::string> XdgDataDirs() {
     return XdgDirs("XDG_DATA_DIRS", {"/usr/local/share", "/usr/share"});
 }

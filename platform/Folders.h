@@ -18,6 +18,8 @@ std::optional<std::string> HomeFolder();
 std::optional<std::string> XdgConfigHome();
 // $XDG_DATA_HOME, else $HOME/.local/share; nullopt when neither is known.
 std::optional<std::string> XdgDataHome();
+// $XDG_CACHE_HOME, else $HOME/.cache; nullopt when neither is known.
+std::optional<std::string> XdgCacheHome();
 // The absolute entries of $XDG_DATA_DIRS in order; /usr/local/share and /usr/share when it
 // has none.
 std::vector<std::string> XdgDataDirs();

@@ -37,29 +37,31 @@ TEST_F(FoldersTest, XdgHomeFoldersTakeAbsoluteValuesOnly) {
     const std::string home = home_.Path("home"), homeSlash = home + "/";
     const std::optional<std::string> none;
     struct Case {
-        const char* xdg;   // XDG_CONFIG_HOME and XDG_DATA_HOME; null: unset
+        const char* xdg;   // XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_CACHE_HOME; null: unset
         const char* home;  // HOME; null: unset
-        std::optional<std::string> config, data;
+        std::optional<std::string> config, data, cache;
     } cases[] = {
-        {"/x/cfg", home.c_str(), "/x/cfg", "/x/cfg"},
-        {"/x/cfg//", home.c_str(), "/x/cfg", "/x/cfg"},
-        {"/", home.c_str(), "/", "/"},
-        {"/x/cfg", nullptr, "/x/cfg", "/x/cfg"},
-        {nullptr, home.c_str(), home + "/.config", home + "/.local/share"},
-        {"", home.c_str(), home + "/.config", home + "/.local/share"},
-        {"relative/cfg", home.c_str(), home + "/.config", home + "/.local/share"},
-        {"~/cfg", home.c_str(), home + "/.config", home + "/.local/share"},
-        {nullptr, homeSlash.c_str(), home + "/.config", home + "/.local/share"},
-        {nullptr, nullptr, none, none},
-        {"relative/cfg", "relative/home", none, none},
-        {"", "", none, none},
+        {"/x/cfg", home.c_str(), "/x/cfg", "/x/cfg", "/x/cfg"},
+        {"/x/cfg//", home.c_str(), "/x/cfg", "/x/cfg", "/x/cfg"},
+        {"/", home.c_str(), "/", "/", "/"},
+        {"/x/cfg", nullptr, "/x/cfg", "/x/cfg", "/x/cfg"},
+        {nullptr, home.c_str(), home + "/.config", home + "/.local/share", home + "/.cache"},
+        {"", home.c_str(), home + "/.config", home + "/.local/share", home + "/.cache"},
+        {"relative/cfg", home.c_str(), home + "/.config", home + "/.local/share", home + "/.cache"},
+        {"~/cfg", home.c_str(), home + "/.config", home + "/.local/share", home + "/.cache"},
+        {nullptr, homeSlash.c_str(), home + "/.config", home + "/.local/share", home + "/.cache"},
+        {nullptr, nullptr, none, none, none},
+        {"relative/cfg", "relative/home", none, none, none},
+        {"", "", none, none, none},
     };
     for (const auto& c : cases) {
-        ScopedEnv config("XDG_CONFIG_HOME", c.xdg), data("XDG_DATA_HOME", c.xdg), h("HOME", c.home);
+        ScopedEnv config("XDG_CONFIG_HOME", c.xdg), data("XDG_DATA_HOME", c.xdg),
+            cache("XDG_CACHE_HOME", c.xdg), h("HOME", c.home);
         const std::string label =
             std::string(c.xdg ? c.xdg : "(unset)") + " | " + (c.home ? c.home : "(unset)");
         EXPECT_EQ(plat::XdgConfigHome(), c.config) << label;
         EXPECT_EQ(plat::XdgDataHome(), c.data) << label;
+        EXPECT_EQ(plat::XdgCacheHome(), c.cache) << label;
         EXPECT_EQ(plat::HomeFolder().has_value(), c.home && c.home[0] == '/') << label;
     }
 }

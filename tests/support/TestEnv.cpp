@@ -12,7 +12,8 @@ TempHome::TempHome() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "mirel-test-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
     root_ = tmpl;
-    for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "HOME"}) {
+    for (const char* var :
+         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "HOME"}) {
         if (const char* old = std::getenv(var)) {
             saved_.emplace_back(var, old);
         } else {
@@ -22,11 +23,13 @@ TempHome::TempHome() {
     std::filesystem::create_directories(root_ + "/config");
     std::filesystem::create_directories(root_ + "/data");
     std::filesystem::create_directories(root_ + "/home");
+    std::filesystem::create_directories(root_ + "/cache");
     // The single-instance socket lives here: each test its own, so tests run side by side.
     std::filesystem::create_directories(root_ + "/run");
     std::filesystem::permissions(root_ + "/run", std::filesystem::perms::owner_all);
     setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (root_ + "/cache").c_str(), 1);
     setenv("HOME", (root_ + "/home").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (root_ + "/run").c_str(), 1);
 }
