@@ -7,7 +7,9 @@
 // side of the turn. A pixel gets the share of its area inside each part: exact for a band's
 // edges and its butt ends, and for a join's arc as if the arc ran straight across the pixel
 // (over by a few levels where the disc is small). Where parts overlap, a pixel takes their union
-// (see Cover()), so a stroke crossing itself is covered once.
+// (see Cover()), so a stroke crossing itself is covered once. The parts are laid down segment by
+// segment, a row at a time: the columns wholly inside a band are filled whole, and only the pixels
+// an edge, an end or a join crosses are measured.
 //
 // Invariant: every byte of the buffer outside the last stroke's bands is 0, and a stroke starts by
 // zeroing those bands, so a kept mask serves the next stroke without clearing it whole. One mask
