@@ -1,11 +1,16 @@
 #include "gui/PictureCache.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#if defined(__unix__) || defined(__APPLE__)
+#include <dlfcn.h>
+#endif
 #include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 #include <wx/rawbmp.h>
 #include <wx/thread.h>
-#include <wx/utils.h>
+#include <wx/version.h>
 
 #include <cerrno>
 #include <cstring>
@@ -200,15 +205,31 @@ bool CPictureCache::SaveIfChanged() {
     return true;
 }
 
+// The reader's key: wx's version, and the library file that holds its SVG reader as it stands on
+// the disk (an update of the library in place changes its size or time). Asked of the file, not
+// of wx's version information, which runs programs to describe the system.
+uint64_t ReaderKey() {
+    std::string key = "wx " wxVERSION_NUM_DOT_STRING;
+#if defined(__unix__) || defined(__APPLE__)
+    const auto fromSvg =
+        static_cast<wxBitmapBundle (*)(const char*, const wxSize&)>(&wxBitmapBundle::FromSVG);
+    Dl_info info{};
+    struct stat st {};
+    if (dladdr(reinterpret_cast<void*>(fromSvg), &info) != 0 && info.dli_fname != nullptr &&
+        stat(info.dli_fname, &st) == 0) {
+        key += std::string("|") + info.dli_fname + "|" + std::to_string(st.st_size) + "|" +
+               std::to_string(st.st_mtime) + "|" + std::to_string(st.st_ino);
+    }
+#endif
+    return PictureHash(key);
+}
+
 CPictureCache& ThePictureCache() {
     wxASSERT_MSG(wxIsMainThread(), "the picture cache is used on the UI thread");
     static CPictureCache cache = [] {
         const auto home = plat::XdgCacheHome();
         const std::string path = home ? *home + "/vantrel soft/mirel/pictures.cache" : "";
-        // The reader: wx's bundled SVG rasteriser, as this library version has it.
-        const std::string reader =
-            "wx " + wxGetLibraryVersionInfo().GetVersionString().utf8_string();
-        return CPictureCache(path, PictureHash(reader));
+        return CPictureCache(path, ReaderKey());
     }();
     return cache;
 }
