@@ -1,9 +1,7 @@
 #include "data/stock/Fundamental.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
-#include <mutex>
 #include <string_view>
 
 #include "data/common/Helpers.h"
@@ -238,9 +236,8 @@ void CFundamental::SetMarketValue(int64_t value) {
     marketValue = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
     // Written now, in place of a text the computation left to make (markets 13 and 14 have no
     // computed market value).
-    pending_.store(pending_.load(std::memory_order_relaxed) & ~Bit(kMarketValue),
-                   std::memory_order_relaxed);
-    computed_.marketValueText = marketValue == 0 ? "---" : FixedPointText(marketValue, 2) + "B";
+    computed_.WriteNow(kMarketValue).marketValueText =
+        marketValue == 0 ? "---" : FixedPointText(marketValue, 2) + "B";
 }
 
 // ---- Setters of overrides ----
@@ -303,7 +300,7 @@ void CFundamental::UpdateMarketValue() {
     if (shares != 0 && price != 0) {
         const int64_t yen = SaturatingMul(price, shares) / 10;
         marketValue = ClampToInt(DivRound64(yen, 1000000, 1));
-        SetComputed(kMarketValue, true);
+        computed_.Mark(kMarketValue, true);
         int oku = ClampToInt(DivRound64(yen, 100000000, 1));
         // Coarse steps keep the figure readable: 57 -> 50, 1 234 -> 1 200, 12 345 -> 12 000.
         if (oku >= 100000)
@@ -318,15 +315,15 @@ void CFundamental::UpdateMarketValue() {
     } else {
         marketValue = 0;
         marketValueOku = 0;
-        SetComputed(kMarketValue, false);
+        computed_.Mark(kMarketValue, false);
     }
     int volume = Volume();
     if (volume != 0 && price != 0) {
         turnoverValue = DivRound(static_cast<int64_t>(volume) * price / 10, 1000000, 1);
-        SetComputed(kTurnoverValue, true);
+        computed_.Mark(kTurnoverValue, true);
     } else {
         turnoverValue = 0;
-        SetComputed(kTurnoverValue, false);
+        computed_.Mark(kTurnoverValue, false);
     }
 }
 
@@ -394,19 +391,19 @@ void CFundamental::Recalc() {
     // The price of one trading unit, in yen.
     if (tradingUnit != 0 && price != 0) {
         unitAmount = ClampToInt(static_cast<int64_t>(tradingUnit) * price / 10);
-        SetComputed(kUnitAmount, true);
+        computed_.Mark(kUnitAmount, true);
     } else {
         unitAmount = 0;
-        SetComputed(kUnitAmount, false);
+        computed_.Mark(kUnitAmount, false);
     }
 
     // The day's volume counted in trading units.
     volumeUnits = DivRound(volume, tradingUnit, 1);
-    SetComputed(kVolumeUnits, tradingUnit != 0 && volume != 0 && volumeUnits != 0);
+    computed_.Mark(kVolumeUnits, tradingUnit != 0 && volume != 0 && volumeUnits != 0);
 
     // The part of all shares traded today, in hundredths of a percent.
     turnoverRatio = DivRound(static_cast<int64_t>(volume) * 10000, shares, 1);
-    SetComputed(kTurnoverRatio, turnoverRatio != 0);
+    computed_.Mark(kTurnoverRatio, turnoverRatio != 0);
 
     // The signal grade rates the turnover, at a full day's pace, against the size class.
     signalGrade = 0;
@@ -416,31 +413,31 @@ void CFundamental::Recalc() {
     if (effEq >= 1 && effBps >= 1) {
         totalAssetsPerShare = ClampToInt(DivRound64(static_cast<int64_t>(effBps) * 1000, effEq, 1));
         liabilitiesPerShare = ClampToInt(int64_t{totalAssetsPerShare} - effBps);
-        SetComputed(kAssetsPerShare, true);
-        SetComputed(kLiabilitiesPerShare, true);
+        computed_.Mark(kAssetsPerShare, true);
+        computed_.Mark(kLiabilitiesPerShare, true);
     } else {
         totalAssetsPerShare = 0;
         liabilitiesPerShare = 0;
-        SetComputed(kAssetsPerShare, false);
-        SetComputed(kLiabilitiesPerShare, false);
+        computed_.Mark(kAssetsPerShare, false);
+        computed_.Mark(kLiabilitiesPerShare, false);
     }
 
     // Leverage (assets to equity) and PBR; a PBR that rounds to 0 stays at 0.01, so that it
     // still reads as known.
     if (totalAssetsPerShare >= 1 && effBps >= 1) {
         leverage = DivRound(static_cast<int64_t>(totalAssetsPerShare) * 100, effBps, 1);
-        SetComputed(kLeverage, true);
+        computed_.Mark(kLeverage, true);
     } else {
         leverage = 0;
-        SetComputed(kLeverage, false);
+        computed_.Mark(kLeverage, false);
     }
     if (effBps >= 1) {
         pbr = DivRound(static_cast<int64_t>(price) * 1000, effBps, 1);
         if (pbr == 0) pbr = 1;
-        SetComputed(kPbr, true);
+        computed_.Mark(kPbr, true);
     } else {
         pbr = 0;
-        SetComputed(kPbr, false);
+        computed_.Mark(kPbr, false);
     }
 
     // PER from the effective EPS, marked when that EPS is a forecast or the user's.
@@ -448,35 +445,35 @@ void CFundamental::Recalc() {
         per = DivRound(static_cast<int64_t>(price) * 1000, Abs64(effEps), 1);
         if (effEps < 0) per = -per;
         // The sign is the EPS's, whatever the price's.
-        SetMark(kPerForecast, IsForecast());
-        SetMark(kPerNegative, effEps < 0);
-        SetComputed(kPer, true);
+        computed_.SetFlag(kPerForecast, IsForecast());
+        computed_.SetFlag(kPerNegative, effEps < 0);
+        computed_.Mark(kPer, true);
     } else {
         per = 0;
-        SetComputed(kPer, false);
+        computed_.Mark(kPer, false);
     }
 
     // ROE and ROA; left out without earnings or assets, and for a profitable company of under
     // 500 million yen of net assets.
     if (effEps == 0 || totalAssetsPerShare < 1 || (netAssets < 500 && effEps > 0)) {
         roe = roa = 0;
-        SetComputed(kRoe, false);
-        SetComputed(kRoa, false);
+        computed_.Mark(kRoe, false);
+        computed_.Mark(kRoa, false);
     } else {
         roe = DivRound(static_cast<int64_t>(effEps) * 10000, effBps, 1);
         roa = DivRound(static_cast<int64_t>(effEps) * 10000, totalAssetsPerShare, 1);
-        SetMark(kRoeRoaForecast, IsForecast());
-        SetComputed(kRoe, true);
-        SetComputed(kRoa, true);
+        computed_.SetFlag(kRoeRoaForecast, IsForecast());
+        computed_.Mark(kRoe, true);
+        computed_.Mark(kRoa, true);
     }
 
     // MIX, PER times PBR: only with positive earnings and book value.
     if (effEps >= 1 && effBps >= 1) {
         mix = DivRound(static_cast<int64_t>(per) * pbr, 100, 1);
-        SetComputed(kMix, true);
+        computed_.Mark(kMix, true);
     } else {
         mix = 0;
-        SetComputed(kMix, false);
+        computed_.Mark(kMix, false);
     }
 
     // Theoretical prices, the bankruptcy probability and the ratings; the risk flags below read
@@ -493,12 +490,12 @@ void CFundamental::Recalc() {
     // their values for no data.
     if (price != 0) {
         dividendYield = DivRound(static_cast<int64_t>(dividendInUse) * 1000, price, 1);
-        SetComputed(kYield, true);
+        computed_.Mark(kYield, true);
         yieldGrade = Grade(FundaLadder::kYieldGrade, dividendYield);
         UpdateDifficultyGrade();
     } else {
         dividendYield = 0;
-        SetComputed(kYield, false);
+        computed_.Mark(kYield, false);
         ClearRiskFlags();
         yieldGrade = 0;
         dividendIncreaseGrade = 0;
@@ -510,17 +507,17 @@ void CFundamental::Recalc() {
     if (dividendInUse > 0) {
         if (effEps >= 1) {
             payoutRatio = DivRound(static_cast<int64_t>(dividendInUse) * 10000, effEps, 1);
-            SetComputed(kPayout, true);
+            computed_.Mark(kPayout, true);
         } else {
             payoutRatio = 0;
-            SetComputed(kPayout, false);
+            computed_.Mark(kPayout, false);
         }
         dividendToBps =
             effBps >= 1 ? DivRound(static_cast<int64_t>(dividendInUse) * 10000, effBps, 1) : 0;
     } else {
         payoutRatio = 0;
         dividendToBps = 0;
-        SetComputed(kPayout, false);
+        computed_.Mark(kPayout, false);
     }
 
     // Risk flags, then the dividend grade that they lower.
@@ -534,43 +531,14 @@ void CFundamental::Recalc() {
 
 // ---- The computed texts ----
 
-namespace {
-
-// One for every record: making texts is rare (a row's first paint after its figures changed)
-// and short.
-std::mutex& ComputedTextsMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-}  // namespace
-
-void CFundamental::SetComputed(ComputedText t, bool shown) {
-    plat::AssertRecordsWritable();
-    shown_ = shown ? shown_ | Bit(t) : shown_ & ~Bit(t);
-    // Readers hold the shared lock or are this thread: no text is being made now.
-    pending_.store(pending_.load(std::memory_order_relaxed) | static_cast<uint32_t>(Bit(t)),
-                   std::memory_order_relaxed);
-}
-
-void CFundamental::SetMark(ComputedText mark, bool on) {
-    shown_ = on ? shown_ | Bit(mark) : shown_ & ~Bit(mark);
-}
-
 const CFundamental::ComputedTexts& CFundamental::Computed() const {
-    if (pending_.load(std::memory_order_acquire) == 0) return computed_;
-    std::lock_guard<std::mutex> lock(ComputedTextsMutex());
-    uint32_t pending = pending_.load(std::memory_order_relaxed);
-    for (; pending != 0; pending &= pending - 1) {
-        const auto t = static_cast<ComputedText>(std::countr_zero(pending));
-        ComputedSlot(t) = ComputedTextOf(t);
-    }
-    pending_.store(0, std::memory_order_release);
-    return computed_;
+    return computed_.Get([this](ComputedTexts& texts, int i, bool shown) {
+        const auto t = static_cast<ComputedText>(i);
+        ComputedSlot(texts, t) = ComputedTextOf(t, shown);
+    });
 }
 
-std::string& CFundamental::ComputedSlot(ComputedText t) const {
-    ComputedTexts& x = computed_;
+std::string& CFundamental::ComputedSlot(ComputedTexts& x, ComputedText t) {
     switch (t) {
         case kScore:
             return x.scoreText;
@@ -629,11 +597,10 @@ std::string& CFundamental::ComputedSlot(ComputedText t) const {
     }
 }
 
-std::string CFundamental::ComputedTextOf(ComputedText t) const {
-    const bool shown = (shown_ & Bit(t)) != 0;
+std::string CFundamental::ComputedTextOf(ComputedText t, bool shown) const {
     if (!shown) return t == kTurnoverValue || t == kMarketValue ? "---百万" : "---";
-    const auto forecast = [this](ComputedText mark) {
-        return (shown_ & Bit(mark)) != 0 ? std::string(kForecast) : std::string();
+    const auto forecast = [this](ComputedText flag) {
+        return computed_.Has(flag) ? std::string(kForecast) : std::string();
     };
     switch (t) {
         case kScore:
@@ -681,7 +648,7 @@ std::string CFundamental::ComputedTextOf(ComputedText t) const {
         case kPer:
             // The sign is the EPS's, whatever the price's.
             return forecast(kPerForecast) + NumberText(per, NumberForms::kSignedHundredths,
-                                                       (shown_ & Bit(kPerNegative)) ? -1 : 1);
+                                                       computed_.Has(kPerNegative) ? -1 : 1);
         case kRoe:
             return forecast(kRoeRoaForecast) + NumberText(roe, NumberForms::kRatioFromZero);
         case kRoa:
@@ -752,11 +719,11 @@ void CFundamental::UpdateTheoreticalPrice() {
     for (ComputedText t :
          {kAssetValue, kBusinessValue, kUpperLimitPrice, kTheoreticalPrice, kBusinessRatio,
           kDiscountRate, kAlpha, kUpperAlpha, kAlphaGap, kUpperAlphaGap})
-        SetComputed(t, false);
+        computed_.Mark(t, false);
     if (!IsEquity()) return;
     if (LacksFinancials()) {
         ClearBankruptcy();
-        SetComputed(kBankruptcy, false);
+        computed_.Mark(kBankruptcy, false);
         return;
     }
 
@@ -782,12 +749,12 @@ void CFundamental::UpdateTheoreticalPrice() {
     if (price == 0 || pbr < 1) {
         discountRate = 0;
         riskLevel = 8;
-        SetComputed(kDiscountRate, true);  // "0.0%"
+        computed_.Mark(kDiscountRate, true);  // "0.0%"
     } else {
         int rate = 0;
         ScaleByLevelRate(pbr, &rate, &assetValueUser, &businessValueUser);
         discountRate = rate;
-        SetComputed(kDiscountRate, true);
+        computed_.Mark(kDiscountRate, true);
         if (rate == 0)
             riskLevel = pbr < 100 ? 1 : 0;
         else if (rate == -200)
@@ -839,12 +806,12 @@ void CFundamental::UpdateTheoreticalPrice() {
                    &valuationLevel, 10);
 
     // Display texts, and the business value's part of the theoretical price.
-    SetMark(kTheoryForecast, IsForecast());
+    computed_.SetFlag(kTheoryForecast, IsForecast());
     for (ComputedText t : {kAssetValue, kBusinessValue, kUpperLimitPrice, kTheoreticalPrice})
-        SetComputed(t, true);
+        computed_.Mark(t, true);
     businessRatio =
         DivRound(static_cast<int64_t>(businessValueUser) * 1000, theoreticalPriceUser, 1);
-    SetComputed(kBusinessRatio, true);
+    computed_.Mark(kBusinessRatio, true);
 
     // Alphas: the gaps from the price to the theoretical and upper-limit prices, in yen and as a
     // part of the price. Without a price the bankruptcy figures and risk flags are cleared.
@@ -855,10 +822,10 @@ void CFundamental::UpdateTheoreticalPrice() {
         alpha = DivRound(static_cast<int64_t>(alphaGap) * 10000, price, 1);
         upperAlpha = DivRound(static_cast<int64_t>(upperAlphaGap) * 10000, price, 1);
         for (ComputedText t : {kAlpha, kUpperAlpha, kAlphaGap, kUpperAlphaGap})
-            SetComputed(t, true);
+            computed_.Mark(t, true);
     } else {
         ClearBankruptcy();
-        SetComputed(kBankruptcy, false);
+        computed_.Mark(kBankruptcy, false);
         ClearRiskFlags();
     }
 }
@@ -870,7 +837,7 @@ void CFundamental::ClearBankruptcy() {
 
 void CFundamental::UpdateBankruptcyRate(int effBps, int effEq, int /*effEps*/) {
     ClearBankruptcy();
-    SetComputed(kBankruptcy, false);
+    computed_.Mark(kBankruptcy, false);
     if (!IsEquity()) return;
     // A stock listed within the last year is not judged by its young figures.
     const int listed = stock ? stock->listingDate : 0;
@@ -975,14 +942,14 @@ void CFundamental::UpdateBankruptcyRate(int effBps, int effEq, int /*effEps*/) {
     // The probability after the reduction, never negative, and its grade.
     bankruptcyRate = std::max(0, p - m);
     bankruptcyGrade = Grade(FundaLadder::kBankruptcyGrade, bankruptcyRate);
-    SetComputed(kBankruptcy, true);
+    computed_.Mark(kBankruptcy, true);
 }
 
 void CFundamental::UpdateRatings() {
     wariyasu = anzen = syuueki = seicho = 0;
     score = -1;
     scoreGrade = 0;
-    SetComputed(kScore, false);
+    computed_.Mark(kScore, false);
     if (!IsEquity()) return;
     const int price = Price();
     const int na = netAssets;
@@ -1054,7 +1021,7 @@ void CFundamental::UpdateRatings() {
     };
     score = points(wariyasu) + points(anzen) + points(syuueki) + points(seicho) + points(scale);
     scoreGrade = Grade(FundaLadder::kScoreGrade, score);
-    SetComputed(kScore, true);
+    computed_.Mark(kScore, true);
 }
 
 void CFundamental::UpdateRiskFlags(int effBps, int effEq, int effEps) {

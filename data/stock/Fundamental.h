@@ -7,12 +7,12 @@
 // An override of -1 is not set.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "data/common/Bill.h"
+#include "data/common/TextsOnRead.h"
 
 class CStock;
 
@@ -237,7 +237,7 @@ private:
     void ClearBankruptcy();
 
     // ---- The computed texts ----
-    // One bit per text of ComputedTexts, and the marks their texts take.
+    // One per text of ComputedTexts, then the flags their texts read.
     enum ComputedText : uint8_t {
         kScore,
         kBankruptcy,
@@ -267,27 +267,15 @@ private:
         kYield,
         kPayout,
         kComputedTextCount,
-        // Marks, kept beside the texts' shown bits.
         kPerForecast = 32,  // "予 " before the PER
         kPerNegative,       // the PER's sign is the negative EPS's
         kRoeRoaForecast,    // "予 " before the ROE and the ROA
         kTheoryForecast,    // "予 " before the business value and the theoretical price
     };
-    static constexpr uint64_t Bit(ComputedText t) { return uint64_t{1} << t; }
-    static_assert(kComputedTextCount <= 32, "the pending set is 32 bits");
-    // A computation's text: made from its figure when first read (shown), or its text for no
-    // figure ("---"); the computations call this where they wrote the text before.
-    void SetComputed(ComputedText t, bool shown);
-    void SetMark(ComputedText mark, bool on);
+    static_assert(kComputedTextCount <= 32);
     // The text of t from the figures, as its computation writes it.
-    std::string ComputedTextOf(ComputedText t) const;
-    std::string& ComputedSlot(ComputedText t) const;
+    std::string ComputedTextOf(ComputedText t, bool shown) const;
+    static std::string& ComputedSlot(ComputedTexts& texts, ComputedText t);
 
-    // Texts to make at the next read, and which of them show their figure (with the marks).
-    // The pending set is written under the record's write rules and read by any reader; the
-    // texts are made by the first reader that finds them pending, under one mutex for all
-    // records, and the pending set is cleared (release) only once they are all written.
-    mutable std::atomic<uint32_t> pending_{0};
-    uint64_t shown_ = 0;
-    mutable ComputedTexts computed_;
+    TextsOnRead<ComputedTexts> computed_;
 };

@@ -73,8 +73,7 @@ void CStock::ResetQuote() {
     priceText = shortPriceText = kNone;
     openText = highText = lowText = kNone;
     changeText = kNone;
-    changeRatioText = highPrevRatioText = lowPrevRatioText = rangeRatioText = kNone;
-    openRatioText = lowRatioText = highRatioText = upperShadowText = gapRatioText = kNone;
+    for (int t = 0; t < kRatioTextCount; ++t) ratioTexts_.Mark(t, false);
     volumeText = kNone;
     open = high = low = change = 0;
     changeRatio = gapRatio = 0;
@@ -264,18 +263,18 @@ void CStock::StorePriceText(std::string text) {
 
 void CStock::UpdateGapRatio() {
     gapRatio = open != 0 && prevClose != 0 ? QuoteRatio(int64_t{open} - prevClose, prevClose) : 0;
-    gapRatioText = RatioText(gapRatio, true);
+    ratioTexts_.Mark(kGapRatio, true);
 }
 
 void CStock::UpdateChangeRatio() {
     plat::AssertRecordsWritable();
     prevClose = ClampToInt(PreviousClose());
     if (prevClose == 0) {
-        changeRatioText = kNone;
+        ratioTexts_.Mark(kChangeRatio, false);  // the ratio stays as it was
         return;
     }
     changeRatio = RatioPermyriad(change, prevClose);
-    changeRatioText = RatioText(changeRatio, true);
+    ratioTexts_.Mark(kChangeRatio, true);
 }
 
 void CStock::UpdateHighPrevRatio() {
@@ -283,7 +282,7 @@ void CStock::UpdateHighPrevRatio() {
     highPrevRatio = high != 0 && price != change
                         ? QuoteRatio(int64_t{high} + change - price, PreviousClose())
                         : 0;
-    highPrevRatioText = RatioText(highPrevRatio, true);
+    ratioTexts_.Mark(kHighPrevRatio, true);
 }
 
 void CStock::UpdateLowPrevRatio() {
@@ -291,31 +290,31 @@ void CStock::UpdateLowPrevRatio() {
     lowPrevRatio = low != 0 && price != change
                        ? QuoteRatio(int64_t{low} + change - price, PreviousClose())
                        : 0;
-    lowPrevRatioText = RatioText(lowPrevRatio, true);
+    ratioTexts_.Mark(kLowPrevRatio, true);
 }
 
 void CStock::UpdateRangeRatio() {
     plat::AssertRecordsWritable();
     rangeRatio = high != 0 && low != 0 ? QuoteRatio(int64_t{high} - low, PreviousClose()) : 0;
-    rangeRatioText = RatioText(rangeRatio, false);
+    ratioTexts_.Mark(kRangeRatio, true);
 }
 
 void CStock::UpdateOpenRatio() {
     plat::AssertRecordsWritable();
     openRatio = open != 0 && price != 0 ? QuoteRatio(int64_t{price} - open, open) : 0;
-    openRatioText = RatioText(openRatio, true);
+    ratioTexts_.Mark(kOpenRatio, true);
 }
 
 void CStock::UpdateLowRatio() {
     plat::AssertRecordsWritable();
     lowRatio = low != 0 && price != 0 ? QuoteRatio(int64_t{price} - low, low) : 0;
-    lowRatioText = RatioText(lowRatio, true);
+    ratioTexts_.Mark(kLowRatio, true);
 }
 
 void CStock::UpdateHighRatio() {
     plat::AssertRecordsWritable();
     highRatio = high != 0 && price != 0 ? QuoteRatio(int64_t{price} - high, high) : 0;
-    highRatioText = RatioText(highRatio, false);
+    ratioTexts_.Mark(kHighRatio, true);
 }
 
 void CStock::UpdateUpperShadow() {
@@ -326,8 +325,7 @@ void CStock::UpdateUpperShadow() {
         upperShadowRatio =
             high != 0 && open != 0 && price != 0 ? QuoteRatio(int64_t{high} - open, price) : 0;
     }
-    // The shadow reads as the fall from the high: a positive ratio is shown with '-'.
-    upperShadowText = RatioText(ClampToInt(-int64_t{upperShadowRatio}), true);
+    ratioTexts_.Mark(kUpperShadow, true);
 }
 
 // ---- Error state ----

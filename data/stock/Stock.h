@@ -34,6 +34,7 @@
 
 #include "data/common/Bill.h"
 #include "data/common/RecordPart.h"
+#include "data/common/TextsOnRead.h"
 #include "data/stock/Alarm.h"
 #include "data/stock/Fundamental.h"
 #include "data/stock/Markets.h"
@@ -377,15 +378,6 @@ public:
     std::string highText = "---";
     std::string lowText = "---";
     std::string changeText = "---";
-    std::string changeRatioText = "---";
-    std::string highPrevRatioText = "---";
-    std::string lowPrevRatioText = "---";
-    std::string rangeRatioText = "---";
-    std::string openRatioText = "---";
-    std::string lowRatioText = "---";
-    std::string highRatioText = "---";
-    std::string upperShadowText = "---";
-    std::string gapRatioText = "---";  // ninth ratio text; no column shows it
     std::string volumeText = "---";
     std::string timeText = "---";
 
@@ -397,6 +389,22 @@ public:
     std::string askText = "---";
     std::string bidText = "---";
     std::string memo;  // one-line memo; empty when there is none
+
+    // The ratios' texts, made when first read (data/common/TextsOnRead.h): a start sets every
+    // stored quote, while a text is read only for the rows a list paints, a copy or an export.
+    // Read them where the record may be read; they are the texts of the ratios as they stand.
+    struct QuoteRatioTexts {
+        std::string changeRatioText = "---";
+        std::string highPrevRatioText = "---";
+        std::string lowPrevRatioText = "---";
+        std::string rangeRatioText = "---";
+        std::string openRatioText = "---";
+        std::string lowRatioText = "---";
+        std::string highRatioText = "---";
+        std::string upperShadowText = "---";
+        std::string gapRatioText = "---";  // no column shows it
+    };
+    const QuoteRatioTexts& RatioTexts() const;
 
     // ---- Parts few records hold ----
     // The chart statistics exist for the stocks a chart pane computed, the monthly sales report
@@ -442,6 +450,20 @@ private:
     RecordPart<ChartPart> chart_;
     RecordPart<ReportPart> report_;
     RecordPart<PositionPart> positions_;
+    // One per text of QuoteRatioTexts, in its order.
+    enum RatioText : uint8_t {
+        kChangeRatio,
+        kHighPrevRatio,
+        kLowPrevRatio,
+        kRangeRatio,
+        kOpenRatio,
+        kLowRatio,
+        kHighRatio,
+        kUpperShadow,
+        kGapRatio,
+        kRatioTextCount
+    };
+    TextsOnRead<QuoteRatioTexts> ratioTexts_;
     std::atomic<uint32_t> flags_{0};
     std::atomic<int> rank_{0};
 
@@ -455,7 +477,8 @@ public:
 private:
     // Price text of a value in this stock's unit (one or two decimals).
     std::string PriceUnitText(int value) const;
-    std::string RatioText(int ratio, bool plus) const;
+    // The text of a ratio of QuoteRatioTexts, from the ratio as it stands.
+    std::string RatioTextOf(RatioText t) const;
     // The price text and its short form (without a trailing ".0").
     void StorePriceText(std::string text);
     // The gap of the open to the previous close and its text.

@@ -2,6 +2,7 @@
 // chart statistics and the text of every list column.
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,42 @@ std::string CStock::PriceUnitText(int value) const {
     return FixedPointText(value, IsEquity() ? 1 : 2);
 }
 
-std::string CStock::RatioText(int ratio, bool plus) const {
-    return NumberText(ratio, plus ? NumberForms::kSignedRatio : NumberForms::kRatio);
+std::string CStock::RatioTextOf(RatioText t) const {
+    const auto text = [](int ratio, bool plus) {
+        return NumberText(ratio, plus ? NumberForms::kSignedRatio : NumberForms::kRatio);
+    };
+    switch (t) {
+        case kChangeRatio:
+            return text(changeRatio, true);
+        case kHighPrevRatio:
+            return text(highPrevRatio, true);
+        case kLowPrevRatio:
+            return text(lowPrevRatio, true);
+        case kRangeRatio:
+            return text(rangeRatio, false);
+        case kOpenRatio:
+            return text(openRatio, true);
+        case kLowRatio:
+            return text(lowRatio, true);
+        case kHighRatio:
+            return text(highRatio, false);
+        case kUpperShadow:
+            // The shadow reads as the fall from the high: a positive ratio is shown with '-'.
+            return text(ClampToInt(-int64_t{upperShadowRatio}), true);
+        default:
+            return text(gapRatio, true);
+    }
+}
+
+const CStock::QuoteRatioTexts& CStock::RatioTexts() const {
+    return ratioTexts_.Get([this](QuoteRatioTexts& x, int i, bool shown) {
+        const auto t = static_cast<RatioText>(i);
+        std::string* const slots[] = {&x.changeRatioText, &x.highPrevRatioText, &x.lowPrevRatioText,
+                                      &x.rangeRatioText,  &x.openRatioText,     &x.lowRatioText,
+                                      &x.highRatioText,   &x.upperShadowText,   &x.gapRatioText};
+        static_assert(std::size(slots) == kRatioTextCount);
+        *slots[t] = shown ? RatioTextOf(t) : kNone;
+    });
 }
 
 // ---- Position totals ----
@@ -184,9 +219,9 @@ const char* CStock::GetColumnText(int column) const {
         case Change:
             return changeText.c_str();
         case Ratio:
-            return changeRatioText.c_str();
+            return RatioTexts().changeRatioText.c_str();
         case RatioM:
-            return rangeRatioText.c_str();
+            return RatioTexts().rangeRatioText.c_str();
         case StopH:
             return alarm.GetText(CAlarm::kTextStopHigh).c_str();
         case StopL:
@@ -196,19 +231,19 @@ const char* CStock::GetColumnText(int column) const {
         case InsenRatio:
             return ChartTexts().downCandleRate.c_str();
         case UHide:
-            return upperShadowText.c_str();
+            return RatioTexts().upperShadowText.c_str();
         case YosenM:
             return ChartTexts().monthlyUpRate.c_str();
         case RatioS:
-            return openRatioText.c_str();
+            return RatioTexts().openRatioText.c_str();
         case RatioT:
-            return highRatioText.c_str();
+            return RatioTexts().highRatioText.c_str();
         case RatioB:
-            return lowRatioText.c_str();
+            return RatioTexts().lowRatioText.c_str();
         case RatioH:
-            return highPrevRatioText.c_str();
+            return RatioTexts().highPrevRatioText.c_str();
         case RatioL:
-            return lowPrevRatioText.c_str();
+            return RatioTexts().lowPrevRatioText.c_str();
         case Volume:
             return volumeText.c_str();
         case UnitVol:

@@ -144,14 +144,16 @@ struct CopyWorld : World {
         CStock* a = stocks[0];
         CStock* b = stocks[1];
         a->displayName = "1301 極洋";
+        a->SetPrice(35500);
+        a->SetChange(250);  // the ratio's text: "+0.71%"
         a->priceText = "*3,550";
         a->changeText = "+25";
-        a->changeRatioText = "+0.71%";
         a->SetMemoLine("<b>&");
         b->displayName = "1332 ニッスイ";
+        b->SetPrice(8125);
+        b->SetChange(-31);  // "-0.38%"
         b->priceText = "812.5";
         b->changeText = "-3.1";
-        b->changeRatioText = "-0.38%";
         b->SetMemoLine("");
         model.Masks().stock = 0;
         model.SetView(0, 1, 0x8);

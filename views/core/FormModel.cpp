@@ -54,7 +54,7 @@ StockTexts TextsOf(const CStock& stock, int colorSet) {
     const bool priced = stock.price != 0;
     t.price = "【" + (priced ? stock.priceText : std::string("---")) + "】　" +
               (priced ? stock.changeText : std::string("---")) + " (" +
-              (priced ? stock.changeRatioText : std::string("---")) + ")";
+              (priced ? stock.RatioTexts().changeRatioText : std::string("---")) + ")";
     t.time = stock.timeText;
     t.iconPosition =
         ChangeIconPosition(stock.change, stock.changeRatio, stock.volume, stock.code, colorSet);

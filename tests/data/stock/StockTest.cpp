@@ -96,7 +96,7 @@ TEST(StockQuote, StoredNumbersGiveTextsAndRatios) {
     EXPECT_EQ(index.priceText, "34,567.89");
     index.SetChange(-12345);
     EXPECT_EQ(index.changeText, "-123.45");
-    EXPECT_EQ(index.changeRatioText, "-0.36%");
+    EXPECT_EQ(index.RatioTexts().changeRatioText, "-0.36%");
 }
 
 // What a stored quote leaves in a record: every quote value, ratio and text, and the text of
@@ -115,10 +115,11 @@ std::string QuoteState(const CStock& s) {
                   s.ask,          s.bid,
                   s.errorCode,    static_cast<int>(s.Flags())})
         state += std::to_string(v) + " ";
+    const CStock::QuoteRatioTexts& r = s.RatioTexts();
     for (const std::string* t :
          {&s.priceText, &s.shortPriceText, &s.openText, &s.highText, &s.lowText, &s.changeText,
-          &s.changeRatioText, &s.highPrevRatioText, &s.lowPrevRatioText, &s.rangeRatioText,
-          &s.openRatioText, &s.lowRatioText, &s.highRatioText, &s.upperShadowText, &s.gapRatioText,
+          &r.changeRatioText, &r.highPrevRatioText, &r.lowPrevRatioText, &r.rangeRatioText,
+          &r.openRatioText, &r.lowRatioText, &r.highRatioText, &r.upperShadowText, &r.gapRatioText,
           &s.volumeText})
         state += "|" + *t;
     for (int column = 0; column < kListColumnCount; ++column)
@@ -183,11 +184,13 @@ TEST(StockQuote, PriceZeroResetsEveryQuoteValue) {
     s.SetPrice(0);
     EXPECT_FALSE(s.HasFlag(StockFlag::kError));
     EXPECT_EQ(s.errorCode, 0);
+    const CStock& c = s;
+    const CStock::QuoteRatioTexts& r = c.RatioTexts();
     for (const std::string* t :
-         {&s.priceText, &s.shortPriceText, &s.openText, &s.highText, &s.lowText, &s.changeText,
-          &s.changeRatioText, &s.highPrevRatioText, &s.lowPrevRatioText, &s.rangeRatioText,
-          &s.openRatioText, &s.lowRatioText, &s.highRatioText, &s.upperShadowText, &s.gapRatioText,
-          &s.volumeText}) {
+         {&c.priceText, &c.shortPriceText, &c.openText, &c.highText, &c.lowText, &c.changeText,
+          &r.changeRatioText, &r.highPrevRatioText, &r.lowPrevRatioText, &r.rangeRatioText,
+          &r.openRatioText, &r.lowRatioText, &r.highRatioText, &r.upperShadowText, &r.gapRatioText,
+          &c.volumeText}) {
         EXPECT_EQ(*t, "---");
     }
     EXPECT_EQ(s.open + s.high + s.low + s.change + s.volume + s.changeRatio + s.rangeRatio +
@@ -241,7 +244,7 @@ TEST(StockQuote, ParseOtherPageTexts) {
     s.ParseChange("34");
     EXPECT_EQ(s.changeText, "+34.0");
     EXPECT_EQ(s.change, 340);
-    EXPECT_EQ(s.changeRatioText, "+2.83%");
+    EXPECT_EQ(s.RatioTexts().changeRatioText, "+2.83%");
     s.ParseChange("-5.5");
     EXPECT_EQ(s.changeText, "-5.5");
     EXPECT_EQ(s.change, -55);
@@ -257,7 +260,7 @@ TEST(StockQuote, ParseOtherPageTexts) {
 
     s.ParseOpen("1,200");
     EXPECT_EQ(s.open, 12000);
-    EXPECT_EQ(s.openRatioText, "+2.83%");
+    EXPECT_EQ(s.RatioTexts().openRatioText, "+2.83%");
     s.ParseLow("1,190");
     EXPECT_EQ(s.low, 11900);
 
@@ -278,14 +281,14 @@ TEST(StockQuote, PageNumbersAtTheLimitsGiveSoundRatios) {
     s.ParseChange("+1");
     s.ParseHigh("99,999,999,999");
     s.ParseLow("1");
-    EXPECT_EQ(s.highPrevRatioText, "0.00%");
-    EXPECT_EQ(s.rangeRatioText, "100.00%");
-    EXPECT_EQ(s.upperShadowText, "0.00%");
+    EXPECT_EQ(s.RatioTexts().highPrevRatioText, "0.00%");
+    EXPECT_EQ(s.RatioTexts().rangeRatioText, "100.00%");
+    EXPECT_EQ(s.RatioTexts().upperShadowText, "0.00%");
 
     // Everything lost against the day before.
     s.ParseChange("-99,999,999,999");
     EXPECT_EQ(s.prevClose, INT_MAX);
-    EXPECT_EQ(s.changeRatioText, "-100.00%");
+    EXPECT_EQ(s.RatioTexts().changeRatioText, "-100.00%");
 }
 
 TEST(StockQuote, BidQuoteShowsASpecialQuoteAsThePrice) {
@@ -736,4 +739,76 @@ TEST(StockColumns, PartsAreMadeUnderTheExclusiveLockWhileListsRead) {
     list1.join();
     list2.join();
     for (const auto& s : stocks) EXPECT_STREQ(s->GetColumnText(ListCol::AIScore), "+5");
+}
+
+// The ratios' texts are made when first read: what they read is the text of each ratio as its
+// last setter left it, read in between or not; a previous close of 0 reads "---" while its
+// ratio stays, and a price of 0 puts every text back to "---".
+TEST(StockQuote, RatioTextsReadLaterAreThoseOfTheLastQuote) {
+    const auto ratioTexts = [](const CStock& s) {
+        const CStock::QuoteRatioTexts& r = s.RatioTexts();
+        return std::vector<std::string>{r.changeRatioText, r.highPrevRatioText, r.lowPrevRatioText,
+                                        r.rangeRatioText,  r.openRatioText,     r.lowRatioText,
+                                        r.highRatioText,   r.upperShadowText,   r.gapRatioText};
+    };
+    CStock once, read, unread;
+    once.code = read.code = unread.code = "7203";
+    once.SetDayQuote(5000, 4900, 5100, 4800, 100, 10);
+    read.SetDayQuote(12340, 12000, 12500, 11900, 340, 1000);
+    ratioTexts(read);
+    unread.SetDayQuote(12340, 12000, 12500, 11900, 340, 1000);
+    for (CStock* s : {&read, &unread}) {
+        s->SetDayQuote(5000, 4900, 5100, 4800, 100, 10);
+        EXPECT_EQ(ratioTexts(*s), ratioTexts(once));
+    }
+    EXPECT_EQ(ratioTexts(once)[0], "+2.04%");
+
+    unread.SetChange(5000);  // no previous close
+    EXPECT_EQ(unread.changeRatio, 204);
+    EXPECT_EQ(ratioTexts(unread)[0], "---");
+    read.SetPrice(0);
+    EXPECT_EQ(ratioTexts(read), std::vector<std::string>(9, "---"));
+}
+
+// Under threads: a worker sets quotes while two list paints read; the first reader after a
+// quote makes its texts, and every reader sees the texts of the ratios it reads under the same
+// lock (ThreadSanitizer build: -L core).
+TEST(StockQuote, ReadersMakeTheRatioTextsOfTheQuoteTheyRead) {
+    constexpr int kStocks = 300;
+    std::vector<std::unique_ptr<CStock>> stocks;
+    for (int i = 0; i < kStocks; ++i) {
+        stocks.push_back(std::make_unique<CStock>());
+        stocks.back()->code = std::to_string(1300 + i);
+        stocks.back()->SetDayQuote(12340, 12000, 12500, 11900, 340, 1000);
+    }
+    plat::RecordLock lock;
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int round = 0; round < 8; ++round)
+            for (auto& s : stocks) {
+                plat::ExclusiveRecordLock writing(lock);
+                s->SetChange(round % 2 == 0 ? -340 : 340);
+            }
+        done = true;
+    });
+    const auto read = [&] {
+        int mismatched = 0;
+        bool last = false;
+        while (!last) {
+            last = done.load();
+            for (const auto& s : stocks) {
+                plat::SharedRecordLock reading(lock);
+                const std::string ratio = s->GetColumnText(ListCol::Ratio);
+                const bool up = s->changeRatio == 283 && ratio == "+2.83%";
+                const bool down = s->changeRatio == -268 && ratio == "-2.68%";
+                mismatched += up || down ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(mismatched, 0);
+    };
+    std::thread list1(read), list2(read);
+    writer.join();
+    list1.join();
+    list2.join();
+    for (const auto& s : stocks) EXPECT_STREQ(s->GetColumnText(ListCol::Ratio), "+2.83%");
 }

@@ -1,0 +1,74 @@
+// Display texts of a record made when first read, not when their figures are computed: a start
+// computes every stock's figures for the folder queries, sorts and rankings, while a text is
+// read only for the rows a list paints, a copy or an export.
+//
+// A computation marks each of its texts (up to 32) as shown, made from its figure, or not shown,
+// the text for no figure; it may also set flags (bits 32 to 63) that the texts' maker reads,
+// such as a mark before a number. Invariant: a text read is the text its computation would have
+// written then, from the figures and flags as that computation left them; what the record writes
+// after it leaves pending texts alone, so those figures are written by their computation only.
+//
+// Threads: Mark, SetFlag and WriteNow follow the record's write rules (the exclusive lock, or a
+// thread alone with the records), asserted. Get may be called wherever the record may be read
+// (the shared lock): the first reader that finds texts pending makes them under one mutex for
+// all the records of its kind, and the pending set is cleared (release) only once they are
+// written; the texts then stay as given until the record is next written.
+#pragma once
+
+#include <atomic>
+#include <bit>
+#include <cstdint>
+#include <mutex>
+
+#include "platform/RecordLock.h"
+
+template <class Texts>
+class TextsOnRead {
+public:
+    // Text `i` (0-31) is to be made at the next read: from its figure when shown.
+    void Mark(int i, bool shown) {
+        plat::AssertRecordsWritable();
+        SetFlag(i, shown);
+        pending_.store(pending_.load(std::memory_order_relaxed) | uint32_t{1} << i,
+                       std::memory_order_relaxed);
+    }
+    // A bit (0-63) the maker reads with the texts: a text's shown bit, or a flag from 32 on.
+    void SetFlag(int bit, bool on) {
+        plat::AssertRecordsWritable();
+        bits_ = on ? bits_ | uint64_t{1} << bit : bits_ & ~(uint64_t{1} << bit);
+    }
+    bool Has(int bit) const { return (bits_ >> bit & 1) != 0; }
+
+    // The texts, to write text `i` now (a setter's own text): it is no longer pending.
+    Texts& WriteNow(int i) {
+        plat::AssertRecordsWritable();
+        pending_.store(pending_.load(std::memory_order_relaxed) & ~(uint32_t{1} << i),
+                       std::memory_order_relaxed);
+        return texts_;
+    }
+
+    // The texts, each pending one first made by make(texts, i, shown).
+    template <class Make>
+    const Texts& Get(Make&& make) const {
+        if (pending_.load(std::memory_order_acquire) == 0) return texts_;
+        std::lock_guard<std::mutex> lock(Mutex());
+        for (uint32_t p = pending_.load(std::memory_order_relaxed); p != 0; p &= p - 1) {
+            const int i = std::countr_zero(p);
+            make(texts_, i, Has(i));
+        }
+        pending_.store(0, std::memory_order_release);
+        return texts_;
+    }
+
+private:
+    // One for all the records of a kind: texts are made rarely (a row's first paint after its
+    // figures changed) and briefly.
+    static std::mutex& Mutex() {
+        static std::mutex mutex;
+        return mutex;
+    }
+
+    mutable std::atomic<uint32_t> pending_{0};
+    uint64_t bits_ = 0;
+    mutable Texts texts_;
+};
