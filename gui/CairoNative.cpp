@@ -213,17 +213,46 @@ void CairoDirectBlend::Fill(int x, int y, int w, int h) {
     int x0 = x, y0 = y, x1 = x + w, y1 = y + h;
     if (!Cut(x0, y0, x1, y1)) return;
     const int n = x1 - x0;
-    // An opaque colour replaces the pixels (pixman fills them with it), another blends over.
-    const bool opaque = source_ >> 24 == 0xFF;
-    static constexpr uint8_t kWhole[4] = {255, 255, 255, 255};
+    if (source_ >> 24 == 0xFF) {
+        // An opaque colour replaces the pixels, as pixman fills them with it.
+        const bool bytes = (source_ & 0xFFu) * 0x01010101u == source_;
+        for (int row = y0; row < y1; ++row) {
+            uint32_t* out = pixels_.At(x0, row);
+            if (bytes) {
+                std::memset(out, static_cast<int>(source_ & 0xFFu), sizeof(uint32_t) * n);
+                continue;
+            }
+            int i = 0;
+#if defined(__SSE2__)
+            const __m128i four = _mm_set1_epi32(static_cast<int>(source_));
+            for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), four);
+#endif
+            for (; i < n; ++i) out[i] = source_;
+        }
+        return;
+    }
+    // Another blends over them: the pixel times 255 - alpha, plus the colour.
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i source = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(source_)), zero);
+    const __m128i inverse = _mm_set1_epi16(static_cast<short>(255 - (source_ >> 24)));
+    const __m128i half = _mm_set1_epi16(0x80), spread = _mm_set1_epi16(0x0101);
+    const auto over = [&](__m128i pixels) {  // two pixels, a channel in 16 bits
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(pixels, inverse), half);
+        return _mm_add_epi16(_mm_mulhi_epu16(t, spread), source);
+    };
+#endif
     for (int row = y0; row < y1; ++row) {
         uint32_t* out = pixels_.At(x0, row);
         int i = 0;
-        if (opaque) {
-            for (; i < n; ++i) out[i] = source_;
-            continue;
+#if defined(__SSE2__)
+        for (; i + 4 <= n; i += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_packus_epi16(over(_mm_unpacklo_epi8(p, zero)),
+                                              over(_mm_unpackhi_epi8(p, zero))));
         }
-        for (; i + 4 <= n; i += 4) BlendFour(source_, out + i, kWhole);
+#endif
         for (; i < n; ++i) out[i] = Over(source_, out[i]);
     }
 }
