@@ -90,6 +90,66 @@ uint32_t PremultipliedAsCairo(uint32_t argb) {
 #endif
 }
 
+// The premultiplied colour over n pixels. An opaque one replaces them, as pixman fills them with
+// it (byte-wise where its bytes agree); another blends over them: the pixel times 255 - alpha,
+// plus the colour.
+void OverRun(uint32_t* out, int n, uint32_t source) {
+    int i = 0;
+    if (source >> 24 == 0xFF) {
+        if ((source & 0xFFu) * 0x01010101u == source) {
+            std::memset(out, static_cast<int>(source & 0xFFu), sizeof(uint32_t) * n);
+            return;
+        }
+#if defined(__SSE2__)
+        const __m128i four = _mm_set1_epi32(static_cast<int>(source));
+        for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), four);
+#endif
+        for (; i < n; ++i) out[i] = source;
+        return;
+    }
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(source)), zero);
+    const __m128i inverse = _mm_set1_epi16(static_cast<short>(255 - (source >> 24)));
+    const __m128i half = _mm_set1_epi16(0x80), spread = _mm_set1_epi16(0x0101);
+    const auto over = [&](__m128i pixels) {  // two pixels, a channel in 16 bits
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(pixels, inverse), half);
+        return _mm_add_epi16(_mm_mulhi_epu16(t, spread), colour);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(out + i),
+            _mm_packus_epi16(over(_mm_unpacklo_epi8(p, zero)), over(_mm_unpackhi_epi8(p, zero))));
+    }
+#endif
+    for (; i < n; ++i) out[i] = Over(source, out[i]);
+}
+
+// Each of n premultiplied pixels over its pixel.
+void OverLine(uint32_t* out, const uint32_t* source, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(0x80), spread = _mm_set1_epi16(0x0101);
+    const __m128i full = _mm_set1_epi16(0xFF);
+    const auto over = [&](__m128i colour, __m128i pixels) {  // two pixels, 16-bit channels
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(colour, 0xFF), 0xFF);
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(pixels, _mm_sub_epi16(full, alpha)), half);
+        return _mm_add_epi16(_mm_mulhi_epu16(t, spread), colour);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(out + i),
+            _mm_packus_epi16(over(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(p, zero)),
+                             over(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(p, zero))));
+    }
+#endif
+    for (; i < n; ++i) out[i] = Over(source[i], out[i]);
+}
+
 bool Whole(double v) {
     return v == std::floor(v) && std::abs(v) < 1e9;
 }
@@ -212,47 +272,18 @@ void CairoDirectBlend::Fill(int x, int y, int w, int h) {
     if (!pixels_.ok() || source_ == 0 || w <= 0 || h <= 0) return;
     int x0 = x, y0 = y, x1 = x + w, y1 = y + h;
     if (!Cut(x0, y0, x1, y1)) return;
-    const int n = x1 - x0;
-    if (source_ >> 24 == 0xFF) {
-        // An opaque colour replaces the pixels, as pixman fills them with it.
-        const bool bytes = (source_ & 0xFFu) * 0x01010101u == source_;
-        for (int row = y0; row < y1; ++row) {
-            uint32_t* out = pixels_.At(x0, row);
-            if (bytes) {
-                std::memset(out, static_cast<int>(source_ & 0xFFu), sizeof(uint32_t) * n);
-                continue;
-            }
-            int i = 0;
-#if defined(__SSE2__)
-            const __m128i four = _mm_set1_epi32(static_cast<int>(source_));
-            for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), four);
-#endif
-            for (; i < n; ++i) out[i] = source_;
-        }
-        return;
+    for (int row = y0; row < y1; ++row) OverRun(pixels_.At(x0, row), x1 - x0, source_);
+}
+
+void CairoBlendLine(const CairoPixels& pixels, const uint32_t* line, bool perRow, int x, int y,
+                    int w, int h) {
+    if (!pixels.ok() || w <= 0 || h <= 0) return;
+    cairo_surface_flush(pixels.surface());
+    for (int row = y; row < y + h; ++row) {
+        if (perRow)
+            OverRun(pixels.At(x, row), w, line[row - y]);
+        else
+            OverLine(pixels.At(x, row), line, w);
     }
-    // Another blends over them: the pixel times 255 - alpha, plus the colour.
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i source = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(source_)), zero);
-    const __m128i inverse = _mm_set1_epi16(static_cast<short>(255 - (source_ >> 24)));
-    const __m128i half = _mm_set1_epi16(0x80), spread = _mm_set1_epi16(0x0101);
-    const auto over = [&](__m128i pixels) {  // two pixels, a channel in 16 bits
-        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(pixels, inverse), half);
-        return _mm_add_epi16(_mm_mulhi_epu16(t, spread), source);
-    };
-#endif
-    for (int row = y0; row < y1; ++row) {
-        uint32_t* out = pixels_.At(x0, row);
-        int i = 0;
-#if defined(__SSE2__)
-        for (; i + 4 <= n; i += 4) {
-            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                             _mm_packus_epi16(over(_mm_unpacklo_epi8(p, zero)),
-                                              over(_mm_unpackhi_epi8(p, zero))));
-        }
-#endif
-        for (; i < n; ++i) out[i] = Over(source_, out[i]);
-    }
+    pixels.MarkDirty(x, y, x + w, y + h);
 }

@@ -112,3 +112,11 @@ private:
     uint32_t source_ = 0;  // premultiplied, as Cairo hands it to pixman
     int dirtyLeft_ = 0, dirtyTop_ = 0, dirtyRight_ = 0, dirtyBottom_ = 0;
 };
+
+// Premultiplied pixels (as pixman fetches them from a source) blended source-over straight into
+// an image surface's pixels (CairoPixels), as Cairo's composite of that source gives them: along
+// a row, the w values of `line` over each of the h rows from (x, y) in user space (a horizontal
+// gradient's pixels), or, `perRow`, each row of the w x h box in its own value line[row - y] (a
+// vertical gradient's). The box must lie inside the clip. Marked dirty for Cairo.
+void CairoBlendLine(const CairoPixels& pixels, const uint32_t* line, bool perRow, int x, int y,
+                    int w, int h);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -205,10 +206,61 @@ cairo_pattern_t* KeptPattern(double focus, uint32_t first, uint32_t second, int 
     return kept.emplace(key, std::move(pattern)).first->second.get();
 }
 
+// The premultiplied pixels of n places of a gradient pattern along its axis from place `first`
+// (place k is the pixel whose centre lies k + 1/2 along), as Cairo's fill fetches them: the
+// pattern filled into a line of its own. Empty if it could not be drawn.
+std::vector<uint32_t> DrawnGradientLine(cairo_pattern_t* pattern, int first, int n, bool vertical) {
+    std::vector<uint32_t> line;
+    CairoSurface surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, vertical ? 1 : n, vertical ? n : 1));
+    if (!surface.ok()) return line;
+    cairo_t* cr = cairo_create(surface.get());
+    cairo_matrix_t place;
+    cairo_matrix_init_translate(&place, vertical ? 0 : first - 0.5, vertical ? first - 0.5 : 0);
+    cairo_pattern_set_matrix(pattern, &place);
+    cairo_set_source(cr, pattern);
+    cairo_rectangle(cr, 0, 0, vertical ? 1 : n, vertical ? n : 1);
+    cairo_fill(cr);
+    const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    if (!drawn) return line;
+    cairo_surface_flush(surface.get());
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int step = vertical ? cairo_image_surface_get_stride(surface.get()) : 4;
+    line.resize(n);
+    for (int k = 0; k < n; ++k) std::memcpy(&line[k], data + static_cast<size_t>(k) * step, 4);
+    return line;
+}
+
+// A gradient fill written straight into the pixels of an image surface: the pattern's pixels
+// along the axis, drawn once per paint for each place and size on its brush (a chart's candles
+// and columns share a few), blended over each row (or across each row of a vertical one) as
+// Cairo's fill blends them. Every row of a horizontal gradient takes the same places, each row
+// of a vertical one a place of its own; the line starts where the fill, cut to the clip, starts,
+// as Cairo's fill steps along it. False where the pixels cannot be written.
+bool GradientInPlace(WxChartDC& target, cairo_pattern_t* pattern, const graph::GradientFill& f,
+                     bool vertical) {
+    const CairoPixels* pixels = target.Pixels();
+    if (!pixels) return false;
+    const int x0 = std::max(f.x, pixels->left()), x1 = std::min(f.x + f.w, pixels->right());
+    const int y0 = std::max(f.y, pixels->top()), y1 = std::min(f.y + f.h, pixels->bottom());
+    if (x0 >= x1 || y0 >= y1) return true;  // wholly clipped
+    const int first = (vertical ? y0 : x0) - f.brush.from, n = vertical ? y1 - y0 : x1 - x0;
+    const WxChartDC::GradientLineKey key{f.focus,  f.first, f.second, f.brush.to - f.brush.from,
+                                         vertical, first,   n};
+    auto& lines = target.GradientLines();
+    auto found = lines.find(key);
+    if (found == lines.end())
+        found = lines.emplace(key, DrawnGradientLine(pattern, first, n, vertical)).first;
+    if (found->second.size() != static_cast<size_t>(n)) return false;
+    CairoBlendLine(*pixels, found->second.data(), vertical, x0, y0, x1 - x0, y1 - y0);
+    return true;
+}
+
 // A linear brush of a gradient fill along its axis; pixel centres sit half a pixel in. On a
 // Cairo context the kept pattern of its length is moved onto the fill (a translation by the
 // brush's start, which gives each pixel the same place on the gradient as a brush made
-// there); elsewhere the context makes the brush.
+// there), or its pixels written in place; elsewhere the context makes the brush.
 void FillGradient(WxChartDC& target, const graph::GradientFill& f, bool vertical) {
     if (f.w <= 0 || f.h <= 0) return;
     wxGraphicsContext& gc = *target.Graphics();
@@ -220,6 +272,7 @@ void FillGradient(WxChartDC& target, const graph::GradientFill& f, bool vertical
     if (cairo_t* cr = target.Cairo()) {
         cairo_pattern_t* pattern =
             KeptPattern(f.focus, f.first, f.second, f.brush.to - f.brush.from, vertical);
+        if (GradientInPlace(target, pattern, f, vertical)) return;
         cairo_matrix_t place;
         if (vertical)
             cairo_matrix_init_translate(&place, 0, -from);

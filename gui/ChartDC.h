@@ -68,6 +68,10 @@ public:
     // may be written into them (gui/CairoNative.h); null elsewhere. Looked at again each time,
     // checked again when the look differs.
     const CairoPixels* Pixels();
+    // The premultiplied pixels of gradient lines drawn in this paint, by (focus, colours, length,
+    // axis, first place on the brush, count): a chart's candles and columns share a few.
+    using GradientLineKey = std::tuple<double, uint32_t, uint32_t, int, bool, int, int>;
+    std::map<GradientLineKey, std::vector<uint32_t>>& GradientLines() { return gradientLines_; }
 
     // A text laid out in the DC's font, kept while the target lives.
     struct LaidText {
@@ -128,6 +132,7 @@ private:
     bool dcPenMade_ = false, dcBrushMade_ = false;
     StrokeMask lineMask_;
     std::unique_ptr<CairoPixels> pixels_;
+    std::map<GradientLineKey, std::vector<uint32_t>> gradientLines_;
     std::unique_ptr<wxGraphicsContext> owned_;
     wxGraphicsContext* gc_ = nullptr;
     cairo_t* cairo_ = nullptr;

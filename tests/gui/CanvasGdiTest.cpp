@@ -919,3 +919,127 @@ TEST_F(CanvasGdi, SolidFillsDrawPixelForPixelAsTheContextsOwnUnderEachDcState) {
         EXPECT_GT(coloured, 150);
     }
 }
+
+namespace {
+
+// An image surface of random pixels (premultiplied for ARGB32) under a graphics DC on its own
+// Cairo context; Bytes() ends the drawing and gives every byte of it, the unused one of RGB24
+// included.
+class RandomPixelsSurface {
+public:
+    RandomPixelsSurface(cairo_format_t format, int w, int h, unsigned seed)
+        : surface_(cairo_image_surface_create(format, w, h)) {
+        std::mt19937 random(seed);
+        cairo_surface_flush(surface_);
+        unsigned char* data = cairo_image_surface_get_data(surface_);
+        const size_t size = static_cast<size_t>(cairo_image_surface_get_stride(surface_)) * h;
+        for (size_t i = 0; i < size; i += 4) {
+            const uint8_t a = format == CAIRO_FORMAT_ARGB32 ? random() % 256 : 255;
+            for (int c = 0; c < 3; ++c) data[i + c] = static_cast<uint8_t>(random() % (a + 1));
+            data[i + 3] = a;
+        }
+        cairo_surface_mark_dirty(surface_);
+        cairo_t* cr = cairo_create(surface_);
+        dc_ = std::make_unique<wxGCDC>(
+            wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
+        cairo_destroy(cr);
+        target_ = std::make_unique<WxChartDC>(*dc_);
+    }
+    ~RandomPixelsSurface() { cairo_surface_destroy(surface_); }
+    RandomPixelsSurface(const RandomPixelsSurface&) = delete;
+    RandomPixelsSurface& operator=(const RandomPixelsSurface&) = delete;
+    WxChartDC& Target() { return *target_; }
+    wxDC& DC() { return *dc_; }
+    std::vector<unsigned char> Bytes() {
+        target_.reset();
+        dc_.reset();
+        cairo_surface_flush(surface_);
+        const unsigned char* data = cairo_image_surface_get_data(surface_);
+        return {data, data + static_cast<size_t>(cairo_image_surface_get_stride(surface_)) *
+                                 cairo_image_surface_get_height(surface_)};
+    }
+
+private:
+    cairo_surface_t* surface_;
+    std::unique_ptr<wxGCDC> dc_;
+    std::unique_ptr<WxChartDC> target_;
+};
+
+// A gradient fill as the context's own brush fills it (the brush made for the fill).
+void FillAsTheContextsBrush(WxChartDC& target, const graph::GradientFill& f, bool vertical) {
+    wxGraphicsContext& gc = *target.Graphics();
+    const bool offset = gc.OffsetEnabled();
+    gc.DisableOffset();
+    const auto stops = graph::GradientStops(f.focus, f.first, f.second);
+    wxGraphicsGradientStops gs(ArgbColour(stops.front().colour), ArgbColour(stops.back().colour));
+    for (size_t k = 1; k + 1 < stops.size(); ++k)
+        gs.Add(ArgbColour(stops[k].colour), static_cast<float>(stops[k].position));
+    const double a = f.brush.from + 0.5, z = f.brush.to + 0.5;
+    gc.SetBrush(vertical ? gc.CreateLinearGradientBrush(0, a, 0, z, gs)
+                         : gc.CreateLinearGradientBrush(a, 0, z, 0, gs));
+    gc.SetPen(wxNullGraphicsPen);
+    gc.DrawRectangle(f.x, f.y, f.w, f.h);
+    gc.EnableOffset(offset);
+}
+
+}  // namespace
+
+TEST_F(CanvasGdi, GradientsWrittenInPlaceGiveTheBytesOfTheContextsOwnBrushes) {
+    // Random gradient boxes of every mode and both axes over random pixels, many of one size
+    // (they share their drawn lines), against the context's own brush, byte for byte; under a
+    // clip cutting boxes at their start, a whole-pixel move, and states the pixels are not
+    // written in (a clip of two rectangles, another logical function), where Cairo draws them.
+    struct Case {
+        const char* name;
+        cairo_format_t format;
+        std::function<void(wxDC&)> setUp;
+    };
+    const Case cases[] = {
+        {"RGB", CAIRO_FORMAT_RGB24, [](wxDC&) {}},
+        {"premultiplied ARGB", CAIRO_FORMAT_ARGB32, [](wxDC&) {}},
+        {"clip", CAIRO_FORMAT_RGB24, [](wxDC& dc) { dc.SetClippingRegion(13, 9, 50, 37); }},
+        {"device origin", CAIRO_FORMAT_RGB24, [](wxDC& dc) { dc.SetDeviceOrigin(5, -3); }},
+        {"clip of two rectangles", CAIRO_FORMAT_RGB24,
+         [](wxDC& dc) {
+             wxRegion region(5, 5, 30, 20);
+             region.Union(40, 30, 35, 20);
+             dc.SetDeviceClippingRegion(region);
+         }},
+        {"xor", CAIRO_FORMAT_RGB24, [](wxDC& dc) { dc.SetLogicalFunction(wxXOR); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RandomPixelsSurface canvas(c.format, 90, 60, 21), reference(c.format, 90, 60, 21);
+        c.setUp(canvas.DC());
+        c.setUp(reference.DC());
+        std::mt19937 random(22);
+        for (int i = 0; i < 80; ++i) {
+            const bool vertical = i % 2 == 1;
+            const int mode = static_cast<int>(random() % 6);
+            const int x = static_cast<int>(random() % 95) - 5,
+                      y = static_cast<int>(random() % 65) - 5;
+            const int w = i % 4 < 2 ? 7 : static_cast<int>(random() % 40) + 1;
+            const int h = i % 4 < 2 ? 23 : static_cast<int>(random() % 40) + 1;
+            const uint32_t from = 0xFF000000u | static_cast<uint32_t>(random() % 0xFFFFFF);
+            const uint32_t to = i % 3 == 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(random());
+            if (vertical)
+                Gdi().FillGradientV(canvas.Target(), x, y, w, h, from, to, mode);
+            else
+                Gdi().FillGradientH(canvas.Target(), x, y, w, h, from, to, mode);
+            const graph::GradientPlan plan =
+                graph::PlanGradient(vertical, x, y, w, h, from, to, mode);
+            for (int k = 0; k < plan.count; ++k) {
+                const graph::GradientFill& f = plan.fills[k];
+                if (f.first == f.second)
+                    FillAsTheContextsRectangle(reference.Target(), f.x, f.y, f.w, f.h, f.first);
+                else
+                    FillAsTheContextsBrush(reference.Target(), f, vertical);
+            }
+        }
+        const std::vector<unsigned char> drawn = canvas.Bytes(), expected = reference.Bytes();
+        ASSERT_EQ(drawn.size(), expected.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < drawn.size(); ++i) differing += drawn[i] != expected[i];
+        EXPECT_EQ(differing, 0u);
+    }
+}
