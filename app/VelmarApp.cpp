@@ -22,7 +22,6 @@
 #include "gui/InputMethod.h"
 #include "gui/JapaneseTexts.h"
 #include "gui/PictureCache.h"
-#include "gui/TreeExpander.h"
 #include "gui/UiFont.h"
 #include "platform/Hive.h"
 #include "platform/InstanceSocket.h"
@@ -94,7 +93,6 @@ bool CVelmarApp::OnInit() {
     if (!wxApp::OnInit()) return false;
     UseJapaneseTexts();
     ChooseInputMethod();
-    InstallTreeExpanders();
     // libcurl is loaded and set up by the first fetch (update/CurlLibrary.h), once per process
     // whichever thread fetches first.
 
