@@ -22,6 +22,9 @@
 //   store after releasing the lock (WriteQuoteRecord).
 // - GetColumnText returns a pointer into the record: it is read only while the reader holds the
 //   shared lock (a paint, a sort) and copied out to keep it past the lock.
+// - The ratios' texts and the fundamentals' computed texts are made by their first reader
+//   (data/common/TextsOnRead.h): reading them under the shared lock is safe, and they stay as
+//   given until the record is next written.
 // - The flags word and the notification signal word are atomic: any thread may flip their bits
 //   at any time, with or without the lock (workers mark the stocks they queue; searches mark
 //   their results).
