@@ -818,4 +818,79 @@ TEST(FundamentalThreadsTest, ReadersMakeTheTextsOfTheFiguresTheyRead) {
     for (const auto& s : stocks) EXPECT_STREQ(s->GetColumnText(ListCol::PER), "+12.00");
 }
 
+// Every list column of records a worker recomputes in two states (price, volume and a user's
+// loss, which turn every computed text and its marks), read by two paints at once: the two
+// readers make the texts of one record together, and each reads all its columns as one state
+// leaves them (ThreadSanitizer build: -L core).
+TEST(FundamentalThreadsTest, EveryColumnReadsOneStateBesideAWriter) {
+    plat::FixedClock clock{plat::MakeLocalTime(2025, 1, 15, 12, 0)};
+    plat::SetClockForTest(&clock);
+    const auto setUp = [](CStock& s, int i) {
+        s.code = std::to_string(1300 + i);
+        s.market = 1;
+        s.sector = 17;
+        s.funda.SetShares(100000000);
+        s.funda.SetTradingUnit(100);
+        s.funda.SetBps(50000);
+        s.funda.SetEquityRatio(500);
+        s.funda.SetEps(5000);
+        s.funda.SetDividend(1800);
+        s.timeText = "10:30";
+    };
+    const auto putState = [](CStock& s, int state) {
+        s.price = state == 0 ? 6000 : 9000;
+        s.volume = state == 0 ? 1000000 : 0;
+        s.funda.SetUserEps(state == 0 ? -1 : -700);
+        s.funda.Recalc();
+    };
+    const auto columns = [](const CStock& s) {
+        std::vector<std::string> texts;
+        for (int c = 0; c < kListColumnCount; ++c) texts.emplace_back(s.GetColumnText(c));
+        return texts;
+    };
+    constexpr int kStocks = 40;
+    std::vector<std::unique_ptr<CStock>> stocks;
+    std::vector<std::vector<std::string>> expected[2];
+    for (int i = 0; i < kStocks; ++i) {
+        auto s = std::make_unique<CStock>();
+        setUp(*s, i);
+        for (int state : {1, 0}) {
+            putState(*s, state);
+            expected[state].push_back(columns(*s));
+        }
+        stocks.push_back(std::move(s));
+    }
+    ASSERT_NE(expected[0][0], expected[1][0]);
+
+    plat::RecordLock lock;
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int round = 1; round <= 4; ++round)
+            for (auto& s : stocks) {
+                plat::ExclusiveRecordLock writing(lock);
+                putState(*s, round % 2);
+            }
+        done = true;
+    });
+    const auto paint = [&] {
+        int mismatched = 0;
+        bool last = false;
+        while (!last) {
+            last = done.load();
+            for (size_t i = 0; i < stocks.size(); ++i) {
+                plat::SharedRecordLock reading(lock);
+                const std::vector<std::string> texts = columns(*stocks[i]);
+                mismatched += texts == expected[0][i] || texts == expected[1][i] ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(mismatched, 0);
+    };
+    std::thread list1(paint), list2(paint);
+    writer.join();
+    list1.join();
+    list2.join();
+    for (size_t i = 0; i < stocks.size(); ++i) EXPECT_EQ(columns(*stocks[i]), expected[0][i]);
+    plat::SetClockForTest(nullptr);
+}
+
 }  // namespace
