@@ -287,3 +287,42 @@ void CairoBlendLine(const CairoPixels& pixels, const uint32_t* line, bool perRow
     }
     pixels.MarkDirty(x, y, x + w, y + h);
 }
+
+void CairoCoverMask(const CairoPixels& pixels, uint32_t rgb, const uint8_t* bits, int stride, int x,
+                    int y, int w, int h) {
+    if (!pixels.ok()) return;
+    const int x0 = std::max(x, pixels.left()), x1 = std::min(x + w, pixels.right());
+    const int y0 = std::max(y, pixels.top()), y1 = std::min(y + h, pixels.bottom());
+    if (x0 >= x1 || y0 >= y1) return;
+    cairo_surface_flush(pixels.surface());
+    const uint32_t colour = 0xFF000000u | rgb;
+    const int n = x1 - x0;
+    for (int row = y0; row < y1; ++row) {
+        const uint8_t* mask = bits + static_cast<size_t>(row - y) * stride + (x0 - x);
+        uint32_t* out = pixels.At(x0, row);
+        int i = 0;
+#if defined(__SSE2__)
+        // Sixteen at a time, skipping where the mask is empty; four pixels take the colour where
+        // their mask bytes, spread over their channels, are set.
+        const __m128i source = _mm_set1_epi32(static_cast<int>(colour));
+        for (; i + 16 <= n; i += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
+            if (_mm_movemask_epi8(bytes) == 0) continue;
+            const __m128i pairs[2] = {_mm_unpacklo_epi8(bytes, bytes),
+                                      _mm_unpackhi_epi8(bytes, bytes)};
+            for (int k = 0; k < 4; ++k) {
+                const __m128i pair = pairs[k / 2];
+                const __m128i spread =
+                    k % 2 == 0 ? _mm_unpacklo_epi16(pair, pair) : _mm_unpackhi_epi16(pair, pair);
+                auto* at = reinterpret_cast<__m128i*>(out + i + 4 * k);
+                const __m128i old = _mm_loadu_si128(at);
+                _mm_storeu_si128(
+                    at, _mm_or_si128(_mm_and_si128(spread, source), _mm_andnot_si128(spread, old)));
+            }
+        }
+#endif
+        for (; i < n; ++i)
+            if (mask[i] != 0) out[i] = colour;
+    }
+    pixels.MarkDirty(x0, y0, x1, y1);
+}

@@ -120,3 +120,10 @@ private:
 // vertical gradient's). The box must lie inside the clip. Marked dirty for Cairo.
 void CairoBlendLine(const CairoPixels& pixels, const uint32_t* line, bool perRow, int x, int y,
                     int w, int h);
+
+// An opaque colour through a mask of whole coverage (every byte 0 or 255) straight into an image
+// surface's pixels: those under 255 take the colour, as Cairo's mask composite gives them; the
+// mask of w x h bytes, rows `stride` apart, placed at (x, y) in user space and cut to the clip.
+// Marked dirty for Cairo.
+void CairoCoverMask(const CairoPixels& pixels, uint32_t rgb, const uint8_t* bits, int stride, int x,
+                    int y, int w, int h);

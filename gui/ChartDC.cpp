@@ -381,9 +381,10 @@ bool WxChartDC::DrawHaloThroughMasks(LaidText& text, int x, int y, const wxColou
 
     if (scale == 1) {
         if (const CairoPixels* pixels = Pixels()) {
-            CairoDirectBlend(*pixels, Argb(halo))
-                .Mask(halos.data(), hStride, box.x - 1, box.y - 1, hw, hh);
-            CairoDirectBlend(*pixels, Argb(colour)).Mask(g, gStride, box.x, box.y, gw, gh);
+            // Opaque colours through masks of whole coverage.
+            CairoCoverMask(*pixels, Argb(halo) & 0xFFFFFFu, halos.data(), hStride, box.x - 1,
+                           box.y - 1, hw, hh);
+            CairoCoverMask(*pixels, Argb(colour) & 0xFFFFFFu, g, gStride, box.x, box.y, gw, gh);
             return true;
         }
     }

@@ -239,3 +239,44 @@ TEST(CairoPixels, AKeptAnswerHoldsUntilTheContextDrawsOtherwise) {
         if (std::string(c.name) == "into a group") cairo_pattern_destroy(cairo_pop_group(cr));
     }
 }
+
+TEST(CairoDirectBlend, OpaqueColoursThroughWholeMasksCoverAsCairosMaskDoes) {
+    // Masks of 0 and 255 only (a haloed text's), runs of each longer and shorter than sixteen,
+    // reaching past the surface, in a clip and moved by whole pixels.
+    std::mt19937 random(9);
+    const auto none = [](cairo_t*) {};
+    const auto clip = [](cairo_t* cr) {
+        cairo_rectangle(cr, 3, 2, 30, 9);
+        cairo_clip(cr);
+    };
+    const auto moved = [](cairo_t* cr) { cairo_translate(cr, -4, 3); };
+    const std::vector<BlendCase> cases = {
+        {"RGB", CAIRO_FORMAT_RGB24, 0xFF102030, none},
+        {"on alpha pixels", CAIRO_FORMAT_ARGB32, 0xFFE0C0A0, none},
+        {"inside a clip", CAIRO_FORMAT_RGB24, 0xFFA0B0C0, clip},
+        {"moved by whole pixels", CAIRO_FORMAT_RGB24, 0xFF000000, moved},
+    };
+    for (const BlendCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SurfacePair pair(c.format, random);
+        const int w = kW + 6, h = kH + 3, stride = (w + 7) & ~3;
+        std::vector<uint8_t> mask(static_cast<size_t>(stride) * h);
+        for (size_t i = 0; i < mask.size();) {
+            const size_t run = random() % 24 + 1;
+            const uint8_t value = random() % 2 ? 255 : 0;
+            for (size_t k = 0; k < run && i < mask.size(); ++k) mask[i++] = value;
+        }
+        for (int k = 0; k < 2; ++k) c.setUp(pair.Cairo(k));
+        const CairoPixels pixels(pair.Cairo(0));
+        ASSERT_TRUE(pixels.ok());
+        CairoCoverMask(pixels, c.argb & 0xFFFFFF, mask.data(), stride, -2, -1, w, h);
+        cairo_t* cr = pair.Cairo(1);
+        cairo_set_source_rgb(cr, (c.argb >> 16 & 0xFF) / 255.0, (c.argb >> 8 & 0xFF) / 255.0,
+                             (c.argb & 0xFF) / 255.0);
+        cairo_surface_t* m =
+            cairo_image_surface_create_for_data(mask.data(), CAIRO_FORMAT_A8, w, h, stride);
+        cairo_mask_surface(cr, m, -2, -1);
+        cairo_surface_destroy(m);
+        EXPECT_EQ(pair.Differing(), 0);
+    }
+}
