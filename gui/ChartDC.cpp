@@ -69,7 +69,8 @@ WxChartDC::TextFont::~TextFont() {
 }
 
 WxChartDC::~WxChartDC() {
-    textFonts_.clear();  // the layouts before the context they were made on
+    textFonts_.clear();  // the layouts before the contexts they were made on
+    if (pangoContext_) g_object_unref(pangoContext_);
     if (gc_) gc_->SetAntialiasMode(savedAntialias_);
     if (fontChanged_ && startFont_.IsOk()) dc_.SetFont(startFont_);
 }
@@ -215,7 +216,10 @@ WxChartDC::LaidText* WxChartDC::LaidOut(std::string_view utf8) {
         // Texts the DC could not take as UTF-8 (it draws nothing then) stay the DC's.
         if (!g_utf8_validate(utf8.data(), static_cast<gssize>(utf8.size()), nullptr))
             return nullptr;
-        PangoLayout* layout = pango_cairo_create_layout(cr);
+        // The Pango context pango_cairo_create_layout would make for each layout, made once:
+        // each layout follows its changes (Refresh updates it to the Cairo context).
+        if (!pangoContext_) pangoContext_ = pango_cairo_create_context(cr);
+        PangoLayout* layout = pango_layout_new(pangoContext_);
         pango_layout_set_font_description(layout, font->description.get());
         pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
         font->font.GTKSetPangoAttrs(layout);

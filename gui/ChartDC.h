@@ -36,6 +36,7 @@
 class CairoPixels;
 typedef struct _cairo cairo_t;
 typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoContext PangoContext;
 typedef struct _PangoFontDescription PangoFontDescription;
 typedef struct _cairo_font_options cairo_font_options_t;
 
@@ -148,6 +149,7 @@ private:
         currentOptions_;
     double seenMatrix_[4] = {};
     unsigned textState_ = 0;
+    PangoContext* pangoContext_ = nullptr;  // the layouts' context
     std::vector<std::unique_ptr<TextFont>> textFonts_;
     // The DC fonts met, each with the text font of its description (a kept copy keeps its data).
     std::vector<std::pair<wxFont, TextFont*>> fontCopies_;
