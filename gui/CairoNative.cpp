@@ -272,7 +272,17 @@ void CairoDirectBlend::Fill(int x, int y, int w, int h) {
     if (!pixels_.ok() || source_ == 0 || w <= 0 || h <= 0) return;
     int x0 = x, y0 = y, x1 = x + w, y1 = y + h;
     if (!Cut(x0, y0, x1, y1)) return;
-    for (int row = y0; row < y1; ++row) OverRun(pixels_.At(x0, row), x1 - x0, source_);
+    const int n = x1 - x0;
+    if (n >= 4) {
+        for (int row = y0; row < y1; ++row) OverRun(pixels_.At(x0, row), n, source_);
+        return;
+    }
+    // A line or a box's side a pixel or a few wide: pixel by pixel down the rows.
+    const bool opaque = source_ >> 24 == 0xFF;
+    for (int row = y0; row < y1; ++row) {
+        uint32_t* out = pixels_.At(x0, row);
+        for (int i = 0; i < n; ++i) out[i] = opaque ? source_ : Over(source_, out[i]);
+    }
 }
 
 void CairoBlendLine(const CairoPixels& pixels, const uint32_t* line, bool perRow, int x, int y,
