@@ -17,8 +17,8 @@
 #include <memory>
 
 #include "platform/FileCopy.h"
+#include "platform/FileHandle.h"
 #include "platform/Folders.h"
-#include "platform/TextFile.h"
 
 namespace {
 
@@ -53,6 +53,30 @@ bool WriteAll(int fd, std::string_view bytes) {
         if (n <= 0) return false;
         done += static_cast<size_t>(n);
     }
+    return true;
+}
+
+// The bytes of the file at path when it is a regular file of at most `most` bytes; false for
+// anything else, unread: a missing file, a folder, a pipe (whose open and reads wait for a
+// writer) or a device (which may never end), and a file larger than any this code writes.
+bool ReadRegularFile(const std::string& path, size_t most, std::string& bytes) {
+    bytes.clear();
+    plat::FileHandle in(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    if (!in || fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+        static_cast<uint64_t>(st.st_size) > most)
+        return false;
+    // A byte more than it holds, so that a file grown since is seen as such.
+    bytes.resize(static_cast<size_t>(st.st_size) + 1);
+    size_t used = 0;
+    while (used < bytes.size()) {
+        const ssize_t n = read(in.get(), bytes.data() + used, bytes.size() - used);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        used += static_cast<size_t>(n);
+    }
+    bytes.resize(used);
     return true;
 }
 
@@ -122,7 +146,7 @@ CPictureCache::CPictureCache(std::string path, uint64_t reader)
 void CPictureCache::Read() {
     if (path_.empty()) return;
     std::string bytes;
-    if (!plat::ReadFileBytes(path_, bytes) || bytes.size() < kHeaderBytes ||
+    if (!ReadRegularFile(path_, kMostFileBytes, bytes) || bytes.size() < kHeaderBytes ||
         bytes.size() > kMostFileBytes || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
         return;
     const std::string_view in(bytes);

@@ -10,7 +10,9 @@
 // bitmap's alpha pixel data holds them (four bytes a pixel, R G B A). It is written whole: into
 // a new file beside it, renamed over the old one, so a reader never meets part of a file. A file
 // that is short, of another format or reader, or whose hash does not match is ignored (and
-// replaced at the next save). Nothing is synced: a cache lost to a crash is rebuilt.
+// replaced at the next save); so is anything at its name but a regular file of at most the
+// largest size this code writes, which is not read at all (a pipe would hold the start, a device
+// or a huge file fill the memory). Nothing is synced: a cache lost to a crash is rebuilt.
 //
 // Contract: one object per file; used on one thread (the program's: the UI thread).
 #pragma once

@@ -280,3 +280,240 @@ TEST(CairoDirectBlend, OpaqueColoursThroughWholeMasksCoverAsCairosMaskDoes) {
         EXPECT_EQ(pair.Differing(), 0);
     }
 }
+
+namespace {
+
+// A surface of random pixels in memory of its own, rows `pad` bytes longer than the pixels
+// need, with a device offset; two copies of it under contexts set up alike.
+class PaddedPair {
+public:
+    PaddedPair(cairo_format_t format, int w, int h, int pad, double ox, double oy,
+               std::mt19937& random)
+        : w_(w), h_(h), stride_(w * 4 + pad) {
+        for (int k = 0; k < 2; ++k) {
+            memory_[k].resize(static_cast<size_t>(stride_) * h);
+            surfaces_[k] =
+                cairo_image_surface_create_for_data(memory_[k].data(), format, w, h, stride_);
+            cairo_surface_set_device_offset(surfaces_[k], ox, oy);
+        }
+        for (size_t i = 0; i < memory_[0].size(); i += 4) {
+            const uint8_t a = format == CAIRO_FORMAT_ARGB32 ? random() % 256 : 255;
+            for (int c = 0; c < 3; ++c)
+                memory_[0][i + c] = static_cast<uint8_t>(random() % (a + 1));
+            memory_[0][i + 3] = a;
+        }
+        memory_[1] = memory_[0];
+        for (int k = 0; k < 2; ++k) contexts_[k] = cairo_create(surfaces_[k]);
+    }
+    ~PaddedPair() {
+        for (int k = 0; k < 2; ++k) {
+            cairo_destroy(contexts_[k]);
+            cairo_surface_destroy(surfaces_[k]);
+        }
+    }
+    cairo_t* Cairo(int k) { return contexts_[k]; }
+    // Rows whose pixels differ, and whether the padding past them stayed as it was.
+    int Differing() {
+        for (auto* s : surfaces_) cairo_surface_flush(s);
+        int n = 0;
+        for (int y = 0; y < h_; ++y)
+            n += std::memcmp(&memory_[0][y * stride_], &memory_[1][y * stride_], w_ * 4) != 0;
+        return n;
+    }
+    bool PaddingKept() const {
+        for (int y = 0; y < h_; ++y)
+            if (std::memcmp(&memory_[0][y * stride_ + w_ * 4], &memory_[1][y * stride_ + w_ * 4],
+                            stride_ - w_ * 4) != 0)
+                return false;
+        return true;
+    }
+
+private:
+    int w_, h_, stride_;
+    std::vector<unsigned char> memory_[2];
+    cairo_surface_t* surfaces_[2];
+    cairo_t* contexts_[2];
+};
+
+}  // namespace
+
+TEST(CairoDirectBlend, RandomFillsAndMasksGiveCairosBytesUnderEveryStateItTakes) {
+    // Surfaces of odd widths with padded rows and device offsets, contexts moved by whole
+    // pixels, clipped after a save and restore, drawing aliased; colours of every alpha
+    // including 1 and 254; boxes partly or wholly off the surface and the clip, of one pixel,
+    // empty or negative. Each state either draws straight into the pixels with Cairo's bytes
+    // or is refused.
+    std::mt19937 random(41);
+    const uint32_t alphas[] = {0, 1, 2, 127, 128, 253, 254, 255};
+    for (int round = 0; round < 120; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const cairo_format_t format = round % 2 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
+        const int w = 1 + static_cast<int>(random() % 40), h = 1 + static_cast<int>(random() % 20);
+        const int pad = 4 * static_cast<int>(random() % 3);
+        const double ox = static_cast<int>(random() % 11) - 5.0;
+        const double oy = static_cast<int>(random() % 11) - 5.0;
+        PaddedPair pair(format, w, h, pad, ox, oy, random);
+        const double tx = static_cast<int>(random() % 9) - 4.0;
+        const double ty = static_cast<int>(random() % 9) - 4.0;
+        const int kind = static_cast<int>(random() % 4);
+        const int cx = static_cast<int>(random() % 30) - 8,
+                  cy = static_cast<int>(random() % 16) - 6;
+        const int cw = static_cast<int>(random() % 30), ch = static_cast<int>(random() % 16);
+        for (int k = 0; k < 2; ++k) {
+            cairo_t* cr = pair.Cairo(k);
+            cairo_translate(cr, tx, ty);
+            if (kind >= 1) {  // a clip dropped by a restore, then another set
+                cairo_save(cr);
+                cairo_rectangle(cr, 0, 0, 3, 3);
+                cairo_clip(cr);
+                cairo_restore(cr);
+                cairo_rectangle(cr, cx, cy, cw, ch);
+                cairo_clip(cr);
+            }
+            if (kind >= 2) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+            if (kind == 3) cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        }
+        const uint32_t argb = alphas[random() % 8] << 24 | (random() & 0xFFFFFF);
+        cairo_t* cr = pair.Cairo(1);
+        cairo_set_source_rgba(cr, (argb >> 16 & 0xFF) / 255.0, (argb >> 8 & 0xFF) / 255.0,
+                              (argb & 0xFF) / 255.0, (argb >> 24) / 255.0);
+        // Masks of any coverage, or (a haloed text's) of whole coverage in an opaque colour set
+        // by CairoCoverMask.
+        const bool masks = random() % 2, cover = masks && argb >> 24 == 0xFF && random() % 2;
+        {
+            CairoDirectBlend direct(pair.Cairo(0), argb);
+            ASSERT_TRUE(direct.ok());
+            for (int i = 0; i < 12; ++i) {
+                const int x = static_cast<int>(random() % (w + 20)) - 14;
+                const int y = static_cast<int>(random() % (h + 12)) - 8;
+                const int bw = i < 3 ? 1 : static_cast<int>(random() % 24) - 3;
+                const int bh = i < 3 ? 1 : static_cast<int>(random() % 12) - 3;
+                if (masks) {
+                    if (bw <= 0 || bh <= 0) continue;
+                    const int stride = (bw + 3) & ~3;
+                    std::vector<uint8_t> mask(static_cast<size_t>(stride) * bh);
+                    for (auto& m : mask) {
+                        const int v = random() % 4;
+                        m = v == 0 || (cover && v > 1) ? 0
+                            : v == 1 || cover          ? 255
+                                                       : static_cast<uint8_t>(random() % 256);
+                    }
+                    if (cover)
+                        CairoCoverMask(CairoPixels(pair.Cairo(0)), argb & 0xFFFFFF, mask.data(),
+                                       stride, x, y, bw, bh);
+                    else
+                        direct.Mask(mask.data(), stride, x, y, bw, bh);
+                    cairo_surface_t* m = cairo_image_surface_create_for_data(
+                        mask.data(), CAIRO_FORMAT_A8, bw, bh, stride);
+                    cairo_mask_surface(cr, m, x, y);
+                    cairo_surface_destroy(m);
+                } else {
+                    direct.Fill(x, y, bw, bh);
+                    if (bw > 0 && bh > 0) {
+                        cairo_rectangle(cr, x, y, bw, bh);
+                        cairo_fill(cr);
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(pair.Differing(), 0)
+            << (masks ? "masks" : "fills") << " alpha " << (argb >> 24) << " kind " << kind;
+        EXPECT_TRUE(pair.PaddingKept());
+    }
+}
+
+TEST(CairoDirectBlend, PixelsWrittenAreSeenByCairosLaterDrawing) {
+    // A new surface is known to Cairo as clear; after pixels are written into it, clearing it
+    // must still clear them, and a copy of it taken afterwards must show them.
+    for (bool fill : {true, false}) {
+        SCOPED_TRACE(fill ? "fill" : "mask");
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+        cairo_t* cr = cairo_create(s);
+        {
+            CairoDirectBlend direct(cr, 0xFF336699);
+            ASSERT_TRUE(direct.ok());
+            const uint8_t mask[16] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                      255, 255, 255, 255, 255, 255, 255, 255};
+            if (fill)
+                direct.Fill(2, 2, 4, 4);
+            else
+                direct.Mask(mask, 4, 2, 2, 4, 4);
+        }
+        cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+        cairo_t* cc = cairo_create(copy);
+        cairo_set_source_surface(cc, s, 0, 0);
+        cairo_set_operator(cc, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cc);
+        cairo_destroy(cc);
+        cairo_surface_flush(copy);
+        uint32_t seen;
+        std::memcpy(
+            &seen,
+            cairo_image_surface_get_data(copy) + 3 * cairo_image_surface_get_stride(copy) + 12, 4);
+        EXPECT_EQ(seen, 0xFF336699u);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr);
+        cairo_surface_flush(s);
+        std::memcpy(
+            &seen, cairo_image_surface_get_data(s) + 3 * cairo_image_surface_get_stride(s) + 12, 4);
+        EXPECT_EQ(seen, 0u);
+        cairo_surface_destroy(copy);
+        cairo_destroy(cr);
+        cairo_surface_destroy(s);
+    }
+}
+
+TEST(CairoBlendLine, LinesGiveTheBytesCairosCompositeOfThemGives) {
+    // A line of random premultiplied pixels blended along each row of a box, or one value per
+    // row, against Cairo's fill with the line as a repeated source, on padded surfaces with
+    // device offsets under whole-pixel moves and clips.
+    std::mt19937 random(43);
+    for (int round = 0; round < 80; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const cairo_format_t format = round % 2 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
+        const int w = 1 + static_cast<int>(random() % 40), h = 1 + static_cast<int>(random() % 20);
+        PaddedPair pair(format, w, h, 4 * static_cast<int>(random() % 3),
+                        static_cast<int>(random() % 7) - 3.0, static_cast<int>(random() % 7) - 3.0,
+                        random);
+        const double tx = static_cast<int>(random() % 9) - 4.0;
+        const double ty = static_cast<int>(random() % 9) - 4.0;
+        for (int k = 0; k < 2; ++k) {
+            cairo_translate(pair.Cairo(k), tx, ty);
+            if (round % 3 == 0) {
+                cairo_rectangle(pair.Cairo(k), 1 - tx, 1 - ty, w - 2, h - 2);
+                cairo_clip(pair.Cairo(k));
+            }
+        }
+        const CairoPixels pixels(pair.Cairo(0));
+        ASSERT_TRUE(pixels.ok());
+        if (pixels.right() <= pixels.left() || pixels.bottom() <= pixels.top()) continue;
+        // A box inside the clip.
+        const int x0 =
+            pixels.left() + static_cast<int>(random() % (pixels.right() - pixels.left()));
+        const int y0 = pixels.top() + static_cast<int>(random() % (pixels.bottom() - pixels.top()));
+        const int bw = 1 + static_cast<int>(random() % (pixels.right() - x0));
+        const int bh = 1 + static_cast<int>(random() % (pixels.bottom() - y0));
+        const bool perRow = random() % 2;
+        const int n = perRow ? bh : bw;
+        std::vector<uint32_t> line(n);
+        for (auto& v : line) {
+            const uint32_t kind = random() % 4;
+            const uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : random() % 256;
+            v = a << 24;
+            for (int c = 0; c < 3; ++c) v |= (random() % (a + 1)) << (8 * c);
+        }
+        CairoBlendLine(pixels, line.data(), perRow, x0, y0, bw, bh);
+        cairo_surface_t* source = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(line.data()), CAIRO_FORMAT_ARGB32, perRow ? 1 : n,
+            perRow ? n : 1, perRow ? 4 : 4 * n);
+        cairo_t* cr = pair.Cairo(1);
+        cairo_set_source_surface(cr, source, x0, y0);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_REPEAT);
+        cairo_rectangle(cr, x0, y0, bw, bh);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_surface_destroy(source);
+        EXPECT_EQ(pair.Differing(), 0) << (perRow ? "per row" : "along rows");
+        EXPECT_TRUE(pair.PaddingKept());
+    }
+}

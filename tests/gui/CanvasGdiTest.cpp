@@ -831,6 +831,47 @@ TEST_F(CanvasGdi, HaloedTextsOnADeviceScaledSurfaceDrawAsNineDraws) {
     }
 }
 
+TEST_F(CanvasGdi, HaloedTextsPartlyOffTheSurfaceOrClipDrawAsNineDraws) {
+    // The halo and text masks blended straight into the pixels give what the nine draws give
+    // where the text or its clip reach past the surface's edges, a clip cuts through the
+    // glyphs, lies wholly off the surface, or the text is a single space.
+    const wxColour yellow(255, 255, 0), red(255, 0, 0);
+    struct Case {
+        const char* name;
+        const char* text;
+        int x, y;
+        wxRect clip;
+    };
+    const Case cases[] = {
+        {"off the left and top", "決算 +12.5%", -17, -6, wxRect(-40, -40, 200, 100)},
+        {"off the right and bottom", "決算 +12.5%", 80, 30, wxRect(0, 0, 300, 300)},
+        {"clip through the glyphs", "決算 +12.5%", 10, 8, wxRect(17, 11, 23, 6)},
+        {"clip at the surface's edge", "決算 +12.5%", 30, 5, wxRect(119, 0, 40, 40)},
+        {"clip off the surface", "決算 +12.5%", 30, 5, wxRect(130, 50, 40, 40)},
+        {"a space", " ", 30, 5, wxRect(0, 0, 120, 40)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceScaledSurface canvas(120, 40, 1), reference(120, 40, 1);
+        const auto draw = [&](DeviceScaledSurface& s, bool nine) {
+            WxChartDC::LaidText* laid = s.Target().LaidOut(c.text);
+            ASSERT_NE(laid, nullptr);
+            if (!nine) {
+                s.Target().DrawLaidHaloed(*laid, c.x, c.y, yellow, red, c.clip);
+                return;
+            }
+            for (const auto& d : WxChartDC::kHalo)
+                s.Target().DrawLaid(
+                    *laid, c.x + d[0], c.y + d[1], yellow, nullptr,
+                    wxRect(c.clip.GetPosition() + wxPoint(d[0], d[1]), c.clip.GetSize()));
+            s.Target().DrawLaid(*laid, c.x, c.y, red, nullptr, c.clip);
+        };
+        draw(canvas, false);
+        draw(reference, true);
+        EXPECT_EQ(DifferingPixels(canvas.Image(), reference.Image()), 0);
+    }
+}
+
 namespace {
 
 // A rectangle filled as the context's own rectangle fill with the solid brush fills it.

@@ -3,9 +3,12 @@
 #include <wx/dcmemory.h>
 #include <wx/rawbmp.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -197,6 +200,34 @@ TEST_F(PictureCacheTest, IgnoresADamagedFile) {
         cache.Add(404, 16, 1, Picture(16, 16, 1));
         ASSERT_TRUE(cache.SaveIfChanged()) << c.name;
         EXPECT_EQ(CPictureCache(path_, 7).PicturesRead(), 1u) << c.name;
+    }
+}
+
+// What stands at the file's name but is no regular file is not read (the start would wait on a
+// pipe for a writer, and read a device that never ends until the memory ran out), and the next
+// save puts the file in its place.
+TEST_F(PictureCacheTest, IgnoresWhatIsNoRegularFileWithoutReadingIt) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"a pipe no one writes",
+         [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to a device without end",
+         [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+    };
+    std::filesystem::create_directories(home_.Path("cache"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path_);
+        c.make(path_);
+        CPictureCache cache(path_, 7);
+        EXPECT_EQ(cache.PicturesRead(), 0u);
+        cache.Add(404, 16, 1, Picture(16, 16, 1));
+        ASSERT_TRUE(cache.SaveIfChanged());
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path_)));
+        EXPECT_EQ(CPictureCache(path_, 7).PicturesRead(), 1u);
     }
 }
 
