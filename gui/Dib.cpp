@@ -1,11 +1,14 @@
 #include "gui/Dib.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <tuple>
 
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
+#include <wx/thread.h>
 
 #include "gui/EmbeddedResources.h"
 #include "gui/ImageCache.h"
@@ -60,8 +63,15 @@ bool CDIB::CreateFromIcon(int resource) {
 
 namespace {
 
-// The icon of a resource rendered at width x height on white, as an opaque picture.
-wxBitmap IconOnWhite(int resource, int width, int height) {
+// The icon of a resource rendered at width x height on white, as an opaque picture: made once
+// per resource and size for the run, as the icons are decoded once (UI thread only; the chart
+// header draws one in each paint, at a size or two).
+const wxBitmap& IconOnWhite(int resource, int width, int height) {
+    wxASSERT_MSG(wxIsMainThread(), "icons are drawn on the UI thread");
+    static std::map<std::tuple<int, int, int>, wxBitmap> made;
+    if (made.size() >= 64) made.clear();  // a bound for ever-changing stretched sizes
+    const auto [it, added] = made.try_emplace({resource, width, height});
+    if (!added) return it->second;
     wxImage icon = LoadIconImage(resource, std::max(width, height));
     if (icon.IsOk() && (icon.GetWidth() != width || icon.GetHeight() != height))
         icon.Rescale(width, height, wxIMAGE_QUALITY_HIGH);
@@ -71,7 +81,8 @@ wxBitmap IconOnWhite(int resource, int width, int height) {
     dc.Clear();
     if (icon.IsOk()) dc.DrawBitmap(wxBitmap(icon), 0, 0, true);
     dc.SelectObject(wxNullBitmap);
-    return picture;
+    it->second = picture;
+    return it->second;
 }
 
 }  // namespace
