@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -137,6 +138,14 @@ TEST(CairoDirectBlend, LeavesToCairoWhatItCannotBlendInPlace) {
                          cairo_rectangle(cr, 0.5, 0, 5, 5);
                          cairo_clip(cr);
                      }},
+             Refused{"a round clip",
+                     [](cairo_t* cr) {
+                         cairo_arc(cr, 10, 7, 6, 0, 6.3);
+                         cairo_clip(cr);
+                     }},
+             Refused{"turned", [](cairo_t* cr) { cairo_rotate(cr, 0.3); }},
+             Refused{"turned a half turn", [](cairo_t* cr) { cairo_rotate(cr, M_PI); }},
+             Refused{"mirrored", [](cairo_t* cr) { cairo_scale(cr, -1, 1); }},
          }) {
         SCOPED_TRACE(c.name);
         SurfacePair pair(CAIRO_FORMAT_RGB24, random);
@@ -148,6 +157,11 @@ TEST(CairoDirectBlend, LeavesToCairoWhatItCannotBlendInPlace) {
     EXPECT_FALSE(CairoDirectBlend(cr, 0xFF000000).ok()) << "not 32-bit RGB";
     cairo_destroy(cr);
     cairo_surface_destroy(a8);
+    cairo_surface_t* rgb16 = cairo_image_surface_create(CAIRO_FORMAT_RGB16_565, 8, 8);
+    cr = cairo_create(rgb16);
+    EXPECT_FALSE(CairoDirectBlend(cr, 0xFF000000).ok()) << "16-bit RGB";
+    cairo_destroy(cr);
+    cairo_surface_destroy(rgb16);
 }
 
 TEST(CairoDirectBlend, FillsGiveTheBytesCairosFillGives) {

@@ -203,6 +203,51 @@ TEST_F(PictureCacheTest, IgnoresADamagedFile) {
     }
 }
 
+// A file whose hash matches (anyone can make one: it tells damage, not forgery) but whose header
+// or entries name counts or sizes the bytes do not hold is read as no file, without reading past
+// its end or making room for what it names.
+TEST_F(PictureCacheTest, IgnoresAFileWhoseHashMatchesButWhoseSizesLie) {
+    {
+        CPictureCache cache(path_, 7);
+        cache.Add(404, 16, 1, Picture(16, 16, 1));
+        cache.Add(405, 3, 1, Picture(3, 2, 2));
+        ASSERT_TRUE(cache.SaveIfChanged());
+    }
+    const std::string good = Bytes(path_);
+    constexpr size_t kCount = 12, kHash = 24, kBody = 32, kWidth = kBody + 16, kHeight = kWidth + 4;
+    const auto set = [&](std::string b, size_t at, int64_t value, size_t bytes) {
+        std::memcpy(b.data() + at, &value, bytes);  // little-endian, as the file is written
+        const uint64_t hash = PictureHash(std::string_view(b).substr(kBody));
+        std::memcpy(b.data() + kHash, &hash, sizeof hash);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"a count of four thousand million", set(good, kCount, 0xFFFFFFFF, 4)},
+        {"a count one more", set(good, kCount, 3, 4)},
+        {"a count one less", set(good, kCount, 1, 4)},
+        {"no count", set(good, kCount, 0, 4)},
+        {"a negative width", set(good, kWidth, -16, 4)},
+        {"a negative height", set(good, kHeight, -1, 4)},
+        {"the largest picture, past the file's end",
+         set(set(good, kWidth, 4096, 4), kHeight, 4096, 4)},
+        {"a width and height whose product wraps",
+         set(set(good, kWidth, 0x7FFFFFFF, 4), kHeight, 0x7FFFFFFF, 4)},
+        {"a wider picture, the next entry read as pixels", set(good, kWidth, 17, 4)},
+    };
+    for (const Case& c : cases) {
+        Write(path_, c.bytes);
+        const CPictureCache cache(path_, 7);
+        EXPECT_EQ(cache.PicturesRead(), 0u) << c.name;
+        EXPECT_EQ(cache.Find(404, 16, 1), nullptr) << c.name;
+    }
+    Write(path_, set(good, kBody, 404, 4));  // the same bytes, hash made again: still read
+    EXPECT_EQ(CPictureCache(path_, 7).PicturesRead(), 2u);
+}
+
 // What stands at the file's name but is no regular file is not read (the start would wait on a
 // pipe for a writer, and read a device that never ends until the memory ran out), and the next
 // save puts the file in its place.
