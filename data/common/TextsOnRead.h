@@ -12,7 +12,9 @@
 // thread alone with the records), asserted. Get may be called wherever the record may be read
 // (the shared lock): the first reader that finds texts pending makes them under one mutex for
 // all the records of its kind, and the pending set is cleared (release) only once they are
-// written; the texts then stay as given until the record is next written.
+// written; the texts then stay as given until the record is next written. A make that throws
+// (an allocation) leaves every text of that read pending, those it made included, and the next
+// reader makes them again.
 #pragma once
 
 #include <atomic>

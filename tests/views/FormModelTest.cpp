@@ -1,19 +1,23 @@
 // The stock form's decisions apart from its windows: the change icon, the event rows' dates,
-// the code entry's byte rules and search, the information and market-event rows, the layout
-// with its divider, and the calendar day the workers read.
+// the code entry's byte rules and search, the price line and the information rows (also read
+// beside a worker applying quotes), the market-event rows, the layout with its divider, and the
+// calendar day the workers read.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "data/settings/RegData.h"
 #include "data/stock/Stock.h"
+#include "data/stock/StockQuote.h"
 #include "data/universe/DocCom.h"
 #include "data/universe/KabuEvent.h"
 #include "doc/CalendarDateHolder.h"
 #include "doc/QuoDoc.h"
+#include "platform/RecordLock.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"
 #include "tests/doc/QuoDocFakes.h"
@@ -188,6 +192,92 @@ TEST(FormLayout, TheDividerStaysAwayFromBothEnds) {
     EXPECT_EQ(form::IconSizeForDpi(120), 20);
     EXPECT_EQ(form::IconSizeForDpi(144), 24);
     EXPECT_EQ(form::IconSizeForDpi(192), 32);
+}
+
+// The form reads a stock under the shared lock while a worker applies quotes under the exclusive
+// lock: its price line and every information row are those of one quote, whichever reader makes
+// the ratio and computed texts first (ThreadSanitizer checks the access).
+TEST(FormModel, TextsAreThoseOfOneQuoteWhileAWorkerAppliesQuotes) {
+    // Two quotes, in a quote page's order, that turn every ratio and the computed figures that
+    // follow the price (PER, PBR, yield, ...).
+    const auto apply = [](CStock& s, bool up) {
+        CStockQuote q(s.code);
+        q.ParsePrice(up ? "1,234" : "1,180");
+        q.ParseChange(up ? "+34" : "-20");
+        q.ParseOpen(up ? "1,200" : "1,210");
+        q.ParseHigh(up ? "1,250" : "1,215");
+        q.ParseLow(up ? "1,190" : "1,175");
+        q.ParseVolume(up ? "12,300" : "8,100");
+        s.ApplyQuote(q);
+        s.funda.Recalc();
+    };
+    const auto make = [](CStock& s) {
+        s.code = "7203";
+        s.displayName = "7203 トヨタ自動車";
+        s.market = 1;
+        s.funda.SetShares(1000000);
+        s.funda.SetEps(5000);
+        s.funda.SetBps(80000);
+        s.funda.SetDividend(3000);
+    };
+    const auto read = [](const CStock& s) {
+        const form::StockTexts t = form::TextsOf(s, 0);
+        std::string all = t.price + "|" + std::to_string(t.iconPosition);
+        for (const auto& [title, text] : form::InfoRows(&s)) all += "|" + title + "=" + text;
+        return all;
+    };
+
+    plat::RecordLock lock;
+    std::string expected[2];
+    for (int up = 0; up < 2; ++up) {
+        CStock s;
+        make(s);
+        plat::ExclusiveRecordLock writing(lock);
+        apply(s, up == 1);
+        expected[up] = read(s);
+    }
+    ASSERT_NE(expected[0], expected[1]);
+    ASSERT_NE(expected[1].find("(+2.83%)"), std::string::npos) << expected[1];
+
+    constexpr int kStocks = 100;
+    std::vector<std::unique_ptr<CStock>> stocks;
+    for (int i = 0; i < kStocks; ++i) {
+        stocks.push_back(std::make_unique<CStock>());
+        make(*stocks.back());
+        plat::ExclusiveRecordLock writing(lock);
+        apply(*stocks.back(), true);
+    }
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int round = 0; round < 8; ++round)
+            for (auto& s : stocks) {
+                plat::ExclusiveRecordLock writing(lock);
+                apply(*s, round % 2 == 1);
+            }
+        done = true;
+    });
+    const auto form = [&] {
+        int mismatched = 0;
+        bool last = false;
+        while (!last) {
+            last = done.load();
+            for (const auto& s : stocks) {
+                std::string texts;
+                {
+                    plat::SharedRecordLock reading(lock);
+                    texts = read(*s);
+                }
+                mismatched += texts == expected[0] || texts == expected[1] ? 0 : 1;
+                std::this_thread::yield();  // the worker's turn, as between two paints
+            }
+        }
+        EXPECT_EQ(mismatched, 0);
+    };
+    std::thread form1(form), form2(form);
+    worker.join();
+    form1.join();
+    form2.join();
+    for (const auto& s : stocks) EXPECT_EQ(read(*s), expected[1]);
 }
 
 // The workers read the calendar's day from the holder while the UI thread writes it: each read
