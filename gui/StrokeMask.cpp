@@ -209,11 +209,10 @@ void StrokeMask::Segment(const ChartPoint& a, const ChartPoint& b, const ChartPo
     // e within them. Along the segment, a join at a is the previous segment's.
     double big = 0, small = 0;
     Sizes(ux, uy, big, small);
-    const Part part{ax, ay,     bx,   by, ux,    uy,    vx,
-                    vy, length, half, 0,  buttA, buttB, EdgeArea(big, small)};
+    const EdgeArea edges(big, small);
+    const double e = edges.Reach();
+    const Part part{ax, ay, bx, by, ux, uy, vx, vy, length, half, e, buttA, buttB, edges};
     const EdgeArea& area = part.area;
-    const double e = area.Reach();
-    const_cast<double&>(part.e) = e;
     const double outer = half + e, inner = half - e;
     // Whether a pixel can meet both sides of the band at once.
     const bool narrow = inner < 0;
