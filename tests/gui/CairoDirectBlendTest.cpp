@@ -64,29 +64,48 @@ struct BlendCase {
     std::function<void(cairo_t*)> setUp;  // the clip and matrix both contexts draw under
 };
 
+// The set-ups of most cases: none, a clip of one rectangle, a move by whole pixels.
+void NoSetUp(cairo_t*) {}
+void ClipToABox(cairo_t* cr) {
+    cairo_rectangle(cr, 3, 2, 30, 9);
+    cairo_clip(cr);
+}
+void MoveByWholePixels(cairo_t* cr) {
+    cairo_translate(cr, -4, 3);
+}
+
+// The case's colour as the context's source.
+void SetSource(cairo_t* cr, uint32_t argb) {
+    cairo_set_source_rgba(cr, (argb >> 16 & 0xFF) / 255.0, (argb >> 8 & 0xFF) / 255.0,
+                          (argb & 0xFF) / 255.0, (argb >> 24) / 255.0);
+}
+
+// Cairo's own composite of the source through an A8 mask at (x, y).
+void MaskTheCairoWay(cairo_t* cr, std::vector<uint8_t>& mask, int stride, int w, int h, int x,
+                     int y) {
+    cairo_surface_t* m =
+        cairo_image_surface_create_for_data(mask.data(), CAIRO_FORMAT_A8, w, h, stride);
+    cairo_mask_surface(cr, m, x, y);
+    cairo_surface_destroy(m);
+}
+
 }  // namespace
 
 TEST(CairoDirectBlend, MasksBlendToTheBytesCairosMaskGives) {
     std::mt19937 random(5);
-    const auto none = [](cairo_t*) {};
-    const auto clip = [](cairo_t* cr) {
-        cairo_rectangle(cr, 3, 2, 30, 9);
-        cairo_clip(cr);
-    };
-    const auto moved = [](cairo_t* cr) { cairo_translate(cr, -4, 3); };
     const auto outside = [](cairo_t* cr) {
         cairo_rectangle(cr, 100, 100, 10, 10);
         cairo_clip(cr);
     };
     const std::vector<BlendCase> cases = {
-        {"a glow's alpha", CAIRO_FORMAT_RGB24, 0x0C2060F0, none},
-        {"a line's alpha", CAIRO_FORMAT_RGB24, 0x90FF8000, none},
-        {"opaque", CAIRO_FORMAT_RGB24, 0xFF102030, none},
-        {"transparent", CAIRO_FORMAT_RGB24, 0x00FFFFFF, none},
-        {"on alpha pixels", CAIRO_FORMAT_ARGB32, 0x7F00FF7F, none},
-        {"opaque on alpha pixels", CAIRO_FORMAT_ARGB32, 0xFFFFFFFF, none},
-        {"inside a clip", CAIRO_FORMAT_RGB24, 0x40A0B0C0, clip},
-        {"moved by whole pixels", CAIRO_FORMAT_RGB24, 0x40A0B0C0, moved},
+        {"a glow's alpha", CAIRO_FORMAT_RGB24, 0x0C2060F0, NoSetUp},
+        {"a line's alpha", CAIRO_FORMAT_RGB24, 0x90FF8000, NoSetUp},
+        {"opaque", CAIRO_FORMAT_RGB24, 0xFF102030, NoSetUp},
+        {"transparent", CAIRO_FORMAT_RGB24, 0x00FFFFFF, NoSetUp},
+        {"on alpha pixels", CAIRO_FORMAT_ARGB32, 0x7F00FF7F, NoSetUp},
+        {"opaque on alpha pixels", CAIRO_FORMAT_ARGB32, 0xFFFFFFFF, NoSetUp},
+        {"inside a clip", CAIRO_FORMAT_RGB24, 0x40A0B0C0, ClipToABox},
+        {"moved by whole pixels", CAIRO_FORMAT_RGB24, 0x40A0B0C0, MoveByWholePixels},
         {"clipped off the surface", CAIRO_FORMAT_RGB24, 0x40A0B0C0, outside},
     };
     for (const BlendCase& c : cases) {
@@ -106,12 +125,8 @@ TEST(CairoDirectBlend, MasksBlendToTheBytesCairosMaskGives) {
             direct.Mask(mask.data(), stride, -2, -1, w, h);
         }
         cairo_t* cr = pair.Cairo(1);
-        cairo_set_source_rgba(cr, (c.argb >> 16 & 0xFF) / 255.0, (c.argb >> 8 & 0xFF) / 255.0,
-                              (c.argb & 0xFF) / 255.0, (c.argb >> 24) / 255.0);
-        cairo_surface_t* m =
-            cairo_image_surface_create_for_data(mask.data(), CAIRO_FORMAT_A8, w, h, stride);
-        cairo_mask_surface(cr, m, -2, -1);
-        cairo_surface_destroy(m);
+        SetSource(cr, c.argb);
+        MaskTheCairoWay(cr, mask, stride, w, h, -2, -1);
         EXPECT_EQ(pair.Differing(), 0);
     }
 }
@@ -166,29 +181,22 @@ TEST(CairoDirectBlend, LeavesToCairoWhatItCannotBlendInPlace) {
 
 TEST(CairoDirectBlend, FillsGiveTheBytesCairosFillGives) {
     std::mt19937 random(7);
-    const auto none = [](cairo_t*) {};
-    const auto clip = [](cairo_t* cr) {
-        cairo_rectangle(cr, 3, 2, 30, 9);
-        cairo_clip(cr);
-    };
-    const auto moved = [](cairo_t* cr) { cairo_translate(cr, -4, 3); };
     const std::vector<BlendCase> cases = {
-        {"opaque", CAIRO_FORMAT_RGB24, 0xFF102030, none},
-        {"translucent", CAIRO_FORMAT_RGB24, 0x90FF8000, none},
-        {"faint", CAIRO_FORMAT_RGB24, 0x0C2060F0, none},
-        {"transparent", CAIRO_FORMAT_RGB24, 0x00FFFFFF, none},
-        {"on alpha pixels", CAIRO_FORMAT_ARGB32, 0x7F00FF7F, none},
-        {"opaque on alpha pixels", CAIRO_FORMAT_ARGB32, 0xFFFFFFFF, none},
-        {"inside a clip", CAIRO_FORMAT_RGB24, 0x40A0B0C0, clip},
-        {"moved by whole pixels", CAIRO_FORMAT_RGB24, 0xC0A0B0C0, moved},
+        {"opaque", CAIRO_FORMAT_RGB24, 0xFF102030, NoSetUp},
+        {"translucent", CAIRO_FORMAT_RGB24, 0x90FF8000, NoSetUp},
+        {"faint", CAIRO_FORMAT_RGB24, 0x0C2060F0, NoSetUp},
+        {"transparent", CAIRO_FORMAT_RGB24, 0x00FFFFFF, NoSetUp},
+        {"on alpha pixels", CAIRO_FORMAT_ARGB32, 0x7F00FF7F, NoSetUp},
+        {"opaque on alpha pixels", CAIRO_FORMAT_ARGB32, 0xFFFFFFFF, NoSetUp},
+        {"inside a clip", CAIRO_FORMAT_RGB24, 0x40A0B0C0, ClipToABox},
+        {"moved by whole pixels", CAIRO_FORMAT_RGB24, 0xC0A0B0C0, MoveByWholePixels},
     };
     for (const BlendCase& c : cases) {
         SCOPED_TRACE(c.name);
         SurfacePair pair(c.format, random);
         for (int k = 0; k < 2; ++k) c.setUp(pair.Cairo(k));
         cairo_t* cr = pair.Cairo(1);
-        cairo_set_source_rgba(cr, (c.argb >> 16 & 0xFF) / 255.0, (c.argb >> 8 & 0xFF) / 255.0,
-                              (c.argb & 0xFF) / 255.0, (c.argb >> 24) / 255.0);
+        SetSource(cr, c.argb);
         CairoDirectBlend direct(pair.Cairo(0), c.argb);
         ASSERT_TRUE(direct.ok());
         // Boxes of every width 1-9 (each tail of four at a time), some reaching past the
@@ -258,17 +266,11 @@ TEST(CairoDirectBlend, OpaqueColoursThroughWholeMasksCoverAsCairosMaskDoes) {
     // Masks of 0 and 255 only (a haloed text's), runs of each longer and shorter than sixteen,
     // reaching past the surface, in a clip and moved by whole pixels.
     std::mt19937 random(9);
-    const auto none = [](cairo_t*) {};
-    const auto clip = [](cairo_t* cr) {
-        cairo_rectangle(cr, 3, 2, 30, 9);
-        cairo_clip(cr);
-    };
-    const auto moved = [](cairo_t* cr) { cairo_translate(cr, -4, 3); };
     const std::vector<BlendCase> cases = {
-        {"RGB", CAIRO_FORMAT_RGB24, 0xFF102030, none},
-        {"on alpha pixels", CAIRO_FORMAT_ARGB32, 0xFFE0C0A0, none},
-        {"inside a clip", CAIRO_FORMAT_RGB24, 0xFFA0B0C0, clip},
-        {"moved by whole pixels", CAIRO_FORMAT_RGB24, 0xFF000000, moved},
+        {"RGB", CAIRO_FORMAT_RGB24, 0xFF102030, NoSetUp},
+        {"on alpha pixels", CAIRO_FORMAT_ARGB32, 0xFFE0C0A0, NoSetUp},
+        {"inside a clip", CAIRO_FORMAT_RGB24, 0xFFA0B0C0, ClipToABox},
+        {"moved by whole pixels", CAIRO_FORMAT_RGB24, 0xFF000000, MoveByWholePixels},
     };
     for (const BlendCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,12 +287,8 @@ TEST(CairoDirectBlend, OpaqueColoursThroughWholeMasksCoverAsCairosMaskDoes) {
         ASSERT_TRUE(pixels.ok());
         CairoCoverMask(pixels, c.argb & 0xFFFFFF, mask.data(), stride, -2, -1, w, h);
         cairo_t* cr = pair.Cairo(1);
-        cairo_set_source_rgb(cr, (c.argb >> 16 & 0xFF) / 255.0, (c.argb >> 8 & 0xFF) / 255.0,
-                             (c.argb & 0xFF) / 255.0);
-        cairo_surface_t* m =
-            cairo_image_surface_create_for_data(mask.data(), CAIRO_FORMAT_A8, w, h, stride);
-        cairo_mask_surface(cr, m, -2, -1);
-        cairo_surface_destroy(m);
+        SetSource(cr, c.argb);  // every colour here is opaque
+        MaskTheCairoWay(cr, mask, stride, w, h, -2, -1);
         EXPECT_EQ(pair.Differing(), 0);
     }
 }

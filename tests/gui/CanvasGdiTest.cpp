@@ -174,6 +174,32 @@ int DifferingPixels(const wxImage& a, const wxImage& b) {
     return n;
 }
 
+// The pictures of one 80 x 60 case drawn through the canvas (draw(surface, true)) and the
+// reference way (draw(surface, false)), each on a surface of its own: device-scaled where the
+// case has a scale, else a graphics DC on a bitmap.
+template <class Draw>
+std::pair<wxImage, wxImage> DrawnAndExpected(double deviceScale, const Draw& draw) {
+    if (deviceScale > 0) {
+        DeviceScaledSurface canvas(80, 60, deviceScale), reference(80, 60, deviceScale);
+        draw(canvas, true);
+        draw(reference, false);
+        return {canvas.Image(), reference.Image()};
+    }
+    GraphicsSurface canvas(80, 60), reference(80, 60);
+    draw(canvas, true);
+    draw(reference, false);
+    return {canvas.Image(), reference.Image()};
+}
+
+// Pixels whose red or green is not full: what a fill coloured on white.
+int ColouredPixels(const wxImage& image) {
+    int coloured = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            coloured += image.GetRed(x, y) != 255 || image.GetGreen(x, y) != 255;
+    return coloured;
+}
+
 }  // namespace
 
 TEST_F(CanvasGdi, LinesCoverTheirSpansAndNothingBeside) {
@@ -746,24 +772,10 @@ TEST_F(CanvasGdi, PolygonsFillPixelForPixelAsTheContextsOwnPathUnderEachDcState)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        wxImage drawn, expected;
-        if (c.deviceScale > 0) {
-            DeviceScaledSurface canvas(80, 60, c.deviceScale), reference(80, 60, c.deviceScale);
-            draw(canvas, c, true);
-            draw(reference, c, false);
-            drawn = canvas.Image(), expected = reference.Image();
-        } else {
-            GraphicsSurface canvas(80, 60), reference(80, 60);
-            draw(canvas, c, true);
-            draw(reference, c, false);
-            drawn = canvas.Image(), expected = reference.Image();
-        }
+        const auto [drawn, expected] = DrawnAndExpected(
+            c.deviceScale, [&](auto& surface, bool canvas) { draw(surface, c, canvas); });
         EXPECT_EQ(DifferingPixels(drawn, expected), 0);
-        int coloured = 0;
-        for (int y = 0; y < drawn.GetHeight(); ++y)
-            for (int x = 0; x < drawn.GetWidth(); ++x)
-                coloured += drawn.GetRed(x, y) != 255 || drawn.GetGreen(x, y) != 255;
-        EXPECT_GT(coloured, 200);
+        EXPECT_GT(ColouredPixels(drawn), 200);
         if (&c == &cases[0]) {
             // The inner pentagon is a hole: the star's middle stays white.
             EXPECT_EQ(drawn.GetRed(38, 28), 255);
@@ -940,24 +952,10 @@ TEST_F(CanvasGdi, SolidFillsDrawPixelForPixelAsTheContextsOwnUnderEachDcState) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        wxImage drawn, expected;
-        if (c.deviceScale > 0) {
-            DeviceScaledSurface canvas(80, 60, c.deviceScale), reference(80, 60, c.deviceScale);
-            draw(canvas, c, true);
-            draw(reference, c, false);
-            drawn = canvas.Image(), expected = reference.Image();
-        } else {
-            GraphicsSurface canvas(80, 60), reference(80, 60);
-            draw(canvas, c, true);
-            draw(reference, c, false);
-            drawn = canvas.Image(), expected = reference.Image();
-        }
+        const auto [drawn, expected] = DrawnAndExpected(
+            c.deviceScale, [&](auto& surface, bool canvas) { draw(surface, c, canvas); });
         EXPECT_EQ(DifferingPixels(drawn, expected), 0);
-        int coloured = 0;
-        for (int y = 0; y < drawn.GetHeight(); ++y)
-            for (int x = 0; x < drawn.GetWidth(); ++x)
-                coloured += drawn.GetRed(x, y) != 255 || drawn.GetGreen(x, y) != 255;
-        EXPECT_GT(coloured, 150);
+        EXPECT_GT(ColouredPixels(drawn), 150);
     }
 }
 
