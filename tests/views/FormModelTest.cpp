@@ -18,6 +18,7 @@
 #include "doc/CalendarDateHolder.h"
 #include "doc/QuoDoc.h"
 #include "platform/RecordLock.h"
+#include "support/ReadersBesideWriter.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"
 #include "tests/doc/QuoDocFakes.h"
@@ -247,36 +248,27 @@ TEST(FormModel, TextsAreThoseOfOneQuoteWhileAWorkerAppliesQuotes) {
         plat::ExclusiveRecordLock writing(lock);
         apply(*stocks.back(), true);
     }
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
+    const auto worker = [&] {
         for (int round = 0; round < 8; ++round)
             for (auto& s : stocks) {
                 plat::ExclusiveRecordLock writing(lock);
                 apply(*s, round % 2 == 1);
             }
-        done = true;
-    });
+    };
     const auto form = [&] {
         int mismatched = 0;
-        bool last = false;
-        while (!last) {
-            last = done.load();
-            for (const auto& s : stocks) {
-                std::string texts;
-                {
-                    plat::SharedRecordLock reading(lock);
-                    texts = read(*s);
-                }
-                mismatched += texts == expected[0] || texts == expected[1] ? 0 : 1;
-                std::this_thread::yield();  // the worker's turn, as between two paints
+        for (const auto& s : stocks) {
+            std::string texts;
+            {
+                plat::SharedRecordLock reading(lock);
+                texts = read(*s);
             }
+            mismatched += texts == expected[0] || texts == expected[1] ? 0 : 1;
+            std::this_thread::yield();  // the worker's turn, as between two paints
         }
-        EXPECT_EQ(mismatched, 0);
+        return mismatched;
     };
-    std::thread form1(form), form2(form);
-    worker.join();
-    form1.join();
-    form2.join();
+    EXPECT_EQ(testenv::MismatchesBesideAWriter(worker, form), 0);
     for (const auto& s : stocks) EXPECT_EQ(read(*s), expected[1]);
 }
 

@@ -2,17 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <climits>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "data/lists/ListColumn.h"
 #include "data/stock/Stock.h"
 #include "platform/Clock.h"
 #include "platform/RecordLock.h"
+#include "support/ReadersBesideWriter.h"
 
 namespace {
 
@@ -785,36 +784,27 @@ TEST(FundamentalThreadsTest, ReadersMakeTheTextsOfTheFiguresTheyRead) {
         stocks.push_back(std::move(s));
     }
     plat::RecordLock lock;
-    std::atomic<bool> done{false};
-    std::thread writer([&] {
+    const auto write = [&] {
         for (int round = 0; round < 8; ++round)
             for (auto& s : stocks) {
                 plat::ExclusiveRecordLock writing(lock);
                 s->price = round % 2 == 0 ? 9000 : 6000;
                 s->funda.Recalc();
             }
-        done = true;
-    });
+    };
     const auto read = [&] {
         int mismatched = 0;
-        bool last = false;
-        while (!last) {
-            last = done.load();
-            for (const auto& s : stocks) {
-                plat::SharedRecordLock reading(lock);
-                const std::string per = s->GetColumnText(ListCol::PER);
-                const std::string pbr = s->funda.Computed().pbrText;
-                const bool before = s->funda.per == 1200 && per == "+12.00" && pbr == "1.20";
-                const bool after = s->funda.per == 1800 && per == "+18.00" && pbr == "1.80";
-                mismatched += before || after ? 0 : 1;
-            }
+        for (const auto& s : stocks) {
+            plat::SharedRecordLock reading(lock);
+            const std::string per = s->GetColumnText(ListCol::PER);
+            const std::string pbr = s->funda.Computed().pbrText;
+            const bool before = s->funda.per == 1200 && per == "+12.00" && pbr == "1.20";
+            const bool after = s->funda.per == 1800 && per == "+18.00" && pbr == "1.80";
+            mismatched += before || after ? 0 : 1;
         }
-        EXPECT_EQ(mismatched, 0);
+        return mismatched;
     };
-    std::thread list1(read), list2(read);
-    writer.join();
-    list1.join();
-    list2.join();
+    EXPECT_EQ(testenv::MismatchesBesideAWriter(write, read), 0);
     for (const auto& s : stocks) EXPECT_STREQ(s->GetColumnText(ListCol::PER), "+12.00");
 }
 
@@ -863,32 +853,23 @@ TEST(FundamentalThreadsTest, EveryColumnReadsOneStateBesideAWriter) {
     ASSERT_NE(expected[0][0], expected[1][0]);
 
     plat::RecordLock lock;
-    std::atomic<bool> done{false};
-    std::thread writer([&] {
+    const auto write = [&] {
         for (int round = 1; round <= 4; ++round)
             for (auto& s : stocks) {
                 plat::ExclusiveRecordLock writing(lock);
                 putState(*s, round % 2);
             }
-        done = true;
-    });
+    };
     const auto paint = [&] {
         int mismatched = 0;
-        bool last = false;
-        while (!last) {
-            last = done.load();
-            for (size_t i = 0; i < stocks.size(); ++i) {
-                plat::SharedRecordLock reading(lock);
-                const std::vector<std::string> texts = columns(*stocks[i]);
-                mismatched += texts == expected[0][i] || texts == expected[1][i] ? 0 : 1;
-            }
+        for (size_t i = 0; i < stocks.size(); ++i) {
+            plat::SharedRecordLock reading(lock);
+            const std::vector<std::string> texts = columns(*stocks[i]);
+            mismatched += texts == expected[0][i] || texts == expected[1][i] ? 0 : 1;
         }
-        EXPECT_EQ(mismatched, 0);
+        return mismatched;
     };
-    std::thread list1(paint), list2(paint);
-    writer.join();
-    list1.join();
-    list2.join();
+    EXPECT_EQ(testenv::MismatchesBesideAWriter(write, paint), 0);
     for (size_t i = 0; i < stocks.size(); ++i) EXPECT_EQ(columns(*stocks[i]), expected[0][i]);
     plat::SetClockForTest(nullptr);
 }

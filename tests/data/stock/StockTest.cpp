@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <climits>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "data/lists/ListColumn.h"
@@ -13,6 +11,7 @@
 #include "data/universe/UserMarks.h"
 #include "platform/Clock.h"
 #include "platform/RecordLock.h"
+#include "support/ReadersBesideWriter.h"
 
 namespace {
 
@@ -707,37 +706,28 @@ TEST(StockColumns, PartsAreMadeUnderTheExclusiveLockWhileListsRead) {
         stocks.back()->code = std::to_string(1300 + i);
     }
     plat::RecordLock lock;
-    std::atomic<bool> done{false};
-    std::thread writer([&] {
+    const auto write = [&] {
         for (auto& s : stocks) {
             plat::ExclusiveRecordLock writing(lock);
             s->MutableChart().score10y = 5;
             s->FormatRatios();
             s->MutableReport().latestReportMonth = 4;
         }
-        done = true;
-    });
+    };
     const auto read = [&] {
         int mixed = 0;
-        bool last = false;
-        while (!last) {
-            last = done.load();
-            for (const auto& s : stocks) {
-                plat::SharedRecordLock reading(lock);
-                const std::string score = s->GetColumnText(ListCol::AIScore);
-                const int stat = s->Chart().score10y;
-                const int month = s->Report().latestReportMonth;
-                const bool before = score == "---" && stat == 0 && month == 0;
-                const bool after = score == "+5" && stat == 5 && month == 4;
-                mixed += before || after ? 0 : 1;
-            }
+        for (const auto& s : stocks) {
+            plat::SharedRecordLock reading(lock);
+            const std::string score = s->GetColumnText(ListCol::AIScore);
+            const int stat = s->Chart().score10y;
+            const int month = s->Report().latestReportMonth;
+            const bool before = score == "---" && stat == 0 && month == 0;
+            const bool after = score == "+5" && stat == 5 && month == 4;
+            mixed += before || after ? 0 : 1;
         }
-        EXPECT_EQ(mixed, 0);
+        return mixed;
     };
-    std::thread list1(read), list2(read);
-    writer.join();
-    list1.join();
-    list2.join();
+    EXPECT_EQ(testenv::MismatchesBesideAWriter(write, read), 0);
     for (const auto& s : stocks) EXPECT_STREQ(s->GetColumnText(ListCol::AIScore), "+5");
 }
 
@@ -782,33 +772,24 @@ TEST(StockQuote, ReadersMakeTheRatioTextsOfTheQuoteTheyRead) {
         stocks.back()->SetDayQuote(12340, 12000, 12500, 11900, 340, 1000);
     }
     plat::RecordLock lock;
-    std::atomic<bool> done{false};
-    std::thread writer([&] {
+    const auto write = [&] {
         for (int round = 0; round < 8; ++round)
             for (auto& s : stocks) {
                 plat::ExclusiveRecordLock writing(lock);
                 s->SetChange(round % 2 == 0 ? -340 : 340);
             }
-        done = true;
-    });
+    };
     const auto read = [&] {
         int mismatched = 0;
-        bool last = false;
-        while (!last) {
-            last = done.load();
-            for (const auto& s : stocks) {
-                plat::SharedRecordLock reading(lock);
-                const std::string ratio = s->GetColumnText(ListCol::Ratio);
-                const bool up = s->changeRatio == 283 && ratio == "+2.83%";
-                const bool down = s->changeRatio == -268 && ratio == "-2.68%";
-                mismatched += up || down ? 0 : 1;
-            }
+        for (const auto& s : stocks) {
+            plat::SharedRecordLock reading(lock);
+            const std::string ratio = s->GetColumnText(ListCol::Ratio);
+            const bool up = s->changeRatio == 283 && ratio == "+2.83%";
+            const bool down = s->changeRatio == -268 && ratio == "-2.68%";
+            mismatched += up || down ? 0 : 1;
         }
-        EXPECT_EQ(mismatched, 0);
+        return mismatched;
     };
-    std::thread list1(read), list2(read);
-    writer.join();
-    list1.join();
-    list2.join();
+    EXPECT_EQ(testenv::MismatchesBesideAWriter(write, read), 0);
     for (const auto& s : stocks) EXPECT_STREQ(s->GetColumnText(ListCol::Ratio), "+2.83%");
 }
