@@ -231,9 +231,7 @@ CairoDirectBlend::~CairoDirectBlend() {
 }
 
 bool CairoDirectBlend::Cut(int& x0, int& y0, int& x1, int& y1) {
-    x0 = std::max(x0, pixels_.left()), x1 = std::min(x1, pixels_.right());
-    y0 = std::max(y0, pixels_.top()), y1 = std::min(y1, pixels_.bottom());
-    if (x0 >= x1 || y0 >= y1) return false;
+    if (!pixels_.Cut(x0, y0, x1, y1)) return false;
     dirtyLeft_ = std::min(dirtyLeft_, x0), dirtyRight_ = std::max(dirtyRight_, x1);
     dirtyTop_ = std::min(dirtyTop_, y0), dirtyBottom_ = std::max(dirtyBottom_, y1);
     return true;
@@ -301,9 +299,8 @@ void CairoBlendLine(const CairoPixels& pixels, const uint32_t* line, bool perRow
 void CairoCoverMask(const CairoPixels& pixels, uint32_t rgb, const uint8_t* bits, int stride, int x,
                     int y, int w, int h) {
     if (!pixels.ok()) return;
-    const int x0 = std::max(x, pixels.left()), x1 = std::min(x + w, pixels.right());
-    const int y0 = std::max(y, pixels.top()), y1 = std::min(y + h, pixels.bottom());
-    if (x0 >= x1 || y0 >= y1) return;
+    int x0 = x, y0 = y, x1 = x + w, y1 = y + h;
+    if (!pixels.Cut(x0, y0, x1, y1)) return;
     cairo_surface_flush(pixels.surface());
     const uint32_t colour = 0xFF000000u | rgb;
     const int n = x1 - x0;

@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -61,6 +62,13 @@ public:
     int top() const { return top_; }
     int right() const { return right_; }
     int bottom() const { return bottom_; }
+    // Cuts the box from (x0, y0) to (x1, y1) in user space to that clip; false when nothing of
+    // it is left.
+    bool Cut(int& x0, int& y0, int& x1, int& y1) const {
+        x0 = std::max(x0, left_), x1 = std::min(x1, right_);
+        y0 = std::max(y0, top_), y1 = std::min(y1, bottom_);
+        return x0 < x1 && y0 < y1;
+    }
     // The pixel at (x, y) in user space; inside the clip only.
     uint32_t* At(int x, int y) const {
         return reinterpret_cast<uint32_t*>(pixels_ + static_cast<ptrdiff_t>(y + dy_) * stride_) +

@@ -242,9 +242,8 @@ bool GradientInPlace(WxChartDC& target, cairo_pattern_t* pattern, const graph::G
                      bool vertical) {
     const CairoPixels* pixels = target.Pixels();
     if (!pixels) return false;
-    const int x0 = std::max(f.x, pixels->left()), x1 = std::min(f.x + f.w, pixels->right());
-    const int y0 = std::max(f.y, pixels->top()), y1 = std::min(f.y + f.h, pixels->bottom());
-    if (x0 >= x1 || y0 >= y1) return true;  // wholly clipped
+    int x0 = f.x, y0 = f.y, x1 = f.x + f.w, y1 = f.y + f.h;
+    if (!pixels->Cut(x0, y0, x1, y1)) return true;  // wholly clipped
     const int first = (vertical ? y0 : x0) - f.brush.from, n = vertical ? y1 - y0 : x1 - x0;
     const WxChartDC::GradientLineKey key{f.focus,  f.first, f.second, f.brush.to - f.brush.from,
                                          vertical, first,   n};
