@@ -80,8 +80,7 @@ void CWinTabCtrl::SetTabSize(int step) {
     const unsigned flags = TheAppFlags().Get();
     geometry_ = TabGeometry(step_, flags);
     // The UI font at 10 points measured at the step's DPI, in pixels.
-    wxFont font = TheUiFont();
-    font.SetPixelSize(wxSize(0, geometry_.fontPixels));
+    const wxFont font = FontOfLineHeight(TheUiFont(), geometry_.fontPixels);
     measurer_.SetFont(font);
     SetFont(font);
     images_ = load_ ? load_(geometry_.iconSize) : std::vector<wxBitmap>();

@@ -1,11 +1,15 @@
 #include "gui/UiFont.h"
 
+#include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <wx/dcscreen.h>
 #include <wx/fontenum.h>
 #include <wx/settings.h>
+#include <wx/thread.h>
 
 #include "app/core/UiFontChoice.h"
 #include "data/settings/RegData.h"
@@ -29,6 +33,43 @@ int UiFontChoice() {
     auto& choice = StoredChoice();
     if (!choice) choice = ReadUiFontChoice(TheAppFlags().Get(), TheRegData());
     return *choice;
+}
+
+wxFont FontOfLineHeight(const wxFont& font, int pixels) {
+    if (!font.IsOk() || pixels <= 0) return font;
+    wxASSERT(wxIsMainThread());  // the kept sizes and the screen DC
+    static std::map<std::pair<std::string, int>, int> found;
+    const auto key = std::make_pair(font.GetNativeFontInfoDesc().utf8_string(), pixels);
+    wxFont sized = font;
+    if (const auto it = found.find(key); it != found.end()) {
+        sized.SetPointSize(it->second);
+        return sized;
+    }
+    wxScreenDC dc;
+    const auto lineHeight = [&](int points) {
+        sized.SetPointSize(points);
+        dc.SetFont(sized);
+        return dc.GetCharHeight();
+    };
+    // The line height grows with the size, nearly in proportion.
+    const int start = std::max(1, font.GetPointSize());
+    const int startHeight = std::max(1, lineHeight(start));
+    int points = std::max(1, start * pixels / startHeight);
+    constexpr int kLargest = 1000;
+    if (lineHeight(points) <= pixels) {
+        while (points < kLargest && lineHeight(points + 1) <= pixels) ++points;
+    } else {
+        do --points;
+        while (points > 0 && lineHeight(points) > pixels);
+    }
+    if (points <= 0) {  // not even one point fits: wx's own answer
+        sized = font;
+        sized.SetPixelSize(wxSize(0, pixels));
+        return sized;
+    }
+    found.emplace(key, points);
+    sized.SetPointSize(points);
+    return sized;
 }
 
 wxString InstalledUiFace(int choice) {

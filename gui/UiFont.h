@@ -15,5 +15,10 @@ const wxFont& TheUiFont();
 // The UI font with its characters `pixels` high on this screen (wx's pixel size is the line
 // height, so the height goes through points at the screen's font density).
 wxFont UiFontOfCharHeight(int pixels);
+// `font` at the largest whole point size whose line height on this screen is at most `pixels`,
+// the size wxFont::SetPixelSize finds. It is searched from an estimate out of the font's own
+// line height, so about two new sizes are measured instead of five (each size measured loads
+// that size of the face), and each answer is kept for the run.
+wxFont FontOfLineHeight(const wxFont& font, int pixels);
 // The face CreateUiFont picks for a choice on this desktop (empty: the default GUI font's).
 wxString InstalledUiFace(int choice);
