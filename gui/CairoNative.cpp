@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define MIREL_AVX2_BLEND 1
+#endif
 
 cairo_t* NativeCairo(wxGraphicsContext& gc) {
 #if wxUSE_CAIRO
@@ -89,6 +93,83 @@ uint32_t PremultipliedAsCairo(uint32_t argb) {
         if (mask[k] != 0) out[k] = Over(Times(colour, mask[k]), out[k]);
 #endif
 }
+
+// One row of n mask bytes blended over its pixels, skipping the mask's empty runs: sixteen
+// pixels at a time, then four, then one.
+void MaskRow(uint32_t colour, uint32_t* out, const uint8_t* mask, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
+        const int empty = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
+        if (empty == 0xFFFF) continue;
+        for (int k = 0; k < 16; k += 4)
+            if ((empty >> k & 0xF) != 0xF) BlendFour(colour, out + i + k, mask + i + k);
+    }
+#endif
+    for (; i + 4 <= n; i += 4) {
+        uint32_t four;
+        std::memcpy(&four, mask + i, 4);
+        if (four != 0) BlendFour(colour, out + i, mask + i);
+    }
+    for (; i < n; ++i)
+        if (mask[i] != 0) out[i] = Over(Times(colour, mask[i]), out[i]);
+}
+
+#if defined(MIREL_AVX2_BLEND)
+// MaskRow with eight pixels to a register where the processor has AVX2: the same arithmetic as
+// BlendFour, lane for lane, so the same bytes.
+#define MIREL_AVX2 gnu::target("avx2"), gnu::always_inline
+[[MIREL_AVX2]] inline __m256i Times8(__m256i v, __m256i a) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(v, a), _mm256_set1_epi16(0x80)),
+                              _mm256_set1_epi16(0x0101));
+}
+
+[[MIREL_AVX2]] inline __m256i Blend8(__m256i source, __m256i pixel, __m256i mask) {
+    const __m256i s = Times8(source, mask);
+    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+    return _mm256_add_epi16(s, Times8(pixel, _mm256_sub_epi16(_mm256_set1_epi16(0xFF), alpha)));
+}
+
+// Eight pixels through eight mask bytes. Within each 128-bit lane the pixels unpack to 16-bit
+// channels two at a time (0-1 and 4-5 low, 2-3 and 6-7 high) and pack back in order.
+[[MIREL_AVX2]] inline void BlendEight(__m256i source, uint32_t* out, const uint8_t* mask) {
+    long long bytes = 0;
+    std::memcpy(&bytes, mask, 8);
+    const __m128i m16 = _mm_unpacklo_epi8(_mm_cvtsi64_si128(bytes), _mm_setzero_si128());
+    const __m256i pairs =
+        _mm256_set_m128i(_mm_unpackhi_epi16(m16, m16), _mm_unpacklo_epi16(m16, m16));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+    const __m256i lo =
+        Blend8(source, _mm256_unpacklo_epi8(pixels, zero), _mm256_unpacklo_epi32(pairs, pairs));
+    const __m256i hi =
+        Blend8(source, _mm256_unpackhi_epi8(pixels, zero), _mm256_unpackhi_epi32(pairs, pairs));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_packus_epi16(lo, hi));
+}
+#undef MIREL_AVX2
+
+[[gnu::target("avx2")]] void MaskRowAvx2(uint32_t colour, uint32_t* out, const uint8_t* mask,
+                                         int n) {
+    const __m256i source =
+        _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(colour)), _mm256_setzero_si256());
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
+        const int empty = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
+        if (empty == 0xFFFF) continue;
+        if ((empty & 0xFF) != 0xFF) BlendEight(source, out + i, mask + i);
+        if ((empty >> 8) != 0xFF) BlendEight(source, out + i + 8, mask + i + 8);
+    }
+    MaskRow(colour, out + i, mask + i, n - i);
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+bool wideBlend = true;  // CairoDirectBlend::UseAvx2
 
 // The premultiplied colour over n pixels. An opaque one replaces them, as pixman fills them with
 // it (byte-wise where its bytes agree); another blends over them: the pixel times 255 - alpha,
@@ -237,33 +318,21 @@ bool CairoDirectBlend::Cut(int& x0, int& y0, int& x1, int& y1) {
     return true;
 }
 
+void CairoDirectBlend::UseAvx2(bool use) {
+    wideBlend = use;
+}
+
 void CairoDirectBlend::Mask(const uint8_t* bits, int stride, int x, int y, int w, int h) {
     if (!pixels_.ok() || source_ == 0) return;  // a fully transparent colour changes nothing
     int x0 = x, y0 = y, x1 = x + w, y1 = y + h;
     if (!Cut(x0, y0, x1, y1)) return;
     const int n = x1 - x0;
-    for (int row = y0; row < y1; ++row) {
-        const uint8_t* mask = bits + static_cast<size_t>(row - y) * stride + (x0 - x);
-        uint32_t* out = pixels_.At(x0, row);
-        int i = 0;
-#if defined(__SSE2__)
-        // Sixteen pixels at a time, skipping where the mask is empty, then four at a time.
-        for (; i + 16 <= n; i += 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
-            const int empty = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
-            if (empty == 0xFFFF) continue;
-            for (int k = 0; k < 16; k += 4)
-                if ((empty >> k & 0xF) != 0xF) BlendFour(source_, out + i + k, mask + i + k);
-        }
+    auto* row = MaskRow;
+#if defined(MIREL_AVX2_BLEND)
+    if (wideBlend && HasAvx2()) row = MaskRowAvx2;
 #endif
-        for (; i + 4 <= n; i += 4) {
-            uint32_t four;
-            std::memcpy(&four, mask + i, 4);
-            if (four != 0) BlendFour(source_, out + i, mask + i);
-        }
-        for (; i < n; ++i)
-            if (mask[i] != 0) out[i] = Over(Times(source_, mask[i]), out[i]);
-    }
+    for (int r = y0; r < y1; ++r)
+        row(source_, pixels_.At(x0, r), bits + static_cast<size_t>(r - y) * stride + (x0 - x), n);
 }
 
 void CairoDirectBlend::Fill(int x, int y, int w, int h) {

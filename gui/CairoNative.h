@@ -111,6 +111,9 @@ public:
     void Mask(const uint8_t* bits, int stride, int x, int y, int w, int h);
     // Fills the rectangle of w x h pixels at (x, y) in user space (as a mask of 255 would).
     void Fill(int x, int y, int w, int h);
+    // Masks blend eight pixels at a time where the processor has AVX2 (the same bytes); false
+    // keeps them to four at a time, as on any other, for tests of that way.
+    static void UseAvx2(bool use);
 
 private:
     // The rectangle cut to the clip, marked dirty; false when nothing of it is left.

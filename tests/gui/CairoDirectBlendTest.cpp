@@ -108,27 +108,35 @@ TEST(CairoDirectBlend, MasksBlendToTheBytesCairosMaskGives) {
         {"moved by whole pixels", CAIRO_FORMAT_RGB24, 0x40A0B0C0, MoveByWholePixels},
         {"clipped off the surface", CAIRO_FORMAT_RGB24, 0x40A0B0C0, outside},
     };
-    for (const BlendCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        SurfacePair pair(c.format, random);
-        // Runs of empty, whole and partial coverage, and a mask reaching past the surface.
-        const int w = kW + 6, h = kH + 3, stride = (w + 7) & ~3;  // as Cairo wants an A8 stride
-        std::vector<uint8_t> mask(static_cast<size_t>(stride) * h);
-        for (auto& m : mask) {
-            const int kind = random() % 6;
-            m = kind < 3 ? 0 : kind == 3 ? 255 : static_cast<uint8_t>(random() % 256);
+    // Eight pixels at a time (where the processor can) and four at a time.
+    struct Restore {
+        ~Restore() { CairoDirectBlend::UseAvx2(true); }
+    } restore;
+    for (const bool wide : {true, false})
+        for (const BlendCase& c : cases) {
+            SCOPED_TRACE(c.name + (wide ? ", eight at a time" : ", four at a time"));
+            CairoDirectBlend::UseAvx2(wide);
+            SurfacePair pair(c.format, random);
+            // Runs of empty, whole and partial coverage (some eight or sixteen bytes long), and a
+            // mask reaching past the surface.
+            const int w = kW + 6, h = kH + 3, stride = (w + 7) & ~3;  // as Cairo wants an A8 stride
+            std::vector<uint8_t> mask(static_cast<size_t>(stride) * h);
+            for (size_t i = 0; i < mask.size();) {
+                const int kind = random() % 6, run = random() % 3 == 0 ? 8 << random() % 2 : 1;
+                for (int k = 0; k < run && i < mask.size(); ++k, ++i)
+                    mask[i] = kind < 3 ? 0 : kind == 3 ? 255 : static_cast<uint8_t>(random() % 256);
+            }
+            for (int k = 0; k < 2; ++k) c.setUp(pair.Cairo(k));
+            {
+                CairoDirectBlend direct(pair.Cairo(0), c.argb);
+                ASSERT_TRUE(direct.ok());
+                direct.Mask(mask.data(), stride, -2, -1, w, h);
+            }
+            cairo_t* cr = pair.Cairo(1);
+            SetSource(cr, c.argb);
+            MaskTheCairoWay(cr, mask, stride, w, h, -2, -1);
+            EXPECT_EQ(pair.Differing(), 0);
         }
-        for (int k = 0; k < 2; ++k) c.setUp(pair.Cairo(k));
-        {
-            CairoDirectBlend direct(pair.Cairo(0), c.argb);
-            ASSERT_TRUE(direct.ok());
-            direct.Mask(mask.data(), stride, -2, -1, w, h);
-        }
-        cairo_t* cr = pair.Cairo(1);
-        SetSource(cr, c.argb);
-        MaskTheCairoWay(cr, mask, stride, w, h, -2, -1);
-        EXPECT_EQ(pair.Differing(), 0);
-    }
 }
 
 TEST(CairoDirectBlend, LeavesToCairoWhatItCannotBlendInPlace) {
