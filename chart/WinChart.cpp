@@ -194,30 +194,34 @@ void CWinChart::PaintTo(wxDC& target) {
         wxDC& dc = graphics ? *graphics : target;
         WxChartDC chart(dc);
         const CCanvasGdi& canvas = *CCanvasGdi::Shared();
-        // The erase: the whole client in the window background.
-        canvas.FillRect(chart, 0, 0, w, h,
-                        CGraph::BackgroundColour(owner_.ChartSettings().ChartBackColor()));
+        // The erase: the whole client in the window background (a chart leaves out what its
+        // panes cover).
+        const CGraph::Backdrop erase{
+            w, h, CGraph::BackgroundColour(owner_.ChartSettings().ChartBackColor())};
         bool drawn = false;
         if (mode_ == 0 && graph_ && graph_->stock) {
             graph_->CopyStock();
             if (w == 960 && h == 600) {
-                graph_->DrawChartFixed(chart, 0, 0, false);
+                graph_->DrawChartOnBackdrop(chart, erase, 0, 0, 960, 600, false);
             } else if (multi) {
-                graph_->DrawChart(chart, 1, 1, w - 2, h - 2, true, false);
+                graph_->DrawChartOnBackdrop(chart, erase, 1, 1, w - 2, h - 2, true);
             } else {
-                graph_->DrawChart(chart, 0, 0, w, h, false, false);
+                graph_->DrawChartOnBackdrop(chart, erase, 0, 0, w, h, false);
             }
             drawn = true;
-        } else if (mode_ == 5 && graph_) {
-            graph_->CopyStock();
-            if (w == 960 && h == 600) {
-                graph_->DrawValuationFixed(chart, 0, 0);
-            } else if (multi) {
-                graph_->DrawValuation(chart, 1, 1, w - 2, h - 2, true);
-            } else {
-                graph_->DrawValuation(chart, 0, 0, w, h, false);
+        } else {
+            canvas.FillRect(chart, 0, 0, w, h, erase.colour);
+            if (mode_ == 5 && graph_) {
+                graph_->CopyStock();
+                if (w == 960 && h == 600) {
+                    graph_->DrawValuationFixed(chart, 0, 0);
+                } else if (multi) {
+                    graph_->DrawValuation(chart, 1, 1, w - 2, h - 2, true);
+                } else {
+                    graph_->DrawValuation(chart, 0, 0, w, h, false);
+                }
+                drawn = true;
             }
-            drawn = true;
         }
         if (!drawn) {
             const wxFont previous = dc.GetFont();

@@ -136,6 +136,15 @@ public:
     // The whole chart into the rectangle.
     virtual void DrawChart(ChartDC& dc, int x, int y, int w, int h, bool labelAuto,
                            bool copyLayout);
+    // A window's background under a chart: the box from (0, 0) of width x height in a colour.
+    struct Backdrop {
+        int width = 0, height = 0;
+        uint32_t colour = 0;
+    };
+    // The backdrop filled, then the whole chart into the rectangle. The backdrop is left out
+    // where the chart's pane backgrounds are opaque: they cover it whole.
+    void DrawChartOnBackdrop(ChartDC& dc, const Backdrop& backdrop, int x, int y, int w, int h,
+                             bool labelAuto);
     virtual void DrawChartFixed(ChartDC& dc, int x, int y, bool copyLayout);
     // The finance chart into the rectangle (GraphValuation.cpp).
     virtual void DrawValuation(ChartDC& dc, int x, int y, int w, int h, bool labelAuto);
@@ -150,6 +159,8 @@ public:
     static uint32_t BackgroundColour(int chartBackColor);
     void DrawPricePane(ChartDC& dc, int x, int y, int w, int h);
     void DrawPaneBackground(ChartDC& g, int x, int y, int w, int h, bool flat) const;
+    // The pane backgrounds' gradient colours (from top to bottom; a flat pane takes the second).
+    std::pair<uint32_t, uint32_t> PaneBackgroundColours() const;
     void DrawPeriodStripes(ChartDC& g, int x, int y, int w, int h, int n, int slotWidth,
                            bool flat) const;
     void DrawPriceLabels(ChartDC& dc, int x, int y, int w, int h);
@@ -418,6 +429,10 @@ private:
         std::string code;
     };
     StockView ViewStock() const;
+    // DrawChart, over the backdrop when one is given (filled once the bands are laid out).
+    void DrawLaidOut(ChartDC& dc, int x, int y, int w, int h, bool labelAuto, bool copyLayout,
+                     const Backdrop* backdrop);
+    void FillBackdrop(ChartDC& dc, const Backdrop& backdrop, const ChartBands& bands) const;
     // The slots the candle and volume decorations go over in an area w wide: their count and
     // width; a width of 0 (nothing to draw) when the bars are under two pixels or the stock has
     // no price.

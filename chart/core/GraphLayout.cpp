@@ -6,6 +6,7 @@
 #include <string>
 
 #include "chart/core/Graph.h"
+#include "chart/core/GraphMath.h"
 #include "data/universe/DocCom.h"
 #include "data/universe/KabuEvent.h"
 #include "doc/QuoDoc.h"
@@ -115,12 +116,43 @@ CGraph::ChartBands CGraph::LayOut(int x, int y, int w, int h, bool labelAuto, bo
 }
 
 void CGraph::DrawChart(ChartDC& dc, int x, int y, int w, int h, bool labelAuto, bool copyLayout) {
+    DrawLaidOut(dc, x, y, w, h, labelAuto, copyLayout, nullptr);
+}
+
+void CGraph::DrawChartOnBackdrop(ChartDC& dc, const Backdrop& backdrop, int x, int y, int w, int h,
+                                 bool labelAuto) {
+    if (!stock) {
+        FillRect(dc, 0, 0, backdrop.width, backdrop.height, backdrop.colour);
+        return;
+    }
+    DrawLaidOut(dc, x, y, w, h, labelAuto, false, &backdrop);
+}
+
+void CGraph::FillBackdrop(ChartDC& dc, const Backdrop& backdrop, const ChartBands& b) const {
+    // The panes' backgrounds are drawn over every pixel of their bands; where they are opaque
+    // nothing under them shows, whatever was drawn there before.
+    const auto opaque = [](uint32_t colour) { return colour >> 24 == 0xFF; };
+    const auto [top, bottom] = PaneBackgroundColours();
+    graph::Box holes[2];
+    int count = 0;
+    if (b.fits && b.priceHeight > 0 && opaque(top) && opaque(bottom))
+        holes[count++] = {plotX, b.priceTop, plotW, b.priceHeight};
+    if (b.fits && !b.priceOnly && b.lowerHeight > 0 && opaque(bottom))
+        holes[count++] = {plotX, b.lowerTop, plotW, b.lowerHeight};
+    for (const graph::Box& box :
+         graph::BoxesAround({0, 0, backdrop.width, backdrop.height}, holes, count))
+        FillRect(dc, box.x, box.y, box.w, box.h, backdrop.colour);
+}
+
+void CGraph::DrawLaidOut(ChartDC& dc, int x, int y, int w, int h, bool labelAuto, bool copyLayout,
+                         const Backdrop* backdrop) {
     if (!stock) return;
     settings = ChartSettingsSnapshot(*settingsSource);
     SetupFonts(dc, w, h, copyLayout);
     const int previous = selectedFont_;
     SelectFont(dc, fontMain);
     const ChartBands b = LayOut(x, y, w, h, labelAuto, copyLayout);
+    if (backdrop) FillBackdrop(dc, *backdrop, b);
     if (b.fits) {
         const bool candles = settings.NoCandle() == 0;
         // Bands squeezed to nothing (or less) are left out.
@@ -228,14 +260,19 @@ void CGraph::DrawPricePane(ChartDC& dc, int x, int y, int w, int h) {
     DrawPriceAxis(dc, x + w, y, axisWidth, h);
 }
 
-void CGraph::DrawPaneBackground(ChartDC& g, int x, int y, int w, int h, bool flat) const {
+std::pair<uint32_t, uint32_t> CGraph::PaneBackgroundColours() const {
     int first = 23, second = 23;
     const int back = settings.ChartBackColor();
     if (back >= 0 && back <= 3) first = 12 + 2 * back, second = first + 1;
+    return {colors[first], colors[second]};
+}
+
+void CGraph::DrawPaneBackground(ChartDC& g, int x, int y, int w, int h, bool flat) const {
+    const auto [top, bottom] = PaneBackgroundColours();
     if (flat) {
-        FillRect(g, x, y, w, h, colors[second]);
+        FillRect(g, x, y, w, h, bottom);
     } else {
-        FillGradientV(g, x, y, w, h, colors[first], colors[second], 0);
+        FillGradientV(g, x, y, w, h, top, bottom, 0);
     }
     if (lineType != 0 && barCount > 0)
         DrawPeriodStripes(g, x, y, w, h, barCount, w / barCount, flat);

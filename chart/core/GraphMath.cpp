@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/Cp932.h"
 
@@ -141,6 +142,41 @@ std::vector<VerticalRow> VerticalTextRows(std::string_view utf8) {
     }
     flush(utf8.size());
     return rows;
+}
+
+std::vector<Box> BoxesAround(const Box& box, const Box* holes, int count) {
+    std::vector<Box> out;
+    if (box.w <= 0 || box.h <= 0) return out;
+    const int right = box.x + box.w, bottom = box.y + box.h;
+    // The holes cut to the box; the row edges they make.
+    std::vector<Box> cut;
+    std::vector<int> edges = {box.y, bottom};
+    for (int i = 0; i < count; ++i) {
+        const Box& h = holes[i];
+        const int x0 = std::max(box.x, h.x), x1 = std::min(right, h.x + h.w);
+        const int y0 = std::max(box.y, h.y), y1 = std::min(bottom, h.y + h.h);
+        if (x0 >= x1 || y0 >= y1) continue;
+        cut.push_back({x0, y0, x1 - x0, y1 - y0});
+        edges.push_back(y0);
+        edges.push_back(y1);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    for (size_t e = 0; e + 1 < edges.size(); ++e) {
+        const int y0 = edges[e], y1 = edges[e + 1];
+        // The spans of the holes over this band, left to right; the gaps between them filled.
+        std::vector<std::pair<int, int>> spans;
+        for (const Box& h : cut)
+            if (h.y <= y0 && h.y + h.h >= y1) spans.emplace_back(h.x, h.x + h.w);
+        std::sort(spans.begin(), spans.end());
+        int x = box.x;
+        for (const auto& [from, to] : spans) {
+            if (from > x) out.push_back({x, y0, from - x, y1 - y0});
+            x = std::max(x, to);
+        }
+        if (x < right) out.push_back({x, y0, right - x, y1 - y0});
+    }
+    return out;
 }
 
 }  // namespace graph

@@ -34,6 +34,14 @@ constexpr uint32_t WithAlpha(uint32_t argb, int alpha) {
     return (argb & 0x00FFFFFFu) | uint32_t(alpha & 0xFF) << 24;
 }
 
+// A box of w x h pixels from (x, y).
+struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+// The box less the holes (count of them, each inside, across or outside it) as boxes that do not
+// overlap: row bands from one hole edge to the next, each cut where holes span it.
+std::vector<Box> BoxesAround(const Box& box, const Box* holes, int count);
+
 // The colour at three quarters of its alpha (labels' boxes over the bars).
 constexpr uint32_t ThreeQuarters(uint32_t argb) {
     return WithAlpha(argb, Alpha(argb) * 3 / 4);

@@ -3,6 +3,7 @@
 // marks and the header.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +118,80 @@ TEST_F(GraphLayoutTest, LayoutDecisions) {
     g->DrawChart(dc_, 0, 0, 960, 600, false, false);
     EXPECT_EQ(g->histPanelNoRoom, 0);
     EXPECT_EQ(g->showHistPanel, 1);
+}
+
+TEST_F(GraphLayoutTest, TheBackdropIsFilledWhereNoOpaquePaneBackgroundCoversIt) {
+    // A window's erase under the chart is left out where a pane's background is drawn opaque over
+    // every pixel; every other pixel of the backdrop is filled once.
+    constexpr uint32_t kBack = 0xFF123456u;  // a colour the chart itself never draws
+    struct Case {
+        const char* name;
+        int x, y, w, h;
+        int sector;
+        uint32_t paneTop;  // colour entry 12, the price pane's top
+        bool labelAuto, stock;
+        bool priceHole, lowerHole;
+    } const cases[] = {
+        {"a single pane", 0, 0, 960, 600, 17, 0, false, true, true, true},
+        {"a pane of a multi-pane screen", 1, 1, 638, 398, 17, 0, true, true, true, true},
+        {"a price-only index", 0, 0, 960, 600, 38, 0, false, true, true, false},
+        {"a translucent price pane", 0, 0, 960, 600, 17, 0x80FFFFFFu, false, true, false, true},
+        {"too small for its bars", 0, 0, 60, 40, 17, 0, false, true, false, false},
+        {"no stock", 0, 0, 300, 200, 17, 0, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stock_.sector = c.sector;
+        auto g = Graph(120);
+        if (c.paneTop) g->colors[12] = c.paneTop;
+        if (!c.stock) g->stock = nullptr;
+        canvas_.Clear();
+        const int bw = c.w + 2 * c.x, bh = c.h + 2 * c.y;
+        g->DrawChartOnBackdrop(dc_, {bw, bh, kBack}, c.x, c.y, c.w, c.h, c.labelAuto);
+        // The bands as the draw laid them out.
+        CGraph::ChartBands b;
+        if (c.stock) {
+            g->SetupFonts(dc_, c.w, c.h, false);
+            b = g->LayOut(c.x, c.y, c.w, c.h, c.labelAuto, false);
+        }
+        const std::string priceBand = std::to_string(g->plotX) + "," + std::to_string(b.priceTop) +
+                                      "," + std::to_string(g->plotW) + "," +
+                                      std::to_string(b.priceHeight);
+        const std::string lowerBand = std::to_string(g->plotX) + "," + std::to_string(b.lowerTop) +
+                                      "," + std::to_string(g->plotW) + "," +
+                                      std::to_string(b.lowerHeight);
+        std::vector<int> grid(static_cast<size_t>(bw) * bh, 0);
+        bool priceDrawn = false, lowerDrawn = false;
+        for (const std::string& call : canvas_.calls) {
+            int x = 0, y = 0, w = 0, h = 0;
+            unsigned colour = 0;
+            if (std::sscanf(call.c_str(), "FillRect %d,%d,%d,%d #%X", &x, &y, &w, &h, &colour) ==
+                    5 &&
+                colour == kBack) {
+                for (int row = y; row < y + h; ++row)
+                    for (int col = x; col < x + w; ++col)
+                        ++grid[static_cast<size_t>(row) * bw + col];
+            }
+            priceDrawn |= call.rfind("FillGradientV " + priceBand + " ", 0) == 0;
+            lowerDrawn |= call.rfind("FillRect " + lowerBand + " ", 0) == 0;
+        }
+        // What the backdrop leaves out, a pane background is drawn over.
+        EXPECT_TRUE(!c.priceHole || priceDrawn);
+        EXPECT_TRUE(!c.lowerHole || lowerDrawn);
+        const auto inside = [](int col, int row, int x, int y, int w, int h) {
+            return col >= x && col < x + w && row >= y && row < y + h;
+        };
+        int wrong = 0;
+        for (int row = 0; row < bh; ++row)
+            for (int col = 0; col < bw; ++col) {
+                const bool covered = (c.priceHole && inside(col, row, g->plotX, b.priceTop,
+                                                            g->plotW, b.priceHeight)) ||
+                                     (c.lowerHole && inside(col, row, g->plotX, b.lowerTop,
+                                                            g->plotW, b.lowerHeight));
+                wrong += grid[static_cast<size_t>(row) * bw + col] != (covered ? 0 : 1);
+            }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST_F(GraphLayoutTest, ATinyPaneDrawsNothing) {

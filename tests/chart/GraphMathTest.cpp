@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -146,3 +147,42 @@ TEST(GraphMath, VerticalTextWalksWholeCharacters) {
 }
 
 }  // namespace
+
+TEST(GraphMath, BoxesAroundHolesCoverTheRestOnce) {
+    // Every pixel of the box outside the holes lies in exactly one box, none inside a hole.
+    struct Case {
+        const char* name;
+        graph::Box box;
+        std::vector<graph::Box> holes;
+    } const cases[] = {
+        {"no hole", {0, 0, 9, 7}, {}},
+        {"two bands, as a chart's panes", {0, 0, 40, 30}, {{3, 4, 30, 10}, {3, 17, 30, 8}}},
+        {"touching bands", {0, 0, 20, 20}, {{2, 2, 10, 5}, {2, 7, 10, 5}}},
+        {"overlapping holes", {0, 0, 20, 20}, {{2, 2, 10, 10}, {6, 6, 10, 10}}},
+        {"holes side by side", {0, 0, 20, 10}, {{0, 2, 5, 5}, {8, 0, 12, 10}}},
+        {"a hole past the edges", {5, 5, 10, 10}, {{0, 8, 30, 3}}},
+        {"a hole outside", {0, 0, 10, 10}, {{20, 20, 5, 5}}},
+        {"a hole of nothing", {0, 0, 10, 10}, {{4, 4, 0, 3}}},
+        {"the whole box", {1, 1, 8, 8}, {{0, 0, 10, 10}}},
+        {"an empty box", {0, 0, 0, 5}, {{0, 0, 2, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<graph::Box> boxes =
+            graph::BoxesAround(c.box, c.holes.data(), static_cast<int>(c.holes.size()));
+        const auto in = [](const graph::Box& b, int x, int y) {
+            return x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h;
+        };
+        int wrong = 0;
+        for (int y = -2; y < 40; ++y)
+            for (int x = -2; x < 45; ++x) {
+                bool hole = false;
+                for (const graph::Box& h : c.holes) hole |= in(h, x, y);
+                int n = 0;
+                for (const graph::Box& b : boxes) n += in(b, x, y);
+                wrong += n != (in(c.box, x, y) && !hole ? 1 : 0);
+            }
+        EXPECT_EQ(wrong, 0);
+        for (const graph::Box& b : boxes) EXPECT_TRUE(b.w > 0 && b.h > 0);
+    }
+}
