@@ -123,6 +123,97 @@ private:
     bool any_ = false;
 };
 
+// A polygon through pixel centres filled odd-even without anti-aliasing straight into the pixels
+// of an image surface, as Cairo's one-bit scan converter fills it; false where Cairo must fill it
+// (no such pixels, anti-aliasing on, an outline of level and upright sides only, which Cairo
+// fills as boxes, or one reaching out of the clip, whose sides Cairo cuts at it). In Cairo's
+// fixed point (1/256 of a pixel) an edge covers the rows from its top's pixel row to its
+// bottom's, where it crosses the row at x = p1.x + floor((row + 127/256 - p1.y) * dx / dy); a
+// row's spans run from the pixel of one crossing, floor(x + 127/256), to that of the next inside,
+// and two spans a pixel or less apart are one.
+bool FillPolygonInPlace(WxChartDC& target, int count, const ChartPoint* points, uint32_t argb) {
+    cairo_t* cr = target.Cairo();
+    if (!cr || cairo_get_antialias(cr) != CAIRO_ANTIALIAS_NONE) return false;
+    const CairoPixels* pixels = target.Pixels();
+    if (!pixels) return false;
+    bool slanted = false;
+    for (int i = 0; i < count; ++i) {
+        const ChartPoint& p = points[i];
+        const ChartPoint& q = points[(i + 1) % count];
+        // Each point's pixel inside the clip (so is the fill's whole extent).
+        if (p.x < pixels->left() || p.x >= pixels->right() || p.y < pixels->top() ||
+            p.y >= pixels->bottom())
+            return false;
+        slanted |= p.x != q.x && p.y != q.y;
+    }
+    if (!slanted) return false;
+
+    // Each side as Cairo steps it down its rows: the crossing's whole and remainder parts.
+    struct Edge {
+        int top, bottom;  // the rows it crosses, bottom excluded
+        int64_t x = 0, rem = 0, stepX = 0, stepRem = 0, dy = 0;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(count);
+    const auto floorDiv = [](int64_t a, int64_t b) {  // b > 0
+        const int64_t q = a / b;
+        return q * b > a ? q - 1 : q;
+    };
+    for (int i = 0; i < count; ++i) {
+        ChartPoint p = points[i], q = points[(i + 1) % count];
+        if (p.y == q.y) continue;  // a level side crosses no row's sample
+        if (p.y > q.y) std::swap(p, q);
+        Edge e{p.y, q.y};
+        const int64_t x1 = int64_t{p.x} * 256 + 128, dx = int64_t{q.x - p.x} * 256;
+        e.dy = int64_t{q.y - p.y} * 256;
+        // Sampled 127/256 below the row's top: (row + 127/256 - p1.y) is 127 - 128 at the first.
+        const int64_t a = -1 * dx;
+        e.x = x1 + floorDiv(a, e.dy);
+        e.rem = a - floorDiv(a, e.dy) * e.dy - e.dy;  // in [-dy, 0)
+        e.stepX = floorDiv(256 * dx, e.dy);
+        e.stepRem = 256 * dx - e.stepX * e.dy;  // in [0, dy)
+        edges.push_back(e);
+    }
+    std::sort(edges.begin(), edges.end(),
+              [](const Edge& l, const Edge& r) { return l.top < r.top; });
+    CairoDirectBlend blend(*pixels, argb);
+    if (!blend.ok()) return false;
+    std::vector<Edge> active;
+    std::vector<int64_t> crossings;
+    size_t next = 0;
+    while (next < edges.size() || !active.empty()) {
+        const int row = active.empty() ? edges[next].top : active.front().top;
+        while (next < edges.size() && edges[next].top <= row) active.push_back(edges[next++]);
+        crossings.clear();
+        for (Edge& e : active) {
+            crossings.push_back(e.x);
+            e.top = row + 1;  // stepped to the next row
+            e.x += e.stepX;
+            e.rem += e.stepRem;
+            if (e.rem >= 0) ++e.x, e.rem -= e.dy;
+        }
+        active.erase(std::remove_if(active.begin(), active.end(),
+                                    [](const Edge& e) { return e.top >= e.bottom; }),
+                     active.end());
+        std::sort(crossings.begin(), crossings.end());
+        // Cairo's converter takes the pixel of a crossing at x + 127/256.
+        const auto pixel = [](int64_t fixed) { return static_cast<int>((fixed + 127) >> 8); };
+        // Odd-even: inside after each odd crossing.
+        int start = 0;
+        for (size_t k = 0; k < crossings.size(); ++k) {
+            const int at = pixel(crossings[k]);
+            if (k % 2 == 0) {
+                if (k == 0 || pixel(crossings[k - 1]) + 1 < at) start = at;
+                continue;
+            }
+            const bool joined = k + 1 < crossings.size() && pixel(crossings[k + 1]) <= at + 1;
+            if (joined) continue;
+            if (start < at) blend.Fill(start, row, at - start, 1);
+        }
+    }
+    return true;
+}
+
 void Fill(WxChartDC& target, double x, double y, double w, double h, const wxColour& colour) {
     SolidBoxes(target, colour).Add(x, y, w, h);
 }
@@ -647,6 +738,7 @@ void CCanvasGdi::FillPolygon(ChartDC& g, int count, const ChartPoint* points,
                              uint32_t colour) const {
     WxChartDC* t = Target(g);
     if (!t || count < 3 || !points) return;
+    if (FillPolygonInPlace(*t, count, points, colour)) return;
     if (cairo_t* cr = t->Cairo()) {
         // The context's own path fill with the solid brush, without a wx path object.
         const wxColour c = ArgbColour(colour);

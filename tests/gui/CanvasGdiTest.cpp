@@ -1082,3 +1082,74 @@ TEST_F(CanvasGdi, GradientsWrittenInPlaceGiveTheBytesOfTheContextsOwnBrushes) {
         EXPECT_EQ(differing, 0u);
     }
 }
+
+TEST_F(CanvasGdi, PolygonsFilledInPlaceGiveTheBytesOfTheContextsOwnFill) {
+    // Random outlines through pixel centres over random pixels, against the context's own odd-even
+    // fill without anti-aliasing, byte for byte: bands between two zigzags (as between a chart's
+    // lines, crossing each other), random self-crossing outlines with steep, shallow and upright
+    // sides and repeated points, outlines of level and upright sides only, outlines a pixel wide;
+    // opaque, translucent and faint colours; inside a clip, reaching past it or past the surface,
+    // after a whole-pixel move.
+    struct Case {
+        const char* name;
+        cairo_format_t format;
+        std::function<void(wxDC&)> setUp;
+    };
+    const Case cases[] = {
+        {"plain", CAIRO_FORMAT_RGB24, [](wxDC&) {}},
+        {"alpha pixels", CAIRO_FORMAT_ARGB32, [](wxDC&) {}},
+        {"clip", CAIRO_FORMAT_RGB24, [](wxDC& dc) { dc.SetClippingRegion(13, 9, 50, 37); }},
+        {"device origin", CAIRO_FORMAT_RGB24, [](wxDC& dc) { dc.SetDeviceOrigin(5, -3); }},
+    };
+    std::mt19937 random(17);
+    const auto outline = [&](int kind) {
+        std::vector<ChartPoint> p;
+        const auto at = [&](int lo, int hi) { return lo + static_cast<int>(random() % (hi - lo)); };
+        if (kind == 0) {  // a band: along an upper zigzag, back along a lower one
+            const int n = at(2, 12), step = at(1, 9), x0 = at(-4, 20);
+            std::vector<ChartPoint> lower;
+            for (int i = 0; i < n; ++i) {
+                const int x = x0 + i * step, a = at(-3, 62), b = at(-3, 62);
+                p.push_back({x, a});
+                lower.push_back({x, random() % 4 == 0 ? a : b});
+            }
+            p.insert(p.begin(), lower.front());
+            p.insert(p.end(), lower.rbegin(), lower.rend() - 1);
+        } else if (kind == 1) {  // anything, crossing itself
+            const int n = at(3, 9);
+            for (int i = 0; i < n; ++i) {
+                p.push_back({at(-5, 95), at(-5, 65)});
+                if (random() % 5 == 0) p.push_back(p.back());
+                if (random() % 5 == 0) p.push_back({p.back().x, at(-5, 65)});
+            }
+        } else if (kind == 2) {  // level and upright sides only
+            const int x = at(0, 60), y = at(0, 40), w = at(1, 30), h = at(1, 20);
+            p = {{x, y},
+                 {x + w, y},
+                 {x + w, y + h},
+                 {x + w / 2, y + h},
+                 {x + w / 2, y + h / 2},
+                 {x, y + h / 2}};
+        } else {  // thin slivers
+            const int x = at(0, 80), y = at(0, 50);
+            p = {{x, y}, {x + at(1, 4), y + at(5, 30)}, {x + 1, y + at(1, 30)}};
+        }
+        return p;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RandomPixelsSurface canvas(c.format, 90, 60, 23), reference(c.format, 90, 60, 23);
+        for (auto* s : {&canvas, &reference}) c.setUp(s->DC());
+        for (int i = 0; i < 300; ++i) {
+            const std::vector<ChartPoint> p = outline(i % 4);
+            const uint32_t alpha[] = {0xFF, 0x80, 0x20, 0x01};
+            const uint32_t colour = alpha[random() % 4] << 24 | (random() & 0xFFFFFFu);
+            Gdi().FillPolygon(canvas.Target(), static_cast<int>(p.size()), p.data(), colour);
+            FillAsTheContextsPath(reference.Target(), static_cast<int>(p.size()), p.data(), colour);
+        }
+        const std::vector<unsigned char> drawn = canvas.Bytes(), expected = reference.Bytes();
+        size_t differing = 0;
+        for (size_t k = 0; k < drawn.size(); ++k) differing += drawn[k] != expected[k];
+        EXPECT_EQ(differing, 0u);
+    }
+}
