@@ -10,6 +10,10 @@
 // worker's own steps (record lock, flags, progress and list events, handing the stores to its
 // lane). The stores run on each worker's lane beside its next fetch, so the shares of HTTP and
 // storing may add up to more than 100 %.
+// Each floor is measured twice in a row right after its update ("_2nd": the same update against
+// the second), so that the floor's own spread between two runs under the same load shows beside
+// the ratio. "cpu_x_floor" sets the fetching threads' CPU time (in their fetches and between
+// them) against the floor's fetching thread's: the update's own work per page, without the waits.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -65,13 +69,22 @@ double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+// CPU seconds of the calling thread so far.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Times every page fetch and records its URL; the pages themselves are not copied, so the
-// update does no work here that a user's update would not.
+// update does no work here that a user's update would not (two clock reads a fetch, 0.2 us each).
 struct FetchMeter {
     std::atomic<int64_t> nanos{0};
     // From the end of a page fetch to the start of the same fetcher's next one: the page's
     // parse and store and the worker's own steps.
     std::atomic<int64_t> afterNanos{0};
+    // The fetching threads' CPU time in their fetches and from a fetch's end to their next.
+    std::atomic<int64_t> cpuNanos{0};
     std::atomic<int> pages{0};
     std::atomic<int> run{0};  // counts the updates, so that no gap spans two of them
     std::mutex mutex;
@@ -83,12 +96,17 @@ public:
     explicit MeteredFetch(FetchMeter& meter) : meter_(meter) {}
     bool Fetch(const std::string& url, std::string& body) override {
         const auto start = Clock::now();
+        const double cpuStart = ThreadCpuSeconds();
         const int run = meter_.run.load();
-        if (run == lastRun_)
+        if (run == lastRun_) {
             meter_.afterNanos += std::chrono::nanoseconds(start - lastEnd_).count();
+            meter_.cpuNanos += static_cast<int64_t>((cpuStart - lastCpu_) * 1e9);
+        }
         const bool ok = inner_.Fetch(url, body);
+        lastCpu_ = ThreadCpuSeconds();
         lastEnd_ = Clock::now();
         lastRun_ = run;
+        meter_.cpuNanos += static_cast<int64_t>((lastCpu_ - cpuStart) * 1e9);
         meter_.nanos += std::chrono::nanoseconds(lastEnd_ - start).count();
         ++meter_.pages;
         std::lock_guard<std::mutex> lock(meter_.mutex);
@@ -103,7 +121,8 @@ private:
     CSocketFetch inner_;
     // Used by the one worker thread of this fetcher.
     Clock::time_point lastEnd_;
-    int lastRun_ = -1;  // the update of the last fetch
+    double lastCpu_ = 0;  // the thread's CPU seconds at the end of the last fetch
+    int lastRun_ = -1;    // the update of the last fetch
 };
 
 // Pacing 0: the bench measures the work, not the courtesy pause.
@@ -124,13 +143,6 @@ void WriteMaster(const std::string& folder) {
     }
     std::filesystem::create_directories(folder);
     testenv::WriteFileBytes(folder + "/MARKET.CSV", plat::Utf8ToCp932(out));
-}
-
-// CPU seconds of the calling thread so far.
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 size_t AppendBody(char* data, size_t size, size_t count, void* out) {
@@ -324,6 +336,7 @@ void BM_QuoteUpdateFromLocalSite(benchmark::State& state) {
     auto runUpdate = [&] {
         meter.nanos = 0;
         meter.afterNanos = 0;
+        meter.cpuNanos = 0;
         meter.pages = 0;
         ++meter.run;
         meter.urls.clear();
@@ -345,6 +358,7 @@ void BM_QuoteUpdateFromLocalSite(benchmark::State& state) {
     };
     double http = 0, after = 0, wall = 0, again = 0, floor = 0, floorAgain = 0;
     double httpAgain = 0, afterAgain = 0, clientRatio = 0, clientCpuRatio = 0;
+    double floor2 = 0, floorAgain2 = 0, cpu = 0, cpuAgain = 0, floorCpu = 0, floorAgainCpu = 0;
     int pages = 0;
     for (auto _ : state) {
         wall = runUpdate();
@@ -353,11 +367,15 @@ void BM_QuoteUpdateFromLocalSite(benchmark::State& state) {
         after = afterSeconds();
         pages = meter.pages.load();
         // The floor of each run right after it, over the same URLs: paired under the same load.
-        floor = CurlFloorSeconds(meter.urls, four ? 4 : 1);
+        cpu = static_cast<double>(meter.cpuNanos.load()) * 1e-9;
+        floor = CurlFloorSeconds(meter.urls, four ? 4 : 1, &floorCpu);
+        floor2 = CurlFloorSeconds(meter.urls, four ? 4 : 1);
         again = runUpdate();
         httpAgain = httpSeconds();
         afterAgain = afterSeconds();
-        floorAgain = CurlFloorSeconds(meter.urls, four ? 4 : 1);
+        cpuAgain = static_cast<double>(meter.cpuNanos.load()) * 1e-9;
+        floorAgain = CurlFloorSeconds(meter.urls, four ? 4 : 1, &floorAgainCpu);
+        floorAgain2 = CurlFloorSeconds(meter.urls, four ? 4 : 1);
         if (!four) {
             // The HTTP client alone against the plain loop, the same URLs, three pairs: the
             // median ratios of wall time and of the fetching thread's CPU time (the server's
@@ -396,6 +414,14 @@ void BM_QuoteUpdateFromLocalSite(benchmark::State& state) {
     // The goal: within 1.5x of the floor for one worker, 2x for four.
     state.counters["x_floor"] = wall / floor;
     state.counters["again_x_floor"] = again / floorAgain;
+    // The same updates against the floor measured once more right after: the floor's own spread.
+    state.counters["x_floor_2nd"] = wall / floor2;
+    state.counters["again_x_floor_2nd"] = again / floorAgain2;
+    // The fetching threads' CPU time (four of them with four workers) against the floor's (one
+    // thread driving all its connections).
+    state.counters["cpu_x_floor"] = cpu / std::max(floorCpu, 1e-9);
+    state.counters["again_cpu_x_floor"] = cpuAgain / std::max(floorAgainCpu, 1e-9);
+    state.counters["cpu_ms/stock"] = 1000 * cpu / std::max(1, pages);
     state.counters["http%"] = 100 * http / busy;
     state.counters["parse%"] = 100 * parse / busy;
     state.counters["store%"] = 100 * store / busy;
