@@ -5,7 +5,10 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <utility>
+
+#include <emmintrin.h>
 
 namespace {
 
@@ -46,47 +49,91 @@ private:
 // Beyond any stroke's ends.
 constexpr double kFar = 1e30;
 
+// A convex polygon's corners in a band's own terms: across it and along it.
+struct Corners {
+    double across[12], along[12];
+    int n = 0;
+};
+
+// The part of `in` where sign * (each corner's across, or along) <= limit: `in` itself when every
+// corner lies inside, else `spare` filled with the cut polygon.
+template <bool kAcross>
+const Corners* Cut(const Corners* in, Corners* spare, double sign, double limit) {
+    const int n = in->n;
+    const double* const values = kAcross ? in->across : in->along;
+    double v[12];
+    bool inside = true;
+    for (int i = 0; i < n; ++i) {
+        v[i] = sign * values[i] - limit;
+        inside &= v[i] < 0;
+    }
+    if (inside) return in;
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const int j = i + 1 == n ? 0 : i + 1;
+        const double vi = v[i], vj = v[j];
+        if (vi <= 0) spare->across[m] = in->across[i], spare->along[m++] = in->along[i];
+        if ((vi < 0) != (vj < 0) && vi != vj) {
+            const double t = vi / (vi - vj);
+            spare->across[m] = in->across[i] + t * (in->across[j] - in->across[i]);
+            spare->along[m++] = in->along[i] + t * (in->along[j] - in->along[i]);
+        }
+    }
+    spare->n = m;
+    return spare;
+}
+
 // The area of the pixel about (cx, cy) inside the band of half-width `half` about the line
 // through the origin in the unit direction (ux, uy), between `from` and `to` along it: the
 // square cut by the four edges in turn.
 double BandArea(double cx, double cy, double ux, double uy, double half, double from, double to) {
-    // The square's corners in the band's own terms: across and along.
-    double across[12], along[12], nextAcross[12], nextAlong[12];
-    int n = 0;
+    Corners first, second;
     for (const auto& [dx, dy] : {std::pair{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}}) {
         const double x = cx + dx, y = cy + dy;
-        across[n] = x * uy - y * ux;
-        along[n] = x * ux + y * uy;
-        ++n;
+        first.across[first.n] = x * uy - y * ux;
+        first.along[first.n++] = x * ux + y * uy;
     }
-    // Keeps the part where sign * (the axis's value) <= limit.
-    const auto cut = [&](bool onAcross, double sign, double limit) {
-        int m = 0;
-        for (int i = 0; i < n; ++i) {
-            const int j = (i + 1) % n;
-            const double vi = sign * (onAcross ? across[i] : along[i]) - limit;
-            const double vj = sign * (onAcross ? across[j] : along[j]) - limit;
-            if (vi <= 0) nextAcross[m] = across[i], nextAlong[m++] = along[i];
-            if ((vi < 0) != (vj < 0) && vi != vj) {
-                const double t = vi / (vi - vj);
-                nextAcross[m] = across[i] + t * (across[j] - across[i]);
-                nextAlong[m++] = along[i] + t * (along[j] - along[i]);
-            }
-        }
-        n = m;
-        std::copy(nextAcross, nextAcross + m, across);
-        std::copy(nextAlong, nextAlong + m, along);
-    };
-    cut(true, 1, half);
-    cut(true, -1, half);
-    cut(false, -1, -from);
-    cut(false, 1, to);
+    // Each cut writes into the buffer the polygon is not in.
+    const Corners* polygon = &first;
+    const auto spare = [&] { return polygon == &first ? &second : &first; };
+    polygon = Cut<true>(polygon, spare(), 1, half);
+    polygon = Cut<true>(polygon, spare(), -1, half);
+    polygon = Cut<false>(polygon, spare(), -1, -from);
+    polygon = Cut<false>(polygon, spare(), 1, to);
     double twice = 0;
-    for (int i = 0; i < n; ++i) {
-        const int j = (i + 1) % n;
-        twice += across[i] * along[j] - across[j] * along[i];
+    for (int i = 0, n = polygon->n; i < n; ++i) {
+        const int j = i + 1 == n ? 0 : i + 1;
+        twice += polygon->across[i] * polygon->along[j] - polygon->across[j] * polygon->along[i];
     }
     return std::min(1.0, std::abs(twice) / 2);
+}
+
+// Two rows' bounds at once in SSE2 registers: each lane takes exactly the scalar operation (no
+// fused steps), so the bounds are the same bits as one row at a time.
+using Two = __m128d;
+
+Two Both(double v) {
+    return _mm_set1_pd(v);
+}
+// std::max and std::min lane by lane: the first argument unless the second is more (or less).
+Two Max(Two a, Two b) {
+    return _mm_max_pd(b, a);
+}
+Two Min(Two a, Two b) {
+    return _mm_min_pd(b, a);
+}
+// A mask per double lane as a mask per int lane, in the low two.
+__m128i Narrow(Two mask) {
+    return _mm_shuffle_epi32(_mm_castpd_si128(mask), _MM_SHUFFLE(3, 3, 2, 0));
+}
+// The ceiling and the floor of values within int's range, as whole numbers in the low two lanes.
+__m128i Ceil2(Two v) {
+    const __m128i i = _mm_cvttpd_epi32(v);
+    return _mm_sub_epi32(i, Narrow(_mm_cmplt_pd(_mm_cvtepi32_pd(i), v)));
+}
+__m128i Floor2(Two v) {
+    const __m128i i = _mm_cvttpd_epi32(v);
+    return _mm_add_epi32(i, Narrow(_mm_cmpgt_pd(_mm_cvtepi32_pd(i), v)));
 }
 
 // The sizes of a unit vector's components, larger first.
@@ -142,8 +189,15 @@ const std::vector<StrokeMask::Band>& StrokeMask::Stroke(const ChartPoint* points
             static_cast<int>(bottom - top)};
     stride_ = (box_.w + 3) & ~3;
     const size_t size = static_cast<size_t>(stride_) * box_.h;
-    if (bits_.size() < size) bits_.resize(size, 0);
-    if (normals_.size() < 2 * size) normals_.resize(2 * size);
+    if (capacity_ < size) {
+        // Every byte is 0 again (see Clear()): the larger mask starts zeroed, nothing to copy.
+        const size_t capacity = std::max(size, 2 * capacity_);
+        std::unique_ptr<uint8_t, Free> bits(static_cast<uint8_t*>(std::calloc(capacity, 1)));
+        if (!bits) throw std::bad_alloc();
+        std::unique_ptr<int8_t[]> normals(new int8_t[2 * capacity]);
+        bits_ = std::move(bits), normals_ = std::move(normals);
+        capacity_ = capacity;
+    }
     const int bands = (box_.w + kBandWidth - 1) / kBandWidth;
     top_.assign(bands, INT_MAX);
     bottom_.assign(bands, INT_MIN);
@@ -158,7 +212,7 @@ const std::vector<StrokeMask::Band>& StrokeMask::Stroke(const ChartPoint* points
     for (int k = 0; k < bands; ++k) {
         if (top_[k] > bottom_[k]) continue;
         Band band;
-        band.bits = bits_.data() + static_cast<size_t>(top_[k] - box_.y) * stride_ + k * kBandWidth;
+        band.bits = bits_.get() + static_cast<size_t>(top_[k] - box_.y) * stride_ + k * kBandWidth;
         band.stride = stride_;
         band.box = {box_.x + k * kBandWidth, top_[k], std::min(kBandWidth, box_.w - k * kBandWidth),
                     bottom_[k] - top_[k] + 1};
@@ -264,8 +318,8 @@ void StrokeMask::Segment(const ChartPoint& a, const ChartPoint& b, const ChartPo
         __attribute__((always_inline)) {
         top = std::min(top, y), bottom = y;
         left = std::min(left, from), right = std::max(right, to);
-        uint8_t* const row = bits_.data() + static_cast<size_t>(y - box.y) * stride_;
-        int8_t* const rowNormals = normals_.data() + static_cast<size_t>(y - box.y) * stride_ * 2;
+        uint8_t* const row = bits_.get() + static_cast<size_t>(y - box.y) * stride_;
+        int8_t* const rowNormals = normals_.get() + static_cast<size_t>(y - box.y) * stride_ * 2;
         if (inTo > inFrom) {
             // Mostly a few bytes: two stores that may overlap cost less than a loop or the call.
             uint8_t* run = row + (inFrom - box.x);
@@ -320,33 +374,58 @@ void StrokeMask::Segment(const ChartPoint& a, const ChartPoint& b, const ChartPo
         const double inStartLeft = atBase + inAlongLeft, inStartRight = atBase + inAlongRight;
         const double end = atBase + endAlong;
         const double left0 = x0, right0 = x1 - 1;
-        for (int y = y0; y < y1; ++y) {
-            const double cy = y + 0.5 - ay;
-            const double across = cy * acrossSlope, along = cy * alongSlope;
-            double lo = std::max(left0, std::max(outerLeft + across, startLeft - along));
-            double hi = std::min(right0, std::min(outerRight + across, startRight - along));
+        // Two rows at a time; a last odd row takes the pair of the row past it (unused).
+        const Two acrossSlope2 = Both(acrossSlope), alongSlope2 = Both(alongSlope);
+        const Two left2 = Both(left0), right2 = Both(right0), half2 = Both(0.5), ay2 = Both(ay);
+        const Two outerLeft2 = Both(outerLeft), outerRight2 = Both(outerRight);
+        const Two innerLeft2 = Both(innerLeft), innerRight2 = Both(innerRight);
+        const Two startLeft2 = Both(startLeft), startRight2 = Both(startRight);
+        const Two inStartLeft2 = Both(inStartLeft), inStartRight2 = Both(inStartRight);
+        const Two end2 = Both(end), joinBase2 = Both(joinBase), joinSlope2 = Both(joinSlope);
+        const Two hair = Both(1e-6);
+        for (int y = y0; y < y1; y += 2) {
+            const Two cy =
+                _mm_sub_pd(_mm_add_pd(_mm_cvtepi32_pd(_mm_setr_epi32(y, y + 1, 0, 0)), half2), ay2);
+            const Two across = _mm_mul_pd(cy, acrossSlope2);
+            const Two along = _mm_mul_pd(cy, alongSlope2);
+            Two lo = Max(left2, Max(_mm_add_pd(outerLeft2, across), _mm_sub_pd(startLeft2, along)));
+            Two hi =
+                Min(right2, Min(_mm_add_pd(outerRight2, across), _mm_sub_pd(startRight2, along)));
             if (sector) {
-                const double xL = end - along, xV = joinBase - cy * joinSlope;
+                const Two xL = _mm_sub_pd(end2, along);
+                const Two xV = _mm_sub_pd(joinBase2, _mm_mul_pd(cy, joinSlope2));
                 if (rightward)
-                    hi = std::min(hi, std::max(xL, xV));
+                    hi = Min(hi, Max(xL, xV));
                 else
-                    lo = std::max(lo, std::min(xL, xV));
+                    lo = Max(lo, Min(xL, xV));
             }
-            if (!(lo <= hi)) continue;
-            const int from = ceilOf(lo - 1e-6), to = floorOf(hi + 1e-6) + 1;
-            int inFrom = to, inTo = to;
+            const int counts = _mm_movemask_pd(_mm_cmple_pd(lo, hi)) & (y + 1 < y1 ? 3 : 1);
+            if (!counts) continue;
+            alignas(16) int from[4], to[4], inFrom[4], inTo[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(from), Ceil2(_mm_sub_pd(lo, hair)));
+            _mm_store_si128(reinterpret_cast<__m128i*>(to), Floor2(_mm_add_pd(hi, hair)));
+            int whole = 0;
             if (wholeRows) {
-                const double inLo =
-                    std::max(left0, std::max(innerLeft + across, inStartLeft - along));
-                const double inHi =
-                    std::min(right0, std::min(innerRight + across, inStartRight - along));
-                if (inLo <= inHi) {
-                    inFrom = std::max(from, ceilOf(inLo));
-                    inTo = std::min(to, floorOf(inHi) + 1);
-                    if (inTo <= inFrom) inFrom = inTo = to;
-                }
+                const Two inLo = Max(
+                    left2, Max(_mm_add_pd(innerLeft2, across), _mm_sub_pd(inStartLeft2, along)));
+                const Two inHi = Min(
+                    right2, Min(_mm_add_pd(innerRight2, across), _mm_sub_pd(inStartRight2, along)));
+                whole = _mm_movemask_pd(_mm_cmple_pd(inLo, inHi));
+                _mm_store_si128(reinterpret_cast<__m128i*>(inFrom), Ceil2(inLo));
+                _mm_store_si128(reinterpret_cast<__m128i*>(inTo), Floor2(inHi));
             }
-            rowOf(y, cy, from, to, inFrom, inTo);
+            const auto laneRow = [&](int lane) __attribute__((always_inline)) {
+                const int rowTo = to[lane] + 1;
+                int rowInFrom = rowTo, rowInTo = rowTo;
+                if (whole >> lane & 1) {
+                    rowInFrom = std::max(from[lane], inFrom[lane]);
+                    rowInTo = std::min(rowTo, inTo[lane] + 1);
+                    if (rowInTo <= rowInFrom) rowInFrom = rowInTo = rowTo;
+                }
+                rowOf(y + lane, y + lane + 0.5 - ay, from[lane], rowTo, rowInFrom, rowInTo);
+            };
+            if (counts & 1) laneRow(0);
+            if (counts & 2) laneRow(1);
         }
     } else {
         for (int y = y0; y < y1; ++y) {
@@ -488,7 +567,7 @@ void StrokeMask::Unite(uint8_t& out, int8_t* normal, int v, double nx, double ny
 
 void StrokeMask::Clear() {
     for (const Band& band : bands_) {
-        uint8_t* row = bits_.data() + (band.bits - bits_.data());  // the band's bytes, writable
+        uint8_t* row = bits_.get() + (band.bits - bits_.get());  // the band's bytes, writable
         for (int j = 0; j < band.box.h; ++j, row += stride_) std::memset(row, 0, band.box.w);
     }
     bands_.clear();
@@ -497,5 +576,5 @@ void StrokeMask::Clear() {
 
 uint8_t StrokeMask::At(int x, int y) const {
     if (x < box_.x || y < box_.y || x >= box_.x + box_.w || y >= box_.y + box_.h) return 0;
-    return bits_[static_cast<size_t>(y - box_.y) * stride_ + (x - box_.x)];
+    return bits_.get()[static_cast<size_t>(y - box_.y) * stride_ + (x - box_.x)];
 }

@@ -17,6 +17,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "chart/core/Canvas.h"
@@ -59,9 +61,17 @@ private:
     static void Cover(uint8_t& out, int8_t* normal, double c, double nx, double ny);
     static void Unite(uint8_t& out, int8_t* normal, int v, double nx, double ny);
 
-    std::vector<uint8_t> bits_;    // all 0 outside the last stroke's bands
-    std::vector<int8_t> normals_;  // per covered pixel: its edge's outward normal x 127
-    Box box_;                      // the stroke's box within the clip; the mask's origin
+    struct Free {
+        void operator()(void* p) const { std::free(p); }
+    };
+    // All 0 outside the last stroke's bands. Made zeroed by calloc, whose fresh pages cost
+    // nothing until a stroke reaches them.
+    std::unique_ptr<uint8_t, Free> bits_;
+    // Per partly covered pixel: its edge's outward normal x 127, written whenever the pixel's
+    // coverage is, so never cleared.
+    std::unique_ptr<int8_t[]> normals_;
+    size_t capacity_ = 0;  // bytes in bits_ (and pairs in normals_)
+    Box box_;              // the stroke's box within the clip; the mask's origin
     int stride_ = 0;
     std::vector<int> top_, bottom_;  // rows written per column strip (top > bottom: none)
     std::vector<Band> bands_;

@@ -221,3 +221,58 @@ TEST(StrokeMask, ClipsMovesAndBandsChangeNoPixelOfRandomStrokes) {
         EXPECT_EQ(unbanded, 0);
     }
 }
+
+// Every byte of the masks of many awkward strokes, pinned by a digest of their bands: the way the
+// rows and pixels are worked out may change, the masks may not (a change of the geometry itself
+// is made on purpose, with the digest taken again).
+TEST(StrokeMask, MasksOfAwkwardStrokesKeepEveryByte) {
+    std::mt19937 random(34);
+    const double widths[] = {0.5, 0.75, 1, 1.5, 2, 3, 4.25, 5, 6, 7.5, 10, 12.5, 15, 20};
+    StrokeMask mask;
+    uint64_t digest = 14695981039346656037ull;  // FNV-1a
+    const auto add = [&](uint64_t v) {
+        for (int i = 0; i < 8; ++i, v >>= 8) digest = (digest ^ (v & 0xFF)) * 1099511628211ull;
+    };
+    int64_t covered = 0;
+    for (int n = 0; n < 2000; ++n) {
+        const int kind = n % 7, count = 2 + static_cast<int>(random() % 24);
+        std::vector<ChartPoint> points;
+        for (int i = 0; i < count; ++i) {
+            ChartPoint p{static_cast<int>(random() % 160) - 20,
+                         static_cast<int>(random() % 120) - 20};
+            if (i > 0) {
+                const ChartPoint last = points.back();
+                const auto step = [&](int span) { return static_cast<int>(random() % span); };
+                if (kind == 0) p.x = last.x;                                         // vertical
+                if (kind == 1) p.y = last.y;                                         // level
+                if (kind == 2) p = {last.x + step(3) - 1, last.y + step(3) - 1};     // one pixel
+                if (kind == 3) p = {last.x + 1 + step(12), last.y + step(61) - 30};  // a series
+                if (kind == 5) p = {last.x + step(5), last.y + step(5) - 2};         // short steps
+                if (kind == 6 && random() % 3 == 0) p = last;                        // repeated
+            }
+            if (kind == 4 && random() % 6 == 0) p.x = random() % 2 ? 100000 : -100000;
+            if (kind == 4 && random() % 9 == 0) p.y = random() % 2 ? 2000000000 : -2000000000;
+            points.push_back(p);
+        }
+        const double width = random() % 4 == 0 ? 0.5 + static_cast<double>(random() % 1951) / 100
+                                               : widths[random() % 14];
+        StrokeMask::Box clip{-60, -60, 300, 260};
+        if (random() % 3 != 0)
+            clip = {static_cast<int>(random() % 100) - 30, static_cast<int>(random() % 80) - 30,
+                    1 + static_cast<int>(random() % 140), 1 + static_cast<int>(random() % 110)};
+        const auto& bands = mask.Stroke(points.data(), count, width, clip);
+        add(bands.size());
+        for (const StrokeMask::Band& b : bands) {
+            add(static_cast<uint32_t>(b.box.x)), add(static_cast<uint32_t>(b.box.y));
+            add(static_cast<uint32_t>(b.box.w)), add(static_cast<uint32_t>(b.box.h));
+            for (int y = 0; y < b.box.h; ++y)
+                for (int x = 0; x < b.box.w; ++x) {
+                    const uint8_t v = b.bits[y * b.stride + x];
+                    digest = (digest ^ v) * 1099511628211ull;
+                    covered += v != 0;
+                }
+        }
+    }
+    EXPECT_EQ(covered, 2076730);
+    EXPECT_EQ(digest, 8931358547001404075u);
+}
