@@ -124,10 +124,10 @@ private:
 };
 
 // A polygon through pixel centres filled odd-even without anti-aliasing straight into the pixels
-// of an image surface, as Cairo's one-bit scan converter fills it; false where Cairo must fill it
-// (no such pixels, anti-aliasing on, an outline of level and upright sides only, which Cairo
-// fills as boxes, or one reaching out of the clip, whose sides Cairo cuts at it). In Cairo's
-// fixed point (1/256 of a pixel) an edge covers the rows from its top's pixel row to its
+// of an image surface, as Cairo's one-bit scan converter fills it (and its boxes, for outlines of
+// level and upright sides, come out the same); false where Cairo must fill it (no such pixels,
+// anti-aliasing on, or an outline reaching out of the clip, whose sides Cairo cuts at it). In
+// Cairo's fixed point (1/256 of a pixel) an edge covers the rows from its top's pixel row to its
 // bottom's, where it crosses the row at x = p1.x + floor((row + 127/256 - p1.y) * dx / dy); a
 // row's spans run from the pixel of one crossing, floor(x + 127/256), to that of the next inside,
 // and two spans a pixel or less apart are one.
@@ -136,17 +136,13 @@ bool FillPolygonInPlace(WxChartDC& target, int count, const ChartPoint* points, 
     if (!cr || cairo_get_antialias(cr) != CAIRO_ANTIALIAS_NONE) return false;
     const CairoPixels* pixels = target.Pixels();
     if (!pixels) return false;
-    bool slanted = false;
     for (int i = 0; i < count; ++i) {
-        const ChartPoint& p = points[i];
-        const ChartPoint& q = points[(i + 1) % count];
         // Each point's pixel inside the clip (so is the fill's whole extent).
+        const ChartPoint& p = points[i];
         if (p.x < pixels->left() || p.x >= pixels->right() || p.y < pixels->top() ||
             p.y >= pixels->bottom())
             return false;
-        slanted |= p.x != q.x && p.y != q.y;
     }
-    if (!slanted) return false;
 
     // Each side as Cairo steps it down its rows: the crossing's whole and remainder parts.
     struct Edge {

@@ -1087,7 +1087,8 @@ TEST_F(CanvasGdi, PolygonsFilledInPlaceGiveTheBytesOfTheContextsOwnFill) {
     // Random outlines through pixel centres over random pixels, against the context's own odd-even
     // fill without anti-aliasing, byte for byte: bands between two zigzags (as between a chart's
     // lines, crossing each other), random self-crossing outlines with steep, shallow and upright
-    // sides and repeated points, outlines of level and upright sides only, outlines a pixel wide;
+    // sides and repeated points, outlines of level and upright sides only, outlines a pixel wide,
+    // columns (empty ones too);
     // opaque, translucent and faint colours; inside a clip, reaching past it or past the surface,
     // after a whole-pixel move.
     struct Case {
@@ -1130,9 +1131,12 @@ TEST_F(CanvasGdi, PolygonsFilledInPlaceGiveTheBytesOfTheContextsOwnFill) {
                  {x + w / 2, y + h},
                  {x + w / 2, y + h / 2},
                  {x, y + h / 2}};
-        } else {  // thin slivers
+        } else if (kind == 3) {  // thin slivers
             const int x = at(0, 80), y = at(0, 50);
             p = {{x, y}, {x + at(1, 4), y + at(5, 30)}, {x + 1, y + at(1, 30)}};
+        } else {  // a column as the chart's quads give it, upward, downward, empty or no wider
+            const int left = at(0, 80), right = left + at(0, 6), base = at(0, 60), top = at(0, 60);
+            p = {{left, base}, {left, top}, {right, top}, {right, base}};
         }
         return p;
     };
@@ -1141,7 +1145,7 @@ TEST_F(CanvasGdi, PolygonsFilledInPlaceGiveTheBytesOfTheContextsOwnFill) {
         RandomPixelsSurface canvas(c.format, 90, 60, 23), reference(c.format, 90, 60, 23);
         for (auto* s : {&canvas, &reference}) c.setUp(s->DC());
         for (int i = 0; i < 300; ++i) {
-            const std::vector<ChartPoint> p = outline(i % 4);
+            const std::vector<ChartPoint> p = outline(i % 5);
             const uint32_t alpha[] = {0xFF, 0x80, 0x20, 0x01};
             const uint32_t colour = alpha[random() % 4] << 24 | (random() & 0xFFFFFFu);
             Gdi().FillPolygon(canvas.Target(), static_cast<int>(p.size()), p.data(), colour);
