@@ -135,7 +135,8 @@ bool CVelmarApp::OnInit() {
     TheImageCache().Load();
     MigrateDataVersion(regData_);
 
-    // The document and the main window; the data loads before the window first shows.
+    // The document and the main window; the data loads on a worker while the window is built,
+    // before it first shows.
     doc_ = std::make_unique<CQuoDoc>(regData_);
     SetActiveQuoDoc(doc_.get());
     // The data reset is offered when Ctrl is held now (X11) or --reset was given.
@@ -147,7 +148,12 @@ bool CVelmarApp::OnInit() {
         if (bridge_) bridge_->Messages().Cancel();
     });
     SetTopWindow(frame);
-    if (!frame->Build() || !doc_->OnNewDocument()) {
+    doc_->BeginNewDocument();
+    const bool built = frame->Build();
+    // Always: the data's start ends before anything else may reach the data or the document
+    // go.
+    const bool loaded = doc_->FinishNewDocument();
+    if (!built || !loaded) {
         splash_.Close();
         MessageBoxOk(kInitFailed);
         return Fail(false);

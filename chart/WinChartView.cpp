@@ -61,7 +61,8 @@ CWinChartView::CWinChartView(wxWindow* parent, CQuoDoc* doc, CRegData& settings,
       bridge_(bridge),
       store_(settings),
       overlay_(store_),
-      model_(*this, *this, settings, doc ? &doc->Universe().RecordLock() : nullptr) {
+      model_(*this, *this, settings,
+             doc ? &doc->DataForWiring().Universe().RecordLock() : nullptr) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
            wxWANTS_CHARS | wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE,

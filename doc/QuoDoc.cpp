@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <filesystem>
+#include <system_error>
 
 #include "data/DataFolder.h"
 #include "data/common/DataChanges.h"
@@ -84,6 +86,11 @@ CQuoDoc::CQuoDoc(CRegData& settings)
     : settings_(settings), shareTest_(&plat::IsSmbOrCifs), data_(settings) {}
 
 CQuoDoc::~CQuoDoc() {
+    // A start begun and never finished (the caller failed meanwhile) ends first: its worker
+    // writes the data this destroys. One that found no thread has not run and does not now.
+    if (dataStart_.valid() &&
+        dataStart_.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+        dataStart_.wait();
     *alive_ = false;
     if (saver_) SetDataChangeListener(std::move(previousListener_));
     // A document that goes stops being the active one; one registered since stays.
@@ -94,6 +101,11 @@ CQuoDoc::~CQuoDoc() {
 // ---- Start and close ----
 
 bool CQuoDoc::OnNewDocument() {
+    BeginNewDocument();
+    return FinishNewDocument();
+}
+
+bool CQuoDoc::PrepareDataFolder() {
     // The data folder, not the current directory, is where the files live: that is what must
     // not be a Windows share.
     const std::string folder = data_.DataFolder().Path();
@@ -101,12 +113,54 @@ bool CQuoDoc::OnNewDocument() {
         MessageBoxOk(kNetworkDriveRefusal);
         return false;
     }
-    // A data folder that cannot be used is no reason to stop here: the master's load below
-    // reports what is missing.
+    // A data folder that cannot be used is no reason to stop here: the master's load reports
+    // what is missing.
     ResetDataFiles();
     // Before anything is loaded, so that the loaders read the copies.
     SyncInFromOutsideFolder();
-    return data_.Start();
+    return true;
+}
+
+void CQuoDoc::BeginNewDocument() {
+    assert(!dataStart_.valid() && "a data start is already running");
+    if (!PrepareDataFolder()) return;
+    auto start = [this] {
+        // Its messages wait for the caller's thread: a worker shows none itself.
+        plat::HoldMessages held;
+        DataStart result;
+        result.ok = data_.Start();
+        result.messages = held.Take();
+        return result;
+    };
+    dataStartCaller_ = std::this_thread::get_id();
+    dataStarting_.store(true, std::memory_order_release);
+    try {
+        dataStart_ = std::async(std::launch::async, start);
+    } catch (const std::system_error&) {
+        // No thread to be had: the start runs in FinishNewDocument instead.
+        dataStart_ = std::async(std::launch::deferred, start);
+    }
+}
+
+void CQuoDoc::WaitForDataStart() {
+    assert(std::this_thread::get_id() == dataStartCaller_ &&
+           "the data is reached from another thread while its start runs");
+    dataStart_.wait();  // the wait orders the worker's writes before what follows
+    dataStarting_.store(false, std::memory_order_release);
+}
+
+bool CQuoDoc::FinishNewDocument() {
+    if (!dataStart_.valid()) return false;  // refused: the user has been told
+    DataStart result;
+    {
+        struct Done {
+            std::atomic<bool>& flag;
+            ~Done() { flag.store(false, std::memory_order_release); }
+        } done{dataStarting_};
+        result = dataStart_.get();
+    }
+    plat::ShowHeld(result.messages);
+    return result.ok;
 }
 
 void CQuoDoc::LoadHistoryAndPortfolio() {

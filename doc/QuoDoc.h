@@ -5,16 +5,20 @@
 //
 // Start (OnNewDocument): refuse a data folder on an SMB/CIFS share; the data folder, the data
 // reset when asked for and the copy-in of newer shipped files (ResetDataFiles); the copy-in
-// from the outside folder; the data's start. Close (OnCloseDocument): stop and wait for the
+// from the outside folder; the data's start (on a worker while the caller builds its windows,
+// BeginNewDocument and FinishNewDocument). Close (OnCloseDocument): stop and wait for the
 // workers, then SaveDataFiles (folder files first, through the tree), then the copy-out to the
 // outside folder; only then may the views and the frame go.
 //
 // Threads: UI thread only, except what the members document (the data's records are read by
-// the update workers under the record lock).
+// the update workers under the record lock, and the data's start may run on a worker: the
+// data's accessors wait for it).
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -28,6 +32,7 @@
 #include "doc/IUpdateEngine.h"
 #include "doc/ViewInterfaces.h"
 #include "platform/DeferredSave.h"
+#include "platform/Messages.h"
 
 class CQuote;
 class CStock;
@@ -69,6 +74,17 @@ public:
     // False ends the start-up (the user has been told why, or start-up shows its message):
     // a data folder on a network share, or a stock master that could not be loaded.
     bool OnNewDocument();
+    // OnNewDocument in two halves, for a caller with other work meanwhile (the main window's
+    // construction). Begin does on the calling thread what may ask the user (the share
+    // refusal, the data reset, the copy-ins), then starts the data's start (CDataDoc::Start)
+    // on a worker, whose messages are held. Finish waits for it, shows what it held in order
+    // and returns what OnNewDocument would (an exception of the start is rethrown here).
+    // Meanwhile the worker writes the records without the record lock, as a start does: the
+    // data's accessors below wait for it to end (on the thread that began it; another thread
+    // must not reach the data then). Each Begin is followed by one Finish; the destructor
+    // waits for a start still running.
+    void BeginNewDocument();
+    bool FinishNewDocument();
     // The tree's initial update: the history, then the portfolio, with their folder files.
     void LoadHistoryAndPortfolio();
     enum class CloseResult {
@@ -117,12 +133,17 @@ public:
     size_t AutoSaveWrites() const;
 
     // ---- Data ----
-    CDataDoc& Data() { return data_; }
-    CDocCom& Universe() { return data_.Universe(); }
-    CDocSelect& WatchList() { return data_.WatchList(); }
-    CDocFolio& Portfolio() { return data_.Portfolio(); }
-    CDocHist& History() { return data_.History(); }
-    CDocSec& FeePlans() { return data_.FeePlans(); }
+    // The data: reached between BeginNewDocument and FinishNewDocument, it waits for the
+    // data's start to end.
+    CDataDoc& Data() { return ReadyData(); }
+    CDocCom& Universe() { return ReadyData().Universe(); }
+    CDocSelect& WatchList() { return ReadyData().WatchList(); }
+    CDocFolio& Portfolio() { return ReadyData().Portfolio(); }
+    CDocHist& History() { return ReadyData().History(); }
+    CDocSec& FeePlans() { return ReadyData().FeePlans(); }
+    // The data's objects without the wait: for a window built while the start may run, to
+    // keep their addresses (a model, a lock), never to read or write them then.
+    CDataDoc& DataForWiring() { return data_; }
     CCalc& Calc() { return calc_; }
     // The day selected in the stock form's calendar (the form writes it on the UI thread; the
     // update engine's chart fetchers and the charts read it on theirs). Empty without a form.
@@ -228,6 +249,16 @@ public:
     }
 
 private:
+    // The data, once its start has ended: a thread that reaches it while the start runs on its
+    // worker waits for the start (the records are written without the record lock then).
+    CDataDoc& ReadyData() {
+        if (dataStarting_.load(std::memory_order_acquire)) WaitForDataStart();
+        return data_;
+    }
+    void WaitForDataStart();
+    // The share refusal, the data folder's reset and copy-ins: false when refused.
+    bool PrepareDataFolder();
+
     void RequestAutoSave();
     void RunAutoSave();
 
@@ -250,6 +281,14 @@ private:
     KeyHeldTest ctrlHeld_;
     BusyHook busy_;
     CDataDoc data_;
+    // The data's start on its worker: what it returned and the messages it held.
+    struct DataStart {
+        bool ok = false;
+        std::vector<plat::HeldMessage> messages;
+    };
+    std::future<DataStart> dataStart_;
+    std::atomic<bool> dataStarting_{false};
+    std::thread::id dataStartCaller_;
     CCalc calc_;
     CalendarDateHolder calendarDay_;
     ITreeView* tree_ = nullptr;

@@ -58,12 +58,20 @@ HoldMessages::~HoldMessages() {
         std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), m.text.c_str());
 }
 
+void ShowHeld(const std::vector<HeldMessage>& messages) {
+    for (const HeldMessage& m : messages) ShowMessage(m.text, m.caption, m.buttons, m.icon);
+}
+
 void HoldMessages::Show() {
+    ShowHeld(Take());
+}
+
+std::vector<HeldMessage> HoldMessages::Take() {
     if (holding_) t_held = nullptr;
     holding_ = false;
     std::vector<HeldMessage> held;
     held.swap(held_);
-    for (const HeldMessage& m : held) ShowMessage(m.text, m.caption, m.buttons, m.icon);
+    return held;
 }
 
 }  // namespace plat

@@ -47,6 +47,9 @@ struct HeldMessage {
     MessageIcon icon;
 };
 
+// Shows held messages in order, on the calling thread (call it without a record lock).
+void ShowHeld(const std::vector<HeldMessage>& messages);
+
 // Holds back the messages the constructing thread raises while the object lives: work done
 // under a record lock, where nothing may be shown, keeps what it would have said. A held
 // question takes its default answer (No). Show passes them on once the lock is gone; what is
@@ -59,6 +62,8 @@ public:
     HoldMessages& operator=(const HoldMessages&) = delete;
     // Ends the hold and shows what was held, in order (call it without a record lock).
     void Show();
+    // Ends the hold and hands over what was held, for another thread to show (ShowHeld).
+    std::vector<HeldMessage> Take();
     const std::vector<HeldMessage>& Held() const { return held_; }
 
 private:

@@ -35,7 +35,7 @@ CWinListView::CWinListView(wxWindow* parent, CQuoDoc& doc, CListSheets& sheets, 
       settings_(TheRegData()),
       sheets_(sheets),
       peers_(peers ? peers : &NoPeers()),
-      model_(doc.Universe()) {
+      model_(doc.DataForWiring().Universe()) {
     model_.SetListener(this);
     const unsigned flags = TheAppFlags().Get();
     if (flags & appflag::kSystem6) {

@@ -191,7 +191,9 @@ CWinTreeView::CWinTreeView(wxWindow* parent, CQuoDoc& doc)
                  wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_EDIT_LABELS | wxTR_HIDE_ROOT |
                      wxTR_SINGLE | wxBORDER_THEME | wxWANTS_CHARS),
       doc_(doc),
-      model_(&doc.Universe(), FolderDocuments{&doc.WatchList(), &doc.Portfolio(), &doc.History()}),
+      model_(&doc.DataForWiring().Universe(),
+             FolderDocuments{&doc.DataForWiring().WatchList(), &doc.DataForWiring().Portfolio(),
+                             &doc.DataForWiring().History()}),
       dropDoc_(std::make_unique<DropDocumentOf<CQuoDoc>>(doc)) {
     SetFont(TheUiFont());
     LoadImages();

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "data/common/MessageBox.h"
@@ -184,6 +186,84 @@ TEST_F(QuoDocTest, AStartWithoutMasterFails) {
     CQuoDoc doc;
     EXPECT_FALSE(doc.OnNewDocument());
     EXPECT_EQ(messages_.shown.size(), 1u);
+}
+
+// A start begun on a worker while the caller builds its windows: reading the settings meanwhile
+// is sound (the window does), reaching the data waits for the start, and what the start had to
+// say is shown by Finish, in order, on the caller's thread. Under ThreadSanitizer a reach that
+// did not wait, or a message shown from the worker, is a race.
+TEST_F(QuoDocTest, AStartOnAWorkerIsWaitedForByTheDataAndToldByTheFinish) {
+    // Records which thread showed each message.
+    struct ThreadSink : plat::IMessageSink {
+        std::vector<std::pair<std::string, std::thread::id>> shown;
+        int Show(const std::string& text, const std::string&, plat::MessageButtons,
+                 plat::MessageIcon) override {
+            shown.emplace_back(text, std::this_thread::get_id());
+            return plat::kIdOk;
+        }
+    };
+    struct Case {
+        const char* name;
+        bool master;
+        bool storeBlocked;  // a file where the quote store's folder belongs
+        bool finishes;      // false: the document goes without Finish
+        bool ok;
+        std::vector<std::string> told;
+    };
+    const std::string storeFailed = "初期化に失敗しました";
+    const std::string noMaster = "銘柄データファイルが見つかりません";
+    const Case cases[] = {
+        {"loads", true, false, true, true, {}},
+        {"no master", false, false, true, false, {noMaster}},
+        {"no store, no master", false, true, true, false, {storeFailed, noMaster}},
+        {"destroyed unfinished", true, false, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(AppData());
+        fs::create_directories(AppData());
+        if (c.master)
+            WriteCp932(install_ + "/MARKET.CSV", kMaster);
+        else
+            fs::remove(install_ + "/MARKET.CSV");
+        if (c.storeBlocked) WriteFileBytes(AppData() + "/stock_price", "not a folder");
+        ThreadSink sink;
+        plat::SetMessageSink(&sink);
+        bool ok = false;
+        {
+            CQuoDoc doc;
+            doc.BeginNewDocument();
+            // What the window's construction reads meanwhile.
+            TheRegData().GetTreeViewWidth(185);
+            TheRegData().GetColorSet();
+            CDocCom* wired = &doc.DataForWiring().Universe();
+            if (c.finishes) {
+                EXPECT_EQ(&doc.Universe(), wired);
+                if (c.master) {
+                    EXPECT_EQ(doc.Universe().Stocks().size(), 6u)
+                        << "the data reached during the start is the loaded data";
+                }
+                ok = doc.FinishNewDocument();
+                if (c.master) {
+                    EXPECT_NE(doc.Universe().FindStock("7203", kNoRefresh), nullptr);
+                }
+            }
+        }
+        plat::SetMessageSink(&messages_);
+        EXPECT_EQ(ok, c.ok);
+        std::vector<std::string> told;
+        for (const auto& [text, thread] : sink.shown) {
+            told.push_back(text);
+            EXPECT_EQ(thread, std::this_thread::get_id()) << text;
+        }
+        if (c.finishes) {
+            EXPECT_EQ(told.size(), c.told.size());
+            for (size_t i = 0; i < told.size() && i < c.told.size(); ++i)
+                EXPECT_EQ(told[i].rfind(c.told[i], 0), 0u) << told[i];
+        } else {
+            EXPECT_TRUE(told.empty()) << "an unfinished start tells no one";
+        }
+    }
 }
 
 // ---- Close ----

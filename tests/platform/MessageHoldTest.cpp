@@ -62,6 +62,28 @@ TEST(MessageHold, EndsWithItsScope) {
     EXPECT_EQ(shown.shown[0].text, "shown");
 }
 
+// A worker's hold handed over: the messages are shown by the thread that shows them, in order,
+// and the worker's later messages are no longer held.
+TEST(MessageHold, TakenMessagesAreShownByAnotherThread) {
+    testenv::CaptureMessages shown(plat::kIdYes);
+    std::vector<plat::HeldMessage> taken;
+    std::thread([&] {
+        plat::HoldMessages held;
+        EXPECT_EQ(Tell("first"), plat::kIdOk);
+        EXPECT_EQ(Ask("second?"), plat::kIdNo);
+        taken = held.Take();
+        EXPECT_TRUE(held.Held().empty());
+        Tell("after the hold");
+    }).join();
+    ASSERT_EQ(shown.shown.size(), 1u);
+    EXPECT_EQ(shown.shown[0].text, "after the hold");
+    plat::ShowHeld(taken);
+    std::vector<std::string> texts;
+    for (const auto& m : shown.shown) texts.push_back(m.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"after the hold", "first", "second?"}));
+    EXPECT_EQ(shown.shown[2].buttons, plat::MessageButtons::YesNo);
+}
+
 // CancelWaitingMessages answers a worker's waiting question through the installed dispatcher;
 // with a sink that has none waiting it does nothing.
 TEST(MessageHold, ACloseCancelsTheDispatchersWaitingQuestions) {
