@@ -157,6 +157,11 @@ int CRegData::GetListViewWidth(int column, int def) {
     return ReadDword(kWidthKey, kListColumns[column].key, def);
 }
 
+std::optional<int> CRegData::FindListViewWidth(int column) {
+    if (column < 0 || column >= kListColumnCount) return {};
+    return main_.FindDword(kWidthKey, kListColumns[column].key);
+}
+
 int CRegData::SetListViewWidth(int column, int width) {
     if (column < 0 || column >= kListColumnCount) return 0;
     return main_.SetDword(kWidthKey, kListColumns[column].key, width);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -84,6 +85,9 @@ public:
     // written (0).
     int GetListViewWidth(int column, int def);
     int SetListViewWidth(int column, int width);
+    // The stored width GetListViewWidth would read, without a default: none when it is
+    // missing or damaged (GetListViewWidth then writes its default), or outside the table.
+    std::optional<int> FindListViewWidth(int column);
 
     // The screening type and the user's preset, each read with the record's current field as
     // its default.

@@ -60,21 +60,34 @@ bool CRegMain::OpenSubkey(const std::string& key) {
     return hive.KeyExists(key) || hive.CreateKey(key);
 }
 
+namespace {
+
+// Any four bytes read as the number, whatever their type, as the registry's reader takes them.
+// A text never does: it is kept without the registry's terminator, and its characters are no
+// number anyway.
+std::optional<int> DwordOf(const std::optional<plat::HiveValue>& value) {
+    if (!value || value->type == plat::HiveType::Sz || value->data.size() != 4) return {};
+    const auto& d = value->data;
+    const uint32_t v =
+        uint32_t(d[0]) | uint32_t(d[1]) << 8 | uint32_t(d[2]) << 16 | uint32_t(d[3]) << 24;
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+std::optional<int> CRegMain::FindDword(std::string_view subkey, std::string_view name) {
+    if (!IsOpen()) return {};
+    return DwordOf(UserHive().QueryValue(KeyOf(subkey), name));
+}
+
 int CRegMain::GetDword(std::string_view subkey, std::string_view name, int& out, int def) {
     if (!IsOpen()) return 0;
     std::string key = KeyOf(subkey);
     auto& hive = UserHive();
     // A value is found first: the hive never holds a value without its key, so a value read
     // means the subkey is there, and only a value that is not read opens (creates) it.
-    auto value = hive.QueryValue(key, name);
-    // Any four bytes read as the number, whatever their type, as the registry's reader takes
-    // them. A text never does: it is kept without the registry's terminator, and its
-    // characters are no number anyway.
-    if (value && value->type != plat::HiveType::Sz && value->data.size() == 4) {
-        const auto& d = value->data;
-        uint32_t v =
-            uint32_t(d[0]) | uint32_t(d[1]) << 8 | uint32_t(d[2]) << 16 | uint32_t(d[3]) << 24;
-        out = static_cast<int>(v);
+    if (const std::optional<int> stored = DwordOf(hive.QueryValue(key, name))) {
+        out = *stored;
         return 1;
     }
     if (!OpenSubkey(key)) return 0;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,9 @@ public:
     // written and put into out. 1 when out was set; 0 when the subkey could not be
     // opened (out unchanged) or the default could not be written.
     int GetDword(std::string_view subkey, std::string_view name, int& out, int def);
+    // The number GetDword would read without writing its default: none when the value is
+    // missing, is not four bytes or is a text, or the store is not open.
+    std::optional<int> FindDword(std::string_view subkey, std::string_view name);
 
     // Reads a text into out: its CP932 byte count plus one (an empty text gives 1), or 0 when
     // nothing was read. A missing value is replaced by def when def is not null and read

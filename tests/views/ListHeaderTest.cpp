@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ListTestSupport.h"
 #include "data/settings/RegData.h"
 #include "data/universe/FolderNumbers.h"
+#include "platform/Hive.h"
 #include "views/core/ListHeader.h"
 #include "views/core/ListTabs.h"
 
@@ -242,6 +246,63 @@ TEST(ListHeader, MasksAndWidthsRoundTripThroughTheSettings) {
     widths.Set(ListCol::Volume, 99);
     widths.Save(reg);
     EXPECT_EQ(reg.GetListViewWidth(ListCol::Volume, -5), 99);
+}
+
+// A stored width is taken without measuring its default; a missing or damaged one (a text, data
+// of another length) is measured and written back; four bytes of any type are a width. The
+// widths are those of the getter with the measured default in every case.
+TEST(ListHeader, OnlyWidthsNotStoredAreMeasured) {
+    testenv::TempHome home;
+    CRegData& reg = TheRegData();
+    const std::string key = "SoftWare\\vantrel soft\\MIREL\\Window\\ListView\\Width";
+    plat::Hive& hive = plat::Hive::Get(plat::HiveRoot::User);
+    // Counts the columns measured.
+    struct CountingMeasurer : listtest::FixedMeasurer {
+        mutable int calls = 0;
+        int TextWidth(std::string_view s) const override {
+            ++calls;
+            return FixedMeasurer::TextWidth(s);
+        }
+    };
+    const int name = 11 * 7 + 16 + 28;  // the measured default of column 0
+    struct Case {
+        const char* name;
+        std::function<void()> store;  // column 0's value
+        int width;
+        int measured;
+    };
+    const Case cases[] = {
+        {"stored", [&] { reg.SetListViewWidth(ListCol::Name, 123); }, 123, 0},
+        {"stored as binary",
+         [&] {
+             hive.SetBinary(key, kListColumns[0].key, {7, 1, 0, 0});
+         },
+         263, 0},
+        {"missing", [&] { hive.DeleteValue(key, kListColumns[0].key); }, name, 1},
+        {"a text", [&] { hive.SetString(key, kListColumns[0].key, "123"); }, name, 1},
+        {"two bytes",
+         [&] {
+             hive.SetBinary(key, kListColumns[0].key, {7, 1});
+         },
+         name, 1},
+    };
+    listtest::FixedMeasurer plain;
+    CListColumnWidths first;
+    first.Load(reg, plain);  // every other column stored with its default
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.store();
+        CountingMeasurer measure;
+        CListColumnWidths widths;
+        widths.Load(reg, measure);
+        EXPECT_EQ(measure.calls, c.measured);
+        EXPECT_EQ(widths.Get(ListCol::Name), c.width);
+        for (int column = 1; column < kListColumnCount; ++column)
+            ASSERT_EQ(widths.Get(column), first.Get(column)) << column;
+        EXPECT_EQ(reg.FindListViewWidth(ListCol::Name), c.width) << "kept or written back";
+    }
+    EXPECT_EQ(reg.FindListViewWidth(-1), std::nullopt);
+    EXPECT_EQ(reg.FindListViewWidth(kListColumnCount), std::nullopt);
 }
 
 TEST(ListTabs, RemembersCyclesAndFillsTheTabsOfEachKind) {

@@ -1,5 +1,7 @@
 #include "views/core/ListHeader.h"
 
+#include <optional>
+
 #include "data/settings/RegData.h"
 #include "data/universe/DocCom.h"
 #include "data/universe/FolderNumbers.h"
@@ -201,8 +203,11 @@ int DefaultColumnWidth(int column, const ITextMeasurer& measurer) {
 }
 
 void CListColumnWidths::Load(CRegData& settings, const ITextMeasurer& measurer) {
-    for (int c = 0; c < kListColumnCount; ++c)
-        Set(c, settings.GetListViewWidth(c, DefaultColumnWidth(c, measurer)));
+    // The default is measured (text extents, slow) only for a width not stored.
+    for (int c = 0; c < kListColumnCount; ++c) {
+        const std::optional<int> stored = settings.FindListViewWidth(c);
+        Set(c, stored ? *stored : settings.GetListViewWidth(c, DefaultColumnWidth(c, measurer)));
+    }
 }
 
 void CListColumnWidths::Save(CRegData& settings) const {

@@ -77,7 +77,7 @@ class CListColumnWidths {
 public:
     CListColumnWidths() { widths_.fill(0); }
     // Reads every width from Window\ListView\Width with the measured default (the getter
-    // writes a missing value back at once).
+    // writes a missing or damaged value back at once); a stored width is not measured.
     void Load(CRegData& settings, const ITextMeasurer& measurer);
     // Writes all 161 widths back.
     void Save(CRegData& settings) const;
