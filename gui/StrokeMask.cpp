@@ -39,6 +39,15 @@ public:
         const double share = away <= flat_ ? 0.5 + t * slope_ : curved;
         return away >= reach_ ? (t > 0 ? 1.0 : 0.0) : share;
     }
+    // The same share for one edge, working out only the numbers it needs.
+    static double Share(double a, double b, double t) {
+        const double reach = (a + b) / 2, away = std::abs(t);
+        if (away >= reach) return t > 0 ? 1.0 : 0.0;
+        if (away <= (a - b) / 2) return 0.5 + t * (1 / a);
+        const double u = reach - away;
+        const double corner = u * u * (b > 1e-9 ? 1 / (2 * a * b) : 0.0);
+        return t > 0 ? 1 - corner : corner;
+    }
     // How far from its centre an edge still crosses the pixel.
     double Reach() const { return reach_; }
 
@@ -521,7 +530,7 @@ void StrokeMask::Ends(const Part& p, uint8_t& out, int8_t* normal, double cx, do
             nx = qx / d, ny = qy / d;
             double ra = 0, rb = 0;
             Sizes(nx, ny, ra, rb);
-            c = EdgeArea(ra, rb)(p.half - d);
+            c = EdgeArea::Share(ra, rb, p.half - d);
         }
     }
     Cover(out, normal, c, nx, ny);
@@ -568,7 +577,10 @@ void StrokeMask::Unite(uint8_t& out, int8_t* normal, int v, double nx, double ny
 void StrokeMask::Clear() {
     for (const Band& band : bands_) {
         uint8_t* row = bits_.get() + (band.bits - bits_.get());  // the band's bytes, writable
-        for (int j = 0; j < band.box.h; ++j, row += stride_) std::memset(row, 0, band.box.w);
+        if (band.box.w == kBandWidth)  // a whole strip: a fixed size the compiler writes inline
+            for (int j = 0; j < band.box.h; ++j, row += stride_) std::memset(row, 0, kBandWidth);
+        else
+            for (int j = 0; j < band.box.h; ++j, row += stride_) std::memset(row, 0, band.box.w);
     }
     bands_.clear();
     box_ = {};
