@@ -124,24 +124,45 @@ private:
 };
 
 // A polygon through pixel centres filled odd-even without anti-aliasing straight into the pixels
-// of an image surface, as Cairo's one-bit scan converter fills it (and its boxes, for outlines of
-// level and upright sides, come out the same); false where Cairo must fill it (no such pixels,
-// anti-aliasing on, or an outline reaching out of the clip, whose sides Cairo cuts at it). In
-// Cairo's fixed point (1/256 of a pixel) an edge covers the rows from its top's pixel row to its
-// bottom's, where it crosses the row at x = p1.x + floor((row + 127/256 - p1.y) * dx / dy); a
-// row's spans run from the pixel of one crossing, floor(x + 127/256), to that of the next inside,
-// and two spans a pixel or less apart are one.
+// of an image surface, as Cairo's one-bit scan converter fills it; false where Cairo must fill it
+// (no such pixels, anti-aliasing on, an outline reaching out of the clip, whose sides Cairo cuts
+// at it, or one of level and upright sides only but a rectangle, which Cairo fills as boxes; a
+// rectangle's box is its pixels from its first corner to its opposite one, that one excluded, as
+// Cairo's box and its scan converter both give it). In Cairo's fixed point (1/256 of a pixel) an
+// edge covers the rows from its top's pixel row to its bottom's, where it crosses the row at
+// x = p1.x + floor((row + 127/256 - p1.y) * dx / dy); a row's spans run from the pixel of one
+// crossing, floor(x + 127/256), to that of the next inside, and two spans a pixel or less apart
+// are one.
 bool FillPolygonInPlace(WxChartDC& target, int count, const ChartPoint* points, uint32_t argb) {
     cairo_t* cr = target.Cairo();
     if (!cr || cairo_get_antialias(cr) != CAIRO_ANTIALIAS_NONE) return false;
     const CairoPixels* pixels = target.Pixels();
     if (!pixels) return false;
+    bool slanted = false;
     for (int i = 0; i < count; ++i) {
         // Each point's pixel inside the clip (so is the fill's whole extent).
         const ChartPoint& p = points[i];
+        const ChartPoint& q = points[(i + 1) % count];
         if (p.x < pixels->left() || p.x >= pixels->right() || p.y < pixels->top() ||
             p.y >= pixels->bottom())
             return false;
+        slanted |= p.x != q.x && p.y != q.y;
+    }
+    if (!slanted) {
+        const ChartPoint* p = points;
+        const bool box =
+            count == 4 &&
+            ((p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y) ||
+             (p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x));
+        if (!box) return false;
+        const int x0 = std::min(p[0].x, p[2].x), y0 = std::min(p[0].y, p[2].y);
+        const int w = std::abs(p[2].x - p[0].x), h = std::abs(p[2].y - p[0].y);
+        if (w > 0 && h > 0) {
+            CairoDirectBlend blend(*pixels, argb);
+            if (!blend.ok()) return false;
+            blend.Fill(x0, y0, w, h);
+        }
+        return true;
     }
 
     // Each side as Cairo steps it down its rows: the crossing's whole and remainder parts.

@@ -1137,6 +1137,7 @@ TEST_F(CanvasGdi, PolygonsFilledInPlaceGiveTheBytesOfTheContextsOwnFill) {
         } else {  // a column as the chart's quads give it, upward, downward, empty or no wider
             const int left = at(0, 80), right = left + at(0, 6), base = at(0, 60), top = at(0, 60);
             p = {{left, base}, {left, top}, {right, top}, {right, base}};
+            if (random() % 2) p = {{left, top}, {right, top}, {right, base}, {left, base}};
         }
         return p;
     };
