@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "AppHarness.h"
+#include "doc/QuoDoc.h"
 #include "platform/Folders.h"
 #include "platform/Hive.h"
 #include "support/TestEnv.h"
@@ -36,6 +39,38 @@ TEST(AppStart, DecliningTheTermsEndsQuietlyWithAcceptStillZero) {
     EXPECT_TRUE(CVelmarApp::QuietEnd());
     EXPECT_TRUE(PumpUntil([&] { return harness.Frame() == nullptr; }));
     EXPECT_EQ(harness.Dword("System", "Accept").value_or(0), 0u);
+    EXPECT_EQ(harness.App().Document(), nullptr);
+}
+
+// The data loads while the window is built: what the load had to say is told once the window
+// is built, and the start goes on. A quote store that cannot be opened: told, and the program
+// runs with the master loaded and the store closed.
+TEST(AppStart, AQuoteStoreThatCannotOpenIsToldAndTheStartGoesOn) {
+    AppHarness harness;
+    testenv::WriteFileBytes(harness.home.Path("data/vantrel soft/mirel/stock_price"), "file");
+    ASSERT_TRUE(harness.Start());
+    ASSERT_EQ(harness.messages.shown.size(), 1u);
+    EXPECT_EQ(harness.messages.shown[0].text, "初期化に失敗しました");
+    CQuoDoc* doc = harness.App().Document();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_FALSE(doc->Data().QuoteStore().IsOpen());
+    EXPECT_GT(doc->Universe().Stocks().size(), 40u);
+    EXPECT_TRUE(harness.Frame()->IsShown());
+}
+
+// A master that cannot be loaded (its version record is not one): the load's message, then the
+// start's failure, in that order; no window is left.
+TEST(AppStart, AMasterThatCannotLoadIsToldThenTheStartEnds) {
+    AppHarness harness;
+    // Newer than any shipped copy, so it is the one read.
+    testenv::WriteFileBytes(harness.home.Path("data/vantrel soft/mirel/MARKET.CSV"),
+                            "1301,1,1,x,0,x\r\n");
+    EXPECT_FALSE(harness.Start());
+    std::vector<std::string> texts;
+    for (const auto& m : harness.messages.shown) texts.push_back(m.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"銘柄データファイルのバージョンが違います",
+                                               "初期化に失敗しました"}));
+    EXPECT_TRUE(PumpUntil([&] { return harness.Frame() == nullptr; }));
     EXPECT_EQ(harness.App().Document(), nullptr);
 }
 
