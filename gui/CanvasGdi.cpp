@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -131,8 +132,8 @@ private:
 // Cairo's box and its scan converter both give it). In Cairo's fixed point (1/256 of a pixel) an
 // edge covers the rows from its top's pixel row to its bottom's, where it crosses the row at
 // x = p1.x + floor((row + 127/256 - p1.y) * dx / dy); a row's spans run from the pixel of one
-// crossing, floor(x + 127/256), to that of the next inside, and two spans a pixel or less apart
-// are one.
+// crossing, floor(x + 127/256), to that of the next inside, cut to the columns of the sides'
+// ends (level ones left out), and two spans a pixel or less apart are one.
 bool FillPolygonInPlace(WxChartDC& target, int count, const ChartPoint* points, uint32_t argb) {
     cairo_t* cr = target.Cairo();
     if (!cr || cairo_get_antialias(cr) != CAIRO_ANTIALIAS_NONE) return false;
@@ -176,10 +177,14 @@ bool FillPolygonInPlace(WxChartDC& target, int count, const ChartPoint* points, 
         const int64_t q = a / b;
         return q * b > a ? q - 1 : q;
     };
+    // Cairo cuts the spans to the columns its sides' ends span: a crossing sampled just above a
+    // shallow side's top can lie a pixel or more beyond them.
+    int minX = INT_MAX, maxX = INT_MIN;
     for (int i = 0; i < count; ++i) {
         ChartPoint p = points[i], q = points[(i + 1) % count];
         if (p.y == q.y) continue;  // a level side crosses no row's sample
         if (p.y > q.y) std::swap(p, q);
+        minX = std::min({minX, p.x, q.x}), maxX = std::max({maxX, p.x, q.x});
         Edge e{p.y, q.y};
         const int64_t x1 = int64_t{p.x} * 256 + 128, dx = int64_t{q.x - p.x} * 256;
         e.dy = int64_t{q.y - p.y} * 256;
@@ -225,7 +230,8 @@ bool FillPolygonInPlace(WxChartDC& target, int count, const ChartPoint* points, 
             }
             const bool joined = k + 1 < crossings.size() && pixel(crossings[k + 1]) <= at + 1;
             if (joined) continue;
-            if (start < at) blend.Fill(start, row, at - start, 1);
+            const int from = std::max(start, minX), to = std::min(at, maxX + 1);
+            if (from < to) blend.Fill(from, row, to - from, 1);
         }
     }
     return true;

@@ -1158,3 +1158,35 @@ TEST_F(CanvasGdi, PolygonsFilledInPlaceGiveTheBytesOfTheContextsOwnFill) {
         EXPECT_EQ(differing, 0u);
     }
 }
+
+TEST_F(CanvasGdi, PolygonsFilledInPlaceKeepToTheSidesEndsAndTheBoxesGaps) {
+    // Outlines where the scan converter's rules meet their limits, byte-equal to the context's
+    // own fill: a side a row high and hundreds of pixels long, whose crossing sampled just above
+    // its top lies two pixels past its end (Cairo cuts the span at the end's column); outlines of
+    // level and upright sides a pixel apart (Cairo's boxes leave the gap, unlike the converter).
+    struct Case {
+        const char* name;
+        std::vector<ChartPoint> outline;
+    };
+    const Case cases[] = {
+        {"shallow side leftward", {{300, 10}, {2, 11}, {2, 20}}},
+        {"shallow side rightward", {{10, 10}, {310, 11}, {310, 25}}},
+        {"shallow sides in a band", {{14, 0}, {281, 36}, {24, 37}, {157, 39}}},
+        {"columns a pixel apart",
+         {{0, 0}, {3, 0}, {3, 10}, {4, 10}, {4, 0}, {7, 0}, {7, 12}, {0, 12}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const uint32_t colour : {0xFF2040C0u, 0x80C02040u}) {
+            RandomPixelsSurface canvas(CAIRO_FORMAT_RGB24, 320, 40, 5),
+                reference(CAIRO_FORMAT_RGB24, 320, 40, 5);
+            const int n = static_cast<int>(c.outline.size());
+            Gdi().FillPolygon(canvas.Target(), n, c.outline.data(), colour);
+            FillAsTheContextsPath(reference.Target(), n, c.outline.data(), colour);
+            const std::vector<unsigned char> drawn = canvas.Bytes(), expected = reference.Bytes();
+            size_t differing = 0;
+            for (size_t k = 0; k < drawn.size(); ++k) differing += drawn[k] != expected[k];
+            EXPECT_EQ(differing, 0u);
+        }
+    }
+}
