@@ -8,7 +8,9 @@
 #include <new>
 #include <utility>
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -117,6 +119,7 @@ double BandArea(double cx, double cy, double ux, double uy, double half, double 
     return std::min(1.0, std::abs(twice) / 2);
 }
 
+#if defined(__SSE2__)
 // Two rows' bounds at once in SSE2 registers: each lane takes exactly the scalar operation (no
 // fused steps), so the bounds are the same bits as one row at a time.
 using Two = __m128d;
@@ -144,6 +147,8 @@ __m128i Floor2(Two v) {
     const __m128i i = _mm_cvttpd_epi32(v);
     return _mm_add_epi32(i, Narrow(_mm_cmpgt_pd(_mm_cvtepi32_pd(i), v)));
 }
+
+#endif
 
 // The sizes of a unit vector's components, larger first.
 void Sizes(double x, double y, double& a, double& b) {
@@ -383,6 +388,7 @@ void StrokeMask::Segment(const ChartPoint& a, const ChartPoint& b, const ChartPo
         const double inStartLeft = atBase + inAlongLeft, inStartRight = atBase + inAlongRight;
         const double end = atBase + endAlong;
         const double left0 = x0, right0 = x1 - 1;
+#if defined(__SSE2__)
         // Two rows at a time; a last odd row takes the pair of the row past it (unused).
         const Two acrossSlope2 = Both(acrossSlope), alongSlope2 = Both(alongSlope);
         const Two left2 = Both(left0), right2 = Both(right0), half2 = Both(0.5), ay2 = Both(ay);
@@ -436,6 +442,36 @@ void StrokeMask::Segment(const ChartPoint& a, const ChartPoint& b, const ChartPo
             if (counts & 1) laneRow(0);
             if (counts & 2) laneRow(1);
         }
+#else
+        for (int y = y0; y < y1; ++y) {
+            const double cy = y + 0.5 - ay;
+            const double across = cy * acrossSlope, along = cy * alongSlope;
+            double lo = std::max(left0, std::max(outerLeft + across, startLeft - along));
+            double hi = std::min(right0, std::min(outerRight + across, startRight - along));
+            if (sector) {
+                const double xL = end - along, xV = joinBase - cy * joinSlope;
+                if (rightward)
+                    hi = std::min(hi, std::max(xL, xV));
+                else
+                    lo = std::max(lo, std::min(xL, xV));
+            }
+            if (!(lo <= hi)) continue;
+            const int from = ceilOf(lo - 1e-6), to = floorOf(hi + 1e-6) + 1;
+            int inFrom = to, inTo = to;
+            if (wholeRows) {
+                const double inLo =
+                    std::max(left0, std::max(innerLeft + across, inStartLeft - along));
+                const double inHi =
+                    std::min(right0, std::min(innerRight + across, inStartRight - along));
+                if (inLo <= inHi) {
+                    inFrom = std::max(from, ceilOf(inLo));
+                    inTo = std::min(to, floorOf(inHi) + 1);
+                    if (inTo <= inFrom) inFrom = inTo = to;
+                }
+            }
+            rowOf(y, cy, from, to, inFrom, inTo);
+        }
+#endif
     } else {
         for (int y = y0; y < y1; ++y) {
             const double cy = y + 0.5 - ay;
