@@ -48,6 +48,12 @@ public:
             Refresh(false);
             e.Skip();
         });
+        // A body shown after its rows or columns changed (a page or pane brought forward) sets
+        // its bars at the first idle time or paint, whichever comes first.
+        Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+            if (owner_->scrollbarsStale_ && IsShownOnScreen()) owner_->UpdateScrollbars();
+            e.Skip();
+        });
         Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { owner_->OnBodyKey(e); });
         Bind(wxEVT_CHAR, [this](wxKeyEvent& e) { owner_->OnBodyChar(e); });
         for (const auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN,
@@ -243,13 +249,17 @@ void CListPanel::UpdateScrollbars() {
     const wxSize client = body_->GetClientSize();
     const int page = std::max(1, client.GetHeight() / rowHeight_);
     topRow_ = std::clamp(topRow_, 0, std::max(0, rows_ - page));
-    body_->SetScrollbar(wxVERTICAL, topRow_, page, rows_);
     const int content = ContentWidth();
     const int maxX = std::max(0, content - client.GetWidth());
     if (scrollX_ > maxX) {
         header_->ScrollWindow(scrollX_ - maxX, 0);
         scrollX_ = maxX;
     }
+    // GTK restyles a scroll bar that is not on the screen at each change (the panels are set up
+    // column by column before the window shows): a hidden body's bars are set when it shows.
+    scrollbarsStale_ = !body_->IsShownOnScreen();
+    if (scrollbarsStale_) return;
+    body_->SetScrollbar(wxVERTICAL, topRow_, page, rows_);
     body_->SetScrollbar(wxHORIZONTAL, scrollX_, std::max(1, client.GetWidth()), content);
 }
 
@@ -300,6 +310,7 @@ void CListPanel::PaintBodyTo(wxDC& dc, const wxSize& size) {
 }
 
 void CListPanel::OnBodyPaint() {
+    if (scrollbarsStale_) UpdateScrollbars();
     wxAutoBufferedPaintDC dc(body_);
     const wxSize client = body_->GetClientSize();
     const wxRect update = body_->GetUpdateRegion().GetBox();

@@ -100,4 +100,5 @@ private:
     int topRow_ = 0;
     int scrollX_ = 0;
     int suspended_ = 0;
+    bool scrollbarsStale_ = false;  // the bars were not set while the body was hidden
 };

@@ -166,6 +166,23 @@ TEST_F(ListWindow, AFillSetsTheScrollRangeWhenItsDrawingResumes) {
     EXPECT_EQ(List().TopRow(), 0);
 }
 
+// A list filled while its pane is hidden (its scroll bars are left until it shows) has its
+// scroll range once the pane is shown again, as one filled on the screen has.
+TEST_F(ListWindow, AListFilledWhileHiddenHasItsScrollRangeWhenShown) {
+    pane_->Hide();
+    Fill(2);
+    const int rows = List().Model().RowCount();
+    ASSERT_GT(rows, List().RowsPerPage());
+    pane_->Show();
+    frame_->SendSizeEvent();
+    for (int i = 0; i < 5 && List().Body()->GetScrollRange(wxVERTICAL) != rows; ++i) wxYield();
+    EXPECT_EQ(List().Body()->GetScrollRange(wxVERTICAL), rows);
+    EXPECT_EQ(List().Body()->GetScrollThumb(wxVERTICAL), List().RowsPerPage());
+    Key(WXK_END);
+    EXPECT_GT(List().TopRow(), 0);
+    EXPECT_EQ(List().Body()->GetScrollPos(wxVERTICAL), List().TopRow());
+}
+
 TEST_F(ListWindow, ShiftArrowsExtendAndTheChartShowsAWindowOfFour) {
     Fill(2);
     Key(WXK_HOME);
