@@ -264,25 +264,21 @@ void WxChartDC::DrawLaidHaloed(LaidText& text, int x, int y, const wxColour& hal
 
 namespace {
 
-// A 32-bit RGB image surface of w x h units at `scale` pixels per unit (a HiDPI target's), and a
-// Cairo context on it drawing in opaque white, given back when they go. Glyphs of whole coverage
-// drawn on it take pixman's own path for one-bit glyphs (on an 8-bit alpha surface each glyph
-// went through its general path), and any channel of a pixel holds the coverage an alpha surface
-// would: 255 times the mask's value over 255.
-class CoverageCanvas {
+// An 8-bit alpha image surface of w x h units at `scale` pixels per unit (a HiDPI target's),
+// and a Cairo context on it, given back when they go.
+class AlphaCanvas {
 public:
-    CoverageCanvas(int w, int h, int scale)
-        : surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w * scale, h * scale)),
+    AlphaCanvas(int w, int h, int scale)
+        : surface_(cairo_image_surface_create(CAIRO_FORMAT_A8, w * scale, h * scale)),
           cr_(cairo_create(surface_)) {
         cairo_surface_set_device_scale(surface_, scale, scale);
-        cairo_set_source_rgb(cr_, 1, 1, 1);
     }
-    ~CoverageCanvas() {
+    ~AlphaCanvas() {
         cairo_destroy(cr_);
         cairo_surface_destroy(surface_);
     }
-    CoverageCanvas(const CoverageCanvas&) = delete;
-    CoverageCanvas& operator=(const CoverageCanvas&) = delete;
+    AlphaCanvas(const AlphaCanvas&) = delete;
+    AlphaCanvas& operator=(const AlphaCanvas&) = delete;
     bool ok() const { return cairo_status(cr_) == CAIRO_STATUS_SUCCESS; }
     cairo_surface_t* surface() const { return surface_; }
     cairo_t* cr() const { return cr_; }
@@ -302,22 +298,12 @@ uint32_t Argb(const wxColour& c) {
            static_cast<uint32_t>(c.Green()) << 8 | c.Blue();
 }
 
-// The coverage of a w x h canvas's pixels as an 8-bit mask of `stride` bytes a row; false when a
-// value is neither 0 nor 255.
-bool WholeCoverage(const CoverageCanvas& canvas, int w, int h, unsigned char* mask, int stride) {
-    cairo_surface_flush(canvas.surface());
-    const unsigned char* bits = cairo_image_surface_get_data(canvas.surface());
-    const int from = cairo_image_surface_get_stride(canvas.surface());
+// Whether every value of the w x h mask is 0 or 255.
+bool WholeCoverage(const unsigned char* bits, int stride, int w, int h) {
     unsigned partial = 0;
     for (int row = 0; row < h; ++row) {
-        const uint32_t* p =
-            reinterpret_cast<const uint32_t*>(bits + static_cast<size_t>(row) * from);
-        unsigned char* m = mask + static_cast<size_t>(row) * stride;
-        for (int i = 0; i < w; ++i) {
-            const unsigned char v = static_cast<unsigned char>(p[i]);
-            partial |= static_cast<unsigned char>(v + 1) & 0xFEu;
-            m[i] = v;
-        }
+        const unsigned char* v = bits + static_cast<size_t>(row) * stride;
+        for (int i = 0; i < w; ++i) partial |= static_cast<unsigned char>(v[i] + 1) & 0xFEu;
     }
     return partial == 0;
 }
@@ -371,22 +357,22 @@ bool WxChartDC::DrawHaloThroughMasks(LaidText& text, int x, int y, const wxColou
     box.Intersect(clip);
     if (box.IsEmpty()) return true;  // every draw is clipped away
 
-    CoverageCanvas glyphs(box.width, box.height, scale);
+    AlphaCanvas glyphs(box.width, box.height, scale);
     if (!glyphs.ok()) return false;
     cairo_translate(glyphs.cr(), -box.x, -box.y);
     cairo_rectangle(glyphs.cr(), clip.x, clip.y, clip.width, clip.height);
     cairo_clip(glyphs.cr());
     cairo_move_to(glyphs.cr(), x, y);
     pango_cairo_show_layout(glyphs.cr(), text.layout);
+    cairo_surface_flush(glyphs.surface());
 
     // The halo mask: the union of the glyph mask moved by each of the halo's offsets, which is
     // what painting it over itself at each offset gives for a mask of whole coverage (any other
     // is left to the nine draws).
     const int gw = box.width * scale, gh = box.height * scale;
-    const int gStride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, gw);
-    std::vector<unsigned char> glyphMask(static_cast<size_t>(gStride) * gh);
-    unsigned char* g = glyphMask.data();
-    if (!WholeCoverage(glyphs, gw, gh, g, gStride)) return false;
+    const int gStride = cairo_image_surface_get_stride(glyphs.surface());
+    const unsigned char* g = cairo_image_surface_get_data(glyphs.surface());
+    if (!WholeCoverage(g, gStride, gw, gh)) return false;
     const int hw = gw + 2 * scale, hh = gh + 2 * scale;
     const int hStride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, hw);
     std::vector<unsigned char> halos(static_cast<size_t>(hStride) * hh);
@@ -408,16 +394,13 @@ bool WxChartDC::DrawHaloThroughMasks(LaidText& text, int x, int y, const wxColou
     }
     CairoSurface haloSurface(
         cairo_image_surface_create_for_data(halos.data(), CAIRO_FORMAT_A8, hw, hh, hStride));
-    CairoSurface glyphSurface(
-        cairo_image_surface_create_for_data(g, CAIRO_FORMAT_A8, gw, gh, gStride));
-    if (!haloSurface.ok() || !glyphSurface.ok()) return false;
+    if (!haloSurface.ok()) return false;
     cairo_surface_set_device_scale(haloSurface.get(), scale, scale);
-    cairo_surface_set_device_scale(glyphSurface.get(), scale, scale);
     CairoSave saved(cr);
     SetSource(cr, halo);
     cairo_mask_surface(cr, haloSurface.get(), box.x - 1, box.y - 1);
     SetSource(cr, colour);
-    cairo_mask_surface(cr, glyphSurface.get(), box.x, box.y);
+    cairo_mask_surface(cr, glyphs.surface(), box.x, box.y);
     return true;
 }
 
