@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include <wx/dcscreen.h>
@@ -38,13 +39,7 @@ int UiFontChoice() {
 wxFont FontOfLineHeight(const wxFont& font, int pixels) {
     if (!font.IsOk() || pixels <= 0) return font;
     wxASSERT(wxIsMainThread());  // the kept sizes and the screen DC
-    static std::map<std::pair<std::string, int>, int> found;
-    const auto key = std::make_pair(font.GetNativeFontInfoDesc().utf8_string(), pixels);
     wxFont sized = font;
-    if (const auto it = found.find(key); it != found.end()) {
-        sized.SetPointSize(it->second);
-        return sized;
-    }
     wxScreenDC dc;
     const auto lineHeight = [&](int points) {
         sized.SetPointSize(points);
@@ -54,6 +49,15 @@ wxFont FontOfLineHeight(const wxFont& font, int pixels) {
     // The line height grows with the size, nearly in proportion.
     const int start = std::max(1, font.GetPointSize());
     const int startHeight = std::max(1, lineHeight(start));
+    // The font's own line height is in the key: the screen's resolution changed while the
+    // program runs changes it, and with it the size that fits.
+    static std::map<std::tuple<std::string, int, int>, int> found;
+    const auto key =
+        std::make_tuple(font.GetNativeFontInfoDesc().utf8_string(), pixels, startHeight);
+    if (const auto it = found.find(key); it != found.end()) {
+        sized.SetPointSize(it->second);
+        return sized;
+    }
     int points = std::max(1, start * pixels / startHeight);
     constexpr int kLargest = 1000;
     if (lineHeight(points) <= pixels) {
