@@ -1004,6 +1004,17 @@ private:
     std::unique_ptr<WxChartDC> target_;
 };
 
+// The bytes in which a drawn surface differs from its reference (drawing on both ends here);
+// surfaces of different sizes differ in every byte one has and the other lacks.
+size_t DifferingBytes(RandomPixelsSurface& drawn, RandomPixelsSurface& reference) {
+    const std::vector<unsigned char> a = drawn.Bytes(), b = reference.Bytes();
+    EXPECT_EQ(a.size(), b.size());
+    const size_t common = std::min(a.size(), b.size());
+    size_t differing = std::max(a.size(), b.size()) - common;
+    for (size_t i = 0; i < common; ++i) differing += a[i] != b[i];
+    return differing;
+}
+
 // A gradient fill as the context's own brush fills it (the brush made for the fill).
 void FillAsTheContextsBrush(WxChartDC& target, const graph::GradientFill& f, bool vertical) {
     wxGraphicsContext& gc = *target.Graphics();
@@ -1075,11 +1086,7 @@ TEST_F(CanvasGdi, GradientsWrittenInPlaceGiveTheBytesOfTheContextsOwnBrushes) {
                     FillAsTheContextsBrush(reference.Target(), f, vertical);
             }
         }
-        const std::vector<unsigned char> drawn = canvas.Bytes(), expected = reference.Bytes();
-        ASSERT_EQ(drawn.size(), expected.size());
-        size_t differing = 0;
-        for (size_t i = 0; i < drawn.size(); ++i) differing += drawn[i] != expected[i];
-        EXPECT_EQ(differing, 0u);
+        EXPECT_EQ(DifferingBytes(canvas, reference), 0u);
     }
 }
 
@@ -1152,10 +1159,7 @@ TEST_F(CanvasGdi, PolygonsFilledInPlaceGiveTheBytesOfTheContextsOwnFill) {
             Gdi().FillPolygon(canvas.Target(), static_cast<int>(p.size()), p.data(), colour);
             FillAsTheContextsPath(reference.Target(), static_cast<int>(p.size()), p.data(), colour);
         }
-        const std::vector<unsigned char> drawn = canvas.Bytes(), expected = reference.Bytes();
-        size_t differing = 0;
-        for (size_t k = 0; k < drawn.size(); ++k) differing += drawn[k] != expected[k];
-        EXPECT_EQ(differing, 0u);
+        EXPECT_EQ(DifferingBytes(canvas, reference), 0u);
     }
 }
 
@@ -1183,10 +1187,7 @@ TEST_F(CanvasGdi, PolygonsFilledInPlaceKeepToTheSidesEndsAndTheBoxesGaps) {
             const int n = static_cast<int>(c.outline.size());
             Gdi().FillPolygon(canvas.Target(), n, c.outline.data(), colour);
             FillAsTheContextsPath(reference.Target(), n, c.outline.data(), colour);
-            const std::vector<unsigned char> drawn = canvas.Bytes(), expected = reference.Bytes();
-            size_t differing = 0;
-            for (size_t k = 0; k < drawn.size(); ++k) differing += drawn[k] != expected[k];
-            EXPECT_EQ(differing, 0u);
+            EXPECT_EQ(DifferingBytes(canvas, reference), 0u);
         }
     }
 }
