@@ -18,6 +18,7 @@
 #include "doc/AppFlags.h"
 #include "doc/QuoDoc.h"
 #include "gui/DragData.h"
+#include "gui/HeaderRenderer.h"
 #include "gui/ImageCache.h"
 #include "gui/InputMethod.h"
 #include "gui/JapaneseTexts.h"
@@ -93,6 +94,7 @@ bool CVelmarApp::OnInit() {
     if (!wxApp::OnInit()) return false;
     UseJapaneseTexts();
     ChooseInputMethod();
+    UseHeaderRenderer();
     // libcurl is loaded and set up by the first fetch (update/CurlLibrary.h), once per process
     // whichever thread fetches first.
 
