@@ -22,6 +22,7 @@
 #include "chart/core/GraphMath.h"
 #include "gui/CairoNative.h"
 #include "gui/ChartDC.h"
+#include "gui/StrokeBatch.h"
 #include "gui/StrokeMask.h"
 #include "gui/UiFont.h"
 #include "platform/Cp932.h"
@@ -32,9 +33,12 @@ wxString Wx(std::string_view utf8) {
     return wxString::FromUTF8(utf8.data(), utf8.size());
 }
 
-// The wx target of a canvas call; null for a target the GUI did not make (nothing is drawn).
+// The wx target of a canvas call, the strokes it holds back drawn first; null for a target the
+// GUI did not make (nothing is drawn).
 WxChartDC* Target(ChartDC& g) {
-    return dynamic_cast<WxChartDC*>(&g);
+    WxChartDC* t = dynamic_cast<WxChartDC*>(&g);
+    if (t) t->DrawHeld();
+    return t;
 }
 
 // Shapes are drawn on the graphics context with coordinates worked out here, so its own
@@ -134,36 +138,43 @@ private:
 // x = p1.x + floor((row + 127/256 - p1.y) * dx / dy); a row's spans run from the pixel of one
 // crossing, floor(x + 127/256), to that of the next inside, cut to the columns of the sides'
 // ends (level ones left out), and two spans a pixel or less apart are one.
-bool FillPolygonInPlace(WxChartDC& target, int count, const ChartPoint* points, uint32_t argb) {
-    cairo_t* cr = target.Cairo();
-    if (!cr || cairo_get_antialias(cr) != CAIRO_ANTIALIAS_NONE) return false;
-    const CairoPixels* pixels = target.Pixels();
-    if (!pixels) return false;
+//
+// Whether the polygon can be filled so on the context drawing into those pixels (FillPolygonPixels
+// then fills it).
+bool PolygonFitsPixels(cairo_t* cr, const CairoPixels& pixels, int count,
+                       const ChartPoint* points) {
+    if (!cr || cairo_get_antialias(cr) != CAIRO_ANTIALIAS_NONE || !pixels.ok()) return false;
     bool slanted = false;
     for (int i = 0; i < count; ++i) {
         // Each point's pixel inside the clip (so is the fill's whole extent).
         const ChartPoint& p = points[i];
         const ChartPoint& q = points[(i + 1) % count];
-        if (p.x < pixels->left() || p.x >= pixels->right() || p.y < pixels->top() ||
-            p.y >= pixels->bottom())
+        if (p.x < pixels.left() || p.x >= pixels.right() || p.y < pixels.top() ||
+            p.y >= pixels.bottom())
             return false;
         slanted |= p.x != q.x && p.y != q.y;
     }
-    if (!slanted) {
+    if (slanted) return true;
+    const ChartPoint* p = points;
+    return count == 4 &&
+           ((p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y) ||
+            (p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x));
+}
+
+void FillPolygonPixels(const CairoPixels& pixels, int count, const ChartPoint* points,
+                       uint32_t argb) {
+    bool slanted = false;
+    for (int i = 0; i < count; ++i) {
+        const ChartPoint& p = points[i];
+        const ChartPoint& q = points[(i + 1) % count];
+        slanted |= p.x != q.x && p.y != q.y;
+    }
+    if (!slanted) {  // a box
         const ChartPoint* p = points;
-        const bool box =
-            count == 4 &&
-            ((p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y) ||
-             (p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x));
-        if (!box) return false;
         const int x0 = std::min(p[0].x, p[2].x), y0 = std::min(p[0].y, p[2].y);
         const int w = std::abs(p[2].x - p[0].x), h = std::abs(p[2].y - p[0].y);
-        if (w > 0 && h > 0) {
-            CairoDirectBlend blend(*pixels, argb);
-            if (!blend.ok()) return false;
-            blend.Fill(x0, y0, w, h);
-        }
-        return true;
+        if (w > 0 && h > 0) CairoDirectBlend(pixels, argb).Fill(x0, y0, w, h);
+        return;
     }
 
     // Each side as Cairo steps it down its rows: the crossing's whole and remainder parts.
@@ -198,8 +209,7 @@ bool FillPolygonInPlace(WxChartDC& target, int count, const ChartPoint* points, 
     }
     std::sort(edges.begin(), edges.end(),
               [](const Edge& l, const Edge& r) { return l.top < r.top; });
-    CairoDirectBlend blend(*pixels, argb);
-    if (!blend.ok()) return false;
+    CairoDirectBlend blend(pixels, argb);
     std::vector<Edge> active;
     std::vector<int64_t> crossings;
     size_t next = 0;
@@ -234,6 +244,14 @@ bool FillPolygonInPlace(WxChartDC& target, int count, const ChartPoint* points, 
             if (from < to) blend.Fill(from, row, to - from, 1);
         }
     }
+}
+
+// The polygon filled in place where it can be; false where Cairo must fill it.
+bool FillPolygonInPlace(WxChartDC& target, int count, const ChartPoint* points, uint32_t argb) {
+    cairo_t* cr = target.Cairo();
+    const CairoPixels* pixels = target.Pixels();
+    if (!pixels || !PolygonFitsPixels(cr, *pixels, count, points)) return false;
+    FillPolygonPixels(*pixels, count, points, argb);
     return true;
 }
 
@@ -436,40 +454,20 @@ void Glow(WxChartDC& target, int rx, int ry, int rw, int rh, double ex, double e
 // level.
 constexpr uint32_t kFaintAlpha = 16;
 
-// The most pixels a smooth stroke's mask may span; a larger one is stroked by Cairo.
-constexpr double kMaskArea = 8.0 * 1024 * 1024;
-
 // The smooth stroke as a mask composited on the Cairo context; false when the context is not
 // drawn at whole pixels (a scale, a turn or a fractional shift) or the stroke's box is too big,
 // and then nothing is drawn.
 bool MaskOnCairo(cairo_t* cr, StrokeMask& mask, int count, const ChartPoint* points,
                  uint32_t colour, float width) {
-    // The mask is made one pixel per unit: a surface with more (a window under GDK_SCALE=2)
-    // would get it stretched and blurred, so Cairo strokes there.
-    double sx = 1, sy = 1;
-    cairo_surface_get_device_scale(cairo_get_group_target(cr), &sx, &sy);
-    if (sx != 1 || sy != 1) return false;
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != std::floor(m.x0) ||
-        m.y0 != std::floor(m.y0))
-        return false;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
-    int minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
-    for (int i = 1; i < count; ++i) {
-        minX = std::min(minX, points[i].x), maxX = std::max(maxX, points[i].x);
-        minY = std::min(minY, points[i].y), maxY = std::max(maxY, points[i].y);
+    StrokeMask::Box clip;
+    switch (PlanStrokeMask(cr, count, points, width, clip)) {
+        case StrokePlan::kNothing:
+            return true;
+        case StrokePlan::kCairo:
+            return false;
+        case StrokePlan::kMask:
+            break;
     }
-    const double reach = width / 2.0 + 1;
-    const double left = std::max(std::floor(x1), minX - reach);
-    const double top = std::max(std::floor(y1), minY - reach);
-    const double right = std::min(std::ceil(x2), maxX + reach);
-    const double bottom = std::min(std::ceil(y2), maxY + reach);
-    if (right <= left || bottom <= top) return true;  // nothing of it shows
-    if ((right - left) * (bottom - top) > kMaskArea) return false;
-    const StrokeMask::Box clip{static_cast<int>(left), static_cast<int>(top),
-                               static_cast<int>(right - left), static_cast<int>(bottom - top)};
     const wxColour c = ArgbColour(colour);
     const std::vector<StrokeMask::Band>& bands = mask.Stroke(points, count, width, clip);
     {
@@ -665,6 +663,14 @@ const CCanvasGdi* CCanvasGdi::Shared() {
     return &canvas;
 }
 
+void CCanvasGdi::BeginStrokeRun(ChartDC& g) const {
+    if (auto* t = dynamic_cast<WxChartDC*>(&g)) t->BeginStrokeRun();
+}
+
+void CCanvasGdi::EndStrokeRun(ChartDC& g) const {
+    if (auto* t = dynamic_cast<WxChartDC*>(&g)) t->EndStrokeRun();
+}
+
 void CCanvasGdi::DrawHLine(ChartDC& g, int x, int y, int w, uint32_t colour, float width) const {
     WxChartDC* t = Target(g);
     if (!t) return;
@@ -710,8 +716,11 @@ void CCanvasGdi::DrawTick(ChartDC& g, int x, int y, int w, int h, uint32_t colou
 
 void CCanvasGdi::DrawPolyline(ChartDC& g, int count, const ChartPoint* points, uint32_t colour,
                               float width, bool smooth) const {
-    WxChartDC* t = Target(g);
+    WxChartDC* t = dynamic_cast<WxChartDC*>(&g);
     if (!t || count < 2 || !points) return;
+    // Inside a stroke run a smooth stroke's mask may wait to be made with the others.
+    if (smooth && t->HoldStroke(count, points, colour, width)) return;
+    t->DrawHeld();
     wxGraphicsContext* gc = t->Graphics();
     if (!gc) return;
     // Smooth lines take pixel corners as their coordinates (half-pixel offset), the others
@@ -759,8 +768,20 @@ void CCanvasGdi::FillRect(ChartDC& g, int x, int y, int w, int h, uint32_t colou
 
 void CCanvasGdi::FillPolygon(ChartDC& g, int count, const ChartPoint* points,
                              uint32_t colour) const {
-    WxChartDC* t = Target(g);
+    WxChartDC* t = dynamic_cast<WxChartDC*>(&g);
     if (!t || count < 3 || !points) return;
+    // Between held strokes a fill filled in place waits with them (a series band between its
+    // glows and its line), so the run's masks are still made together.
+    if (t->HoldDrawing(
+            [&](const CairoPixels& pixels) {
+                return PolygonFitsPixels(t->HeldCairo(), pixels, count, points);
+            },
+            [outline = std::vector<ChartPoint>(points, points + count),
+             colour](const CairoPixels& pixels) {
+                FillPolygonPixels(pixels, static_cast<int>(outline.size()), outline.data(), colour);
+            }))
+        return;
+    t->DrawHeld();
     if (FillPolygonInPlace(*t, count, points, colour)) return;
     if (cairo_t* cr = t->Cairo()) {
         // The context's own path fill with the solid brush, without a wx path object.

@@ -19,6 +19,9 @@
 // kept pattern per stops and length, moved onto the fill), and a graphics DC's texts (laid out once
 // per paint by the target, gui/ChartDC.h).
 //
+// Inside a stroke run the smooth lines that would be drawn from masks wait on the target and are
+// drawn together (gui/StrokeBatch.h); every other call draws them first.
+//
 // Stateless: one shared instance serves every window (Shared()); the kept stops and patterns are
 // the UI thread's.
 #pragma once
@@ -67,4 +70,6 @@ public:
     void DrawLabelBox(ChartDC& dc, int x, int y, int w, int h, uint32_t textColour,
                       uint32_t lineColour, std::string_view text,
                       uint32_t fillColour) const override;
+    void BeginStrokeRun(ChartDC& g) const override;
+    void EndStrokeRun(ChartDC& g) const override;
 };

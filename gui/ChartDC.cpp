@@ -69,6 +69,12 @@ WxChartDC::TextFont::~TextFont() {
 }
 
 WxChartDC::~WxChartDC() {
+    // A run always ends before its target; should one not have, its strokes still show (out of
+    // memory they are lost, as a paint that cannot finish).
+    try {
+        DrawHeld();
+    } catch (...) {
+    }
     textFonts_.clear();  // the layouts before the contexts they were made on
     if (pangoContext_) g_object_unref(pangoContext_);
     if (gc_) gc_->SetAntialiasMode(savedAntialias_);
@@ -131,6 +137,7 @@ const wxGraphicsBrush& WxChartDC::DcBrush() {
 }
 
 const CairoPixels* WxChartDC::Pixels() {
+    DrawHeld();
     if (!cairo_) return nullptr;
     if (!pixels_ || !pixels_->Same(cairo_)) pixels_ = std::make_unique<CairoPixels>(cairo_);
     return pixels_->ok() ? pixels_.get() : nullptr;
@@ -231,6 +238,7 @@ WxChartDC::LaidText* WxChartDC::LaidOut(std::string_view utf8) {
 
 void WxChartDC::DrawLaid(LaidText& text, int x, int y, const wxColour& colour,
                          const wxColour* background, const wxRect& clip) {
+    DrawHeld();
     cairo_t* cr = textContext_;
     if (!cr || !text.layout || clip.IsEmpty()) return;
     Refresh(text);
@@ -252,6 +260,7 @@ void WxChartDC::DrawLaid(LaidText& text, int x, int y, const wxColour& colour,
 
 void WxChartDC::DrawLaidHaloed(LaidText& text, int x, int y, const wxColour& halo,
                                const wxColour& colour, const wxRect& clip) {
+    DrawHeld();
     if (!textContext_ || !text.layout || clip.IsEmpty()) return;
     if (DrawHaloThroughMasks(text, x, y, halo, colour, clip)) return;
     for (const auto& d : kHalo) {

@@ -13,9 +13,15 @@
 // So are its texts, where the DC draws text with Pango on its Cairo context (a graphics DC on
 // GTK): a text is laid out once per font, as the context would lay it out for each measure and
 // each draw, and measured and drawn from that one layout, so the pixels are the DC's own.
+//
+// Inside a stroke run it holds smooth strokes back (gui/StrokeBatch.h) and draws them before
+// anything else can draw on it: whoever reaches the DC, the graphics context, its Cairo context
+// or the pixels through the target, and its own text drawing, draws them first; so do the run's
+// end and the target's end.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +37,7 @@
 #include <wx/graphics.h>
 
 #include "chart/core/ChartDC.h"
+#include "gui/StrokeBatch.h"
 #include "gui/StrokeMask.h"
 
 class CairoPixels;
@@ -47,12 +54,41 @@ public:
     WxChartDC(const WxChartDC&) = delete;
     WxChartDC& operator=(const WxChartDC&) = delete;
 
-    wxDC& DC() { return dc_; }
+    wxDC& DC() {
+        DrawHeld();
+        return dc_;
+    }
     // Null when the DC has none and none could be made: then only text draws.
-    wxGraphicsContext* Graphics() { return gc_; }
+    wxGraphicsContext* Graphics() {
+        DrawHeld();
+        return gc_;
+    }
     // The graphics context's own Cairo context, or null under another renderer: shapes whose
     // Cairo calls are the context's own may be drawn straight on it.
-    cairo_t* Cairo() { return cairo_; }
+    cairo_t* Cairo() {
+        DrawHeld();
+        return cairo_;
+    }
+
+    // A stroke run begins and ends (see CCanvas::BeginStrokeRun).
+    void BeginStrokeRun() { strokes_.Begin(); }
+    void EndStrokeRun() { strokes_.End(); }
+    // Holds a smooth stroke (0xAARRGGBB) back inside a run where its mask can wait; false where
+    // it must be drawn now.
+    bool HoldStroke(int count, const ChartPoint* points, uint32_t argb, float width) {
+        return strokes_.Add(cairo_, count, points, argb, width);
+    }
+    // Holds back a drawing straight into pixels between held strokes (StrokeQueue::AddDrawing).
+    bool HoldDrawing(const std::function<bool(const CairoPixels&)>& fits,
+                     StrokeQueue::PixelDrawing draw) {
+        return strokes_.AddDrawing(cairo_, fits, std::move(draw));
+    }
+    // The Cairo context, the held strokes left held: for a look at its state only.
+    cairo_t* HeldCairo() const { return cairo_; }
+    // Draws the strokes held back.
+    void DrawHeld() {
+        if (!strokes_.empty()) strokes_.Flush();
+    }
 
     TextExtent GetTextExtent(std::string_view utf8) override;
     void SelectChartFont(int pixelHeight) override;
@@ -132,6 +168,7 @@ private:
     wxGraphicsBrush dcGraphicsBrush_;
     bool dcPenMade_ = false, dcBrushMade_ = false;
     StrokeMask lineMask_;
+    StrokeQueue strokes_;
     std::unique_ptr<CairoPixels> pixels_;
     std::map<GradientLineKey, std::vector<uint32_t>> gradientLines_;
     std::unique_ptr<wxGraphicsContext> owned_;

@@ -3,11 +3,15 @@
 // offscreen 960x600 bitmap, per line type; against the floor of the same load and paint less
 // the chart: opening that file and reading the same bars, then filling the bitmap with one
 // colour. Both are timed in each iteration and reported with their ratio (the pane should stay
-// within 8 times the floor). Run under a display: xvfb-run -a build/bench/mirel_bench_gui
+// within 8 times the floor). Beside the pane's wall time, the process's CPU time over it (every
+// thread: the line masks are made on several). Run under a display: xvfb-run -a
+// build/bench/mirel_bench_gui
 #include <benchmark/benchmark.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/wx.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <memory>
@@ -27,6 +31,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The CPU time of the whole process, every thread, in seconds.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
 
 struct PaneBench {
     std::unique_ptr<testenv::TempHome> home;
@@ -74,7 +85,7 @@ static void BM_ChartPaneLoadAndPaintAgainstReadAndFill(benchmark::State& state) 
     static int opens[kChartMaxReadBars], highs[kChartMaxReadBars], lows[kChartMaxReadBars],
         closes[kChartMaxReadBars], divides[kChartMaxReadBars], rates[kChartMaxReadBars];
     static int64_t volumes[kChartMaxReadBars];
-    double floorSeconds = 0, paneSeconds = 0, loadSeconds = 0;
+    double floorSeconds = 0, paneSeconds = 0, loadSeconds = 0, paneCpuSeconds = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         {
@@ -87,6 +98,9 @@ static void BM_ChartPaneLoadAndPaintAgainstReadAndFill(benchmark::State& state) 
             dc.SetBackground(*wxWHITE_BRUSH);
             dc.Clear();
         }
+        const auto floorEnd = Clock::now();
+        // The CPU clock is read outside both timed spans (a system call each).
+        const double cpu0 = ProcessCpuSeconds();
         const auto t1 = Clock::now();
         if (!b.pane->LoadFromChartDb(1, &b.stock, 0, 0, 0, nullptr, nullptr)) {
             state.SkipWithError("the chart did not load");
@@ -98,7 +112,8 @@ static void BM_ChartPaneLoadAndPaintAgainstReadAndFill(benchmark::State& state) 
             b.pane->PaintTo(dc);
         }
         const auto t2 = Clock::now();
-        floorSeconds += std::chrono::duration<double>(t1 - t0).count();
+        paneCpuSeconds += ProcessCpuSeconds() - cpu0;
+        floorSeconds += std::chrono::duration<double>(floorEnd - t0).count();
         paneSeconds += std::chrono::duration<double>(t2 - t1).count();
         loadSeconds += std::chrono::duration<double>(loaded - t1).count();
     }
@@ -106,6 +121,7 @@ static void BM_ChartPaneLoadAndPaintAgainstReadAndFill(benchmark::State& state) 
     state.counters["floor_us"] = floorSeconds / runs * 1e6;
     state.counters["pane_us"] = paneSeconds / runs * 1e6;
     state.counters["load_us"] = loadSeconds / runs * 1e6;
+    state.counters["pane_cpu_us"] = paneCpuSeconds / runs * 1e6;
     state.counters["pane/floor"] = floorSeconds > 0 ? paneSeconds / floorSeconds : 0;
 }
 BENCHMARK(BM_ChartPaneLoadAndPaintAgainstReadAndFill)

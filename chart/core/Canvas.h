@@ -8,12 +8,15 @@
 // - Coordinates are integer pixels; an integer coordinate is a pixel's centre.
 // - Colours are 0xAARRGGBB; a colour given by pointer may be null where an operation says so.
 // - Nothing is kept between calls, and every operation leaves the target as it found it, but
-//   that a smooth DrawPolyline leaves smoothing at its default (off).
+//   that a smooth DrawPolyline leaves smoothing at its default (off). Inside a stroke run (see
+//   StrokeRun) the smooth polylines may be held back and drawn together, in order, before the
+//   next other call on the target or at the run's end: the same pixels.
 // - Sizes of 0 or less: fills, rectangles, ellipses, gradients and glows draw nothing.
 // - Texts are UTF-8, of any length; text is clipped to its rectangle.
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string_view>
 
 #include "chart/core/ChartDC.h"
@@ -103,4 +106,41 @@ public:
     virtual void DrawLabelBox(ChartDC& dc, int x, int y, int w, int h, uint32_t textColour,
                               uint32_t lineColour, std::string_view text,
                               uint32_t fillColour) const = 0;
+
+    // The start and end of a stroke run on the target (StrokeRun); runs nest, the outermost
+    // one's end draws what was held back (and throws what that drawing throws). Nothing here.
+    virtual void BeginStrokeRun(ChartDC&) const {}
+    virtual void EndStrokeRun(ChartDC&) const {}
+};
+
+// Marks a stretch of drawing that strokes smooth polylines in a row (a series line's glows and
+// line, a fan of averages): the canvas may make their masks together, on several cores, and
+// still composite them one by one in call order. Inside it, draw only through the canvas and
+// the target. A null canvas marks nothing.
+class StrokeRun {
+public:
+    StrokeRun(const CCanvas* canvas, ChartDC& g)
+        : canvas_(canvas), g_(g), exceptions_(std::uncaught_exceptions()) {
+        if (canvas_) canvas_->BeginStrokeRun(g_);
+    }
+    // Draws what the run held back. Left by an exception, the drawing's own failure is dropped
+    // (the first one goes on); else it is thrown from here.
+    ~StrokeRun() noexcept(false) {
+        if (!canvas_) return;
+        if (std::uncaught_exceptions() == exceptions_) {
+            canvas_->EndStrokeRun(g_);
+            return;
+        }
+        try {
+            canvas_->EndStrokeRun(g_);
+        } catch (...) {
+        }
+    }
+    StrokeRun(const StrokeRun&) = delete;
+    StrokeRun& operator=(const StrokeRun&) = delete;
+
+private:
+    const CCanvas* canvas_;
+    ChartDC& g_;
+    int exceptions_;
 };

@@ -250,6 +250,7 @@ void CGraph::DrawPricePane(ChartDC& dc, int x, int y, int w, int h) {
     if (settings.NoCandle() == 0) DrawCandles(dc, x, y, w, h);
     if (barPitch > 1 && lineType == 1) {
         const bool glow = h > 150 && barPitch > 5;
+        const StrokeRun run(canvas, dc);
         DrawSeriesLine(dc, kind, x, y, w, h, priceAxisMax, priceAxisMin, maLong, colors[78],
                        schemeStyle, lineWidth, glow);
         DrawSeriesLine(dc, kind, x, y, w, h, priceAxisMax, priceAxisMin, maMiddle, colors[77],

@@ -199,6 +199,7 @@ void CGraph::DrawVolumeBars(ChartDC& g, int x, int y, int w, int h) {
     }
     if (barPitch > 1 && lineType != 0) {
         const bool glow = h > 60 && barPitch > 5;
+        const StrokeRun run(canvas, g);
         const auto average = [&](const int64_t* series, int colour) {
             DrawSeriesLine64(g, kind, x, y, w, h, vs.scale, 0, series, colors[colour], schemeStyle,
                              lineWidth, glow);
@@ -379,6 +380,7 @@ void CGraph::DrawChangeVolumeBars(ChartDC& g, int x, int y, int w, int h) const 
     }
     if (barPitch > 1) {
         const bool glow = h > 60 && barPitch > 5;
+        const StrokeRun run(canvas, g);
         DrawSeriesLine(g, kind, x, y, w, h, 100, 0, volumeRatio15, colors[78], schemeStyle,
                        lineWidth, glow);
         DrawSeriesLine(g, kind, x, y, w, h, 100, 0, rsi15, colors[77], schemeStyle, lineWidth,

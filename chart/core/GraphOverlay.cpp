@@ -82,6 +82,7 @@ void CGraph::DrawPriceOverlay(ChartDC& g, int x, int y, int w, int h) {
 
 void CGraph::DrawMultiMovingAverages(ChartDC& g, int x, int y, int w, int h, bool glow) const {
     if (barPitch < 2) return;
+    const StrokeRun run(canvas, g);
     // Spans longer than the bars shown are drawn as the longest average the chart holds.
     const int top = std::min(barCount, kGraphSlots) - 1;
     const int s = std::min(shortSpan, top), L = std::min(longSpan, top);
@@ -105,6 +106,7 @@ void CGraph::DrawMultiMovingAverages(ChartDC& g, int x, int y, int w, int h, boo
 
 void CGraph::DrawTradingAttention(ChartDC& g, int x, int y, int w, int h, bool glow) const {
     if (barPitch < 2) return;
+    const StrokeRun run(canvas, g);
     if (settings.ChartShadow() && posBuyPrice != 0 && posSellPrice != 0) {
         const bool sellFirst = posSellIndex < posBuyIndex;
         const int firstSlot = sellFirst ? posSellIndex : posBuyIndex;
@@ -123,6 +125,7 @@ void CGraph::DrawTradingAttention(ChartDC& g, int x, int y, int w, int h, bool g
 
 void CGraph::DrawBollinger(ChartDC& g, int x, int y, int w, int h, bool glow) const {
     if (barPitch < 2) return;
+    const StrokeRun run(canvas, g);
     const bool shadow = settings.ChartShadow() != 0;
     struct Line {
         int k, colour, fill;
@@ -139,6 +142,7 @@ void CGraph::DrawBollinger(ChartDC& g, int x, int y, int w, int h, bool glow) co
 
 void CGraph::DrawEnvelope1(ChartDC& g, int x, int y, int w, int h, bool glow) const {
     if (barPitch < 2) return;
+    const StrokeRun run(canvas, g);
     const bool shadow = settings.ChartShadow() != 0;
     const uint32_t a = colors[34], b = colors[41];
     const uint32_t u = GroupLight(1, 0xFF), dn = GroupLight(2, 0xFF);
@@ -166,6 +170,7 @@ void CGraph::DrawEnvelope1(ChartDC& g, int x, int y, int w, int h, bool glow) co
 
 void CGraph::DrawEnvelope2(ChartDC& g, int x, int y, int w, int h, bool glow) const {
     if (barPitch < 2) return;
+    const StrokeRun run(canvas, g);
     const bool shadow = settings.ChartShadow() != 0;
     DrawSeriesBand(g, kind, x, y, w, h, priceAxisMax, priceAxisMin, envLongUpper, envLongLower,
                    colors[78], shadow ? &colors[88] : nullptr, lineWidth, true, glow);

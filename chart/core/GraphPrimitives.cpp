@@ -95,6 +95,7 @@ void CGraph::DrawSeriesLine(ChartDC& g, int, int x, int y, int w, int h, int max
                             const int* series, uint32_t colour, int style, float width,
                             bool glow) const {
     if (max == min || !series) return;
+    const StrokeRun run(canvas, g);
     const Slots slots(x, w, barCount);
     const Scale scale{y, h, min, int64_t{max} - min};
     const auto pass = [&](uint32_t c, float wd) {
@@ -118,6 +119,7 @@ void CGraph::DrawSeriesLine64(ChartDC& g, int, int x, int y, int w, int h, int64
                               const int64_t* series, uint32_t colour, int style, float width,
                               bool glow) const {
     if (max == min || !series) return;
+    const StrokeRun run(canvas, g);
     const Slots slots(x, w, barCount);
     const Scale scale{y, h, min, max - min};
     // One line through every slot with a value: the glow skips -1 too, the line only 0.
@@ -140,6 +142,7 @@ void CGraph::DrawSeriesBand(ChartDC& g, int, int x, int y, int w, int h, int max
                             const int* seriesA, const int* seriesB, uint32_t colour,
                             const uint32_t* fillColour, float width, bool drawB, bool glow) const {
     if (max == min || !seriesA || !seriesB) return;
+    const StrokeRun run(canvas, g);
     const Slots slots(x, w, barCount);
     const Scale scale{y, h, min, int64_t{max} - min};
     const auto has = [&](int i) { return Valued(seriesA[i]) && Valued(seriesB[i]); };
@@ -178,6 +181,7 @@ void CGraph::DrawSigmaLine(ChartDC& g, int, int x, int y, int w, int h, int max,
                            const int* mean, const int* sigma, int k, uint32_t colour,
                            const uint32_t* fillColour, float width, bool glow) const {
     if (max == min || !mean || !sigma) return;
+    const StrokeRun run(canvas, g);
     const Slots slots(x, w, barCount);
     const Scale scale{y, h, min, int64_t{max} - min};
     const auto has = [&](int i) { return Valued(mean[i]) && Valued(sigma[i]); };

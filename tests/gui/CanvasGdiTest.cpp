@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "chart/core/GraphMath.h"
 #include "gui/CanvasGdi.h"
 #include "gui/ChartDC.h"
+#include "gui/StrokeBatch.h"
 
 namespace {
 
@@ -1190,4 +1192,138 @@ TEST_F(CanvasGdi, PolygonsFilledInPlaceKeepToTheSidesEndsAndTheBoxesGaps) {
             EXPECT_EQ(DifferingBytes(canvas, reference), 0u);
         }
     }
+}
+
+namespace {
+
+// One step of a random drawing: a smooth or plain polyline, a rectangle or polygon fill, a
+// text, a clip set or removed (through the target, or on the DC behind its back), or a stroke
+// run opened or closed.
+struct Step {
+    enum Kind { kSmooth, kPlain, kRect, kPolygon, kText, kClip, kUnclip, kBegin, kEnd };
+    Kind kind = kSmooth;
+    std::vector<ChartPoint> points;
+    uint32_t colour = 0;
+    float width = 1;
+    wxRect box;
+    bool behindTheTarget = false;
+};
+
+std::vector<Step> RandomSteps(unsigned seed, int w, int h) {
+    std::mt19937 random(seed);
+    const auto pick = [&](int lo, int hi) {
+        return std::uniform_int_distribution<>(lo, hi)(random);
+    };
+    std::vector<Step> steps;
+    int open = 0;
+    for (int n = 0; n < 160; ++n) {
+        Step s;
+        s.kind = pick(0, 99) < 45 ? Step::kSmooth : static_cast<Step::Kind>(pick(1, 8));
+        // Colours from faint glows to opaque lines.
+        const uint32_t alpha = std::vector<uint32_t>{0x0C, 0x40, 0x80, 0xFF}[pick(0, 3)];
+        s.colour = alpha << 24 | static_cast<uint32_t>(pick(0, 0xFFFFFF));
+        s.width = std::vector<float>{0.5f, 1, 2, 3.5f, 6, 10, 14}[pick(0, 6)];
+        const int points = s.kind == Step::kPolygon ? pick(3, 12) : pick(2, 40);
+        for (int k = 0; k < points; ++k)  // some beyond the edges
+            s.points.push_back({pick(-20, w + 20), pick(-20, h + 20)});
+        s.box = wxRect(pick(0, w - 10), pick(0, h - 10), pick(5, w / 2), pick(5, h / 2));
+        s.behindTheTarget = pick(0, 1) == 1;
+        if (s.kind == Step::kBegin) ++open;
+        if (s.kind == Step::kEnd) {
+            if (open == 0) continue;
+            --open;
+        }
+        steps.push_back(s);
+    }
+    for (; open > 0; --open) {
+        steps.emplace_back();
+        steps.back().kind = Step::kEnd;
+    }
+    return steps;
+}
+
+// Draws the steps on a surface; without runs, the run steps are left out.
+template <class Surface>
+wxImage DrawSteps(Surface& surface, const std::vector<Step>& steps, bool runs) {
+    WxChartDC& t = surface.Target();
+    wxDC& dc = surface.DC();  // the graphics DC itself, bypassing the target
+    for (const Step& s : steps) {
+        const ChartPoint* p = s.points.data();
+        const int n = static_cast<int>(s.points.size());
+        switch (s.kind) {
+            case Step::kSmooth:
+            case Step::kPlain:
+                Gdi().DrawPolyline(t, n, p, s.colour, s.width, s.kind == Step::kSmooth);
+                break;
+            case Step::kRect:
+                Gdi().FillRect(t, s.box.x, s.box.y, s.box.width, s.box.height, s.colour);
+                break;
+            case Step::kPolygon:
+                Gdi().FillPolygon(t, n, p, s.colour);
+                break;
+            case Step::kText:
+                Gdi().DrawText(t, s.box.x, s.box.y, s.box.width, s.box.height, 0xFF202020u,
+                               &s.colour, "株価 7203", textflag::kLeft);
+                break;
+            case Step::kClip:
+                (s.behindTheTarget ? dc : t.DC()).SetClippingRegion(s.box);
+                break;
+            case Step::kUnclip:
+                (s.behindTheTarget ? dc : t.DC()).DestroyClippingRegion();
+                break;
+            case Step::kBegin:
+                if (runs) Gdi().BeginStrokeRun(t);
+                break;
+            case Step::kEnd:
+                if (runs) Gdi().EndStrokeRun(t);
+                break;
+        }
+    }
+    return surface.Image();
+}
+
+bool SameBytes(const wxImage& a, const wxImage& b) {
+    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
+           std::memcmp(a.GetData(), b.GetData(), size_t{3} * a.GetWidth() * a.GetHeight()) == 0;
+}
+
+}  // namespace
+
+TEST_F(CanvasGdi, StrokesHeldInRunsDrawTheBytesOfStrokesDrawnAtOnce) {
+    // Random strokes with fills, texts and clip changes between them, drawn with stroke runs
+    // (their masks made on the UI thread alone, and shared with the crew whatever their size)
+    // and without: the same bytes. Also where the strokes cannot wait (a device scale).
+    struct Sharing {
+        const char* name;
+        double from;
+    };
+    for (const Sharing sharing : {Sharing{"alone", 1e30}, Sharing{"shared", 0}}) {
+        StrokeQueue::SetSharedFrom(sharing.from);
+        for (unsigned seed = 1; seed <= 12; ++seed) {
+            SCOPED_TRACE(std::string(sharing.name) + ", seed " + std::to_string(seed));
+            const std::vector<Step> steps = RandomSteps(seed, 160, 120);
+            GraphicsSurface plain(160, 120), held(160, 120);
+            const wxImage expected = DrawSteps(plain, steps, false);
+            EXPECT_TRUE(SameBytes(DrawSteps(held, steps, true), expected));
+            if (seed <= 3) {
+                DeviceScaledSurface scaledPlain(160, 120, 2), scaledHeld(160, 120, 2);
+                EXPECT_TRUE(SameBytes(DrawSteps(scaledHeld, steps, true),
+                                      DrawSteps(scaledPlain, steps, false)));
+            }
+        }
+    }
+    StrokeQueue::SetSharedFrom(-1);
+}
+
+TEST_F(CanvasGdi, AStrokeRunEndingByAnExceptionStillDrawsItsStrokes) {
+    GraphicsSurface plain(80, 60), held(80, 60);
+    const ChartPoint line[] = {{5, 5}, {40, 50}, {75, 10}};
+    Gdi().DrawPolyline(plain.Target(), 3, line, 0xFF0000FFu, 3.0f, true);
+    try {
+        const StrokeRun run(&Gdi(), held.Target());
+        Gdi().DrawPolyline(held.Target(), 3, line, 0xFF0000FFu, 3.0f, true);
+        throw std::runtime_error("a drawer failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_TRUE(SameBytes(held.Image(), plain.Image()));
 }
