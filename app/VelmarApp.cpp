@@ -93,8 +93,15 @@ bool CVelmarApp::OnInit() {
     quietEnd = false;
     if (!wxApp::OnInit()) return false;
     UseJapaneseTexts();
+    // Fontconfig loads beside the toolkit's settings and theme (read by the input method's
+    // choice), instead of at the first font while this thread waits. It starts after the
+    // locale is set: nothing changes the locale while it loads.
+    fontConfig_.Start();
     ChooseInputMethod();
     UseHeaderRenderer();
+    // Before anything may make a font (a message box, the screen's density): the toolkit's
+    // fonts find fontconfig loaded instead of loading it a second time.
+    fontConfig_.Wait();
     // libcurl is loaded and set up by the first fetch (update/CurlLibrary.h), once per process
     // whichever thread fetches first.
 

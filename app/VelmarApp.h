@@ -10,6 +10,7 @@
 
 #include "app/Splash.h"
 #include "data/settings/RegData.h"
+#include "gui/FontConfigLoad.h"
 
 class CGuiBridge;
 class CMainFrame;
@@ -66,6 +67,8 @@ private:
     // Where the first-start wizard runs once it is built (System Wizard 0).
     void RunFirstStartWizard();
 
+    // Started once the locale is set, waited for before the first font.
+    CFontConfigLoad fontConfig_;
     CRegData regData_;
     std::unique_ptr<wxSingleInstanceChecker> checker_;
     std::unique_ptr<CRaiseListener> raiseListener_;
