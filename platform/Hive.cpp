@@ -145,7 +145,7 @@ std::string ColumnText(sqlite3_stmt* s, int col) {
 // follows it. Every commit, by any connection of any process, writes a new header (a counter of
 // transactions, the last frame and its checksum), and SQLite's own readers tell by it whether
 // their cached pages still hold.
-constexpr size_t kWalIndexHeaderBytes = 48;
+constexpr size_t kWalIndexHeaderBytes = std::tuple_size_v<decltype(Hive::Mark::header)>;
 constexpr int kWalIndexRegionBytes = 32768;
 using WalStamp = std::array<unsigned char, kWalIndexHeaderBytes>;
 
@@ -169,8 +169,10 @@ struct Hive::Impl {
     std::mutex mutex;  // the prepared statements are shared, so one call runs at a time
     std::string path;
     sqlite3* db = nullptr;
-    bool wal = false;  // the file is in WAL mode: its index header stamps the read cache
-    ReadCache cache;   // under mutex
+    bool wal = false;          // the file is in WAL mode: its index header stamps the read cache
+    ReadCache cache;           // under mutex
+    uint64_t connections = 0;  // files opened, the current one's number
+    uint64_t writes = 0;       // writes begun through this hive
     sqlite3_file* dbFile = nullptr;  // the main file's handle, while db is open
     bool parked = false;             // the file went away; the connection is closed for good
     bool damaged = false;            // the last open met a damaged file
@@ -233,6 +235,7 @@ struct Hive::Impl {
         // Serialized mode: the connection itself is safe to share between threads; the mutex
         // above additionally keeps the bind-step-reset of one call together.
         plat::SetUpSqlite();
+        ++connections;
         if (sqlite3_open_v2(path.c_str(), &db,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                             nullptr) != SQLITE_OK) {
@@ -443,6 +446,7 @@ bool Hive::DeleteKey(std::string_view key) {
     if (folded.empty()) return false;  // the root itself stays
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->cache.Clear();  // its own commit changes the stamp too; this needs no WAL
+    ++impl_->writes;
     if (!impl_->Ready()) return false;
     bool existed = false;
     bool ok = impl_->InTransaction([&] {
@@ -458,6 +462,7 @@ bool Hive::SetValue(std::string_view key, std::string_view name, const HiveValue
     if (value.type == HiveType::Dword && value.data.size() != 4) return false;
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->cache.Clear();  // its own commit changes the stamp too; this needs no WAL
+    ++impl_->writes;
     if (!impl_->Ready()) return false;
     std::string folded = FoldedKey(key);
     std::string foldedName = FoldAscii(name);
@@ -512,11 +517,24 @@ std::optional<HiveValue> Hive::QueryValue(std::string_view key, std::string_view
     return value;
 }
 
+std::optional<Hive::Mark> Hive::CommitMark() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    if (!impl_->Ready()) return std::nullopt;
+    const std::optional<WalStamp> stamp = impl_->ReadWalStamp();
+    if (!stamp) return std::nullopt;
+    Mark mark;
+    mark.header = *stamp;
+    mark.connection = impl_->connections;
+    mark.writes = impl_->writes;
+    return mark;
+}
+
 bool Hive::DeleteValue(std::string_view key, std::string_view name) {
     std::string folded = FoldedKey(key);
     std::string foldedName = FoldAscii(name);
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->cache.Clear();  // its own commit changes the stamp too; this needs no WAL
+    ++impl_->writes;
     if (!impl_->Ready()) return false;
     if (!Use(impl_->delVal.s).Text(1, folded).Text(2, foldedName).Done()) return false;
     return sqlite3_changes(impl_->db) > 0;

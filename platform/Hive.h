@@ -9,6 +9,7 @@
 // is answered from memory, which is what keeps a settings read per chart load cheap.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -52,6 +53,18 @@ public:
 
     std::vector<std::string> SubKeys(std::string_view key);
     std::vector<std::string> ValueNames(std::string_view key);
+
+    // What the hive has committed, as a mark: two calls that give equal marks saw the same
+    // values, nothing having been committed between them by this process or another. None when
+    // that cannot be told (the file is not in WAL mode, or a writer is between the two copies
+    // of the log's index header): the caller reads the values again.
+    struct Mark {
+        std::array<unsigned char, 48> header{};  // the log's index header
+        uint64_t connection = 0;                 // which opening of the file
+        uint64_t writes = 0;                     // this process's writes through the hive
+        bool operator==(const Mark&) const = default;
+    };
+    std::optional<Mark> CommitMark();
 
     // Moves every committed write into the main file and empties the write-ahead log, so that
     // no earlier form of a rewritten value stays on disk (freed space is zeroed as it is

@@ -6,28 +6,33 @@
 //
 // A chart reads them as a snapshot (ChartSettingsSnapshot): one per load, one per paint, so a
 // picture never mixes values read before and after a change. Every source may be read on any
-// thread: the store is the hive, each read self-contained; the overlay guards its held values.
+// thread: the store reads the hive, keeping what it read while the hive commits nothing (a write
+// by any road, in this process or another, is read by the next snapshot); the overlay guards its
+// held values.
 #pragma once
 
 #include <array>
 #include <mutex>
 #include <optional>
 
+#include "data/settings/RegMain.h"
+
 class CRegData;
 
 // The values, each by the name under which it is stored.
-#define CHART_SETTING_KEYS(X)                                                                  \
-    X(TermDaily)                                                                               \
-    X(TermWeekly)                                                                              \
-    X(TermMonthly) X(DailyShortSpan) X(DailyMiddleSpan) X(DailyLongSpan) X(DailyBandSpan)      \
-        X(DailyShortKairi) X(DailyLongKairi) X(WeeklyShortSpan) X(WeeklyMiddleSpan)            \
-            X(WeeklyLongSpan) X(WeeklyBandSpan) X(WeeklyShortKairi) X(WeeklyLongKairi)         \
-                X(MonthlyShortSpan) X(MonthlyMiddleSpan) X(MonthlyLongSpan) X(MonthlyBandSpan) \
-                    X(MonthlyShortKairi) X(MonthlyLongKairi) X(DailyColor) X(WeeklyColor)      \
-                        X(MonthlyColor) X(ChartBackColor) X(ChartStripe) X(ChartShadow)        \
-                            X(ChartNumber) X(ChartNoNumber) X(ChartSignal) X(ChartEvent)       \
-                                X(ChartArea2) X(LineType) X(HistData) X(FinanceDataDisp)       \
-                                    X(BsNumber) X(BsRiron) X(LabelAuto) X(NoCandle) X(ColorSet)
+#define CHART_SETTING_KEYS(X)                                                                     \
+    X(TermDaily)                                                                                  \
+    X(TermWeekly)                                                                                 \
+    X(TermMonthly)                                                                                \
+    X(DailyShortSpan) X(DailyMiddleSpan) X(DailyLongSpan) X(DailyBandSpan) X(DailyShortKairi)     \
+        X(DailyLongKairi) X(WeeklyShortSpan) X(WeeklyMiddleSpan) X(WeeklyLongSpan)                \
+            X(WeeklyBandSpan) X(WeeklyShortKairi) X(WeeklyLongKairi) X(MonthlyShortSpan)          \
+                X(MonthlyMiddleSpan) X(MonthlyLongSpan) X(MonthlyBandSpan) X(MonthlyShortKairi)   \
+                    X(MonthlyLongKairi) X(DailyColor) X(WeeklyColor) X(MonthlyColor)              \
+                        X(ChartBackColor) X(ChartStripe) X(ChartShadow) X(ChartNumber)            \
+                            X(ChartNoNumber) X(ChartSignal) X(ChartEvent) X(ChartArea2)           \
+                                X(LineType) X(HistData) X(FinanceDataDisp) X(BsNumber) X(BsRiron) \
+                                    X(LabelAuto) X(NoCandle) X(ColorSet)
 
 enum class ChartKey {
 #define CHART_KEY_ENUM(name) k##name,
@@ -50,8 +55,12 @@ constexpr int ShownLineType(int stored) {
 // Terms are stored as bars (20 to 120 in steps of 20, as CRegData::GetTerm clamps them).
 class IChartSettings {
 public:
+    using Values = std::array<int, kChartKeyCount>;
+
     virtual ~IChartSettings() = default;
     virtual int Value(ChartKey key) const = 0;
+    // Every value, by key, as Value reads each; a source may read them together.
+    virtual void ReadAll(Values& out) const;
 
 #define CHART_KEY_GETTER(name)           \
     int name() const {                   \
@@ -89,17 +98,33 @@ public:
     }
 
 private:
-    std::array<int, kChartKeyCount> values_;
+    IChartSettings::Values values_;
 };
 
-// The settings store's values: every read reads the hive again.
+// A store's values as last read, kept while the store's values mark (CRegData::ValuesMark) reads
+// the same: a snapshot or a read then costs one look at the hive instead of a read per value.
+// Any thread.
+class KeptChartValues {
+public:
+    int Value(CRegData& store, ChartKey key) const;
+    void ReadAll(CRegData& store, IChartSettings::Values& out) const;
+
+private:
+    mutable std::mutex mutex_;
+    mutable std::optional<CRegMain::ValuesMark> mark_;  // under mutex_: what values_ were read at
+    mutable IChartSettings::Values values_{};           // under mutex_
+};
+
+// The settings store's values, read from the hive again whenever it has committed since.
 class CChartSettingsStore : public IChartSettings {
 public:
     explicit CChartSettingsStore(CRegData& store);
     int Value(ChartKey key) const override;
+    void ReadAll(Values& out) const override;
 
 private:
     CRegData& store_;
+    KeptChartValues kept_;
 };
 
 // The program's stored settings (TheRegData) as a source.
@@ -111,6 +136,7 @@ class CChartSettingsOverlay : public IChartSettings {
 public:
     explicit CChartSettingsOverlay(const IChartSettings& base) : base_(base) {}
     int Value(ChartKey key) const override;
+    void ReadAll(Values& out) const override;
 
     void Set(ChartKey key, int value);
     void Clear(ChartKey key);

@@ -115,6 +115,12 @@ public:
     int GetInstallFolder(std::string& out, size_t size);
     int GetBrowserPath(std::string& out, size_t size);
 
+    // What the values read here depend on (CRegMain::Mark): while it holds, every getter reads
+    // what it read before.
+    std::optional<CRegMain::ValuesMark> ValuesMark() const {
+        return main_.Mark();
+    }
+
 private:
     int ReadDword(const char* subkey, const char* name, int def);
     int ReadTerm(const char* name);

@@ -1,5 +1,6 @@
 #include "data/settings/RegMain.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,9 @@ int PutIfFits(const std::string& text, std::string& out, size_t size) {
     return 1;
 }
 
+// Every opening of a root in the process has its own number.
+std::atomic<uint64_t> g_rootOpenings{0};
+
 }  // namespace
 
 CRegMain::~CRegMain() {
@@ -37,12 +41,23 @@ int CRegMain::Open(const char* name) {
     root_.clear();
     if (!name || !*name) return 0;
     std::string root = std::string(kRootPrefix) + name;
-    if (UserHive().CreateKey(root)) root_ = root;
+    if (UserHive().CreateKey(root)) {
+        root_ = root;
+        rootOpening_ = ++g_rootOpenings;
+    }
     return IsOpen() ? 1 : 0;
 }
 
 void CRegMain::Close() {
     root_.clear();
+}
+
+std::optional<CRegMain::ValuesMark> CRegMain::Mark() const {
+    if (!IsOpen()) return std::nullopt;
+    plat::Hive& hive = UserHive();
+    const std::optional<plat::Hive::Mark> committed = hive.CommitMark();
+    if (!committed) return std::nullopt;
+    return ValuesMark{&hive, rootOpening_, *committed};
 }
 
 std::string CRegMain::KeyOf(std::string_view subkey) const {

@@ -8,9 +8,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/Hive.h"
 
 class CRegMain {
 public:
@@ -50,6 +53,17 @@ public:
     int GetProtected(std::string_view subkey, std::string_view name, std::string& out, size_t size);
     int SetProtected(std::string_view subkey, std::string_view name, std::string_view text);
 
+    // What every value read here depends on: the hive the reads go to, the root opened and what
+    // that hive has committed. Reads under equal marks give the same values (a reader may keep
+    // them while the mark holds); none when nothing is open or the hive cannot tell.
+    struct ValuesMark {
+        const plat::Hive* hive = nullptr;
+        uint64_t root = 0;  // the opening of the root, unique in the process
+        plat::Hive::Mark committed;
+        bool operator==(const ValuesMark&) const = default;
+    };
+    std::optional<ValuesMark> Mark() const;
+
     // The program's folder under the user's application-data folder, created; always 1.
     int GetAppDataFolder(std::string& out, size_t size);
     // The user's Documents folder; 0 when it is unknown.
@@ -68,6 +82,7 @@ private:
     std::string KeyOf(std::string_view subkey) const;
 
     std::string root_;  // full key path of the root; empty while not open
+    uint64_t rootOpening_ = 0;
 };
 
 // The uninstall entry that the setup program writes in the machine hive.

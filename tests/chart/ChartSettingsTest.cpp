@@ -1,13 +1,20 @@
 // The chart settings as the charts read them: the stored values, values held over them, and
 // snapshots.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "chart/core/ChartSettings.h"
 #include "data/settings/RegData.h"
+#include "platform/Hive.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -92,6 +99,97 @@ TEST_F(ChartSettingsTest, HeldValuesArePutBackAsTheyWereWhileAnotherThreadReads)
     EXPECT_EQ(overlay.Held(ChartKey::kChartStripe), std::nullopt);
     EXPECT_EQ(overlay.ChartStripe(), 2);
     EXPECT_EQ(overlay.Held(ChartKey::kChartShadow), std::optional<int>(0));
+}
+
+// The stores keep what they read while nothing is committed; whoever writes, by whatever road,
+// the next snapshot and the next read give what is stored.
+TEST_F(ChartSettingsTest, AWriteByAnyRoadIsReadByTheNextSnapshot) {
+    const std::string key =
+        std::string("SoftWare\\vantrel soft\\") + kProductKey + "\\Window\\ChartView";
+    plat::Hive& hive = plat::Hive::Get(plat::HiveRoot::User);
+    const auto otherConnection = [&](int lineType) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(hive.FilePath().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);
+        const std::string sql = "UPDATE vals SET data = X'0" + std::to_string(lineType) +
+                                "000000' WHERE folded = 'linetype'";
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        EXPECT_EQ(sqlite3_changes(db), 1);
+        sqlite3_close(db);
+    };
+    struct Road {
+        const char* name;
+        std::function<void()> write;
+        int lineType;  // what the next reads give
+    } const roads[] = {
+        {"the store's setter", [&] { ASSERT_TRUE(reg_.SetLineType(2)); }, 2},
+        {"the hive", [&] { ASSERT_TRUE(hive.SetDword(key, "LineType", 3)); }, 3},
+        {"the value deleted (its default read and written again)",
+         [&] { ASSERT_TRUE(hive.DeleteValue(key, "LineType")); }, 0},
+        {"another connection", [&] { otherConnection(5); }, 5},
+        {"another process",
+         [&] {
+             const pid_t pid = fork();
+             if (pid == 0) {
+                 CRegData other;
+                 _exit(other.Open(kProductKey) == 1 && other.SetLineType(6) ? 0 : 1);
+             }
+             int status = -1;
+             waitpid(pid, &status, 0);
+             EXPECT_EQ(status, 0);
+         },
+         6},
+    };
+    CChartSettingsStore store(reg_);
+    const IChartSettings* const sources[] = {&store, &StoredChartSettings()};
+    ASSERT_TRUE(reg_.SetLineType(4));
+    for (const IChartSettings* source : sources) {
+        EXPECT_EQ(ChartSettingsSnapshot(*source).LineType(), 4);  // kept from here on
+        EXPECT_EQ(source->LineType(), 4);
+    }
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        road.write();
+        for (int source = 0; source < 2; ++source) {
+            for (int again = 0; again < 2; ++again) {  // the read after the write, the kept one
+                EXPECT_EQ(sources[source]->LineType(), road.lineType) << source;
+                EXPECT_EQ(ChartSettingsSnapshot(*sources[source]).LineType(), road.lineType)
+                    << source;
+            }
+        }
+    }
+}
+
+// Snapshots on several threads while another writes: each reads a value that was written, and
+// once the writes are done every source reads the last.
+TEST_F(ChartSettingsTest, SnapshotsOnSeveralThreadsWhileAWriterWrites) {
+    CChartSettingsStore store(reg_);
+    CChartSettingsOverlay overlay(store);
+    overlay.Set(ChartKey::kChartShadow, 1);
+    ASSERT_TRUE(reg_.SetChartStripe(0));
+    std::atomic<bool> done{false};
+    std::atomic<int> odd{0};
+    std::vector<std::thread> readers;
+    for (const IChartSettings* source : {static_cast<const IChartSettings*>(&store),
+                                         static_cast<const IChartSettings*>(&overlay)}) {
+        readers.emplace_back([&, source] {
+            while (!done.load(std::memory_order_relaxed)) {
+                const ChartSettingsSnapshot snap(*source);
+                if (snap.ChartStripe() != 0 && snap.ChartStripe() != 2) ++odd;
+                if (source->ChartStripe() != 0 && source->ChartStripe() != 2) ++odd;
+                if (source == &overlay && snap.ChartShadow() != 1) ++odd;
+            }
+        });
+    }
+    for (int i = 1; i <= 60; ++i) ASSERT_TRUE(reg_.SetChartStripe(i % 2 == 0 ? 0 : 2));
+    done = true;
+    for (std::thread& t : readers) t.join();
+    EXPECT_EQ(odd.load(), 0);
+    EXPECT_EQ(ChartSettingsSnapshot(store).ChartStripe(), 0);
+    EXPECT_EQ(ChartSettingsSnapshot(overlay).ChartStripe(), 0);
+    EXPECT_EQ(store.ChartStripe(), 0);
 }
 
 TEST_F(ChartSettingsTest, SnapshotKeepsTheValuesOfItsMoment) {

@@ -419,7 +419,8 @@ TEST(HiveDamage, ADamagedFileIsKeptAsideAndAFreshStoreMade) {
 }
 
 // Reads are kept until the next commit. Whoever commits (this hive, another connection, another
-// process), the next read gives what is stored, a value gone as well as one changed or added.
+// process), the commit mark changes and the next read gives what is stored, a value gone as well
+// as one changed or added.
 TEST_F(HiveTest, AReadSeesEveryCommitOfAnyWriter) {
     Hive& h = user();
     const std::string key = std::string(kRoot) + "\\System";
@@ -471,7 +472,11 @@ TEST_F(HiveTest, AReadSeesEveryCommitOfAnyWriter) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
+        const std::optional<Hive::Mark> before = h.CommitMark();
+        ASSERT_TRUE(before);
+        EXPECT_EQ(h.CommitMark(), before) << "nothing committed";
         s.write();
+        EXPECT_NE(h.CommitMark(), before);
         for (int read = 0; read < 2; ++read) {  // the read that queries, and the kept one
             EXPECT_EQ(text(h.QueryValue(key, "Folder")), s.folder);
             EXPECT_EQ(text(h.QueryValue(key, "Missing")), s.missing);
