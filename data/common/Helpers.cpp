@@ -176,19 +176,6 @@ int DivRoundInt(int a, int b, bool round) {
     return ClampToInt(q);
 }
 
-int DivRound(int64_t a, int64_t b, bool round) {
-    return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(DivRound64(a, b, round))));
-}
-
-int64_t DivRound64(int64_t a, int64_t b, bool round) {
-    if (b == 0) return 0;
-    if (b == -1) return a == INT64_MIN ? INT64_MAX : -a;
-    int64_t q = a / b;
-    int64_t r = a % b;
-    if (round) q = RoundQuotient<int64_t, uint64_t>(q, r, b);
-    return q;
-}
-
 int64_t SaturatingAdd(int64_t a, int64_t b) {
     if (b > 0 && a > INT64_MAX - b) return INT64_MAX;
     if (b < 0 && a < INT64_MIN - b) return INT64_MIN;

@@ -37,9 +37,35 @@ bool ScanCInteger(std::string_view text, size_t& pos, int64_t& value);
 
 // ---- Rounding division ----
 // Truncated quotient; with round set, half away from zero. A divisor of 0 gives 0.
+// Inline, with a 32-bit divide where both operands fit one: a chart's averages divide some
+// 10 000 times per load.
 int DivRoundInt(int a, int b, bool round);
-int DivRound(int64_t a, int64_t b, bool round);  // the low 32 bits of the quotient
-int64_t DivRound64(int64_t a, int64_t b, bool round);
+inline int64_t DivRound64(int64_t a, int64_t b, bool round) {
+    if (b == 0) return 0;
+    if (b == -1) return a == INT64_MIN ? INT64_MAX : -a;
+    int64_t q, r;
+    if (a == static_cast<int32_t>(a) && b == static_cast<int32_t>(b)) {
+        // b is not -1, so INT32_MIN / b does not overflow.
+        q = static_cast<int32_t>(a) / static_cast<int32_t>(b);
+        r = static_cast<int32_t>(a) % static_cast<int32_t>(b);
+    } else {
+        q = a / b;
+        r = a % b;
+    }
+    if (round && r != 0) {
+        // |r| against |b| - |r| in unsigned, which holds every magnitude.
+        const uint64_t ar =
+            r < 0 ? uint64_t{0} - static_cast<uint64_t>(r) : static_cast<uint64_t>(r);
+        const uint64_t ab =
+            b < 0 ? uint64_t{0} - static_cast<uint64_t>(b) : static_cast<uint64_t>(b);
+        if (ar >= ab - ar) q += (r < 0) != (b < 0) ? -1 : 1;  // the exact quotient's sign
+    }
+    return q;
+}
+// The low 32 bits of the quotient.
+inline int DivRound(int64_t a, int64_t b, bool round) {
+    return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(DivRound64(a, b, round))));
+}
 
 // A value formed in 64 bits held at the limits of int: sums and differences of stored or
 // downloaded ints that must not wrap.

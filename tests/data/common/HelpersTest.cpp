@@ -118,6 +118,63 @@ TEST(RoundingDivision, RoundsHalfAwayFromZero) {
     EXPECT_EQ(DivRound64(INT64_MIN, -1, false), INT64_MAX);
 }
 
+// Every pair of the operands at the edges of 32 and 64 bits, and random ones of every size, as
+// the exact quotient rounds: truncated, or half away from zero, INT64_MIN / -1 held at INT64_MAX.
+TEST(RoundingDivision, QuotientsAtEveryWidthAreTheExactOnesRounded) {
+    const auto exact = [](int64_t a, int64_t b, bool round) -> int64_t {
+        if (b == 0) return 0;
+        const __int128 wide = a, by = b;
+        __int128 q = wide / by;
+        const __int128 r = wide % by;
+        if (round && r != 0 && 2 * (r < 0 ? -r : r) >= (by < 0 ? -by : by))
+            q += (r < 0) != (by < 0) ? -1 : 1;
+        return q > INT64_MAX ? INT64_MAX : static_cast<int64_t>(q);
+    };
+    const auto check = [&](int64_t a, int64_t b) {
+        for (const bool round : {false, true}) {
+            const int64_t want = exact(a, b, round);
+            ASSERT_EQ(DivRound64(a, b, round), want) << a << " / " << b << " round " << round;
+            ASSERT_EQ(DivRound(a, b, round), static_cast<int>(static_cast<uint32_t>(want)))
+                << a << " / " << b << " round " << round;
+        }
+    };
+    const int64_t edges[] = {INT64_MIN,
+                             INT64_MIN + 1,
+                             int64_t{INT32_MIN} - 1,
+                             INT32_MIN,
+                             int64_t{INT32_MIN} + 1,
+                             -1000000007,
+                             -10,
+                             -7,
+                             -5,
+                             -3,
+                             -2,
+                             -1,
+                             0,
+                             1,
+                             2,
+                             3,
+                             5,
+                             7,
+                             10,
+                             1000000007,
+                             int64_t{INT32_MAX} - 1,
+                             INT32_MAX,
+                             int64_t{INT32_MAX} + 1,
+                             int64_t{UINT32_MAX},
+                             INT64_MAX - 1,
+                             INT64_MAX};
+    for (const int64_t a : edges)
+        for (const int64_t b : edges) check(a, b);
+    std::mt19937_64 random(34);
+    for (int i = 0; i < 200000; ++i) {
+        // Random widths, so that both sides of 32 bits are met often.
+        const int64_t a = static_cast<int64_t>(random()) >> (random() % 64);
+        const int64_t b = static_cast<int64_t>(random()) >> (random() % 64);
+        check(a, b);
+    }
+}
+
 TEST(Ratios, PermyriadRoundsAndClamps) {
     EXPECT_EQ(RatioPermyriad(123, 4567), 269);
     EXPECT_EQ(RatioPermyriad(-123, 4567), -269);
