@@ -65,7 +65,12 @@ WxChartDC::TextFont::TextFont(const wxFont& kept, PangoFontDescription* laidOutI
     : font(kept), description(laidOutIn, pango_font_description_free) {}
 
 WxChartDC::TextFont::~TextFont() {
-    for (auto& [text, laid] : texts) g_object_unref(laid.layout);
+    for (auto& [text, laid] : texts) {
+        if (laid.layout) g_object_unref(laid.layout);
+        if (laid.glyphs) pango_glyph_string_free(laid.glyphs);
+    }
+    for (PangoLayout* probe : probes)
+        if (probe) g_object_unref(probe);
 }
 
 WxChartDC::~WxChartDC() {
@@ -179,11 +184,147 @@ void WxChartDC::Refresh(LaidText& text) {
     // Updating a layout to its context lays it out again, so it is done only when the state
     // it was laid out in is gone (the smooth lines switch the font options' anti-aliasing).
     const unsigned state = TextState();
+    if (text.glyphs) {
+        if (text.state != state) {
+            pango_cairo_update_context(textContext_, pangoContext_);
+            text.state = state;
+            if (!Shape(*text.owner, *text.text, text)) {
+                // The new state sets it otherwise: the layout's way from now on.
+                pango_glyph_string_free(text.glyphs);
+                text.glyphs = nullptr;
+                text.font = nullptr;
+                text.layout = pango_layout_new(pangoContext_);
+                pango_layout_set_font_description(text.layout, text.owner->description.get());
+                pango_layout_set_text(text.layout, text.text->data(),
+                                      static_cast<int>(text.text->size()));
+                text.owner->font.GTKSetPangoAttrs(text.layout);
+            }
+        }
+        if (text.glyphs) return;
+    }
     if (text.state != state) {
         pango_cairo_update_layout(textContext_, text.layout);
         text.state = state;
     }
     pango_layout_get_pixel_size(text.layout, &text.width, &text.height);
+}
+
+namespace {
+
+bool IsAsciiLetter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The first font of the fontset the context gives a description in a language.
+PangoFont* FirstFont(PangoContext* context, const PangoFontDescription* description,
+                     PangoLanguage* language) {
+    PangoFontDescription* merged =
+        pango_font_description_copy(pango_context_get_font_description(context));
+    pango_font_description_merge(merged, description, TRUE);
+    PangoFontset* fontset = pango_context_load_fontset(context, merged, language);
+    pango_font_description_free(merged);
+    if (!fontset) return nullptr;
+    PangoFont* first = nullptr;
+    pango_fontset_foreach(
+        fontset,
+        [](PangoFontset*, PangoFont* font, gpointer data) -> gboolean {
+            *static_cast<PangoFont**>(data) = font;
+            return TRUE;
+        },
+        &first);
+    g_object_unref(fontset);
+    return first;
+}
+
+}  // namespace
+
+bool WxChartDC::Shape(TextFont& font, const std::string& utf8, LaidText& laid) {
+    // Plain printable ASCII only, in a font without underline or strikethrough (attributes).
+    bool letter = false;
+    for (unsigned char c : utf8) {
+        if (c < 0x20 || c > 0x7E) return false;
+        letter = letter || IsAsciiLetter(c);
+    }
+    if (font.font.GetUnderlined() || font.font.GetStrikethrough()) return false;
+    const int kind = letter ? 0 : 1;
+    PangoLayout*& probe = font.probes[kind];
+    if (!probe) {
+        probe = pango_layout_new(pangoContext_);
+        pango_layout_set_font_description(probe, font.description.get());
+        pango_layout_set_text(probe, letter ? "a" : "0", 1);
+    }
+    // The probe follows the context's changes when its line is asked for.
+    PangoLayoutLine* line = pango_layout_get_line_readonly(probe, 0);
+    if (!line || !line->runs || line->runs->next) return false;
+    const PangoAnalysis& analysis = static_cast<PangoGlyphItem*>(line->runs->data)->item->analysis;
+    if (!analysis.font || analysis.extra_attrs || analysis.level != 0) return false;
+
+    // Each character must be the probe font's in the layout too: the first font of the
+    // fontset has it (the layout takes the first font that does).
+    if (font.coverageState != textState_) {
+        font.coverageState = textState_;
+        std::fill(&font.coverage[0][0], &font.coverage[0][0] + sizeof font.coverage, 0);
+    }
+    unsigned char* covered = font.coverage[kind];
+    for (unsigned char c : utf8) {
+        if (covered[c] == 0) {
+            bool ok = pango_font_has_char(analysis.font, c);
+            if (ok && covered[0] == 0) {
+                // covered[0] (never a text's character) says whether the probe font is first.
+                covered[0] = FirstFont(pangoContext_, font.description.get(), analysis.language) ==
+                                     analysis.font
+                                 ? 1
+                                 : 2;
+            }
+            covered[c] = ok && covered[0] == 1 ? 1 : 2;
+        }
+        if (covered[c] != 1) return false;
+    }
+
+    if (!laid.glyphs) laid.glyphs = pango_glyph_string_new();
+    const int length = static_cast<int>(utf8.size());
+    pango_shape_with_flags(utf8.data(), length, utf8.data(), length, &analysis, laid.glyphs,
+                           pango_context_get_round_glyph_positions(pangoContext_)
+                               ? PANGO_SHAPE_ROUND_POSITIONS
+                               : PANGO_SHAPE_NONE);
+    laid.font = analysis.font;
+    PangoRectangle logical;
+    pango_glyph_string_extents(laid.glyphs, laid.font, nullptr, &logical);
+    // The layout's one line: its logical box's top at 0, the baseline below it.
+    const int baseline = -logical.y;
+    laid.width = PANGO_PIXELS_CEIL(logical.width);
+    laid.height = PANGO_PIXELS_CEIL(logical.height);
+    for (int i = 0; i < laid.glyphs->num_glyphs; ++i)
+        laid.glyphs->glyphs[i].geometry.y_offset += baseline;
+    return true;
+}
+
+void WxChartDC::PixelExtents(const LaidText& text, int ink[4], int logical[4]) {
+    PangoRectangle i, l;
+    if (text.glyphs) {
+        pango_glyph_string_extents(text.glyphs, text.font, &i, &l);
+        // The glyphs are moved down by the baseline: the logical box from the top.
+        l.y = 0;
+    } else {
+        pango_layout_get_extents(text.layout, &i, &l);
+    }
+    pango_extents_to_pixels(&i, nullptr);
+    pango_extents_to_pixels(&l, nullptr);
+    const PangoRectangle* boxes[2] = {&i, &l};
+    int* out[2] = {ink, logical};
+    for (int k = 0; k < 2; ++k) {
+        out[k][0] = boxes[k]->x;
+        out[k][1] = boxes[k]->y;
+        out[k][2] = boxes[k]->width;
+        out[k][3] = boxes[k]->height;
+    }
+}
+
+void WxChartDC::Show(cairo_t* cr, const LaidText& text) {
+    if (text.glyphs)
+        pango_cairo_show_glyph_string(cr, text.font, text.glyphs);
+    else
+        pango_cairo_show_layout(cr, text.layout);
 }
 
 WxChartDC::TextFont* WxChartDC::FontOfDc() {
@@ -226,11 +367,19 @@ WxChartDC::LaidText* WxChartDC::LaidOut(std::string_view utf8) {
         // The Pango context pango_cairo_create_layout would make for each layout, made once:
         // each layout follows its changes (Refresh updates it to the Cairo context).
         if (!pangoContext_) pangoContext_ = pango_cairo_create_context(cr);
-        PangoLayout* layout = pango_layout_new(pangoContext_);
-        pango_layout_set_font_description(layout, font->description.get());
-        pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
-        font->font.GTKSetPangoAttrs(layout);
-        found = font->texts.emplace(std::string(utf8), LaidText{layout, 0, 0, TextState()}).first;
+        found = font->texts.emplace(std::string(utf8), LaidText{}).first;
+        LaidText& laid = found->second;
+        laid.state = TextState();
+        laid.text = &found->first;
+        laid.owner = font;
+        if (!Shape(*font, found->first, laid)) {
+            if (laid.glyphs) pango_glyph_string_free(laid.glyphs);
+            laid.glyphs = nullptr;
+            laid.layout = pango_layout_new(pangoContext_);
+            pango_layout_set_font_description(laid.layout, font->description.get());
+            pango_layout_set_text(laid.layout, utf8.data(), static_cast<int>(utf8.size()));
+            font->font.GTKSetPangoAttrs(laid.layout);
+        }
     }
     Refresh(found->second);
     return &found->second;
@@ -240,7 +389,7 @@ void WxChartDC::DrawLaid(LaidText& text, int x, int y, const wxColour& colour,
                          const wxColour* background, const wxRect& clip) {
     DrawHeld();
     cairo_t* cr = textContext_;
-    if (!cr || !text.layout || clip.IsEmpty()) return;
+    if (!cr || (!text.layout && !text.glyphs) || clip.IsEmpty()) return;
     Refresh(text);
     CairoSave saved(cr);
     cairo_rectangle(cr, clip.x, clip.y, clip.width, clip.height);
@@ -254,14 +403,14 @@ void WxChartDC::DrawLaid(LaidText& text, int x, int y, const wxColour& colour,
     cairo_set_source_rgba(cr, colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
                           colour.Alpha() / 255.0);
     cairo_move_to(cr, x, y);
-    pango_cairo_show_layout(cr, text.layout);
+    Show(cr, text);
     cairo_new_path(cr);
 }
 
 void WxChartDC::DrawLaidHaloed(LaidText& text, int x, int y, const wxColour& halo,
                                const wxColour& colour, const wxRect& clip) {
     DrawHeld();
-    if (!textContext_ || !text.layout || clip.IsEmpty()) return;
+    if (!textContext_ || (!text.layout && !text.glyphs) || clip.IsEmpty()) return;
     if (DrawHaloThroughMasks(text, x, y, halo, colour, clip)) return;
     for (const auto& d : kHalo) {
         wxRect moved = clip;
@@ -356,11 +505,11 @@ bool WxChartDC::DrawHaloThroughMasks(LaidText& text, int x, int y, const wxColou
         m.x0 * scale != std::floor(m.x0 * scale) || m.y0 * scale != std::floor(m.y0 * scale))
         return false;
     // The text's pixels lie in its ink and logical boxes, with room for a glyph's rounding.
-    PangoRectangle ink, logical;
-    pango_layout_get_pixel_extents(text.layout, &ink, &logical);
+    int ink[4], logical[4];
+    PixelExtents(text, ink, logical);
     constexpr int kRoom = 4;
-    wxRect box = wxRect(ink.x, ink.y, ink.width, ink.height)
-                     .Union(wxRect(logical.x, logical.y, logical.width, logical.height));
+    wxRect box = wxRect(ink[0], ink[1], ink[2], ink[3])
+                     .Union(wxRect(logical[0], logical[1], logical[2], logical[3]));
     box.Inflate(kRoom);
     box.Offset(x, y);
     box.Intersect(clip);
@@ -372,7 +521,7 @@ bool WxChartDC::DrawHaloThroughMasks(LaidText& text, int x, int y, const wxColou
     cairo_rectangle(glyphs.cr(), clip.x, clip.y, clip.width, clip.height);
     cairo_clip(glyphs.cr());
     cairo_move_to(glyphs.cr(), x, y);
-    pango_cairo_show_layout(glyphs.cr(), text.layout);
+    Show(glyphs.cr(), text);
     cairo_surface_flush(glyphs.surface());
 
     // The halo mask: the union of the glyph mask moved by each of the halo's offsets, which is

@@ -45,6 +45,8 @@ typedef struct _cairo cairo_t;
 typedef struct _PangoLayout PangoLayout;
 typedef struct _PangoContext PangoContext;
 typedef struct _PangoFontDescription PangoFontDescription;
+typedef struct _PangoGlyphString PangoGlyphString;
+typedef struct _PangoFont PangoFont;
 typedef struct _cairo_font_options cairo_font_options_t;
 
 class WxChartDC : public ChartDC {
@@ -110,11 +112,18 @@ public:
     using GradientLineKey = std::tuple<double, uint32_t, uint32_t, int, bool, int, int>;
     std::map<GradientLineKey, std::vector<uint32_t>>& GradientLines() { return gradientLines_; }
 
-    // A text laid out in the DC's font, kept while the target lives.
+    struct TextFont;
+    // A text laid out in the DC's font, kept while the target lives: a layout, or for a text of
+    // plain ASCII that is one run of one font in the layout, that run's glyphs shaped as the
+    // layout shapes them, without the layout's line machinery.
     struct LaidText {
         PangoLayout* layout = nullptr;
-        int width = 0, height = 0;  // the DC's extent of the text
-        unsigned state = 0;         // the context's text state it was laid out in
+        PangoGlyphString* glyphs = nullptr;  // moved down by the baseline
+        PangoFont* font = nullptr;           // the glyphs' font (the probe layout's)
+        int width = 0, height = 0;           // the DC's extent of the text
+        unsigned state = 0;                  // the context's text state it was laid out in
+        const std::string* text = nullptr;   // the kept key (glyphs only)
+        TextFont* owner = nullptr;           // the font it was laid out in (glyphs only)
     };
     // The text laid out for the DC's font, or null where the DC's own calls must measure and
     // draw it: the DC does not draw its text with Pango on Cairo, draws under another logical
@@ -135,7 +144,6 @@ public:
     void DrawLaidHaloed(LaidText& text, int x, int y, const wxColour& halo, const wxColour& colour,
                         const wxRect& clip);
 
-private:
     // A font the texts were laid out in: the DC's font and its Pango description as the
     // context applies it.
     struct TextFont {
@@ -146,7 +154,16 @@ private:
         wxFont font;
         std::unique_ptr<PangoFontDescription, void (*)(PangoFontDescription*)> description;
         std::unordered_map<std::string, LaidText> texts;
+        // One-character layouts of a letter and of a digit: their runs' analyses are those of
+        // any ASCII text with a letter (Latin) and without one (Common) in the layout.
+        PangoLayout* probes[2] = {nullptr, nullptr};
+        // Per context text state: which ASCII characters the layout would set in the probe
+        // run's font (0 unknown, 1 yes, 2 no).
+        unsigned coverageState = 0;
+        unsigned char coverage[2][128] = {};
     };
+
+private:
     cairo_t* TextContext();
     TextFont* FontOfDc();
     // The context's text state (its font options and the matrix's scale and turn, which a
@@ -154,6 +171,13 @@ private:
     unsigned TextState();
     // The laid text made current for the context's text state.
     void Refresh(LaidText& text);
+    // Shapes a text as one run of the probe layout's analysis; false where the layout would
+    // set it otherwise (another font for a character, several runs).
+    bool Shape(TextFont& font, const std::string& utf8, LaidText& laid);
+    // The text's ink and logical rectangles in pixels, as the layout gives them.
+    static void PixelExtents(const LaidText& text, int ink[4], int logical[4]);
+    // Draws the text at the context's current point.
+    static void Show(cairo_t* cr, const LaidText& text);
     // DrawLaidHaloed through two masks; false (nothing drawn) where they would not give the
     // nine draws' pixels.
     bool DrawHaloThroughMasks(LaidText& text, int x, int y, const wxColour& halo,

@@ -668,6 +668,79 @@ TEST_F(CanvasGdi, KeptTextsMeasureAsTheDcAndLeaveOtherTextsToIt) {
     EXPECT_EQ(drawn, 0);
 }
 
+TEST_F(CanvasGdi, ShapedAsciiLabelsMeasureAndDrawAsTheDc) {
+    // Labels of plain ASCII are set from their glyphs without a layout: each measures and
+    // draws (plain, on a background, haloed; smooth and not) as the DC's own text, in the
+    // chart's fonts at several heights, bold and regular.
+    std::mt19937 random(34);
+    const std::string alphabet =
+        "0123456789+-.,%/:() abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::vector<std::string> labels = {"2,134", "-2.28%", "12/01", "397,000", " ", "W", "1 / 2"};
+    for (int i = 0; i < 40; ++i) {
+        std::string label;
+        const int length = 1 + static_cast<int>(random() % 12);
+        for (int k = 0; k < length; ++k) label += alphabet[random() % alphabet.size()];
+        labels.push_back(label);
+    }
+    const wxColour red(255, 0, 0), yellow(255, 255, 0), white(255, 255, 255);
+    int shaped = 0;
+    for (const int height : {9, 10, 12, 13, 16, 20}) {
+        for (const bool bold : {false, true}) {
+            for (const bool smooth : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << height << (bold ? " bold" : "") << (smooth ? " smooth" : ""));
+                const wxFont font = ChartUiFont(0, height, bold);
+                GraphicsSurface canvas(400, 60), reference(400, 60);
+                for (GraphicsSurface* s : {&canvas, &reference}) {
+                    s->DC().SetFont(font);
+                    s->Target().Graphics()->SetAntialiasMode(smooth ? wxANTIALIAS_DEFAULT
+                                                                    : wxANTIALIAS_NONE);
+                }
+                // The DC's own text at (px, py) clipped to a rectangle.
+                const auto dcDraw = [&](const std::string& label, int px, int py,
+                                        const wxRect& clip, const wxColour& colour,
+                                        const wxColour* back) {
+                    wxDC& dc = reference.DC();
+                    dc.SetTextForeground(colour);
+                    dc.SetBackgroundMode(back ? wxBRUSHSTYLE_SOLID : wxBRUSHSTYLE_TRANSPARENT);
+                    if (back) dc.SetTextBackground(*back);
+                    wxDCClipper clipper(dc, clip);
+                    dc.DrawText(wxString::FromUTF8(label), px, py);
+                };
+                int x = 2;
+                for (size_t i = 0; i < labels.size(); ++i) {
+                    const std::string& label = labels[i];
+                    SCOPED_TRACE(label);
+                    const wxSize want = reference.DC().GetTextExtent(wxString::FromUTF8(label));
+                    WxChartDC::LaidText* laid = canvas.Target().LaidOut(label);
+                    ASSERT_NE(laid, nullptr);
+                    shaped += laid->glyphs != nullptr;
+                    EXPECT_EQ(laid->width, want.GetWidth());
+                    EXPECT_EQ(laid->height, want.GetHeight());
+                    const int y = 2 + static_cast<int>(i % 3) * 19;
+                    const wxRect rect(x, y, want.GetWidth() + 4, want.GetHeight() + 2);
+                    if (i % 3 == 2) {
+                        canvas.Target().DrawLaidHaloed(*laid, x + 2, y + 1, white, red, rect);
+                        for (const auto& d : WxChartDC::kHalo)
+                            dcDraw(label, x + 2 + d[0], y + 1 + d[1],
+                                   wxRect(rect.GetPosition() + wxPoint(d[0], d[1]), rect.GetSize()),
+                                   white, nullptr);
+                        dcDraw(label, x + 2, y + 1, rect, red, nullptr);
+                    } else {
+                        const wxColour* back = i % 3 == 1 ? &yellow : nullptr;
+                        canvas.Target().DrawLaid(*laid, x + 2, y + 1, red, back, rect);
+                        dcDraw(label, x + 2, y + 1, rect, red, back);
+                    }
+                    if (i % 3 == 2) x = (x + want.GetWidth() + 8) % 330;
+                }
+                EXPECT_EQ(DifferingPixels(canvas.Image(), reference.Image()), 0);
+            }
+        }
+    }
+    // Nearly every label takes the glyphs' way.
+    EXPECT_GT(shaped, 24 * static_cast<int>(labels.size()) * 9 / 10);
+}
+
 TEST_F(CanvasGdi, GradientsOnAGraphicsDcDrawPixelForPixelAsTheContextsOwnBrushes) {
     // Kept patterns moved onto each fill against a brush made for it, as the context makes it:
     // every mode, both axes, at odd places and lengths (the kept pattern of one length serves
