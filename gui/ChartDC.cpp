@@ -180,13 +180,19 @@ unsigned WxChartDC::TextState() {
     return textState_;
 }
 
+void WxChartDC::ContextTo(unsigned state) {
+    if (contextState_ == state) return;
+    pango_cairo_update_context(textContext_, pangoContext_);
+    contextState_ = state;
+}
+
 void WxChartDC::Refresh(LaidText& text) {
     // Updating a layout to its context lays it out again, so it is done only when the state
     // it was laid out in is gone (the smooth lines switch the font options' anti-aliasing).
     const unsigned state = TextState();
     if (text.glyphs) {
         if (text.state != state) {
-            pango_cairo_update_context(textContext_, pangoContext_);
+            ContextTo(state);
             text.state = state;
             if (!Shape(*text.owner, *text.text, text)) {
                 // The new state sets it otherwise: the layout's way from now on.
@@ -203,7 +209,8 @@ void WxChartDC::Refresh(LaidText& text) {
         if (text.glyphs) return;
     }
     if (text.state != state) {
-        pango_cairo_update_layout(textContext_, text.layout);
+        ContextTo(state);
+        pango_layout_context_changed(text.layout);
         text.state = state;
     }
     pango_layout_get_pixel_size(text.layout, &text.width, &text.height);
@@ -367,9 +374,13 @@ WxChartDC::LaidText* WxChartDC::LaidOut(std::string_view utf8) {
         // The Pango context pango_cairo_create_layout would make for each layout, made once:
         // each layout follows its changes (Refresh updates it to the Cairo context).
         if (!pangoContext_) pangoContext_ = pango_cairo_create_context(cr);
+        // A new text is set in the context's state now, which other texts may not have
+        // brought the context to yet (the anti-aliasing switched since the last one drawn).
+        const unsigned state = TextState();
+        ContextTo(state);
         found = font->texts.emplace(std::string(utf8), LaidText{}).first;
         LaidText& laid = found->second;
-        laid.state = TextState();
+        laid.state = state;
         laid.text = &found->first;
         laid.owner = font;
         if (!Shape(*font, found->first, laid)) {

@@ -171,6 +171,8 @@ private:
     unsigned TextState();
     // The laid text made current for the context's text state.
     void Refresh(LaidText& text);
+    // Makes the layouts' context current for the text state `state` (TextState), if it is not.
+    void ContextTo(unsigned state);
     // Shapes a text as one run of the probe layout's analysis; false where the layout would
     // set it otherwise (another font for a character, several runs).
     bool Shape(TextFont& font, const std::string& utf8, LaidText& laid);
@@ -211,6 +213,7 @@ private:
     double seenMatrix_[4] = {};
     unsigned textState_ = 0;
     PangoContext* pangoContext_ = nullptr;  // the layouts' context
+    unsigned contextState_ = 0;             // the text state pangoContext_ was made current for
     std::vector<std::unique_ptr<TextFont>> textFonts_;
     // The DC fonts met, each with the text font of its description (a kept copy keeps its data).
     std::vector<std::pair<wxFont, TextFont*>> fontCopies_;

@@ -741,6 +741,39 @@ TEST_F(CanvasGdi, ShapedAsciiLabelsMeasureAndDrawAsTheDc) {
     EXPECT_GT(shaped, 24 * static_cast<int>(labels.size()) * 9 / 10);
 }
 
+TEST_F(CanvasGdi, TextsFirstLaidOutAfterTheAntialiasingChangedDrawAsTheDc) {
+    // The smooth lines switch the context's anti-aliasing within a paint: a text laid out for
+    // the first time after the switch (an old one's font, a new font; ASCII and not) is set in
+    // the new state, as the DC's own text is.
+    const wxColour red(255, 0, 0);
+    const wxFont face = ChartUiFont(0, 12, false), other = ChartUiFont(0, 16, true);
+    for (const bool smoothFirst : {true, false}) {
+        SCOPED_TRACE(smoothFirst ? "smooth, then not" : "sharp, then smooth");
+        GraphicsSurface canvas(300, 80), reference(300, 80);
+        const auto draw = [&](const wxFont& font, const char* text, int x, int y, bool smooth) {
+            for (GraphicsSurface* s : {&canvas, &reference}) {
+                s->DC().SetFont(font);
+                s->Target().Graphics()->SetAntialiasMode(smooth ? wxANTIALIAS_DEFAULT
+                                                                : wxANTIALIAS_NONE);
+            }
+            WxChartDC::LaidText* laid = canvas.Target().LaidOut(text);
+            ASSERT_NE(laid, nullptr);
+            const wxRect clip(0, 0, 300, 80);
+            canvas.Target().DrawLaid(*laid, x, y, red, nullptr, clip);
+            reference.DC().SetTextForeground(red);
+            reference.DC().SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+            reference.DC().DrawText(wxString::FromUTF8(text), x, y);
+        };
+        draw(face, "1,234", 2, 2, smoothFirst);
+        draw(face, "Vol 5", 2, 22, !smoothFirst);
+        draw(face, "6,789", 100, 2, !smoothFirst);
+        draw(other, "MA 25", 100, 22, !smoothFirst);
+        draw(other, "株価", 200, 22, !smoothFirst);
+        draw(face, "1,234", 2, 42, smoothFirst);
+        EXPECT_EQ(DifferingPixels(canvas.Image(), reference.Image()), 0);
+    }
+}
+
 TEST_F(CanvasGdi, GradientsOnAGraphicsDcDrawPixelForPixelAsTheContextsOwnBrushes) {
     // Kept patterns moved onto each fill against a brush made for it, as the context makes it:
     // every mode, both axes, at odd places and lengths (the kept pattern of one length serves
