@@ -1,5 +1,6 @@
 // Column header buttons drawn from kept style contexts: the toolkit renderer's pixels for every
 // position, state and content, also when one kept context draws state after state.
+#include <gtk/gtk.h>
 #include <wx/dcmemory.h>
 #include <wx/renderer.h>
 
@@ -70,6 +71,45 @@ TEST_F(HeaderRendererTest, ButtonsAreTheToolkitRenderersPixels) {
             EXPECT_TRUE(SamePixels(drawn, expected));
         }
     }
+    frame->Destroy();
+}
+
+// A theme changed while the program runs (another theme, its dark variant) reaches the kept
+// contexts: the buttons drawn after it are the toolkit renderer's new ones.
+TEST_F(HeaderRendererTest, ThemeChangedWhileRunningReachesKeptContexts) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8("header"));
+    GtkSettings* settings = gtk_settings_get_default();
+    gchar* theme = nullptr;
+    gboolean dark = FALSE;
+    g_object_get(settings, "gtk-theme-name", &theme, "gtk-application-prefer-dark-theme", &dark,
+                 nullptr);
+    const std::vector<Button> buttons = {
+        {"first", wxCONTROL_SPECIAL, wxHDR_SORT_ICON_NONE, "銘柄"},
+        {"middle under the mouse", wxCONTROL_CURRENT, wxHDR_SORT_ICON_UP, "現在値"},
+        {"last disabled", int(wxCONTROL_DIRTY | wxCONTROL_DISABLED), wxHDR_SORT_ICON_NONE, "市場"},
+    };
+    CHeaderRenderer kept;
+    const wxSize size(80, 24);
+    const auto same = [&](const char* when) {
+        for (const Button& b : buttons) {
+            SCOPED_TRACE(std::string(when) + ": " + b.name);
+            EXPECT_TRUE(SamePixels(Drawn(kept, frame, b, size),
+                                   Drawn(wxRendererNative::GetDefault(), frame, b, size)));
+        }
+    };
+    same("before");
+    const wxImage before = Drawn(kept, frame, buttons[0], size);
+    g_object_set(settings, "gtk-application-prefer-dark-theme", TRUE, nullptr);
+    same("dark");
+    EXPECT_FALSE(SamePixels(Drawn(kept, frame, buttons[0], size), before));
+    g_object_set(settings, "gtk-application-prefer-dark-theme", FALSE, "gtk-theme-name",
+                 "HighContrast", nullptr);
+    same("another theme");
+    g_object_set(settings, "gtk-theme-name", theme, "gtk-application-prefer-dark-theme", dark,
+                 nullptr);
+    same("back");
+    EXPECT_TRUE(SamePixels(Drawn(kept, frame, buttons[0], size), before));
+    g_free(theme);
     frame->Destroy();
 }
 
