@@ -178,7 +178,9 @@ TEST_F(ChartSettingsTest, SnapshotsOnSeveralThreadsWhileAWriterWrites) {
             while (!done.load(std::memory_order_relaxed)) {
                 const ChartSettingsSnapshot snap(*source);
                 if (snap.ChartStripe() != 0 && snap.ChartStripe() != 2) ++odd;
-                if (source->ChartStripe() != 0 && source->ChartStripe() != 2) ++odd;
+                // One read: two could straddle a write and see 2, then 0.
+                const int read = source->ChartStripe();
+                if (read != 0 && read != 2) ++odd;
                 if (source == &overlay && snap.ChartShadow() != 1) ++odd;
             }
         });
