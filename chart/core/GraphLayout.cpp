@@ -288,6 +288,25 @@ void CGraph::DrawPeriodStripes(ChartDC& g, int x, int y, int w, int h, int n, in
             FillGradientV(g, left, y + 1, width, h - 2, colors[21], colors[22], 0);
         }
     };
+    // Neighbouring stripes are filled as one: the same rows and colours, so the same pixels,
+    // in a fill instead of one per slot.
+    int runLeft = 0, runRight = 0;
+    const auto flush = [&] {
+        if (runRight > runLeft) fill(runLeft, runRight - runLeft);
+        runLeft = runRight = 0;
+    };
+    const auto stripe = [&](int left, int width) {
+        if (width <= 0) {
+            flush();
+            fill(left, width);
+        } else if (runRight > runLeft && left == runRight) {
+            runRight += width;
+        } else {
+            flush();
+            runLeft = left;
+            runRight = left + width;
+        }
+    };
     n = std::min(n, kGraphSlots);
     for (int i = 0; i < n; ++i) {
         const int left = i == 0 ? x + 1 : x + i * s;
@@ -301,20 +320,21 @@ void CGraph::DrawPeriodStripes(ChartDC& g, int x, int y, int w, int h, int n, in
                 } else {
                     striped = periodMark[i] == 2 || periodMark[i] == 4;
                 }
-                if (striped) fill(left, width);
+                if (striped) stripe(left, width);
                 break;
             }
             case 2:
                 if (barPitch < 6) {
-                    fill(left, width);
+                    stripe(left, width);
                 } else if (i % 2 == 1) {
-                    fill(x + i * s, s);
+                    stripe(x + i * s, s);
                 }
                 break;
             default:
                 break;
         }
     }
+    flush();
     (void)w;
 }
 

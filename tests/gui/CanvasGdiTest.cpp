@@ -1198,6 +1198,55 @@ TEST_F(CanvasGdi, GradientsWrittenInPlaceGiveTheBytesOfTheContextsOwnBrushes) {
     }
 }
 
+TEST_F(CanvasGdi, VerticalGradientsAndFillsCutIntoSideBySidePiecesGiveTheBytesOfOneFill) {
+    // A chart fills neighbouring period stripes as one: a vertical gradient of any mode, or a
+    // solid fill, over random pixels gives the same bytes drawn whole as cut at random columns
+    // into pieces drawn one after another; also under a clip, a move and the xor function.
+    struct Case {
+        const char* name;
+        cairo_format_t format;
+        std::function<void(wxDC&)> setUp;
+    };
+    const Case cases[] = {
+        {"RGB", CAIRO_FORMAT_RGB24, [](wxDC&) {}},
+        {"premultiplied ARGB", CAIRO_FORMAT_ARGB32, [](wxDC&) {}},
+        {"clip", CAIRO_FORMAT_RGB24, [](wxDC& dc) { dc.SetClippingRegion(13, 9, 50, 37); }},
+        {"device origin", CAIRO_FORMAT_RGB24, [](wxDC& dc) { dc.SetDeviceOrigin(5, -3); }},
+        {"xor", CAIRO_FORMAT_RGB24, [](wxDC& dc) { dc.SetLogicalFunction(wxXOR); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RandomPixelsSurface whole(c.format, 90, 60, 31), pieces(c.format, 90, 60, 31);
+        c.setUp(whole.DC());
+        c.setUp(pieces.DC());
+        std::mt19937 random(32);
+        for (int i = 0; i < 60; ++i) {
+            const bool solid = i % 5 == 0;
+            const int mode = static_cast<int>(random() % 6);
+            const int x = static_cast<int>(random() % 95) - 5,
+                      y = static_cast<int>(random() % 65) - 5;
+            const int w = static_cast<int>(random() % 60) + 2,
+                      h = static_cast<int>(random() % 50) + 1;
+            const uint32_t top = 0xFF000000u | static_cast<uint32_t>(random() % 0xFFFFFF);
+            const uint32_t bottom = i % 3 == 0 ? 0xFF000000u | static_cast<uint32_t>(random())
+                                               : static_cast<uint32_t>(random());
+            const auto draw = [&](WxChartDC& target, int left, int width) {
+                if (solid)
+                    Gdi().FillRect(target, left, y, width, h, bottom);
+                else
+                    Gdi().FillGradientV(target, left, y, width, h, top, bottom, mode);
+            };
+            draw(whole.Target(), x, w);
+            for (int left = x; left < x + w;) {
+                const int width = std::min(x + w - left, static_cast<int>(random() % 9) + 1);
+                draw(pieces.Target(), left, width);
+                left += width;
+            }
+        }
+        EXPECT_EQ(DifferingBytes(whole, pieces), 0u);
+    }
+}
+
 TEST_F(CanvasGdi, PolygonsFilledInPlaceGiveTheBytesOfTheContextsOwnFill) {
     // Random outlines through pixel centres over random pixels, against the context's own odd-even
     // fill without anti-aliasing, byte for byte: bands between two zigzags (as between a chart's
