@@ -75,13 +75,14 @@ private:
 // scope gives the DC's pen and brush back.
 class SolidBoxes {
 public:
-    SolidBoxes(WxChartDC& target, const wxColour& colour)
-        : target_(target), colour_(colour), cr_(target.Cairo()) {}
+    // `argb` is the colour with its alpha in the top byte (as ArgbColour takes it).
+    SolidBoxes(WxChartDC& target, uint32_t argb)
+        : target_(target), argb_(argb), cr_(target.Cairo()) {}
     ~SolidBoxes() {
         direct_.reset();  // its pixels marked before Cairo draws again
         if (!cr_ || !any_) return;
-        cairo_set_source_rgba(cr_, colour_.Red() / 255.0, colour_.Green() / 255.0,
-                              colour_.Blue() / 255.0, colour_.Alpha() / 255.0);
+        const auto channel = [&](int shift) { return ((argb_ >> shift) & 0xFFu) / 255.0; };
+        cairo_set_source_rgba(cr_, channel(16), channel(8), channel(0), channel(24));
         cairo_fill(cr_);
     }
     SolidBoxes(const SolidBoxes&) = delete;
@@ -97,7 +98,7 @@ public:
             return;
         }
         wxGraphicsContext& gc = *target_.Graphics();
-        gc.SetBrush(target_.SolidBrush(colour_));
+        gc.SetBrush(target_.SolidBrush(ArgbColour(argb_)));
         gc.SetPen(wxNullGraphicsPen);
         gc.DrawRectangle(x, y, w, h);
     }
@@ -111,10 +112,7 @@ private:
         if (!direct_) {
             const CairoPixels* pixels = target_.Pixels();
             if (!pixels) return false;
-            direct_.emplace(*pixels, static_cast<uint32_t>(colour_.Alpha()) << 24 |
-                                         static_cast<uint32_t>(colour_.Red()) << 16 |
-                                         static_cast<uint32_t>(colour_.Green()) << 8 |
-                                         colour_.Blue());
+            direct_.emplace(*pixels, argb_);
         }
         direct_->Fill(static_cast<int>(x), static_cast<int>(y), static_cast<int>(w),
                       static_cast<int>(h));
@@ -122,7 +120,7 @@ private:
     }
 
     WxChartDC& target_;
-    const wxColour colour_;
+    const uint32_t argb_;
     cairo_t* const cr_;
     std::optional<CairoDirectBlend> direct_;
     bool any_ = false;
@@ -255,8 +253,8 @@ bool FillPolygonInPlace(WxChartDC& target, int count, const ChartPoint* points, 
     return true;
 }
 
-void Fill(WxChartDC& target, double x, double y, double w, double h, const wxColour& colour) {
-    SolidBoxes(target, colour).Add(x, y, w, h);
+void Fill(WxChartDC& target, double x, double y, double w, double h, uint32_t argb) {
+    SolidBoxes(target, argb).Add(x, y, w, h);
 }
 
 // A horizontal or vertical line from (x1, y1) to (x2, y2), both ends included, as a fill of
@@ -274,7 +272,7 @@ void AxisLine(SolidBoxes& boxes, int x1, int y1, int x2, int y2, float width) {
 }
 
 void AxisLine(WxChartDC& target, int x1, int y1, int x2, int y2, uint32_t colour, float width) {
-    SolidBoxes boxes(target, ArgbColour(colour));
+    SolidBoxes boxes(target, colour);
     AxisLine(boxes, x1, y1, x2, y2, width);
 }
 
@@ -285,7 +283,7 @@ void DashLine(WxChartDC& target, int x1, int y1, int x2, int y2, uint32_t colour
     const int step = to >= from ? 1 : -1;
     const int length = std::abs(to - from) + 1;
     const double on = 4.0 * std::max(width, 1.0f), off = 2.0 * std::max(width, 1.0f);
-    SolidBoxes dashes(target, ArgbColour(colour));
+    SolidBoxes dashes(target, colour);
     for (double p = 0; p < length; p += on + off) {
         const int a = static_cast<int>(p);
         const int b = std::min(length, static_cast<int>(p + on)) - 1;
@@ -396,7 +394,7 @@ void FillGradient(WxChartDC& target, const graph::GradientFill& f, bool vertical
     if (f.w <= 0 || f.h <= 0) return;
     wxGraphicsContext& gc = *target.Graphics();
     if (f.first == f.second) {
-        Fill(target, f.x, f.y, f.w, f.h, ArgbColour(f.first));
+        Fill(target, f.x, f.y, f.w, f.h, f.first);
         return;
     }
     const double from = f.brush.from + 0.5, to = f.brush.to + 0.5;
@@ -709,7 +707,7 @@ void CCanvasGdi::DrawTick(ChartDC& g, int x, int y, int w, int h, uint32_t colou
     if (!s.gc()) return;
     const int cx = graph::TickColumn(x, w);
     if (h == 1)
-        Fill(*t, cx, y, 1, 1, ArgbColour(colour));
+        Fill(*t, cx, y, 1, 1, colour);
     else
         AxisLine(*t, cx, y, cx, y + h - 1, colour, width);
 }
@@ -747,12 +745,11 @@ void CCanvasGdi::DrawRect(ChartDC& g, int x, int y, int w, int h, uint32_t colou
     ShapeScope s(*t);
     wxGraphicsContext* gc = s.gc();
     if (!gc) return;
-    const wxColour c = ArgbColour(colour);
     if (w == 1 || h == 1) {
-        Fill(*t, x, y, w, h, c);
+        Fill(*t, x, y, w, h, colour);
         return;
     }
-    SolidBoxes outline(*t, c);
+    SolidBoxes outline(*t, colour);
     outline.Add(x, y, w, 1);
     outline.Add(x, y + h - 1, w, 1);
     outline.Add(x, y + 1, 1, h - 2);
@@ -763,7 +760,7 @@ void CCanvasGdi::FillRect(ChartDC& g, int x, int y, int w, int h, uint32_t colou
     WxChartDC* t = Target(g);
     if (!t) return;
     ShapeScope s(*t);
-    if (s.gc()) Fill(*t, x, y, w, h, ArgbColour(colour));
+    if (s.gc()) Fill(*t, x, y, w, h, colour);
 }
 
 void CCanvasGdi::FillPolygon(ChartDC& g, int count, const ChartPoint* points,
@@ -817,7 +814,7 @@ void CCanvasGdi::DrawRing(ChartDC& g, int x, int y, int w, int h, const uint32_t
     if (!gc) return;
     const uint32_t ring = graph::WithAlpha(*colour, std::clamp(alpha, 0, 255));
     if (w == 1 && h == 1) {
-        Fill(*t, x, y, 1, 1, ArgbColour(ring));
+        Fill(*t, x, y, 1, 1, ring);
         return;
     }
     const float pen = w < 24 ? 2.0f : 3.0f;
@@ -961,8 +958,8 @@ void CCanvasGdi::DrawVerticalText(ChartDC& g, int x, int minTop, int top, int w,
             const int b = std::max(1, cy / 10), l = (2 * cy) / 3;
             const int barLeft = left + (cy - b) / 2, barTop = rowTop + (cy - l) / 2;
             if (shapes.gc()) {
-                Fill(*t, barLeft - 1, barTop - 1, b + 2, l + 2, RgbColour(haloColour));
-                Fill(*t, barLeft, barTop, b, l, RgbColour(textColour));
+                Fill(*t, barLeft - 1, barTop - 1, b + 2, l + 2, haloColour | 0xFF000000u);
+                Fill(*t, barLeft, barTop, b, l, textColour | 0xFF000000u);
             }
         } else {
             const unsigned flags = textflag::kCenter | textflag::kSingleLine;
@@ -1000,7 +997,7 @@ void CCanvasGdi::DrawValueLabel(ChartDC& g, bool graphics, int x, int y, int w, 
                   RgbColour(textColour), &back);
     }
     ShapeScope s(*t);
-    if (s.gc() && h > 0) Fill(*t, x - 1, y, 1, h, RgbColour(*backColour));
+    if (s.gc() && h > 0) Fill(*t, x - 1, y, 1, h, *backColour | 0xFF000000u);
 }
 
 void CCanvasGdi::DrawLabelBox(ChartDC& g, int x, int y, int w, int h, uint32_t textColour,
@@ -1011,7 +1008,7 @@ void CCanvasGdi::DrawLabelBox(ChartDC& g, int x, int y, int w, int h, uint32_t t
     wxDC& dc = t->DC();
     {
         ShapeScope s(*t);
-        if (s.gc()) Fill(*t, x, y, w, h, RgbColour(fillColour));
+        if (s.gc()) Fill(*t, x, y, w, h, fillColour | 0xFF000000u);
     }
     const CanvasText label(*t, text);
     const int cx = label.Extent().GetWidth();
@@ -1022,5 +1019,5 @@ void CCanvasGdi::DrawLabelBox(ChartDC& g, int x, int y, int w, int h, uint32_t t
                   RgbColour(textColour), &back);
     }
     ShapeScope s(*t);
-    if (s.gc() && h > 2) Fill(*t, x + w - cx - 1, y + 1, 1, h - 2, RgbColour(lineColour));
+    if (s.gc() && h > 2) Fill(*t, x + w - cx - 1, y + 1, 1, h - 2, lineColour | 0xFF000000u);
 }
