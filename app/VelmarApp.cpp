@@ -18,10 +18,10 @@
 #include "doc/AppFlags.h"
 #include "doc/QuoDoc.h"
 #include "gui/DragData.h"
-#include "gui/HeaderRenderer.h"
 #include "gui/ImageCache.h"
 #include "gui/InputMethod.h"
 #include "gui/JapaneseTexts.h"
+#include "gui/KeptStyleRenderer.h"
 #include "gui/PictureCache.h"
 #include "gui/UiFont.h"
 #include "platform/Hive.h"
@@ -98,7 +98,7 @@ bool CVelmarApp::OnInit() {
     // locale is set: nothing changes the locale while it loads.
     fontConfig_.Start();
     ChooseInputMethod();
-    UseHeaderRenderer();
+    UseKeptStyleRenderer();
     // Before anything may make a font (a message box, the screen's density): the toolkit's
     // fonts find fontconfig loaded instead of loading it a second time.
     fontConfig_.Wait();
