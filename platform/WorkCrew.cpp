@@ -1,5 +1,7 @@
 #include "platform/WorkCrew.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <stdexcept>
 #include <system_error>
@@ -18,7 +20,15 @@ WorkCrew::~WorkCrew() {
 }
 
 int WorkCrew::HelpersForCores(int most) {
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    // The cores the calling thread may run on: a process held to fewer than the machine has
+    // (taskset, a container's cpuset) gains nothing from threads beyond them.
+    int cores = static_cast<int>(std::thread::hardware_concurrency());
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        const int count = CPU_COUNT(&allowed);
+        cores = cores > 0 ? std::min(cores, count) : count;
+    }
     return std::clamp(cores - 1, 0, std::max(0, most));
 }
 

@@ -36,7 +36,7 @@ public:
     WorkCrew& operator=(const WorkCrew&) = delete;
 
     // The helpers that pay on this machine: one core per thread, the caller keeping one,
-    // at most `most`; none on a single core.
+    // at most `most`; none on a single core. The cores are those the calling thread may run on.
     static int HelpersForCores(int most);
 
     int maxHelpers() const { return maxHelpers_; }

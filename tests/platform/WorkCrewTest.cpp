@@ -3,6 +3,7 @@
 // crew serving batch after batch (also under ThreadSanitizer, with results handed over in plain
 // memory).
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -174,8 +175,32 @@ TEST(WorkCrew, RunInsideABatchIsRefused) {
     EXPECT_EQ(r.used.size(), 5u);
 }
 
-TEST(WorkCrew, HelpersForCoresLeavesTheCallerACore) {
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    EXPECT_EQ(plat::WorkCrew::HelpersForCores(3), std::clamp(cores - 1, 0, 3));
+TEST(WorkCrew, HelpersForCoresLeavesTheCallerACoreOfThoseItMayRunOn) {
+    // Asked on a thread held to the first n of the cores it may run on (as a process under
+    // taskset or in a container's cpuset is): one helper fewer than n, at most `most`.
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    std::vector<int> cpus;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &all)) cpus.push_back(c);
+    const int machine = static_cast<int>(std::thread::hardware_concurrency());
+    const int available = std::min(static_cast<int>(cpus.size()), machine > 0 ? machine : 1 << 30);
+    EXPECT_EQ(plat::WorkCrew::HelpersForCores(3), std::clamp(available - 1, 0, 3));
     EXPECT_EQ(plat::WorkCrew::HelpersForCores(0), 0);
+    struct Case {
+        int cores, most, helpers;
+    };
+    const Case cases[] = {{1, 3, 0}, {2, 3, 1}, {3, 1, 1}, {4, 3, 3}, {8, 3, 3}};
+    for (const Case& c : cases) {
+        if (c.cores > static_cast<int>(cpus.size())) continue;
+        int helpers = -1;
+        std::thread([&] {
+            cpu_set_t some;
+            CPU_ZERO(&some);
+            for (int k = 0; k < c.cores; ++k) CPU_SET(cpus[k], &some);
+            ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+            helpers = plat::WorkCrew::HelpersForCores(c.most);
+        }).join();
+        EXPECT_EQ(helpers, c.helpers) << c.cores << " cores, at most " << c.most;
+    }
 }
