@@ -30,11 +30,13 @@ constexpr double kSharedFrom = 12000;
 double sharedFrom = kSharedFrom;
 
 // The estimated cost of a stroke's mask: the pixels its edges cross, about the path's length
-// in rows and columns, and its width at each point.
+// in rows and columns, and its width at each point. In doubles: two points may lie further
+// apart than an int holds.
 double Work(const ChartPoint* points, int count, float width) {
     double work = 0;
     for (int i = 1; i < count; ++i)
-        work += std::abs(points[i].x - points[i - 1].x) + std::abs(points[i].y - points[i - 1].y);
+        work += std::abs(double{points[i].x} - points[i - 1].x) +
+                std::abs(double{points[i].y} - points[i - 1].y);
     return work + static_cast<double>(count) * width;
 }
 

@@ -1482,3 +1482,43 @@ TEST_F(CanvasGdi, AStrokeRunEndingByAnExceptionStillDrawsItsStrokes) {
     }
     EXPECT_TRUE(SameBytes(held.Image(), plain.Image()));
 }
+
+TEST_F(CanvasGdi, StrokesAtTheEdgesDrawTheSameBytesInARun) {
+    // Odd strokes between two ordinary ones that cross them, drawn in a run (masks made alone
+    // and shared) and at once: the same bytes.
+    struct Case {
+        const char* name;
+        std::vector<ChartPoint> points;
+        float width;
+    };
+    const Case cases[] = {
+        {"points further apart than an int spans",
+         {{-2000000000, 10}, {2000000000, 50}, {-2000000000, 55}},
+         3.0f},
+        {"a stroke of no length", {{30, 30}, {30, 30}, {30, 30}}, 6.0f},
+        {"a stroke wholly outside", {{-500, -40}, {-100, -300}}, 10.0f},
+        {"a stroke along the edge", {{0, 0}, {79, 0}, {79, 59}}, 2.0f},
+    };
+    const ChartPoint before[] = {{2, 58}, {40, 2}, {78, 58}};
+    const ChartPoint after[] = {{2, 2}, {40, 58}, {78, 2}};
+    for (const double sharedFrom : {1e30, 0.0}) {
+        StrokeQueue::SetSharedFrom(sharedFrom);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (sharedFrom == 0 ? ", shared" : ", alone"));
+            const auto draw = [&](WxChartDC& t) {
+                Gdi().DrawPolyline(t, 3, before, 0x80C02000u, 5.0f, true);
+                Gdi().DrawPolyline(t, static_cast<int>(c.points.size()), c.points.data(),
+                                   0xC00040F0u, c.width, true);
+                Gdi().DrawPolyline(t, 3, after, 0x0C000000u, 9.0f, true);
+            };
+            GraphicsSurface plain(80, 60), held(80, 60);
+            draw(plain.Target());
+            {
+                const StrokeRun run(&Gdi(), held.Target());
+                draw(held.Target());
+            }
+            EXPECT_TRUE(SameBytes(held.Image(), plain.Image()));
+        }
+    }
+    StrokeQueue::SetSharedFrom(-1);
+}
