@@ -741,6 +741,47 @@ TEST_F(CanvasGdi, ShapedAsciiLabelsMeasureAndDrawAsTheDc) {
     EXPECT_GT(shaped, 24 * static_cast<int>(labels.size()) * 9 / 10);
 }
 
+TEST_F(CanvasGdi, ShapedAsciiLabelsInOtherFacesMeasureAndDrawAsTheDc) {
+    // Another face than the chart's: ligatures ("fi", "ffl") and kerning ("AV", "To") as the
+    // layout sets them; a face with the space but no letters or digits (the layout sets them in
+    // a fallback font, the spaces in the face), and a face that does not exist, measure and draw
+    // as the DC's own text.
+    const wxColour red(255, 0, 0);
+    const char* const texts[] = {"fi",   "office", "ffl",     "AVAWAY To",  "Ty, Yo.", "1/2",
+                                 "a  b", " ", "`^~|{}", "@#$&*_=", "Vol 12,345", "\"fj\""};
+    for (const char* face : {"DejaVu Serif", "Droid Sans Fallback", "No Such Face"}) {
+        for (const int points : {8, 13}) {
+            for (const bool smooth : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << face << " " << points << (smooth ? " smooth" : ""));
+                const wxFont font(wxFontInfo(points).FaceName(wxString::FromUTF8(face)));
+                GraphicsSurface canvas(400, 40), reference(400, 40);
+                for (GraphicsSurface* s : {&canvas, &reference}) {
+                    s->DC().SetFont(font);
+                    s->Target().Graphics()->SetAntialiasMode(smooth ? wxANTIALIAS_DEFAULT
+                                                                    : wxANTIALIAS_NONE);
+                }
+                reference.DC().SetTextForeground(red);
+                reference.DC().SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+                int x = 2;
+                for (const char* text : texts) {
+                    SCOPED_TRACE(text);
+                    const wxSize want = reference.DC().GetTextExtent(wxString::FromUTF8(text));
+                    WxChartDC::LaidText* laid = canvas.Target().LaidOut(text);
+                    ASSERT_NE(laid, nullptr);
+                    EXPECT_EQ(laid->width, want.GetWidth());
+                    EXPECT_EQ(laid->height, want.GetHeight());
+                    canvas.Target().DrawLaid(*laid, x, 4 + x % 3 * 9, red, nullptr,
+                                             wxRect(0, 0, 400, 40));
+                    reference.DC().DrawText(wxString::FromUTF8(text), x, 4 + x % 3 * 9);
+                    x = (x + 35) % 370;
+                }
+                EXPECT_EQ(DifferingPixels(canvas.Image(), reference.Image()), 0);
+            }
+        }
+    }
+}
+
 TEST_F(CanvasGdi, TextsFirstLaidOutAfterTheAntialiasingChangedDrawAsTheDc) {
     // The smooth lines switch the context's anti-aliasing within a paint: a text laid out for
     // the first time after the switch (an old one's font, a new font; ASCII and not) is set in
