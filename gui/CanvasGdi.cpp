@@ -159,8 +159,15 @@ bool PolygonFitsPixels(cairo_t* cr, const CairoPixels& pixels, int count,
             (p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x));
 }
 
-void FillPolygonPixels(const CairoPixels& pixels, int count, const ChartPoint* points,
-                       uint32_t argb) {
+// Whole pixels to fill: columns from..to-1 of `rows` rows from `row`.
+struct Span {
+    int row, from, to, rows;
+};
+
+// The spans of such a polygon, top to bottom (they depend on the points alone, not on the
+// pixels: the clip cuts them when they are filled).
+void PolygonSpans(int count, const ChartPoint* points, std::vector<Span>& spans) {
+    spans.clear();
     bool slanted = false;
     for (int i = 0; i < count; ++i) {
         const ChartPoint& p = points[i];
@@ -171,7 +178,7 @@ void FillPolygonPixels(const CairoPixels& pixels, int count, const ChartPoint* p
         const ChartPoint* p = points;
         const int x0 = std::min(p[0].x, p[2].x), y0 = std::min(p[0].y, p[2].y);
         const int w = std::abs(p[2].x - p[0].x), h = std::abs(p[2].y - p[0].y);
-        if (w > 0 && h > 0) CairoDirectBlend(pixels, argb).Fill(x0, y0, w, h);
+        if (w > 0 && h > 0) spans.push_back({y0, x0, x0 + w, h});
         return;
     }
 
@@ -207,7 +214,6 @@ void FillPolygonPixels(const CairoPixels& pixels, int count, const ChartPoint* p
     }
     std::sort(edges.begin(), edges.end(),
               [](const Edge& l, const Edge& r) { return l.top < r.top; });
-    CairoDirectBlend blend(pixels, argb);
     std::vector<Edge> active;
     std::vector<int64_t> crossings;
     size_t next = 0;
@@ -239,9 +245,22 @@ void FillPolygonPixels(const CairoPixels& pixels, int count, const ChartPoint* p
             const bool joined = k + 1 < crossings.size() && pixel(crossings[k + 1]) <= at + 1;
             if (joined) continue;
             const int from = std::max(start, minX), to = std::min(at, maxX + 1);
-            if (from < to) blend.Fill(from, row, to - from, 1);
+            if (from < to) spans.push_back({row, from, to, 1});
         }
     }
+}
+
+void FillSpans(const CairoPixels& pixels, const std::vector<Span>& spans, uint32_t argb) {
+    if (spans.empty()) return;
+    CairoDirectBlend blend(pixels, argb);
+    for (const Span& s : spans) blend.Fill(s.from, s.row, s.to - s.from, s.rows);
+}
+
+void FillPolygonPixels(const CairoPixels& pixels, int count, const ChartPoint* points,
+                       uint32_t argb) {
+    std::vector<Span> spans;
+    PolygonSpans(count, points, spans);
+    FillSpans(pixels, spans, argb);
 }
 
 // The polygon filled in place where it can be; false where Cairo must fill it.
@@ -768,16 +787,26 @@ void CCanvasGdi::FillPolygon(ChartDC& g, int count, const ChartPoint* points,
     WxChartDC* t = dynamic_cast<WxChartDC*>(&g);
     if (!t || count < 3 || !points) return;
     // Between held strokes a fill filled in place waits with them (a series band between its
-    // glows and its line), so the run's masks are still made together.
-    if (t->HoldDrawing(
+    // glows and its line), so the run's masks are still made together; its spans are worked out
+    // with the masks, on any thread, and filled at its turn.
+    struct Held {
+        std::vector<ChartPoint> outline;
+        std::vector<Span> spans;
+    };
+    if (t->HoldsStrokes()) {
+        auto held = std::make_shared<Held>();
+        const bool waits = t->HoldDrawing(
             [&](const CairoPixels& pixels) {
                 return PolygonFitsPixels(t->HeldCairo(), pixels, count, points);
             },
-            [outline = std::vector<ChartPoint>(points, points + count),
-             colour](const CairoPixels& pixels) {
-                FillPolygonPixels(pixels, static_cast<int>(outline.size()), outline.data(), colour);
-            }))
-        return;
+            [held, outline = std::vector<ChartPoint>(points, points + count)]() mutable {
+                held->outline = std::move(outline);
+                PolygonSpans(static_cast<int>(held->outline.size()), held->outline.data(),
+                             held->spans);
+            },
+            [held, colour](const CairoPixels& pixels) { FillSpans(pixels, held->spans, colour); });
+        if (waits) return;
+    }
     t->DrawHeld();
     if (FillPolygonInPlace(*t, count, points, colour)) return;
     if (cairo_t* cr = t->Cairo()) {

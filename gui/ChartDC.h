@@ -82,11 +82,13 @@ public:
     }
     // Holds back a drawing straight into pixels between held strokes (StrokeQueue::AddDrawing).
     bool HoldDrawing(const std::function<bool(const CairoPixels&)>& fits,
-                     StrokeQueue::PixelDrawing draw) {
-        return strokes_.AddDrawing(cairo_, fits, std::move(draw));
+                     std::function<void()> prepare, StrokeQueue::PixelDrawing draw) {
+        return strokes_.AddDrawing(cairo_, fits, std::move(prepare), std::move(draw));
     }
     // The Cairo context, the held strokes left held: for a look at its state only.
     cairo_t* HeldCairo() const { return cairo_; }
+    // Whether strokes are held back now.
+    bool HoldsStrokes() const { return !strokes_.empty(); }
     // Draws the strokes held back.
     void DrawHeld() {
         if (!strokes_.empty()) strokes_.Flush();

@@ -170,12 +170,12 @@ bool StrokeQueue::Add(cairo_t* cr, int count, const ChartPoint* points, uint32_t
 }
 
 bool StrokeQueue::AddDrawing(cairo_t* cr, const std::function<bool(const CairoPixels&)>& fits,
-                             PixelDrawing draw) {
+                             std::function<void()> prepare, PixelDrawing draw) {
     // Held only between strokes: before the first there is nothing to wait for.
     if (depth_ == 0 || !cr || held_.empty() || !pixels_->Same(cr) || !fits(*pixels_)) return false;
     Held h;
     h.drawing = static_cast<int>(drawings_.size());
-    drawings_.push_back(std::move(draw));
+    drawings_.push_back({std::move(prepare), std::move(draw)});
     held_.push_back(h);
     if (static_cast<int>(held_.size()) >= kMostHeld) Flush();
     return true;
@@ -208,7 +208,10 @@ void StrokeQueue::Flush() {
         count, window, shared ? makers.crew.maxHelpers() : 0,
         [&](int i) {
             const Held& h = held_[i];
-            if (h.drawing >= 0) return;
+            if (h.drawing >= 0) {
+                if (drawings_[h.drawing].prepare) drawings_[h.drawing].prepare();
+                return;
+            }
             const int m = lent.Take();
             maskOf[i] = m;
             bands[i] = &makers.masks[m]->Stroke(&points_[h.first], h.count, h.width, h.box);
@@ -216,7 +219,7 @@ void StrokeQueue::Flush() {
         [&](int i) {
             const Held& h = held_[i];
             if (h.drawing >= 0) {
-                drawings_[h.drawing](*pixels_);
+                drawings_[h.drawing].draw(*pixels_);
                 return;
             }
             {

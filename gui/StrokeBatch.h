@@ -51,9 +51,11 @@ public:
     // Holds back a drawing that writes only into the pixels it is given (the held strokes'
     // view), where strokes are held under the context's view and `fits` says the drawing can be
     // done so: true. Else false: the queue is to be drawn, then the drawing done its own way.
+    // `prepare` (may be empty) works out what needs no pixels, on any thread, with the masks;
+    // `draw` runs on the UI thread at the drawing's turn.
     using PixelDrawing = std::function<void(const CairoPixels&)>;
     bool AddDrawing(cairo_t* cr, const std::function<bool(const CairoPixels&)>& fits,
-                    PixelDrawing draw);
+                    std::function<void()> prepare, PixelDrawing draw);
     // Draws the held strokes in order and empties the queue (also when the drawing throws).
     void Flush();
 
@@ -74,7 +76,11 @@ private:
     int depth_ = 0;
     std::vector<Held> held_;
     std::vector<ChartPoint> points_;
-    std::vector<PixelDrawing> drawings_;
+    struct Drawing {
+        std::function<void()> prepare;
+        PixelDrawing draw;
+    };
+    std::vector<Drawing> drawings_;
     double work_ = 0;                      // the held strokes' estimated cost
     std::unique_ptr<CairoPixels> pixels_;  // the view the held strokes came under
 };

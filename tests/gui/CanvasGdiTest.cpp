@@ -1420,8 +1420,12 @@ std::vector<Step> RandomSteps(unsigned seed, int w, int h) {
         s.colour = alpha << 24 | static_cast<uint32_t>(pick(0, 0xFFFFFF));
         s.width = std::vector<float>{0.5f, 1, 2, 3.5f, 6, 10, 14}[pick(0, 6)];
         const int points = s.kind == Step::kPolygon ? pick(3, 12) : pick(2, 40);
-        for (int k = 0; k < points; ++k)  // some beyond the edges
-            s.points.push_back({pick(-20, w + 20), pick(-20, h + 20)});
+        // Some beyond the edges; half the polygons inside (those wait between held strokes).
+        const bool inside = s.kind == Step::kPolygon && pick(0, 1) == 1;
+        for (int k = 0; k < points; ++k) {
+            s.points.push_back(inside ? ChartPoint{pick(1, w - 2), pick(1, h - 2)}
+                                      : ChartPoint{pick(-20, w + 20), pick(-20, h + 20)});
+        }
         s.box = wxRect(pick(0, w - 10), pick(0, h - 10), pick(5, w / 2), pick(5, h / 2));
         s.behindTheTarget = pick(0, 1) == 1;
         if (s.kind == Step::kBegin) ++open;
