@@ -35,8 +35,8 @@ double sharedFrom = kSharedFrom;
 double Work(const ChartPoint* points, int count, float width) {
     double work = 0;
     for (int i = 1; i < count; ++i)
-        work += std::abs(double{points[i].x} - points[i - 1].x) +
-                std::abs(double{points[i].y} - points[i - 1].y);
+        work += std::abs(static_cast<double>(points[i].x) - points[i - 1].x) +
+                std::abs(static_cast<double>(points[i].y) - points[i - 1].y);
     return work + static_cast<double>(count) * width;
 }
 
