@@ -15,21 +15,6 @@
 #include "platform/Clock.h"
 #include "platform/RecordLock.h"
 
-namespace {
-
-// The leading number of a date text and the two after its slashes; 0 where one is missing.
-struct DateParts {
-    int year = 0, month = 0, day = 0;
-};
-
-DateParts PartsOf(const std::string& date) {
-    DateParts p;
-    std::sscanf(date.c_str(), "%d/%d/%d", &p.year, &p.month, &p.day);
-    return p;
-}
-
-}  // namespace
-
 void CGraph::SetDocument(CQuoDoc* document) {
     doc = document;
     recordLock = document ? &document->Universe().RecordLock() : nullptr;
@@ -194,7 +179,7 @@ void CGraph::ComputePeriodMarks(int closingMonth) {
     const int closing = closingMonth >= 1 && closingMonth <= 12 ? closingMonth : 3;
     if (kind == kChartMonthly || kind == kChartWeekly) {
         for (int i = 0; i < barCount; ++i) {
-            const int month = PartsOf(barDate[i]).month;
+            const int month = ReadDateFields(barDate[i]).month;
             if (barClose[i] <= 0 || month < 1 || month > 12) {
                 periodMark[i] = 0;
             } else if (kind == kChartMonthly) {
@@ -210,7 +195,7 @@ void CGraph::ComputePeriodMarks(int closingMonth) {
     // Daily: the mark flips whenever the weekday does not move on, that is at each new week.
     int mark = 1, previous = 6;
     for (int i = 0; i < barCount; ++i) {
-        const DateParts p = PartsOf(barDate[i]);
+        const DateFields p = ReadDateFields(barDate[i]);
         if (p.year <= 0 || p.month <= 0 || p.day <= 0 || p.month > 12 || p.day > 31) {
             periodMark[i] = 0;
             continue;

@@ -167,6 +167,34 @@ int64_t ParseIntegerPart64(std::string_view text) {
     return static_cast<int64_t>(ParseDigits64(collected));
 }
 
+DateFields ReadDateFields(const std::string& text) {
+    DateFields f;
+    int* const fields[3] = {&f.year, &f.month, &f.day};
+    size_t at = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (k > 0) {
+            if (at >= text.size() || text[at] != '/') return f;
+            ++at;
+        }
+        size_t end = at;
+        int value = 0;
+        for (; end < text.size() && end - at < 9 && IsDigit(text[end]); ++end)
+            value = value * 10 + (text[end] - '0');
+        const char next = end < text.size() ? text[end] : '\0';
+        if (end == at && (next == '\0' || next == '/')) return f;  // no number there
+        // Anything else but plain digits (blanks, a sign, more digits than an int surely holds)
+        // is read as sscanf reads it.
+        if (end == at || IsDigit(next)) {
+            DateFields scanned;
+            std::sscanf(text.c_str(), "%d/%d/%d", &scanned.year, &scanned.month, &scanned.day);
+            return scanned;
+        }
+        *fields[k] = value;
+        at = end;
+    }
+    return f;
+}
+
 int DivRoundInt(int a, int b, bool round) {
     if (b == 0) return 0;
     // INT_MIN / -1 overflows in 32 bits.

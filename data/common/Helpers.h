@@ -22,6 +22,13 @@ int ParseHundredthsCut(std::string_view text);
 int ParseRounded(std::string_view text);
 // The part before the first point, commas dropped (a sign is ignored).
 int64_t ParseIntegerPart64(std::string_view text);
+// The leading number of a date text ("2026/12/15", "2026/12") and the two after its slashes, as
+// the C library's sscanf(text, "%d/%d/%d") reads them: 0 from the first that is not there on.
+// Plain digits are read here (a chart's load reads hundreds); the rest as sscanf reads them.
+struct DateFields {
+    int year = 0, month = 0, day = 0;
+};
+DateFields ReadDateFields(const std::string& text);
 
 // White space as the C library's isspace sees it in the "C" locale: blank, tab, line feed,
 // carriage return, vertical tab and form feed.

@@ -27,6 +27,51 @@ TEST(NumberTexts, ParsersReadPageAndFileNumbers) {
     EXPECT_EQ(ParseDigits64("a1b2-3"), 123u);
 }
 
+// Date texts as sscanf's "%d/%d/%d" reads them, the chart file's forms and any other: blanks,
+// signs, missing and extra fields, numbers too long for an int, random texts of those bytes.
+TEST(NumberTexts, DateFieldsAreReadAsScanfReadsThem) {
+    const auto check = [](const std::string& text) {
+        int year = 0, month = 0, day = 0;
+        std::sscanf(text.c_str(), "%d/%d/%d", &year, &month, &day);
+        const DateFields f = ReadDateFields(text);
+        EXPECT_EQ(f.year, year) << '"' << text << '"';
+        EXPECT_EQ(f.month, month) << '"' << text << '"';
+        EXPECT_EQ(f.day, day) << '"' << text << '"';
+    };
+    for (const char* text : {"2026/12/15",
+                             "2026/12",
+                             "2026",
+                             "",
+                             "/12/15",
+                             "2026//15",
+                             "2026/ 5/7",
+                             " 2026/5/7",
+                             "+2026/-5/+7",
+                             "2026/05/07 extra",
+                             "2026/1/2/3",
+                             "2026-05-07",
+                             "2026 /05",
+                             "a2026",
+                             "999999999/1/1",
+                             "1234567890/1/1",
+                             "99999999999/1/1",
+                             "0000000002026/01/02",
+                             "2026/0000000000012/1",
+                             "2026/12/-",
+                             "-/1/1",
+                             "2026/\t12/1"})
+        check(text);
+    check(std::string("2026\0/12/15", 11));
+    check(std::string("2026/\0", 6));
+    std::mt19937 random(12);
+    const char bytes[] = "0123456789//// +-a\t";
+    for (int i = 0; i < 20000; ++i) {
+        std::string text(random() % 16, ' ');
+        for (char& c : text) c = bytes[random() % (sizeof bytes - 1)];
+        check(text);
+    }
+}
+
 TEST(NumberTexts, OverlongNumbersSaturateInsteadOfOverflowing) {
     EXPECT_EQ(ParseHundredths("99,999,999,999"), INT_MAX);
     EXPECT_EQ(ParseHundredths("-99,999,999,999"), INT_MIN);
