@@ -7,7 +7,9 @@
 // width and clip box, never on the pixels under it; a stroke is held back only where it would be
 // blended straight into an image surface's pixels (CairoPixels), and the queue keeps the pixels'
 // view (surface, clip, matrix) it came under, a stroke under another view drawing the queue
-// first; and the target draws the queue before anything else draws on it (gui/ChartDC.h).
+// first; and the target draws the queue before anything else draws on it (gui/ChartDC.h). A
+// drawing straight into those pixels (a band fill between a series' glows and its line) may wait
+// among the strokes as an item of its own, what needs no pixels worked out with the masks.
 //
 // UI thread. The crew and the masks are the process's, kept from paint to paint: only their
 // memory is kept, every paint makes its masks anew.

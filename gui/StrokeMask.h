@@ -12,8 +12,9 @@
 // an edge, an end or a join crosses are measured.
 //
 // Invariant: every byte of the buffer outside the last stroke's bands is 0, and a stroke starts by
-// zeroing those bands, so a kept mask serves the next stroke without clearing it whole. One mask
-// per paint, UI thread.
+// zeroing those bands, so a kept mask serves the next stroke without clearing it whole. A mask is
+// used by one thread at a time; masks share nothing, so several threads may each stroke their own
+// (gui/StrokeBatch.h).
 #pragma once
 
 #include <cstdint>
