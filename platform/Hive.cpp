@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -163,6 +164,16 @@ struct ReadCache {
     }
 };
 
+// Value reads still to fail (FailHiveValueReadsForTest).
+std::atomic<int> g_readFaultsDue{0};
+
+bool TakeReadFault() {
+    int due = g_readFaultsDue.load(std::memory_order_relaxed);
+    while (due > 0 && !g_readFaultsDue.compare_exchange_weak(due, due - 1)) {
+    }
+    return due > 0;
+}
+
 }  // namespace
 
 struct Hive::Impl {
@@ -173,6 +184,7 @@ struct Hive::Impl {
     ReadCache cache;           // under mutex
     uint64_t connections = 0;  // files opened, the current one's number
     uint64_t writes = 0;       // writes begun through this hive
+    uint64_t failedReads = 0;  // value reads that failed
     sqlite3_file* dbFile = nullptr;  // the main file's handle, while db is open
     bool parked = false;             // the file went away; the connection is closed for good
     bool damaged = false;            // the last open met a damaged file
@@ -479,42 +491,51 @@ bool Hive::SetValue(std::string_view key, std::string_view name, const HiveValue
     });
 }
 
-std::optional<HiveValue> Hive::QueryValue(std::string_view key, std::string_view name) {
+HiveRead Hive::ReadValue(std::string_view key, std::string_view name) {
     std::pair<std::string, std::string> id(FoldedKey(key), FoldAscii(name));
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    if (!impl_->Ready()) return std::nullopt;
+    HiveRead read;
+    // Counted, so that a reader keeping values under the mark reads them again.
+    const auto failed = [&] {
+        ++impl_->failedReads;
+        read.failed = true;
+        return read;
+    };
+    if (!impl_->Ready()) return failed();
     ReadCache& cache = impl_->cache;
     // Taken before the query: a commit after it changes the header, so a value read after a
     // commit that the stamp does not show is dropped at the next read, never kept as current.
     const std::optional<WalStamp> stamp = impl_->ReadWalStamp();
     if (stamp && cache.stamp == stamp) {
-        if (const auto found = cache.values.find(id); found != cache.values.end())
-            return found->second;
+        if (const auto found = cache.values.find(id); found != cache.values.end()) {
+            read.value = found->second;
+            return read;
+        }
     } else {
         cache.Clear();
     }
-    std::optional<HiveValue> value;
     {
         Use u(impl_->getVal.s);
-        const int rc = u.Text(1, id.first).Text(2, id.second).Step();
+        u.Text(1, id.first).Text(2, id.second);
+        const int rc = TakeReadFault() ? SQLITE_BUSY : u.Step();
         if (rc == SQLITE_ROW) {
             const auto type = static_cast<HiveType>(sqlite3_column_int64(u.get(), 0));
             if (ValidType(type)) {
-                value.emplace();
-                value->type = type;
+                HiveValue& value = read.value.emplace();
+                value.type = type;
                 const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(u.get(), 1));
                 const int n = sqlite3_column_bytes(u.get(), 1);
-                if (p && n > 0) value->data.assign(p, p + n);
+                if (p && n > 0) value.data.assign(p, p + n);
             }
         } else if (rc != SQLITE_DONE) {
-            return std::nullopt;  // a failed read is not kept
+            return failed();  // and not kept
         }
     }
     if (stamp && cache.values.size() < ReadCache::kMaxValues) {
         cache.stamp = stamp;
-        cache.values.emplace(std::move(id), value);
+        cache.values.emplace(std::move(id), read.value);
     }
-    return value;
+    return read;
 }
 
 std::optional<Hive::Mark> Hive::CommitMark() {
@@ -526,6 +547,7 @@ std::optional<Hive::Mark> Hive::CommitMark() {
     mark.header = *stamp;
     mark.connection = impl_->connections;
     mark.writes = impl_->writes;
+    mark.failedReads = impl_->failedReads;
     return mark;
 }
 
@@ -591,6 +613,10 @@ bool Hive::Checkpoint() {
     const int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE,
                                              &logFrames, &copied);
     return rc == SQLITE_OK && logFrames == 0;
+}
+
+void FailHiveValueReadsForTest(int count) {
+    g_readFaultsDue.store(count > 0 ? count : 0);
 }
 
 }  // namespace plat

@@ -28,6 +28,15 @@ struct HiveValue {
     std::vector<uint8_t> data;  // DWORD: 4 bytes little-endian; SZ: UTF-8 without terminator
 };
 
+// A value read, telling a missing value from one that could not be read (the file cannot be
+// opened, another writer kept it busy past the timeout, an I/O error, a damaged page). A caller
+// that writes a default for a missing value must not write it for a failed read: the stored
+// value is still there.
+struct HiveRead {
+    std::optional<HiveValue> value;  // none when missing or not read
+    bool failed = false;
+};
+
 class Hive {
 public:
     // The hive of a root; its file lives in HiveFolder(): "user.db" or "machine.db".
@@ -43,7 +52,11 @@ public:
     bool DeleteKey(std::string_view key);  // with its subkeys and values
 
     bool SetValue(std::string_view key, std::string_view name, const HiveValue& value);
-    std::optional<HiveValue> QueryValue(std::string_view key, std::string_view name);
+    HiveRead ReadValue(std::string_view key, std::string_view name);
+    // The value; none when it is missing or could not be read.
+    std::optional<HiveValue> QueryValue(std::string_view key, std::string_view name) {
+        return ReadValue(key, name).value;
+    }
     bool DeleteValue(std::string_view key, std::string_view name);
 
     // Typed conveniences over SetValue / QueryValue.
@@ -55,13 +68,16 @@ public:
     std::vector<std::string> ValueNames(std::string_view key);
 
     // What the hive has committed, as a mark: two calls that give equal marks saw the same
-    // values, nothing having been committed between them by this process or another. None when
-    // that cannot be told (the file is not in WAL mode, or a writer is between the two copies
-    // of the log's index header): the caller reads the values again.
+    // values, nothing having been committed between them by this process or another, and no
+    // value read between them failed (a reader that kept what it read then may hold a default
+    // in place of a stored value). None when that cannot be told (the file is not in WAL mode,
+    // or a writer is between the two copies of the log's index header): the caller reads the
+    // values again.
     struct Mark {
         std::array<unsigned char, 48> header{};  // the log's index header
         uint64_t connection = 0;                 // which opening of the file
         uint64_t writes = 0;                     // this process's writes through the hive
+        uint64_t failedReads = 0;                // this process's value reads that failed
         bool operator==(const Mark&) const = default;
     };
     std::optional<Mark> CommitMark();
@@ -88,5 +104,9 @@ private:
     Impl* impl_ = nullptr;
     std::string path_;
 };
+
+// For tests: the next `count` value reads of any hive that go to the file fail as a read kept
+// busy past the timeout does (a value answered from memory is not affected); 0 ends it.
+void FailHiveValueReadsForTest(int count);
 
 }  // namespace plat

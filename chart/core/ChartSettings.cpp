@@ -76,7 +76,8 @@ int KeptChartValues::Value(CRegData& store, ChartKey key) const {
 void KeptChartValues::ReadAll(CRegData& store, IChartSettings::Values& out) const {
     std::lock_guard<std::mutex> lock(mutex_);
     // Taken before the reads: a commit while they run (a default written by the first read of
-    // a value included) leaves the mark behind, and the next snapshot reads again.
+    // a value included) or a read that fails (its value given as the default) leaves the mark
+    // behind, and the next snapshot reads again.
     const std::optional<CRegMain::ValuesMark> mark = store.ValuesMark();
     if (mark && mark_ == mark) {
         out = values_;

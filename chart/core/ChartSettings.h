@@ -103,7 +103,7 @@ private:
 
 // A store's values as last read, kept while the store's values mark (CRegData::ValuesMark) reads
 // the same: a snapshot or a read then costs one look at the hive instead of a read per value.
-// Any thread.
+// Values read while a read failed are not kept beyond the next look. Any thread.
 class KeptChartValues {
 public:
     int Value(CRegData& store, ChartKey key) const;

@@ -3,8 +3,9 @@
 // the Documents and install folders and the default browser.
 //
 // Number getters return the stored value as a signed int; a getter whose value is missing
-// stores its default first, so after one run every value read exists. Text getters take the
-// caller's buffer as (out, size), size in CP932 bytes with the terminator, and return the
+// stores its default first, so after one run every value read exists; one that could not be
+// read (the hive busy or failing) reads as its default and is left as stored. Text getters take
+// the caller's buffer as (out, size), size in CP932 bytes with the terminator, and return the
 // byte count including the terminator (1 for an empty text, 0 when nothing could be read).
 // Setters return nonzero on success. The store takes no locks beyond its data folder's cache:
 // every access is one self-contained operation of the hive.
@@ -86,7 +87,8 @@ public:
     int GetListViewWidth(int column, int def);
     int SetListViewWidth(int column, int width);
     // The stored width GetListViewWidth would read, without a default: none when it is
-    // missing or damaged (GetListViewWidth then writes its default), or outside the table.
+    // missing or damaged (GetListViewWidth then writes its default), could not be read, or is
+    // outside the table.
     std::optional<int> FindListViewWidth(int column);
 
     // The screening type and the user's preset, each read with the record's current field as

@@ -100,8 +100,11 @@ int CRegMain::GetDword(std::string_view subkey, std::string_view name, int& out,
     std::string key = KeyOf(subkey);
     auto& hive = UserHive();
     // A value is found first: the hive never holds a value without its key, so a value read
-    // means the subkey is there, and only a value that is not read opens (creates) it.
-    if (const std::optional<int> stored = DwordOf(hive.QueryValue(key, name))) {
+    // means the subkey is there, and only a value that is missing opens (creates) it. One that
+    // could not be read may well be stored: the default must not replace it.
+    const plat::HiveRead read = hive.ReadValue(key, name);
+    if (read.failed) return 0;
+    if (const std::optional<int> stored = DwordOf(read.value)) {
         out = *stored;
         return 1;
     }
@@ -117,7 +120,9 @@ int CRegMain::GetString(std::string_view subkey, std::string_view name, std::str
     std::string key = KeyOf(subkey);
     auto& hive = UserHive();
     // Found first, as in GetDword.
-    auto value = hive.QueryValue(key, name);
+    plat::HiveRead read = hive.ReadValue(key, name);
+    if (read.failed) return 0;
+    const std::optional<plat::HiveValue>& value = read.value;
     if (value && value->type == plat::HiveType::Sz) {
         std::string text(value->data.begin(), value->data.end());
         size_t bytes = TextBytes(text);
@@ -152,7 +157,10 @@ int CRegMain::GetProtected(std::string_view subkey, std::string_view name, std::
     std::string key = KeyOf(subkey);
     if (!OpenSubkey(key)) return 0;
     auto& hive = UserHive();
-    auto value = hive.QueryValue(key, name);
+    const plat::HiveRead read = hive.ReadValue(key, name);
+    // A password that could not be read is not replaced by the empty one.
+    if (read.failed) return 0;
+    const std::optional<plat::HiveValue>& value = read.value;
     std::string text;
     if (!value) {
         // No password: stored as empty data, which holds nothing to protect.

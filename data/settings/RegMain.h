@@ -31,15 +31,17 @@ public:
     // Reads a number into out; four bytes of data read as the number whatever their type.
     // When the value is missing, its data is not four bytes or it is a text, the default is
     // written and put into out. 1 when out was set; 0 when the subkey could not be
-    // opened (out unchanged) or the default could not be written.
+    // opened (out unchanged) or the default could not be written. A value that could not be
+    // read (the hive busy or failing) is not missing: 0, out unchanged, nothing written.
     int GetDword(std::string_view subkey, std::string_view name, int& out, int def);
     // The number GetDword would read without writing its default: none when the value is
-    // missing, is not four bytes or is a text, or the store is not open.
+    // missing, is not four bytes or is a text, could not be read, or the store is not open.
     std::optional<int> FindDword(std::string_view subkey, std::string_view name);
 
     // Reads a text into out: its CP932 byte count plus one (an empty text gives 1), or 0 when
     // nothing was read. A missing value is replaced by def when def is not null and read
-    // again. A stored text too long for size is neither returned nor overwritten (0).
+    // again. A stored text too long for size is neither returned nor overwritten (0), nor is
+    // one that could not be read (0, out unchanged).
     int GetString(std::string_view subkey, std::string_view name, std::string& out, size_t size,
                   const char* def);
 
@@ -49,7 +51,7 @@ public:
     // The one secret: stored protected as binary data, never in clear. A plain text of an
     // earlier version is still read; the next SetProtected replaces it. A missing value is
     // stored as the protected empty text and reads as empty. 0 when the value cannot be read
-    // back (a foreign or altered protection) or does not fit.
+    // (nothing written) or read back (a foreign or altered protection) or does not fit.
     int GetProtected(std::string_view subkey, std::string_view name, std::string& out, size_t size);
     int SetProtected(std::string_view subkey, std::string_view name, std::string_view text);
 

@@ -496,7 +496,9 @@ void CSetup::WriteUninstallKey() {
     SetText(machine, key, "UninstallString", "\"" + installFolder_ + ownName_ + "\" /r");
     SetDword(machine, key, "StartMenu", startMenu ? 1 : 0);
     SetDword(machine, key, "Desktop", desktop ? 1 : 0);
-    if (!machine.QueryValue(key, "SetupDate")) {
+    // The date of the first install stays; one that could not be read is not replaced either.
+    if (const plat::HiveRead first = machine.ReadValue(key, "SetupDate");
+        !first.failed && !first.value) {
         const plat::LocalTime now = plat::Clock().Now();
         char date[16];
         std::snprintf(date, sizeof date, "%.4d%.2d%.2d", now.year, now.month, now.day);
@@ -520,7 +522,8 @@ void CSetup::WriteAppPath() {
     } else {
         SetText(machine, kAppPathKey, "", program);
         SetText(machine, kAppPathKey, "Path", installFolder_);
-        if (!machine.QueryValue(kAppPathKey, "Start"))
+        if (const plat::HiveRead first = machine.ReadValue(kAppPathKey, "Start");
+            !first.failed && !first.value)
             SetText(machine, kAppPathKey, "Start", inf_.version);
         SetText(machine, kAppPathKey, "New", inf_.version);
     }

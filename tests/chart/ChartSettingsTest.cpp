@@ -162,6 +162,31 @@ TEST_F(ChartSettingsTest, AWriteByAnyRoadIsReadByTheNextSnapshot) {
     }
 }
 
+// A value that could not be read (the hive busy past its timeout) reads as its default in that
+// snapshot; the next snapshot reads it again and gives the stored value, which is then kept.
+TEST_F(ChartSettingsTest, ASnapshotDuringWhichAReadFailedIsReadAgain) {
+    CChartSettingsStore store(reg_);
+    const IChartSettings* const sources[] = {&store, &StoredChartSettings()};
+    ASSERT_TRUE(reg_.SetLineType(4));
+    for (int source = 0; source < 2; ++source) {
+        SCOPED_TRACE(source);
+        const int term = 100 + 20 * source;
+        ASSERT_TRUE(reg_.SetTermDaily(term));  // committed: the next snapshot reads every value
+        {
+            testenv::HiveReadFaults faults(1);  // the first value read, the daily term
+            const ChartSettingsSnapshot failed(*sources[source]);
+            EXPECT_EQ(failed.TermDaily(), 60);
+            EXPECT_EQ(failed.LineType(), 4);
+        }
+        for (int again = 0; again < 2; ++again) {  // read again, then kept
+            const ChartSettingsSnapshot next(*sources[source]);
+            EXPECT_EQ(next.TermDaily(), term);
+            EXPECT_EQ(next.LineType(), 4);
+            EXPECT_EQ(sources[source]->TermDaily(), term);
+        }
+    }
+}
+
 // Snapshots on several threads while another writes: each reads a value that was written, and
 // once the writes are done every source reads the last.
 TEST_F(ChartSettingsTest, SnapshotsOnSeveralThreadsWhileAWriterWrites) {

@@ -483,3 +483,34 @@ TEST_F(HiveTest, AReadSeesEveryCommitOfAnyWriter) {
         }
     }
 }
+
+// A read that fails is told from a missing value and kept by nobody: it writes nothing, moves
+// the commit mark (a reader keeping values under it reads them again), and the next read gives
+// the stored value.
+TEST_F(HiveTest, AFailedReadIsNotAMissingValueAndIsNotKept) {
+    Hive& h = user();
+    const std::string key = std::string(kRoot) + "\System";
+    ASSERT_TRUE(h.SetDword(key, "Stored", 7));
+    const std::optional<Hive::Mark> before = h.CommitMark();
+    ASSERT_TRUE(before);
+    {
+        testenv::HiveReadFaults faults(1);
+        const plat::HiveRead read = h.ReadValue(key, "Stored");
+        EXPECT_TRUE(read.failed);
+        EXPECT_FALSE(read.value);
+    }
+    const std::optional<Hive::Mark> after = h.CommitMark();
+    ASSERT_TRUE(after);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after->writes, before->writes);
+    EXPECT_EQ(after->header, before->header) << "nothing committed";
+    for (int read = 0; read < 2; ++read) {  // the read that queries, and the kept one
+        const plat::HiveRead stored = h.ReadValue(key, "Stored");
+        EXPECT_FALSE(stored.failed);
+        EXPECT_EQ(AsDword(stored.value), 7u);
+        const plat::HiveRead missing = h.ReadValue(key, "Missing");
+        EXPECT_FALSE(missing.failed);
+        EXPECT_FALSE(missing.value);
+    }
+    EXPECT_EQ(h.CommitMark(), after);
+}

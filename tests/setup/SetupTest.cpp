@@ -148,6 +148,23 @@ TEST_F(SetupTest, ASecondInstallKeepsTheUsersFilesAndTheFirstDates) {
     EXPECT_EQ(Text(HiveRoot::Machine, kAppPath, "New"), "1011");
 }
 
+// The first dates are kept even when they cannot be read (the store busy past its timeout).
+TEST_F(SetupTest, AnInstallThatCannotReadTheFirstDatesKeepsThem) {
+    ASSERT_EQ(Run(""), 0);
+    clock_.Set(plat::MakeLocalTime(2026, 5, 2));
+    WriteInf(kInfShipped().replace(kInfShipped().find("1010"), 4, "1011"));
+    {
+        testenv::HiveReadFaults faults(1 << 30);
+        setuptest::ScriptedUi second;
+        CSetup setup(shell);
+        ASSERT_EQ(setup.Run(second, dist_ + "setup", ""), 0);
+    }
+    using plat::HiveRoot;
+    EXPECT_EQ(Text(HiveRoot::Machine, kUninstall, "SetupDate"), "20260401");
+    EXPECT_EQ(Text(HiveRoot::Machine, kAppPath, "Start"), "1010");
+    EXPECT_EQ(Text(HiveRoot::Machine, kAppPath, "New"), "1011");
+}
+
 TEST_F(SetupTest, FolderPageRefusesAndKeepsThePage) {
     const std::string mine = home + "Documents/";
     WriteFileBytes(mine + "letter.txt", "mine");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Hive.h"
 #include "platform/Messages.h"
 
 namespace testenv {
@@ -61,6 +62,16 @@ public:
 private:
     std::string name_;
     std::optional<std::string> saved_;
+};
+
+// The next `count` value reads of the hives that go to the file fail, as a read kept busy past
+// the timeout does, while the object lives.
+class HiveReadFaults {
+public:
+    explicit HiveReadFaults(int count) { plat::FailHiveValueReadsForTest(count); }
+    ~HiveReadFaults() { plat::FailHiveValueReadsForTest(0); }
+    HiveReadFaults(const HiveReadFaults&) = delete;
+    HiveReadFaults& operator=(const HiveReadFaults&) = delete;
 };
 
 std::string ReadFileBytes(const std::string& path);

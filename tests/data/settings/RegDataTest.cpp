@@ -385,6 +385,103 @@ TEST_F(RegDataTest, StoreThatIsNotOpenGivesDefaultsAndWritesNothing) {
     EXPECT_FALSE(Stored("Option\\Stock", "Sleep"));
 }
 
+bool IsNumber(Kind kind) {
+    switch (kind) {
+        case Kind::Dword:
+        case Kind::DwordGiven:
+        case Kind::MultiKind:
+        case Kind::FindView:
+        case Kind::ListWidth:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// What the value's getter answers: the number, or the byte count with the text in out.
+int Answer(CRegData& r, const CatalogueEntry& e, std::string& out) {
+    switch (e.kind) {
+        case Kind::Dword:
+            return (r.*e.dwordGet)();
+        case Kind::DwordGiven:
+            return (r.*e.givenGet)(e.number);
+        case Kind::Text:
+        case Kind::TextNoDefault:
+        case Kind::TextFlag:
+        case Kind::Secret:
+            return (r.*e.textGet)(out, 2048);
+        case Kind::TextGiven:
+            return (r.*e.givenTextGet)(out, 260, kGivenFolder);
+        case Kind::MultiKind:
+            return r.GetMultiKind(e.index);
+        case Kind::FindView: {
+            CScreening record;
+            r.GetFindView(record);
+            return e.fieldOf(record);
+        }
+        case Kind::SaveFolder:
+            return r.GetSaveFolderSetting(out, 260);
+        case Kind::ListWidth:
+            return r.GetListViewWidth(e.index, e.number);
+    }
+    return 0;
+}
+
+// A value that cannot be read (the hive busy past its timeout, failing) is not a missing one:
+// every getter answers as a store that is not open does, the stored value stays and nothing is
+// written; the next read that succeeds gives the stored value.
+TEST_F(RegDataTest, AValueThatCannotBeReadIsLeftAsStored) {
+    const auto entries = Catalogue();
+    const auto bytes = [](const std::optional<plat::HiveValue>& v) {
+        return v ? std::optional(std::pair(v->type, v->data)) : std::nullopt;
+    };
+    std::vector<std::optional<std::pair<plat::HiveType, std::vector<uint8_t>>>> stored;
+    for (const auto& e : entries) {
+        const std::string key = kRoot + "\\" + std::string(e.subkey);
+        // Numbers clear of their defaults and still steps of twenty for the terms; the password
+        // as an earlier version kept it, in clear.
+        ASSERT_TRUE(IsNumber(e.kind) ? User().SetDword(key, e.name, e.number + 20)
+                                     : User().SetString(key, e.name, "kept"));
+    }
+    for (const auto& e : entries) stored.push_back(bytes(Stored(e.subkey, e.name)));
+    // A commit, so that the reads below go to the file rather than to the values kept from above.
+    ASSERT_TRUE(User().SetDword(kRoot, "Commit", 1));
+    const std::optional<plat::Hive::Mark> before = User().CommitMark();
+    ASSERT_TRUE(before);
+    {
+        testenv::HiveReadFaults faults(1 << 30);
+        for (const auto& e : entries) {
+            SCOPED_TRACE(e.Id());
+            std::string out = "untouched";
+            if (IsNumber(e.kind)) {
+                EXPECT_EQ(Answer(reg_, e, out), e.number);  // the default
+                if (e.kind == Kind::ListWidth) EXPECT_FALSE(reg_.FindListViewWidth(e.index));
+            } else {
+                EXPECT_EQ(Answer(reg_, e, out), 0);
+                EXPECT_EQ(out, "untouched");
+            }
+        }
+    }
+    const std::optional<plat::Hive::Mark> after = User().CommitMark();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->writes, before->writes) << "a write was tried";
+    EXPECT_EQ(after->header, before->header) << "something was committed";
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const CatalogueEntry& e = entries[i];
+        SCOPED_TRACE(e.Id());
+        EXPECT_EQ(bytes(Stored(e.subkey, e.name)), stored[i]);
+        std::string out;
+        if (IsNumber(e.kind)) {
+            EXPECT_EQ(Answer(reg_, e, out), e.number + 20);
+            if (e.kind == Kind::ListWidth)
+                EXPECT_EQ(reg_.FindListViewWidth(e.index), e.number + 20);
+        } else {
+            EXPECT_EQ(Answer(reg_, e, out), e.kind == Kind::TextFlag ? 1 : 5);
+            EXPECT_EQ(out, "kept");
+        }
+    }
+}
+
 TEST_F(RegDataTest, MultiKindPanesOutsideZeroToThreeReadNothing) {
     const int expected[] = {1, 3, 2, 1, 0, 1};
     for (int pane = -1; pane <= 4; ++pane) EXPECT_EQ(reg_.GetMultiKind(pane), expected[pane + 1]);
