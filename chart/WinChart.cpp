@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
@@ -52,6 +52,7 @@ bool CWinChart::CreatePane(wxWindow* parent, int id) {
     Bind(wxEVT_PAINT, &CWinChart::OnPaint, this);
     Bind(wxEVT_MOTION, &CWinChart::OnMouseMove, this);
     Bind(wxEVT_LEAVE_WINDOW, &CWinChart::OnMouseLeave, this);
+    Bind(wxEVT_SHOW, &CWinChart::OnShow, this);
     return true;
 }
 
@@ -180,8 +181,30 @@ std::string CWinChart::Caption() const {
 }
 
 void CWinChart::OnPaint(wxPaintEvent&) {
-    wxAutoBufferedPaintDC paint(this);
-    PaintTo(paint);
+    wxPaintDC window(this);
+    const wxSize size = GetClientSize();
+    if (size.x <= 0 || size.y <= 0) return;
+    // The chart is drawn into the pane's bitmap, whose image surface the drawing's direct
+    // paths write into (a window's surface would leave every shape to Cairo), and put on the
+    // window in one blit, which the paint's clip keeps to the update region.
+    const double scale = GetContentScaleFactor();
+    if (!buffer_.IsOk() || buffer_.GetLogicalSize() != size || buffer_.GetScaleFactor() != scale) {
+        buffer_ = wxBitmap();
+        if (!buffer_.CreateWithDIPSize(size, scale, 24)) {
+            PaintTo(window);
+            return;
+        }
+    }
+    {
+        wxMemoryDC memory(buffer_);
+        PaintTo(memory);
+    }
+    window.DrawBitmap(buffer_, 0, 0);
+}
+
+void CWinChart::OnShow(wxShowEvent& event) {
+    if (!event.IsShown()) buffer_ = wxBitmap();
+    event.Skip();
 }
 
 void CWinChart::PaintTo(wxDC& target) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/window.h>
 
@@ -84,6 +85,7 @@ private:
     void RefreshDelisted(const CStock* stock);
 
     void OnPaint(wxPaintEvent& event);
+    void OnShow(wxShowEvent& event);
     void OnMouseMove(wxMouseEvent& event);
     void OnMouseLeave(wxMouseEvent& event);
 
@@ -103,4 +105,7 @@ private:
     bool focusFrame_ = false;
     bool focused_ = false;
     std::map<int, std::unique_ptr<CDIB>> icons_;
+    // What the paints draw before the window shows it: the client's size at the window's
+    // content scale, remade when either changes and released while the pane is hidden.
+    wxBitmap buffer_;
 };

@@ -3,6 +3,7 @@
 // decides between the chart and the caption.
 #include <wx/dcgraph.h>
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/settings.h>
 #include <wx/uiaction.h>
 
@@ -90,6 +91,71 @@ TEST_F(ChartPane, PaintsWhatTheEngineDrawsAtTheFixedSize) {
     for (int x = g.plotX; x < g.plotX + g.plotW; x += 7)
         coloured += a.GetRed(x, g.plotY + g.headerHeight + 40) != 255;
     EXPECT_GT(coloured, 0);
+}
+
+// The pane as the screen shows it.
+wxImage ScreenImage(CWinChart& pane) {
+    const wxSize size = pane.GetClientSize();
+    const wxPoint origin = pane.ClientToScreen(wxPoint(0, 0));
+    wxBitmap shown(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(shown);
+        wxScreenDC screen;
+        memory.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
+    }
+    return shown.ConvertToImage();
+}
+
+// The pane painted offscreen now.
+wxImage PaintImage(CWinChart& pane) {
+    const wxSize size = pane.GetClientSize();
+    wxBitmap painted(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(painted);
+        pane.PaintTo(memory);
+    }
+    return painted.ConvertToImage();
+}
+
+// The pixels of two pictures of one size that differ inside the rectangle (or outside it).
+int Differing(const wxImage& a, const wxImage& b, const wxRect& rect, bool inside = true) {
+    if (a.GetSize() != b.GetSize()) return -1;
+    int differing = 0;
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x)
+            if (rect.Contains(x, y) == inside)
+                differing += a.GetRed(x, y) != b.GetRed(x, y) ||
+                             a.GetGreen(x, y) != b.GetGreen(x, y) ||
+                             a.GetBlue(x, y) != b.GetBlue(x, y);
+    return differing;
+}
+
+TEST_F(ChartPane, TheScreenShowsWhatThePanePaintsInTheRepaintedArea) {
+    WriteDaily(120);
+    ASSERT_EQ(pane_->LoadFromChartDb(1, &stock_, 0, 0, 0, nullptr, nullptr), 1);
+    frame_->Show();
+    frame_->Raise();
+    guitest::PumpUntil([&] { return pane_->Graph()->barPitch > 0; }, 2000);
+    pane_->Update();
+    guitest::Pump(50);
+    const wxRect all(pane_->GetClientSize());
+    const wxImage first = ScreenImage(*pane_);
+    EXPECT_EQ(Differing(first, PaintImage(*pane_), all), 0) << "shown";
+    // A cursor move repaints the header alone: the rest of the pane stays as it was.
+    CGraph& g = *pane_->Graph();
+    pane_->TrackMouse(g.plotX + 20 * g.barPitch + g.barPitch / 2, g.headerHeight + 60);
+    ASSERT_EQ(g.cursorIndex, 20);
+    pane_->Update();
+    guitest::Pump(50);
+    const wxRect header(g.chartX, g.chartY, g.chartW, g.headerHeight + 1);
+    EXPECT_EQ(Differing(ScreenImage(*pane_), first, header, false), 0) << "outside the header";
+    // Hidden and shown again, it paints anew.
+    pane_->Hide();
+    guitest::Pump(50);
+    pane_->Show();
+    guitest::Pump(100);
+    pane_->Update();
+    EXPECT_EQ(Differing(ScreenImage(*pane_), PaintImage(*pane_), all), 0) << "shown again";
 }
 
 TEST_F(ChartPane, LeavingThePaneMovesTheCursorToTheNewestBar) {
