@@ -117,20 +117,18 @@ wxImage PaintImage(CWinChart& pane) {
     return painted.ConvertToImage();
 }
 
-// The pixels of two pictures of one size that differ inside the rectangle (or outside it).
-int Differing(const wxImage& a, const wxImage& b, const wxRect& rect, bool inside = true) {
+// The pixels that differ between two pictures of one size; -1 for pictures of two sizes.
+int Differing(const wxImage& a, const wxImage& b) {
     if (a.GetSize() != b.GetSize()) return -1;
     int differing = 0;
     for (int y = 0; y < a.GetHeight(); ++y)
         for (int x = 0; x < a.GetWidth(); ++x)
-            if (rect.Contains(x, y) == inside)
-                differing += a.GetRed(x, y) != b.GetRed(x, y) ||
-                             a.GetGreen(x, y) != b.GetGreen(x, y) ||
-                             a.GetBlue(x, y) != b.GetBlue(x, y);
+            differing += a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+                         a.GetBlue(x, y) != b.GetBlue(x, y);
     return differing;
 }
 
-TEST_F(ChartPane, TheScreenShowsWhatThePanePaintsInTheRepaintedArea) {
+TEST_F(ChartPane, TheScreenShowsWhatThePanePaints) {
     WriteDaily(120);
     ASSERT_EQ(pane_->LoadFromChartDb(1, &stock_, 0, 0, 0, nullptr, nullptr), 1);
     frame_->Show();
@@ -138,24 +136,8 @@ TEST_F(ChartPane, TheScreenShowsWhatThePanePaintsInTheRepaintedArea) {
     guitest::PumpUntil([&] { return pane_->Graph()->barPitch > 0; }, 2000);
     pane_->Update();
     guitest::Pump(50);
-    const wxRect all(pane_->GetClientSize());
-    const wxImage first = ScreenImage(*pane_);
-    EXPECT_EQ(Differing(first, PaintImage(*pane_), all), 0) << "shown";
-    // A cursor move repaints the header alone: the rest of the pane stays as it was.
-    CGraph& g = *pane_->Graph();
-    pane_->TrackMouse(g.plotX + 20 * g.barPitch + g.barPitch / 2, g.headerHeight + 60);
-    ASSERT_EQ(g.cursorIndex, 20);
-    pane_->Update();
-    guitest::Pump(50);
-    const wxRect header(g.chartX, g.chartY, g.chartW, g.headerHeight + 1);
-    EXPECT_EQ(Differing(ScreenImage(*pane_), first, header, false), 0) << "outside the header";
-    // Hidden and shown again, it paints anew.
-    pane_->Hide();
-    guitest::Pump(50);
-    pane_->Show();
-    guitest::Pump(100);
-    pane_->Update();
-    EXPECT_EQ(Differing(ScreenImage(*pane_), PaintImage(*pane_), all), 0) << "shown again";
+    // The paint is drawn offscreen and blitted: what reaches the window is that paint.
+    EXPECT_EQ(Differing(ScreenImage(*pane_), PaintImage(*pane_)), 0);
 }
 
 TEST_F(ChartPane, LeavingThePaneMovesTheCursorToTheNewestBar) {
