@@ -747,8 +747,8 @@ TEST_F(CanvasGdi, ShapedAsciiLabelsInOtherFacesMeasureAndDrawAsTheDc) {
     // a fallback font, the spaces in the face), and a face that does not exist, measure and draw
     // as the DC's own text.
     const wxColour red(255, 0, 0);
-    const char* const texts[] = {"fi",   "office", "ffl",     "AVAWAY To",  "Ty, Yo.", "1/2",
-                                 "a  b", " ", "`^~|{}", "@#$&*_=", "Vol 12,345", "\"fj\""};
+    const char* const texts[] = {"fi",   "office", "ffl",    "AVAWAY To", "Ty, Yo.",    "1/2",
+                                 "a  b", " ",      "`^~|{}", "@#$&*_=",   "Vol 12,345", "\"fj\""};
     for (const char* face : {"DejaVu Serif", "Droid Sans Fallback", "No Such Face"}) {
         for (const int points : {8, 13}) {
             for (const bool smooth : {false, true}) {
@@ -1164,6 +1164,26 @@ size_t DifferingBytes(RandomPixelsSurface& drawn, RandomPixelsSurface& reference
     return differing;
 }
 
+// A surface's state for a fill test: its pixels' format and what is set on its DC before
+// drawing.
+struct SurfaceState {
+    const char* name;
+    cairo_format_t format;
+    std::function<void(wxDC&)> setUp;
+};
+
+// RGB and premultiplied ARGB pixels, a clip cutting the fills, a whole-pixel move, and the xor
+// function (where the pixels are not written in place).
+std::vector<SurfaceState> SurfaceStates() {
+    return {
+        {"RGB", CAIRO_FORMAT_RGB24, [](wxDC&) {}},
+        {"premultiplied ARGB", CAIRO_FORMAT_ARGB32, [](wxDC&) {}},
+        {"clip", CAIRO_FORMAT_RGB24, [](wxDC& dc) { dc.SetClippingRegion(13, 9, 50, 37); }},
+        {"device origin", CAIRO_FORMAT_RGB24, [](wxDC& dc) { dc.SetDeviceOrigin(5, -3); }},
+        {"xor", CAIRO_FORMAT_RGB24, [](wxDC& dc) { dc.SetLogicalFunction(wxXOR); }},
+    };
+}
+
 // A gradient fill as the context's own brush fills it (the brush made for the fill).
 void FillAsTheContextsBrush(WxChartDC& target, const graph::GradientFill& f, bool vertical) {
     wxGraphicsContext& gc = *target.Graphics();
@@ -1188,25 +1208,13 @@ TEST_F(CanvasGdi, GradientsWrittenInPlaceGiveTheBytesOfTheContextsOwnBrushes) {
     // (they share their drawn lines), against the context's own brush, byte for byte; under a
     // clip cutting boxes at their start, a whole-pixel move, and states the pixels are not
     // written in (a clip of two rectangles, another logical function), where Cairo draws them.
-    struct Case {
-        const char* name;
-        cairo_format_t format;
-        std::function<void(wxDC&)> setUp;
-    };
-    const Case cases[] = {
-        {"RGB", CAIRO_FORMAT_RGB24, [](wxDC&) {}},
-        {"premultiplied ARGB", CAIRO_FORMAT_ARGB32, [](wxDC&) {}},
-        {"clip", CAIRO_FORMAT_RGB24, [](wxDC& dc) { dc.SetClippingRegion(13, 9, 50, 37); }},
-        {"device origin", CAIRO_FORMAT_RGB24, [](wxDC& dc) { dc.SetDeviceOrigin(5, -3); }},
-        {"clip of two rectangles", CAIRO_FORMAT_RGB24,
-         [](wxDC& dc) {
-             wxRegion region(5, 5, 30, 20);
-             region.Union(40, 30, 35, 20);
-             dc.SetDeviceClippingRegion(region);
-         }},
-        {"xor", CAIRO_FORMAT_RGB24, [](wxDC& dc) { dc.SetLogicalFunction(wxXOR); }},
-    };
-    for (const Case& c : cases) {
+    std::vector<SurfaceState> cases = SurfaceStates();
+    cases.push_back({"clip of two rectangles", CAIRO_FORMAT_RGB24, [](wxDC& dc) {
+                         wxRegion region(5, 5, 30, 20);
+                         region.Union(40, 30, 35, 20);
+                         dc.SetDeviceClippingRegion(region);
+                     }});
+    for (const SurfaceState& c : cases) {
         SCOPED_TRACE(c.name);
         RandomPixelsSurface canvas(c.format, 90, 60, 21), reference(c.format, 90, 60, 21);
         c.setUp(canvas.DC());
@@ -1243,19 +1251,7 @@ TEST_F(CanvasGdi, VerticalGradientsAndFillsCutIntoSideBySidePiecesGiveTheBytesOf
     // A chart fills neighbouring period stripes as one: a vertical gradient of any mode, or a
     // solid fill, over random pixels gives the same bytes drawn whole as cut at random columns
     // into pieces drawn one after another; also under a clip, a move and the xor function.
-    struct Case {
-        const char* name;
-        cairo_format_t format;
-        std::function<void(wxDC&)> setUp;
-    };
-    const Case cases[] = {
-        {"RGB", CAIRO_FORMAT_RGB24, [](wxDC&) {}},
-        {"premultiplied ARGB", CAIRO_FORMAT_ARGB32, [](wxDC&) {}},
-        {"clip", CAIRO_FORMAT_RGB24, [](wxDC& dc) { dc.SetClippingRegion(13, 9, 50, 37); }},
-        {"device origin", CAIRO_FORMAT_RGB24, [](wxDC& dc) { dc.SetDeviceOrigin(5, -3); }},
-        {"xor", CAIRO_FORMAT_RGB24, [](wxDC& dc) { dc.SetLogicalFunction(wxXOR); }},
-    };
-    for (const Case& c : cases) {
+    for (const SurfaceState& c : SurfaceStates()) {
         SCOPED_TRACE(c.name);
         RandomPixelsSurface whole(c.format, 90, 60, 31), pieces(c.format, 90, 60, 31);
         c.setUp(whole.DC());
