@@ -489,7 +489,7 @@ TEST_F(HiveTest, AReadSeesEveryCommitOfAnyWriter) {
 // the stored value.
 TEST_F(HiveTest, AFailedReadIsNotAMissingValueAndIsNotKept) {
     Hive& h = user();
-    const std::string key = std::string(kRoot) + "\System";
+    const std::string key = std::string(kRoot) + "\\System";
     ASSERT_TRUE(h.SetDword(key, "Stored", 7));
     const std::optional<Hive::Mark> before = h.CommitMark();
     ASSERT_TRUE(before);

@@ -455,7 +455,9 @@ TEST_F(RegDataTest, AValueThatCannotBeReadIsLeftAsStored) {
             std::string out = "untouched";
             if (IsNumber(e.kind)) {
                 EXPECT_EQ(Answer(reg_, e, out), e.number);  // the default
-                if (e.kind == Kind::ListWidth) EXPECT_FALSE(reg_.FindListViewWidth(e.index));
+                if (e.kind == Kind::ListWidth) {
+                    EXPECT_FALSE(reg_.FindListViewWidth(e.index));
+                }
             } else {
                 EXPECT_EQ(Answer(reg_, e, out), 0);
                 EXPECT_EQ(out, "untouched");
@@ -473,8 +475,9 @@ TEST_F(RegDataTest, AValueThatCannotBeReadIsLeftAsStored) {
         std::string out;
         if (IsNumber(e.kind)) {
             EXPECT_EQ(Answer(reg_, e, out), e.number + 20);
-            if (e.kind == Kind::ListWidth)
+            if (e.kind == Kind::ListWidth) {
                 EXPECT_EQ(reg_.FindListViewWidth(e.index), e.number + 20);
+            }
         } else {
             EXPECT_EQ(Answer(reg_, e, out), e.kind == Kind::TextFlag ? 1 : 5);
             EXPECT_EQ(out, "kept");
