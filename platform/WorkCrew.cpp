@@ -8,6 +8,24 @@
 
 namespace plat {
 
+namespace {
+
+// Runs f(i) with the crew's lock released, giving back what it threw (nothing when it returned).
+std::exception_ptr CallUnlocked(std::unique_lock<std::mutex>& lock,
+                                const std::function<void(int)>& f, int i) {
+    lock.unlock();
+    std::exception_ptr error;
+    try {
+        f(i);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    lock.lock();
+    return error;
+}
+
+}  // namespace
+
 WorkCrew::WorkCrew(int maxHelpers) : maxHelpers_(std::max(0, maxHelpers)) {}
 
 WorkCrew::~WorkCrew() {
@@ -46,15 +64,7 @@ void WorkCrew::Fail(std::exception_ptr error) {
 
 void WorkCrew::MakeOne(std::unique_lock<std::mutex>& lock) {
     const int i = next_++;
-    const std::function<void(int)>& make = *make_;
-    lock.unlock();
-    std::exception_ptr error;
-    try {
-        make(i);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    lock.lock();
+    std::exception_ptr error = CallUnlocked(lock, *make_, i);
     made_[i] = 1;
     if (error) {
         Fail(std::move(error));
@@ -128,15 +138,7 @@ void WorkCrew::Run(int count, int window, int helpers, const std::function<void(
             awaited_ = -1;
         }
         if (failed_) break;
-        lock.unlock();
-        std::exception_ptr error;
-        try {
-            use(u);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        lock.lock();
-        if (error) {
+        if (std::exception_ptr error = CallUnlocked(lock, use, u)) {
             Fail(std::move(error));
             break;
         }

@@ -50,6 +50,15 @@ protected:
         ASSERT_TRUE(testenv::WriteChartFileIn(TheDataFolder().Path(), 1, "7203",
                                               testenv::GenerateChartBars(shape)));
     }
+    // A daily chart loaded in the shown pane, laid out and painted.
+    void ShowLoadedDaily(int rows) {
+        WriteDaily(rows);
+        ASSERT_EQ(pane_->LoadFromChartDb(1, &stock_, 0, 0, 0, nullptr, nullptr), 1);
+        frame_->Show();
+        frame_->Raise();
+        guitest::PumpUntil([&] { return pane_->Graph()->barPitch > 0; }, 2000);
+        pane_->Update();
+    }
     static wxImage Image(const wxBitmap& bitmap) { return bitmap.ConvertToImage(); }
 
     testenv::TempHome home_;
@@ -129,24 +138,14 @@ int Differing(const wxImage& a, const wxImage& b) {
 }
 
 TEST_F(ChartPane, TheScreenShowsWhatThePanePaints) {
-    WriteDaily(120);
-    ASSERT_EQ(pane_->LoadFromChartDb(1, &stock_, 0, 0, 0, nullptr, nullptr), 1);
-    frame_->Show();
-    frame_->Raise();
-    guitest::PumpUntil([&] { return pane_->Graph()->barPitch > 0; }, 2000);
-    pane_->Update();
+    ASSERT_NO_FATAL_FAILURE(ShowLoadedDaily(120));
     guitest::Pump(50);
     // The paint is drawn offscreen and blitted: what reaches the window is that paint.
     EXPECT_EQ(Differing(ScreenImage(*pane_), PaintImage(*pane_)), 0);
 }
 
 TEST_F(ChartPane, LeavingThePaneMovesTheCursorToTheNewestBar) {
-    WriteDaily(120);
-    ASSERT_EQ(pane_->LoadFromChartDb(1, &stock_, 0, 0, 0, nullptr, nullptr), 1);
-    frame_->Show();
-    frame_->Raise();
-    guitest::PumpUntil([&] { return pane_->Graph()->barPitch > 0; }, 2000);
-    pane_->Update();
+    ASSERT_NO_FATAL_FAILURE(ShowLoadedDaily(120));
     CGraph& g = *pane_->Graph();
     ASSERT_GT(g.barPitch, 0);
     const int last = g.barCount - 1;
