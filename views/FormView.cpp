@@ -29,6 +29,22 @@ constexpr int kCalendarId = 1325;
 constexpr int kEntryId = 1001;
 constexpr int kListId = 1079;
 constexpr int kTextId = 1161;
+// The children's size at creation: Relayout places every one, so the best size wx would ask
+// each native widget for (a style and a text layout) is not needed.
+const wxSize kPlaced(1, 1);
+
+// A label of the form. wxStaticText's SetFont first reads the label's current font to see
+// whether underlining changes; a new label has none of its own, so that read builds and styles
+// a GTK label for the theme's default (~1 M instructions, at each label's creation when it
+// inherits the form's font). These labels are never underlined or struck through.
+class CFormLabel : public wxStaticText {
+public:
+    CFormLabel(wxWindow* parent, wxWindowID id, const wxString& label, long style) {
+        Create(parent, id, label, wxDefaultPosition, kPlaced, style);
+        SetMinSize(wxDefaultSize);
+    }
+    bool SetFont(const wxFont& font) override { return wxControl::SetFont(font); }
+};
 
 wxString Ui(const std::string& utf8) {
     return wxString::FromUTF8(utf8);
@@ -82,21 +98,23 @@ CWinFormView::CWinFormView(wxWindow* parent, CQuoDoc& doc, CUiBridge* bridge)
     divPos_ = reg.GetDivPos(0);
 
     calendar_ = new CWinCalendar(this, kCalendarId);
-    separator_ = new wxStaticLine(this, wxID_ANY);
+    separator_ = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, kPlaced);
     entry_ = new wxTextCtrl(this, kEntryId, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                             wxTE_PROCESS_ENTER);
-    name_ = new wxStaticText(this, 1008, Ui(form::kCodePrompt), wxDefaultPosition, wxDefaultSize,
-                             wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
-    icon_ = new wxStaticBitmap(this, 1412, wxNullBitmap);
-    price_ = new wxStaticText(this, 1017, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                              wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
-    time_ = new wxStaticText(this, 1167, wxASCII_STR("---"), wxDefaultPosition, wxDefaultSize,
-                             wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+    name_ =
+        new CFormLabel(this, 1008, Ui(form::kCodePrompt), wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+    icon_ = new wxStaticBitmap(this, 1412, wxNullBitmap, wxDefaultPosition, kPlaced);
+    price_ = new CFormLabel(this, 1017, wxEmptyString, wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+    time_ = new CFormLabel(this, 1167, wxASCII_STR("---"),
+                           wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
     list_ = new CWinListCtrl(this, kListId);
-    text_ = new wxTextCtrl(this, kTextId, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+    text_ = new wxTextCtrl(this, kTextId, wxEmptyString, wxDefaultPosition, kPlaced,
                            wxTE_MULTILINE | wxHSCROLL);
-    caption_ = new wxStaticText(this, 1292, wxASCII_STR("---"), wxDefaultPosition, wxDefaultSize,
-                                wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+    caption_ = new CFormLabel(this, 1292, wxASCII_STR("---"),
+                              wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+    for (wxWindow* w : {static_cast<wxWindow*>(separator_), static_cast<wxWindow*>(icon_),
+                        static_cast<wxWindow*>(text_)})
+        w->SetMinSize(wxDefaultSize);
 
     // The list: stripes on white, the stock list's row pictures.
     list_->Painter().SetBackStyle(1);

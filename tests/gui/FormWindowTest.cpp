@@ -3,6 +3,7 @@
 // moves on.
 #include <wx/calctrl.h>
 #include <wx/frame.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <filesystem>
@@ -281,4 +282,26 @@ TEST_F(FormWindow, TypingStopsAtTheLimitButDeletingDoesNot) {
     EXPECT_EQ(field->GetValue().length(), full.size() - 2);
     Form().SetStock(nullptr);
     EXPECT_EQ(testenv::ReadFileBytes(path), full.substr(2));
+}
+
+// The form's labels take a font as a plain label does (their own SetFont skips wx's underline
+// check), the inherited one at creation and a later one alike; no child keeps a minimum size
+// from its creation.
+TEST_F(FormWindow, TheLabelsTakeFontsAsPlainLabelsAndNoChildKeepsAMinimumSize) {
+    wxStaticText* name = Form().NameLabel();
+    name->SetLabel(wxString::FromUTF8("銘柄情報 1234"));
+    auto* plain = new wxStaticText(&Form(), wxID_ANY, name->GetLabel(), wxDefaultPosition,
+                                   wxDefaultSize, wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+    EXPECT_EQ(name->GetFont(), Form().GetFont());
+    EXPECT_EQ(name->GetBestSize(), plain->GetBestSize());
+    const wxFont big = Form().GetFont().Scaled(2.0f);
+    name->SetFont(big);
+    plain->SetFont(big);
+    Pump();
+    EXPECT_EQ(name->GetFont(), big);
+    EXPECT_EQ(name->GetBestSize(), plain->GetBestSize());
+    EXPECT_GT(name->GetBestSize().y, Form().GetCharHeight());
+    plain->Destroy();
+    for (wxWindow* child : Form().GetChildren())
+        EXPECT_EQ(child->GetMinSize(), wxDefaultSize) << child->GetClassInfo()->GetClassName();
 }
