@@ -19,9 +19,12 @@
 #include "data/stock/Xbrl.h"
 #include "data/store/ChartDB.h"
 #include "data/universe/UserMarks.h"
+#include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/Folders.h"
+#include "support/RecordDump.h"
 #include "support/TestEnv.h"
+#include "support/UniverseFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -194,6 +197,54 @@ TEST_F(DataDocTest, StartsOnAFilledFolderInOrder) {
     doc.History().AddEntry(1, "0", 2024, 3, 2, HistKind::kWithdrawal, -300000, 0, nullptr);
     EXPECT_EQ(doc.Portfolio().SummaryStock(CDocFolio::kBalance).Positions().allTotals.valuation,
               700000);
+}
+
+// The start fills the generated 4,000-stock universe (every layout of stored record, special
+// quotes, codes without a record, user overrides, a trading-session hour) exactly as looking up
+// each record on its own does: every value, every text, every list column.
+TEST_F(DataDocTest, TheStartFillsEveryRecordAsLookingEachUpDoes) {
+    const std::string folder = AppData();
+    testenv::WriteGeneratedMaster(folder, 4000);
+    {
+        CDataDoc data;
+        ASSERT_TRUE(data.Universe().LoadMaster());
+        testenv::WriteGeneratedQuoteStore(QuoteDbPath(folder), data.Universe());
+    }
+    WriteCp932(folder + "/FUNDA.TXT", "1300\t-1\t-1\t30000\t-1\r\n1302\t450\t120000\t-1\t5000\r\n");
+    WriteCp932(folder + "/MEMO.TXT", "1300\r\n");
+    TheRegData().SetRatio(20);
+    plat::FixedClock clock({2026, 3, 10, 10, 30, 0, 2});
+    plat::SetClockForTest(&clock);
+
+    std::string started;
+    {
+        CDataDoc doc;
+        ASSERT_TRUE(doc.Start());
+        started = testenv::DumpUniverse(doc.Universe());
+    }
+    std::string lookedUp;
+    {
+        CDataDoc doc;
+        ASSERT_TRUE(doc.OpenQuoteStore());
+        CDocCom& u = doc.Universe();
+        ASSERT_TRUE(u.LoadMaster());
+        doc.FeePlans().Load();
+        LoadAlarmSettings();
+        u.LoadUserMarks(0);
+        for (CStock* s : u.Stocks()) u.Refresh(s);
+        lookedUp = testenv::DumpUniverse(u);
+    }
+    plat::SetClockForTest(nullptr);
+    EXPECT_TRUE(messages_.shown.empty());
+    ASSERT_GT(started.size(), 4000u * 1000);
+    // Line by line, so that a difference names its record.
+    size_t a = 0, b = 0;
+    while (a < started.size() && b < lookedUp.size()) {
+        const size_t ea = started.find('\n', a), eb = lookedUp.find('\n', b);
+        ASSERT_EQ(started.substr(a, ea - a), lookedUp.substr(b, eb - b));
+        a = ea + 1, b = eb + 1;
+    }
+    EXPECT_EQ(started.size(), lookedUp.size());
 }
 
 // Saving at close writes what changed and nothing else; forced, everything.
