@@ -735,8 +735,15 @@ void CFundamental::UpdateTheoreticalPrice() {
     // (the user's overrides where set).
     TheoreticalPriceSingle(bps, equityRatio, eps, &aps, &assetValue, &businessValue,
                            &upperBusinessValue, 1);
-    TheoreticalPriceSingle(effBps, effEq, effEps, &aps, &assetValueUser, &businessValueUser,
-                           &upperBusinessValueUser, 1);
+    if (effBps == bps && effEq == equityRatio && effEps == eps) {
+        // No override changes a figure (the usual case): the effective values are the same.
+        assetValueUser = assetValue;
+        businessValueUser = businessValue;
+        upperBusinessValueUser = upperBusinessValue;
+    } else {
+        TheoreticalPriceSingle(effBps, effEq, effEps, &aps, &assetValueUser, &businessValueUser,
+                               &upperBusinessValueUser, 1);
+    }
 
     // The effective prices before the PBR discount; their unscaled sum later gives the discount
     // amount.

@@ -74,6 +74,11 @@ void ReserveOneMore(std::vector<CStock*>& list) {
     if (list.size() == list.capacity()) list.reserve(std::max<size_t>(16, list.size() * 2));
 }
 
+// Cuts a text in place to what fits the field's CP932 bytes, on a whole character; most fit.
+void CutToCp932(std::string& text, size_t maxBytes) {
+    if (!plat::Cp932Fits(text, maxBytes)) text = plat::Cp932Cut(text, maxBytes);
+}
+
 bool IsSkippedCode(std::string_view code) {
     return code == "1002" || code == "1005" || code == "1008" || code == "1010" || code == "1020";
 }
@@ -372,7 +377,12 @@ int CDocCom::LoadMarketFile() {
     }
 
     bool skipped = !content.malformed.empty();
-    std::string lastTaken = "バージョン情報";
+    const std::string* lastTaken = nullptr;  // the display name of the last record taken
+    const auto lastTakenText = [&lastTaken] {
+        return lastTaken ? *lastTaken : std::string("バージョン情報");
+    };
+    // Room for every line's record at once, rather than growing by doubling.
+    stocks_.reserve(stocks_.size() + content.lines.size());
     for (size_t k = 1; k < content.lines.size(); ++k) {
         // White space between records, blank lines included, separates them like a line end;
         // it is neither part of the next code nor a malformed line.
@@ -386,35 +396,43 @@ int CDocCom::LoadMarketFile() {
             continue;
         }
         if (!IsFourCharCode(r.code)) {
-            ShowTwoLines("銘柄データファイルの証券コードが不正です", lastTaken);
+            ShowTwoLines("銘柄データファイルの証券コードが不正です", lastTakenText());
             DeleteAllStocks();
             return 0;
         }
         uint32_t bit = MarketBit(r.market);
         if (bit == 0) {
-            ShowTwoLines("銘柄データファイルの市場設定が不正です", lastTaken);
+            ShowTwoLines("銘柄データファイルの市場設定が不正です", lastTakenText());
             return 0;
         }
         if ((marketSelection_ & bit) == 0 || IsSkippedCode(r.code)) continue;
 
         ReserveOneMore(stocks_);
         CStock* stock = NewRecord();
-        stock->code = std::string(r.code);
+        stock->code = r.code;
         stock->market = r.market;
         stock->sector = r.sector >= 0 && r.sector <= 39 ? r.sector : 0;
-        stock->displayName = plat::Cp932Cut(stock->code + " " + std::string(r.name), 30);
-        stock->name = plat::Cp932Cut(r.fullName, CStock::kNameBytes);
+        stock->displayName.reserve(r.code.size() + 1 + r.name.size());
+        stock->displayName.append(r.code).append(1, ' ').append(r.name);
+        CutToCp932(stock->displayName, 30);
+        stock->name = r.fullName;
+        CutToCp932(stock->name, CStock::kNameBytes);
         if (r.listingDate > 0) {
             stock->listingDate = r.listingDate;
             stock->listingDateText =
                 DateText(r.listingDate / 10000, r.listingDate / 100 % 100, r.listingDate % 100);
         }
-        lastTaken = stock->displayName;
-        // In front of the first record whose code is greater: equal codes keep file order.
-        auto pos = std::upper_bound(
-            stocks_.begin() + 1, stocks_.begin() + static_cast<ptrdiff_t>(sortedEnd_), stock->code,
-            [](const std::string& c, const CStock* s) { return c < s->code; });
-        stocks_.insert(pos, stock);
+        lastTaken = &stock->displayName;
+        // In front of the first record whose code is greater: equal codes keep file order. A
+        // master in code order appends every record.
+        if (sortedEnd_ == stocks_.size() && !(stock->code < stocks_.back()->code)) {
+            stocks_.push_back(stock);
+        } else {
+            auto pos = std::upper_bound(
+                stocks_.begin() + 1, stocks_.begin() + static_cast<ptrdiff_t>(sortedEnd_),
+                stock->code, [](const std::string& c, const CStock* s) { return c < s->code; });
+            stocks_.insert(pos, stock);
+        }
         ++sortedEnd_;
     }
     if (skipped) MessageBoxOk("初期化に失敗しました");
@@ -615,12 +633,16 @@ CStock* CDocCom::AddStock(std::string_view code) {
 
 namespace {
 
-// What follows the load of a stored quote, in Refresh and LoadStoredQuotes alike.
-void FinishRefresh(CStock* stock, bool loaded) {
+// What follows the load of a stored quote, in Refresh and LoadStoredQuotes alike; with the
+// notification settings in use, or a copy of them taken for many records.
+void FinishRefresh(CStock* stock, bool loaded, const AlarmSettings* settings = nullptr) {
     stock->SetFlags(StockFlag::kQuoteLooked);
     if (loaded) {
         stock->funda.Recalc();
-        stock->alarm.Evaluate();
+        if (settings)
+            stock->alarm.Evaluate(*settings);
+        else
+            stock->alarm.Evaluate();
     }
 }
 
@@ -675,19 +697,32 @@ int CDocCom::LoadStoredQuotes() {
         return it != stored.begin() && (it - 1)->code == code ? &*(it - 1) : nullptr;
     };
 
+    // The master's records are in code order as the store's now are: one walk through both
+    // finds theirs. Of equal codes in the store the last is taken, as find does.
+    size_t next = 0;
+    const auto walk = [&stored, &next](const std::string& code) -> const Stored* {
+        while (next < stored.size() && stored[next].code < code) ++next;
+        const Stored* last = nullptr;
+        for (size_t k = next; k < stored.size() && stored[k].code == code; ++k) last = &stored[k];
+        return last;
+    };
+
     plat::ExclusiveRecordLock lock(recordLock_);
     // "Today" and the session hour, which the fundamentals and the notifications read per
     // stock, are one moment for the whole load.
     plat::ScopedClockSnapshot moment;
+    // So are the notification settings: one copy, taken once.
+    const AlarmSettings settings = GetAlarmSettings();
     int filled = 0;
-    for (CStock* s : stocks_) {
+    for (size_t i = 0; i < stocks_.size(); ++i) {
+        CStock* s = stocks_[i];
         if (s->HasFlag(StockFlag::kQuoteLooked)) continue;
-        const Stored* record = find(s->code);
+        const Stored* record = i >= 1 && i < sortedEnd_ ? walk(s->code) : find(s->code);
         const bool loaded = record ? ApplyStoredQuote(s, record->bytes, record->size)
                                    : ApplyStoredQuote(s, nullptr, 0);
         // A delisted stock is "loaded" without a record: counted only when one was read.
         filled += loaded && s->market < StockMarket::kDelisted ? 1 : 0;
-        FinishRefresh(s, loaded);
+        FinishRefresh(s, loaded, &settings);
     }
     return filled;
 }
