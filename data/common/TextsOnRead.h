@@ -27,6 +27,15 @@
 template <class Texts>
 class TextsOnRead {
 public:
+    TextsOnRead() = default;
+    // A copy takes the texts as given, those still to make and the flags they read. The source
+    // is read under the mutex, since a reader of the source may be making its texts.
+    TextsOnRead(const TextsOnRead& other) { CopyFrom(other); }
+    TextsOnRead& operator=(const TextsOnRead& other) {
+        if (this != &other) CopyFrom(other);
+        return *this;
+    }
+
     // Text `i` (0-31) is to be made at the next read: from its figure when shown.
     void Mark(int i, bool shown) {
         plat::AssertRecordsWritable();
@@ -63,6 +72,13 @@ public:
     }
 
 private:
+    void CopyFrom(const TextsOnRead& other) {
+        std::lock_guard<std::mutex> lock(Mutex());
+        pending_.store(other.pending_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        bits_ = other.bits_;
+        texts_ = other.texts_;
+    }
+
     // One for all the records of a kind: texts are made rarely (a row's first paint after its
     // figures changed) and briefly.
     static std::mutex& Mutex() {

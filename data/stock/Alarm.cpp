@@ -43,7 +43,7 @@ void CAlarm::SetBaseDate(int year, int month, int day) {
     baseYear_ = year;
     baseMonth_ = month;
     baseDay_ = day;
-    texts_[kTextBaseDate] = DateText(year, month, day);
+    texts_.WriteNow(kTextBaseDate).text[kTextBaseDate] = DateText(year, month, day);
 }
 
 void LoadAlarmSettings() {
@@ -101,9 +101,10 @@ std::string CAlarm::TargetText(int value) const {
 void CAlarm::UpdateDistance(int reference, int* distance, Text text) {
     const int price = PriceOf();
     const bool needsPrice = text != kTextBaseDistance;
+    const int sideFlag = kSideFlags + 2 * (text - kTextLowerDistance);
     if (reference == 0 || (needsPrice && price == 0)) {
         *distance = 0;
-        texts_[text] = "---";
+        texts_.Mark(text, false);
         return;
     }
     const int64_t r = int64_t{reference} * (IsEquity() ? 10 : 1);
@@ -115,9 +116,42 @@ void CAlarm::UpdateDistance(int reference, int* distance, Text text) {
     const int d = DivRoundInt(permyriad, 10, true);
     *distance = d;
     // The sign says whether the price stands above or below the reference.
-    int side = 0;
-    if (d != 0) side = r < price ? 1 : -1;
-    texts_[text] = NumberText(d, NumberForms::kSignedTenthsPercent, side);
+    texts_.SetFlag(sideFlag, d != 0 && r < price);
+    texts_.SetFlag(sideFlag + 1, d != 0 && !(r < price));
+    texts_.Mark(text, true);
+}
+
+const std::string& CAlarm::GetText(Text t) const {
+    return texts_
+        .Get([this](Texts& texts, int i, bool shown) {
+            texts.text[i] = TextOf(static_cast<Text>(i), shown);
+        })
+        .text[t];
+}
+
+std::string CAlarm::TextOf(Text t, bool shown) const {
+    const auto distanceText = [&](int distance) {
+        if (!shown) return std::string("---");
+        const int flag = kSideFlags + 2 * (t - kTextLowerDistance);
+        const int side = texts_.Has(flag) ? 1 : texts_.Has(flag + 1) ? -1 : 0;
+        return NumberText(distance, NumberForms::kSignedTenthsPercent, side);
+    };
+    switch (t) {
+        case kTextLimitWidth:
+            return TenthsAsYenText(limitWidth_);
+        case kTextStopHigh:
+            return TenthsAsYenText(stopHigh_);
+        case kTextStopLow:
+            return TenthsAsYenText(stopLow_);
+        case kTextLowerDistance:
+            return distanceText(lowerDistance_);
+        case kTextUpperDistance:
+            return distanceText(upperDistance_);
+        case kTextBaseDistance:
+            return distanceText(baseDistance_);
+        default:
+            return "---";  // the targets and the base date are written, never left to make
+    }
 }
 
 void CAlarm::UpdateDistances() {
@@ -128,19 +162,19 @@ void CAlarm::UpdateDistances() {
 
 void CAlarm::SetLowerTarget(int value) {
     lowerTarget_ = value;
-    texts_[kTextLowerTarget] = TargetText(value);
+    texts_.WriteNow(kTextLowerTarget).text[kTextLowerTarget] = TargetText(value);
     UpdateDistance(lowerTarget_, &lowerDistance_, kTextLowerDistance);
 }
 
 void CAlarm::SetUpperTarget(int value) {
     upperTarget_ = value;
-    texts_[kTextUpperTarget] = TargetText(value);
+    texts_.WriteNow(kTextUpperTarget).text[kTextUpperTarget] = TargetText(value);
     UpdateDistance(upperTarget_, &upperDistance_, kTextUpperDistance);
 }
 
 void CAlarm::SetBasePrice(int value) {
     basePrice_ = value;
-    texts_[kTextBasePrice] = TargetText(value);
+    texts_.WriteNow(kTextBasePrice).text[kTextBasePrice] = TargetText(value);
     UpdateDistance(basePrice_, &baseDistance_, kTextBaseDistance);
 }
 
@@ -163,7 +197,7 @@ void CAlarm::Evaluate(const AlarmSettings& set) {
     // Texts are rewritten only when their value moves: most checks change nothing.
     if (width != limitWidth_) {
         limitWidth_ = width;
-        texts_[kTextLimitWidth] = TenthsAsYenText(width);
+        texts_.Mark(kTextLimitWidth, true);
     }
     int stopHigh = 0, stopLow = 0;
     if (width != 0) {
@@ -176,11 +210,11 @@ void CAlarm::Evaluate(const AlarmSettings& set) {
     }
     if (stopHigh != stopHigh_) {
         stopHigh_ = stopHigh;
-        texts_[kTextStopHigh] = TenthsAsYenText(stopHigh);
+        texts_.Mark(kTextStopHigh, true);
     }
     if (stopLow != stopLow_) {
         stopLow_ = stopLow;
-        texts_[kTextStopLow] = TenthsAsYenText(stopLow);
+        texts_.Mark(kTextStopLow, true);
     }
 
     // The band around the base price.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/common/Bill.h"
+#include "data/common/TextsOnRead.h"
 
 class CStock;
 
@@ -115,7 +116,9 @@ public:
     int BandWidth() const { return bandWidth_; }            // 1/10 000
     int BandUpper() const { return bandUpper_; }            // target unit
     int BandLower() const { return bandLower_; }
-    const std::string& GetText(Text t) const { return texts_[t]; }
+    // Any thread may read a text where it may read the record (the shared lock); the texts of
+    // the limit width, the stop prices and the distances are made at their first read.
+    const std::string& GetText(Text t) const;
 
     int Signal() const { return signal_.bits.load(std::memory_order_relaxed); }
     void SetSignal(int bits) { signal_.bits.store(bits, std::memory_order_relaxed); }
@@ -147,11 +150,20 @@ private:
     int ratioThreshold_ = 0;
     int bandWidth_ = 0;
     int bandUpper_ = 0, bandLower_ = 0;
-    // Made with their text: every record is built at load, and an assignment afterwards costs
-    // more than the construction.
-    std::string texts_[kTextCount] = {"---", "---", "---", "---", "---",
-                                      "---", "---", "---", "---", "---"};
-    static_assert(kTextCount == 10, "every text starts as \"---\"");
+    struct Texts {
+        // Made with their text: every record is built at load, and an assignment afterwards
+        // costs more than the construction.
+        std::string text[kTextCount] = {"---", "---", "---", "---", "---",
+                                        "---", "---", "---", "---", "---"};
+        static_assert(kTextCount == 10, "every text starts as \"---\"");
+    };
+    // The figure texts (limit width, stops, distances) are made when first read: a start
+    // evaluates every stock, while a text is read only for the rows a list paints. The targets'
+    // and the base date's texts are written with them. Flags from 32: a distance's side, two
+    // bits each (above, below) in the order of the distance texts.
+    static constexpr int kSideFlags = 32;
+    std::string TextOf(Text t, bool shown) const;
+    TextsOnRead<Texts> texts_;
     // Read by the notified-stocks window while an update worker rewrites it; a copy takes the
     // bits of that moment.
     struct SharedBits {
