@@ -79,11 +79,8 @@ bool CFundamental::IsMainMarket() const {
 // ---- Setters of downloaded values ----
 
 void CFundamental::WriteEquityRatioText() {
-    int v = equityRatio;
-    if (v == 0 && !(valueBits & kShowZeroEquity))
-        equityRatioText = "---";
-    else
-        equityRatioText = NumberText(v, NumberForms::kEquityRatio);
+    const int v = equityRatio;
+    MarkDataText(kEquityRatioText, v != 0 || (valueBits & kShowZeroEquity), v);
 }
 
 void CFundamental::SetEquityRatio(int value) {
@@ -93,11 +90,8 @@ void CFundamental::SetEquityRatio(int value) {
 }
 
 void CFundamental::WriteBpsText() {
-    int v = bps;
-    if (v == 0 && !(valueBits & kShowZeroBps))
-        bpsText = "---";
-    else
-        bpsText = NumberText(v, NumberForms::kBps);
+    const int v = bps;
+    MarkDataText(kBpsText, v != 0 || (valueBits & kShowZeroBps), v);
 }
 
 void CFundamental::SetBps(int value) {
@@ -108,13 +102,10 @@ void CFundamental::SetBps(int value) {
 }
 
 void CFundamental::WriteEpsText() {
-    int v = eps;
-    if (v == 0 && !(valueBits & kEpsForecast)) {
-        epsText = "---";
-        return;
-    }
-    std::string t = (valueBits & kEpsForecast) ? kForecast : "";
-    epsText = t + NumberText(v, NumberForms::kSignedHundredths);
+    const int v = eps;
+    const bool forecast = (valueBits & kEpsForecast) != 0;
+    dataTexts_.SetFlag(kEpsForecastMark, forecast);
+    MarkDataText(kEpsText, v != 0 || forecast, v);
 }
 
 void CFundamental::SetEps(int value) {
@@ -124,11 +115,8 @@ void CFundamental::SetEps(int value) {
 }
 
 void CFundamental::WriteDividendText() {
-    int v = dividend;
-    if (v == 0 && !(valueBits & kDividendForecast))
-        dividendText = "---";
-    else
-        dividendText = FixedPointText(v, 2);
+    const int v = dividend;
+    MarkDataText(kDividendText, v != 0 || (valueBits & kDividendForecast), v);
 }
 
 void CFundamental::SetDividend(int value) {
@@ -158,30 +146,25 @@ void CFundamental::ParseDividend(const std::string& text) {
     }
     // A user dividend still in force keeps its own text, so the column shows the value in use.
     if (userDividend != -1 && userDividend != value) return;
-    dividendText = value == 0 ? "---" : kForecast + FixedPointText(value, 2);
+    WriteDataText(kDividendText) = value == 0 ? "---" : kForecast + FixedPointText(value, 2);
 }
 
 void CFundamental::SetShares(int64_t value) {
     if (!IsEquity()) return;
     shares = value;
-    sharesText = value == 0 ? "---" : SignedThousandsText(value);
+    MarkDataText(kSharesText, value != 0, value);
 }
 
 void CFundamental::SetTradingUnit(int value) {
     if (!IsEquity()) return;
     tradingUnit = value;
-    tradingUnitText = value == 0 ? "---" : SignedThousandsText(value);
+    MarkDataText(kTradingUnitText, value != 0, value);
 }
 
 void CFundamental::SetClosingMonth(int value) {
     if (!IsEquity()) return;
-    if (value >= 1 && value <= 12) {
-        closingMonth = value;
-        closingMonthText = std::to_string(value) + "月";
-    } else {
-        closingMonth = 0;
-        closingMonthText = "---";
-    }
+    closingMonth = value >= 1 && value <= 12 ? value : 0;
+    MarkDataText(kClosingMonthText, closingMonth != 0, closingMonth);
 }
 
 void CFundamental::SetQuarter(int value) {
@@ -248,7 +231,8 @@ void CFundamental::SetUserEquityRatio(int value) {
     if (value == -1)
         WriteEquityRatioText();
     else
-        equityRatioText = "*" + NumberText(value, NumberForms::kGroupedTenthsPercent);
+        WriteDataText(kEquityRatioText) =
+            "*" + NumberText(value, NumberForms::kGroupedTenthsPercent);
 }
 
 void CFundamental::SetUserBps(int value) {
@@ -257,7 +241,7 @@ void CFundamental::SetUserBps(int value) {
     if (value == -1)
         WriteBpsText();
     else
-        bpsText = "*" + FixedPointText(value, 2);
+        WriteDataText(kBpsText) = "*" + FixedPointText(value, 2);
     UpdateNetAssets();
 }
 
@@ -267,7 +251,7 @@ void CFundamental::SetUserEps(int value) {
     if (value == -1)
         WriteEpsText();
     else
-        epsText = kForecast + NumberText(value, NumberForms::kSignedHundredths);
+        WriteDataText(kEpsText) = kForecast + NumberText(value, NumberForms::kSignedHundredths);
 }
 
 void CFundamental::SetUserDividend(int value) {
@@ -276,7 +260,7 @@ void CFundamental::SetUserDividend(int value) {
     if (value == -1)
         WriteDividendText();
     else
-        dividendText = FixedPointText(value, 2);
+        WriteDataText(kDividendText) = FixedPointText(value, 2);
 }
 
 // ---- Computation ----
@@ -287,10 +271,10 @@ void CFundamental::UpdateNetAssets() {
         // The share count comes from a file and can be any 64-bit number.
         netAssets = ClampToInt(
             DivRound64(SaturatingMul(DivRoundInt(EffectiveBps(), 100, 1), shares), 1000000, 1));
-        netAssetsText = SignedThousandsText(netAssets) + kMillion;
+        MarkDataText(kNetAssetsText, true, netAssets);
     } else {
         netAssets = 0;
-        netAssetsText = std::string("---") + kMillion;
+        MarkDataText(kNetAssetsText, false, 0);
     }
 }
 
@@ -527,6 +511,70 @@ void CFundamental::Recalc() {
 
     // The benefit column follows the record's benefit flag.
     if (stock) stock->benefitText = stock->benefit ? "あり" : "---";
+}
+
+// ---- The data texts ----
+
+void CFundamental::MarkDataText(DataText t, bool shown, int64_t value) {
+    dataTexts_.Mark(t, shown);
+    dataTextValue_[t] = value;
+}
+
+std::string& CFundamental::WriteDataText(DataText t) {
+    return DataSlot(dataTexts_.WriteNow(t), t);
+}
+
+const CFundamental::DataTexts& CFundamental::Texts() const {
+    return dataTexts_.Get([this](DataTexts& texts, int i, bool shown) {
+        const auto t = static_cast<DataText>(i);
+        DataSlot(texts, t) = DataTextOf(t, shown);
+    });
+}
+
+std::string& CFundamental::DataSlot(DataTexts& x, DataText t) {
+    switch (t) {
+        case kEquityRatioText:
+            return x.equityRatioText;
+        case kClosingMonthText:
+            return x.closingMonthText;
+        case kTradingUnitText:
+            return x.tradingUnitText;
+        case kSharesText:
+            return x.sharesText;
+        case kNetAssetsText:
+            return x.netAssetsText;
+        case kBpsText:
+            return x.bpsText;
+        case kEpsText:
+            return x.epsText;
+        default:
+            return x.dividendText;
+    }
+}
+
+std::string CFundamental::DataTextOf(DataText t, bool shown) const {
+    if (!shown) return t == kNetAssetsText ? std::string("---") + kMillion : "---";
+    const int64_t v = dataTextValue_[t];
+    const int value = static_cast<int>(v);  // all but the share count are ints
+    switch (t) {
+        case kEquityRatioText:
+            return NumberText(value, NumberForms::kEquityRatio);
+        case kClosingMonthText:
+            return std::to_string(value) + "月";
+        case kTradingUnitText:
+            return SignedThousandsText(value);
+        case kSharesText:
+            return SignedThousandsText(v);
+        case kNetAssetsText:
+            return SignedThousandsText(value) + kMillion;
+        case kBpsText:
+            return NumberText(value, NumberForms::kBps);
+        case kEpsText:
+            return (dataTexts_.Has(kEpsForecastMark) ? std::string(kForecast) : std::string()) +
+                   NumberText(value, NumberForms::kSignedHundredths);
+        default:
+            return FixedPointText(value, 2);
+    }
 }
 
 // ---- The computed texts ----

@@ -167,15 +167,23 @@ public:
     int dividendGrade = 6;    // 0-6
     int difficultyGrade = 6;  // 0-6
 
-    // Display texts of the downloaded values and the overrides (UTF-8), written with them.
-    std::string equityRatioText = "---";
-    std::string closingMonthText = "---";
-    std::string tradingUnitText = "---";
-    std::string sharesText = "---";
-    std::string netAssetsText = "---百万";
-    std::string bpsText = "---";
-    std::string epsText = "---";
-    std::string dividendText = "---";
+    // Display texts of the values a stored quote sets and of the overrides (UTF-8). A text of
+    // a downloaded value is made when first read, from the value its setter was given; an
+    // override's text, and a dividend read from a page, are written with them. While an
+    // override is set its text stays. Any thread may call Texts() where it may read the record.
+    struct DataTexts {
+        std::string equityRatioText = "---";
+        std::string closingMonthText = "---";
+        std::string tradingUnitText = "---";
+        std::string sharesText = "---";
+        std::string netAssetsText = "---百万";
+        std::string bpsText = "---";
+        std::string epsText = "---";
+        std::string dividendText = "---";
+    };
+    const DataTexts& Texts() const;
+
+    // Display texts of the values read from pages (UTF-8), written with them.
     std::string quarterText = "---";
     std::string periodDateText = "---";
     std::string correctionText = "---";
@@ -278,4 +286,28 @@ private:
     static std::string& ComputedSlot(ComputedTexts& texts, ComputedText t);
 
     TextsOnRead<ComputedTexts> computed_;
+
+    // ---- The data texts ----
+    // One per text of DataTexts, then the flags their texts read.
+    enum DataText : uint8_t {
+        kEquityRatioText,
+        kClosingMonthText,
+        kTradingUnitText,
+        kSharesText,
+        kNetAssetsText,
+        kBpsText,
+        kEpsText,
+        kDividendText,
+        kDataTextCount,
+        kEpsForecastMark = 32,  // "予 " before the EPS
+    };
+    // Text t to be made at the next read from the value given, when shown.
+    void MarkDataText(DataText t, bool shown, int64_t value);
+    // Text t to write now.
+    std::string& WriteDataText(DataText t);
+    std::string DataTextOf(DataText t, bool shown) const;
+    static std::string& DataSlot(DataTexts& texts, DataText t);
+
+    TextsOnRead<DataTexts> dataTexts_;
+    int64_t dataTextValue_[kDataTextCount] = {};  // the value each pending text is made from
 };

@@ -206,7 +206,7 @@ const char* CStock::GetColumnText(int column) const {
         case Sector:
             return SectorName(sector);
         case Closing:
-            return f.closingMonthText.c_str();
+            return f.Texts().closingMonthText.c_str();
         case Trade:
         case Close:
             return priceText.c_str();
@@ -261,17 +261,17 @@ const char* CStock::GetColumnText(int column) const {
         case Comment:
             return memo.empty() ? kNone : memo.c_str();
         case Unit:
-            return f.tradingUnitText.c_str();
+            return f.Texts().tradingUnitText.c_str();
         case UnitPrice:
             return f.Computed().unitAmountText.c_str();
         case AllStocks:
-            return f.sharesText.c_str();
+            return f.Texts().sharesText.c_str();
         case TotalPrice:
             return f.Computed().marketValueText.c_str();
         case Junsisan:
-            return f.netAssetsText.c_str();
+            return f.Texts().netAssetsText.c_str();
         case Div:
-            return f.dividendText.c_str();
+            return f.Texts().dividendText.c_str();
         case DivProfit:
             return f.Computed().yieldText.c_str();
         case Yutai:
@@ -292,13 +292,13 @@ const char* CStock::GetColumnText(int column) const {
         case LPS:
             return f.Computed().liabilitiesPerShareText.c_str();
         case BPS:
-            return f.bpsText.c_str();
+            return f.Texts().bpsText.c_str();
         case Shihon:
-            return f.equityRatioText.c_str();
+            return f.Texts().equityRatioText.c_str();
         case Lever:
             return f.Computed().leverageText.c_str();
         case EPS:
-            return f.epsText.c_str();
+            return f.Texts().epsText.c_str();
         case PBR:
             return f.Computed().pbrText.c_str();
         case PER:

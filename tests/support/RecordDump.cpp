@@ -96,10 +96,11 @@ std::string DumpRecord(const CStock& s) {
     d("payoutRatio", f.payoutRatio)("dividendToBps", f.dividendToBps);
     d("yieldGrade", f.yieldGrade)("dividendIncreaseGrade", f.dividendIncreaseGrade);
     d("dividendGrade", f.dividendGrade)("difficultyGrade", f.difficultyGrade);
-    d("equityRatioText", f.equityRatioText)("closingMonthText", f.closingMonthText);
-    d("tradingUnitText", f.tradingUnitText)("sharesText", f.sharesText);
-    d("netAssetsText", f.netAssetsText)("bpsText", f.bpsText)("epsText", f.epsText);
-    d("dividendText", f.dividendText)("quarterText", f.quarterText);
+    d("equityRatioText", f.Texts().equityRatioText)("closingMonthText", f.Texts().closingMonthText);
+    d("tradingUnitText", f.Texts().tradingUnitText)("sharesText", f.Texts().sharesText);
+    d("netAssetsText", f.Texts().netAssetsText)("bpsText", f.Texts().bpsText)("epsText",
+                                                                              f.Texts().epsText);
+    d("dividendText", f.Texts().dividendText)("quarterText", f.quarterText);
     d("periodDateText", f.periodDateText)("correctionText", f.correctionText);
     d("salesGrowthText", f.salesGrowthText)("profitGrowthText", f.profitGrowthText);
     d("progressText", f.progressText);

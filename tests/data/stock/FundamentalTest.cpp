@@ -54,8 +54,8 @@ TEST_F(FundamentalTest, ConstructionState) {
     EXPECT_EQ(f.dividendGrade, 6);
     EXPECT_EQ(f.difficultyGrade, 6);
     EXPECT_EQ(f.score, -1);
-    EXPECT_EQ(f.bpsText, "---");
-    EXPECT_EQ(f.netAssetsText, "---百万");
+    EXPECT_EQ(f.Texts().bpsText, "---");
+    EXPECT_EQ(f.Texts().netAssetsText, "---百万");
     EXPECT_EQ(stock_.funda.stock, &stock_);
 }
 
@@ -82,37 +82,37 @@ TEST_F(FundamentalTest, IndicesAndForeignCodesAreLeftAlone) {
 
 TEST_F(FundamentalTest, SetterTexts) {
     f_.SetEquityRatio(505);
-    EXPECT_EQ(f_.equityRatioText, "50.5%");
+    EXPECT_EQ(f_.Texts().equityRatioText, "50.5%");
     f_.SetEquityRatio(-15);
-    EXPECT_EQ(f_.equityRatioText, "-1.5%");
+    EXPECT_EQ(f_.Texts().equityRatioText, "-1.5%");
     f_.SetEquityRatio(0);
-    EXPECT_EQ(f_.equityRatioText, "---");
+    EXPECT_EQ(f_.Texts().equityRatioText, "---");
     f_.valueBits = CFundamental::kShowZeroEquity;
     f_.SetEquityRatio(0);
-    EXPECT_EQ(f_.equityRatioText, "-0.0%");
+    EXPECT_EQ(f_.Texts().equityRatioText, "-0.0%");
 
     f_.valueBits = 0;
     f_.SetBps(123456);
-    EXPECT_EQ(f_.bpsText, "1,234.56");
+    EXPECT_EQ(f_.Texts().bpsText, "1,234.56");
     f_.SetBps(-50);
-    EXPECT_EQ(f_.bpsText, "-0.50");
+    EXPECT_EQ(f_.Texts().bpsText, "-0.50");
     f_.SetBps(0);
-    EXPECT_EQ(f_.bpsText, "---");
+    EXPECT_EQ(f_.Texts().bpsText, "---");
 
     f_.SetEps(12345);
-    EXPECT_EQ(f_.epsText, "+123.45");
+    EXPECT_EQ(f_.Texts().epsText, "+123.45");
     f_.valueBits = CFundamental::kEpsForecast;
     f_.SetEps(-5);
-    EXPECT_EQ(f_.epsText, "予 -0.05");
+    EXPECT_EQ(f_.Texts().epsText, "予 -0.05");
     f_.SetEps(0);
-    EXPECT_EQ(f_.epsText, "予 +0.00");
+    EXPECT_EQ(f_.Texts().epsText, "予 +0.00");
 
     f_.SetShares(1234567);
-    EXPECT_EQ(f_.sharesText, "1,234,567");
+    EXPECT_EQ(f_.Texts().sharesText, "1,234,567");
     f_.SetTradingUnit(1000);
-    EXPECT_EQ(f_.tradingUnitText, "1,000");
+    EXPECT_EQ(f_.Texts().tradingUnitText, "1,000");
     f_.SetDividend(2550);
-    EXPECT_EQ(f_.dividendText, "25.50");
+    EXPECT_EQ(f_.Texts().dividendText, "25.50");
 
     f_.SetPeriodDate(20240331);
     EXPECT_EQ(f_.periodDateText, "2024/03/31");
@@ -124,20 +124,20 @@ TEST_F(FundamentalTest, SetterTexts) {
 TEST_F(FundamentalTest, OverridesAndTheirTexts) {
     f_.SetBps(50000);
     f_.SetUserBps(60000);
-    EXPECT_EQ(f_.bpsText, "*600.00");
+    EXPECT_EQ(f_.Texts().bpsText, "*600.00");
     f_.SetBps(70000);  // the override's text stays
-    EXPECT_EQ(f_.bpsText, "*600.00");
+    EXPECT_EQ(f_.Texts().bpsText, "*600.00");
     EXPECT_EQ(f_.EffectiveBps(), 60000);
     f_.SetUserBps(-1);
-    EXPECT_EQ(f_.bpsText, "700.00");
+    EXPECT_EQ(f_.Texts().bpsText, "700.00");
     EXPECT_EQ(f_.EffectiveBps(), 70000);
 
     f_.SetUserEquityRatio(-25);
-    EXPECT_EQ(f_.equityRatioText, "*-2.5%");
+    EXPECT_EQ(f_.Texts().equityRatioText, "*-2.5%");
     f_.SetUserEps(-500);
-    EXPECT_EQ(f_.epsText, "予 -5.00");
+    EXPECT_EQ(f_.Texts().epsText, "予 -5.00");
     f_.SetUserDividend(1234);
-    EXPECT_EQ(f_.dividendText, "12.34");
+    EXPECT_EQ(f_.Texts().dividendText, "12.34");
     EXPECT_EQ(f_.HasUserOverride(), 1);
     f_.SetUserEquityRatio(-1);
     f_.SetUserEps(-1);
@@ -147,10 +147,10 @@ TEST_F(FundamentalTest, OverridesAndTheirTexts) {
 
 TEST_F(FundamentalTest, ClosingMonthQuarterAndGrowthTexts) {
     f_.SetClosingMonth(3);
-    EXPECT_EQ(f_.closingMonthText, "3月");
+    EXPECT_EQ(f_.Texts().closingMonthText, "3月");
     f_.SetClosingMonth(13);
     EXPECT_EQ(f_.closingMonth, 0);
-    EXPECT_EQ(f_.closingMonthText, "---");
+    EXPECT_EQ(f_.Texts().closingMonthText, "---");
 
     f_.SetQuarter(2);
     EXPECT_EQ(f_.quarterText, "2Q");
@@ -475,14 +475,14 @@ TEST_F(FundamentalTest, ParseDividendReplacesAStaleOverride) {
     f_.ParseDividend("35.00");
     EXPECT_EQ(f_.dividend, 3500);
     EXPECT_EQ(f_.userDividend, 5000);
-    EXPECT_EQ(f_.dividendText, "50.00");
+    EXPECT_EQ(f_.Texts().dividendText, "50.00");
     EXPECT_FALSE(stock_.HasFlag(StockFlag::kDividendReplaced));
 
     f_.SetPeriodDate(20240331);
     f_.ParseDividend("1,035.00");
     EXPECT_EQ(f_.dividend, 103500);
     EXPECT_EQ(f_.userDividend, 103500);
-    EXPECT_EQ(f_.dividendText, "予 1,035.00");
+    EXPECT_EQ(f_.Texts().dividendText, "予 1,035.00");
     EXPECT_TRUE(stock_.HasFlag(StockFlag::kDividendReplaced));
 
     // Without the forecast bit the text is not a dividend.
@@ -494,7 +494,7 @@ TEST_F(FundamentalTest, ParseDividendReplacesAStaleOverride) {
     f_.valueBits = CFundamental::kDividendForecast;
     f_.SetUserDividend(-1);
     f_.ParseDividend("-0.50");
-    EXPECT_EQ(f_.dividendText, "予 -0.50");
+    EXPECT_EQ(f_.Texts().dividendText, "予 -0.50");
 }
 
 TEST_F(FundamentalTest, WariyasuBoundaries) {

@@ -132,7 +132,8 @@ std::string Difference(const CStock& d, const CStock& a) {
     }
     auto texts = [](const CStock& s) {
         return std::vector<const std::string*>{&s.shortPriceText, &s.RatioTexts().gapRatioText,
-                                               &s.errorText, &s.timeText, &s.funda.dividendText};
+                                               &s.errorText, &s.timeText,
+                                               &s.funda.Texts().dividendText};
     };
     const auto dt = texts(d), at = texts(a);
     for (size_t i = 0; i < dt.size(); ++i) {

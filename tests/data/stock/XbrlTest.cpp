@@ -155,8 +155,8 @@ TEST_F(XbrlTest, ClosingAppliesTheNewestRecord) {
     EXPECT_EQ(f.userEps, 910);
     EXPECT_EQ(f.userEquityRatio, 460);
     EXPECT_EQ(f.userDividend, 3000);
-    EXPECT_EQ(f.epsText, "予 +9.10");
-    EXPECT_EQ(f.equityRatioText, "*46.0%");
+    EXPECT_EQ(f.Texts().epsText, "予 +9.10");
+    EXPECT_EQ(f.Texts().equityRatioText, "*46.0%");
     EXPECT_EQ(f.shares, 100000000);
     EXPECT_EQ(f.quarter, 4);
     EXPECT_EQ(f.correctionText, "無");
