@@ -70,11 +70,10 @@ CStock::ReportPart& CStock::MutableReport() {
 // ---- Stored numbers ----
 
 void CStock::ResetQuote() {
-    priceText = shortPriceText = kNone;
-    openText = highText = lowText = kNone;
-    changeText = kNone;
+    for (QuoteText t :
+         {kPriceText, kShortPriceText, kOpenText, kHighText, kLowText, kChangeText, kVolumeText})
+        MarkQuoteText(t, false, 0);
     for (int t = 0; t < kRatioTextCount; ++t) ratioTexts_.Mark(t, false);
-    volumeText = kNone;
     open = high = low = change = 0;
     changeRatio = gapRatio = 0;
     highPrevRatio = lowPrevRatio = rangeRatio = openRatio = lowRatio = highRatio = 0;
@@ -88,33 +87,29 @@ void CStock::SetPrice(int value) {
     errorCode = 0;
     price = value;
     if (value != 0) {
-        StorePriceText(PriceUnitText(value));
+        MarkQuoteText(kPriceText, true, value);
+        MarkQuoteText(kShortPriceText, true, value);
     } else {
         ResetQuote();
     }
 }
 
-void CStock::StorePriceValue(int value, int& field, std::string& text) {
-    if (value >= 1) {
-        field = value;
-        text = PriceUnitText(value);
-    } else {
-        field = 0;
-        text = kNone;
-    }
+void CStock::StorePriceValue(int value, int& field, QuoteText text) {
+    field = value >= 1 ? value : 0;
+    MarkQuoteText(text, field != 0, field);
 }
 
 void CStock::SetOpen(int value) {
     plat::AssertRecordsWritable();
     if (price == 0) return;
-    StorePriceValue(value, open, openText);
+    StorePriceValue(value, open, kOpenText);
     UpdateOpenRatio();
 }
 
 void CStock::SetHigh(int value) {
     plat::AssertRecordsWritable();
     if (price == 0) return;
-    StorePriceValue(value, high, highText);
+    StorePriceValue(value, high, kHighText);
     UpdateRangeRatio();
     UpdateHighPrevRatio();
     UpdateHighRatio();
@@ -124,7 +119,7 @@ void CStock::SetHigh(int value) {
 void CStock::SetLow(int value) {
     plat::AssertRecordsWritable();
     if (price == 0) return;
-    StorePriceValue(value, low, lowText);
+    StorePriceValue(value, low, kLowText);
     UpdateRangeRatio();
     UpdateLowPrevRatio();
     UpdateLowRatio();
@@ -134,9 +129,9 @@ void CStock::SetDayQuote(int priceValue, int openValue, int highValue, int lowVa
                          int changeValue, int volumeValue) {
     SetPrice(priceValue);
     if (price == 0) return;  // the other values are kept only with a price
-    StorePriceValue(openValue, open, openText);
-    StorePriceValue(highValue, high, highText);
-    StorePriceValue(lowValue, low, lowText);
+    StorePriceValue(openValue, open, kOpenText);
+    StorePriceValue(highValue, high, kHighText);
+    StorePriceValue(lowValue, low, kLowText);
     // The ratios of the price to the open, high and low; those to the previous close follow
     // the change.
     UpdateOpenRatio();
@@ -151,8 +146,7 @@ void CStock::SetChange(int value) {
     plat::AssertRecordsWritable();
     if (price == 0) return;
     change = value;
-    changeText =
-        NumberText(value, IsEquity() ? NumberForms::kChangeTenths : NumberForms::kChangeHundredths);
+    MarkQuoteText(kChangeText, true, value);
     UpdateChangeRatio();
     UpdateGapRatio();
     UpdateRangeRatio();
@@ -163,13 +157,8 @@ void CStock::SetChange(int value) {
 void CStock::SetVolume(int value) {
     plat::AssertRecordsWritable();
     if (price == 0) return;
-    if (value > 0) {
-        volume = value;
-        volumeText = ThousandsText(static_cast<uint64_t>(value));
-    } else {
-        volume = 0;
-        volumeText = kNone;
-    }
+    volume = value > 0 ? value : 0;
+    MarkQuoteText(kVolumeText, volume != 0, volume);
 }
 
 void CStock::SetAskQuote(int value) {
@@ -177,7 +166,7 @@ void CStock::SetAskQuote(int value) {
     if (!IsEquity()) return;
     ask = value > 0 ? value : 0;
     // Special quotes are in the price unit, so they read like the price.
-    askText = ask > 0 ? PriceUnitText(ask) : kNone;
+    MarkQuoteText(kAskText, ask > 0, ask);
     ClearFlags(StockFlag::kSpecialQuote);
     askRatio = ask != 0 && prevClose != 0 ? QuoteRatio(int64_t{ask} - prevClose, prevClose) : 0;
 }
@@ -186,19 +175,20 @@ void CStock::SetBidQuote(int value) {
     plat::AssertRecordsWritable();
     if (!IsEquity()) return;
     bid = value > 0 ? value : 0;
-    bidText = bid > 0 ? PriceUnitText(bid) : kNone;
+    MarkQuoteText(kBidText, bid > 0, bid);
     bool both = ask == bid && ask != 0;
     bool one = (ask != 0) != (bid != 0);
     if (volume == 0 && (both || one)) {
         // Without trades the special quote stands for the price.
         int quote = bid < ask ? ask : bid;
-        priceText = "*" + (bid < ask ? askText : bidText);
+        // The text of the quote taken, ask or bid, in the price's unit.
+        WriteQuoteText(kPriceText) = "*" + PriceUnitText(quote);
         price = quote;
         if (prevClose != 0) {
             SetChange(ClampToInt(int64_t{quote} - prevClose));
             if (change != 0) {
                 SetFlags(StockFlag::kSpecialQuote);
-                volumeText = change > 0 ? "買い気配" : "売り気配";
+                WriteQuoteText(kVolumeText) = change > 0 ? "買い気配" : "売り気配";
             }
         }
     }
@@ -257,8 +247,18 @@ bool CStock::ApplyQuote(const CStockQuote& quote) {
 // ---- Derived ratios ----
 
 void CStock::StorePriceText(std::string text) {
-    priceText = std::move(text);
-    shortPriceText = CutTrailingPointZero(priceText);
+    WriteQuoteText(kShortPriceText) = CutTrailingPointZero(text);
+    WriteQuoteText(kPriceText) = std::move(text);
+}
+
+void CStock::MarkQuoteText(QuoteText t, bool shown, int value) {
+    quoteTexts_.SetFlag(kTenthsFlags + t, IsEquity());
+    quoteTexts_.Mark(t, shown);
+    quoteTextValue_[t] = value;
+}
+
+std::string& CStock::WriteQuoteText(QuoteText t) {
+    return QuoteSlot(quoteTexts_.WriteNow(t), t);
 }
 
 void CStock::UpdateGapRatio() {

@@ -375,13 +375,6 @@ public:
     std::string displayName;  // code, a blank and the name
     std::string name;
 
-    std::string priceText = "---";
-    std::string shortPriceText = "---";
-    std::string openText = "---";
-    std::string highText = "---";
-    std::string lowText = "---";
-    std::string changeText = "---";
-    std::string volumeText = "---";
     std::string timeText = "---";
 
     int listingDate = 0;  // YYYYMMDD
@@ -389,9 +382,24 @@ public:
     std::string benefitText = "---";
     std::string listingDateText = "---";
     std::string errorText = "---";
-    std::string askText = "---";
-    std::string bidText = "---";
     std::string memo;  // one-line memo; empty when there is none
+
+    // The quote's texts. A text of a stored number is made when first read, from the number
+    // its setter was given (a start sets every stored quote, while a text is read only for the
+    // rows a list paints, a copy or an export); a page's text is written as it came. Read them
+    // where the record may be read.
+    struct QuoteValueTexts {
+        std::string priceText = "---";
+        std::string shortPriceText = "---";  // without a trailing ".0"
+        std::string openText = "---";
+        std::string highText = "---";
+        std::string lowText = "---";
+        std::string changeText = "---";
+        std::string volumeText = "---";
+        std::string askText = "---";
+        std::string bidText = "---";
+    };
+    const QuoteValueTexts& QuoteTexts() const;
 
     // The ratios' texts, made when first read (data/common/TextsOnRead.h): a start sets every
     // stored quote, while a text is read only for the rows a list paints, a copy or an export.
@@ -467,6 +475,23 @@ private:
         kRatioTextCount
     };
     TextsOnRead<QuoteRatioTexts> ratioTexts_;
+    // One per text of QuoteValueTexts, in its order; flags from 32: the text's number is in
+    // tenths (an ordinary stock's unit), one per text.
+    enum QuoteText : uint8_t {
+        kPriceText,
+        kShortPriceText,
+        kOpenText,
+        kHighText,
+        kLowText,
+        kChangeText,
+        kVolumeText,
+        kAskText,
+        kBidText,
+        kQuoteTextCount
+    };
+    static constexpr int kTenthsFlags = 32;
+    TextsOnRead<QuoteValueTexts> quoteTexts_;
+    int quoteTextValue_[kQuoteTextCount] = {};  // the number each pending text is made from
     std::atomic<uint32_t> flags_{0};
     std::atomic<int> rank_{0};
 
@@ -482,16 +507,22 @@ private:
     std::string PriceUnitText(int value) const;
     // The text of a ratio of QuoteRatioTexts, from the ratio as it stands.
     std::string RatioTextOf(RatioText t) const;
-    // The price text and its short form (without a trailing ".0").
+    // The price text and its short form (without a trailing ".0"), from a page.
     void StorePriceText(std::string text);
+    // Text t to be made at the next read from the number given, when shown.
+    void MarkQuoteText(QuoteText t, bool shown, int value);
+    // Text t to write now.
+    std::string& WriteQuoteText(QuoteText t);
+    std::string QuoteTextOf(QuoteText t, bool shown) const;
+    static std::string& QuoteSlot(QuoteValueTexts& texts, QuoteText t);
     // The gap of the open to the previous close and its text.
     void UpdateGapRatio();
     // The open, high or low from a stored number: a value below 1 is none.
-    void StorePriceValue(int value, int& field, std::string& text);
+    void StorePriceValue(int value, int& field, QuoteText text);
     void ResetQuote();
     // A page text read by ReadPageText, applied as the Parse operation of its field.
     void ApplyPageValue(const QuotePageValue& value);
     // The open, high or low from a page: "N/A" clears it, any other text is kept and read.
-    void ApplyPriceText(const QuotePageValue& page, int& value, std::string& valueText);
+    void ApplyPriceText(const QuotePageValue& page, int& value, QuoteText text);
     int CheckFile(const std::string& path, uint32_t flag, plat::LocalTime* lastWrite);
 };

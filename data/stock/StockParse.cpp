@@ -208,13 +208,13 @@ void CStock::ApplyPageValue(const QuotePageValue& v) {
             break;
         case QuoteField::Open:
             if (open != 0 && v.dashes) return;
-            ApplyPriceText(v, open, openText);
+            ApplyPriceText(v, open, kOpenText);
             UpdateGapRatio();
             UpdateOpenRatio();
             break;
         case QuoteField::High:
             if (high != 0 && v.dashes) return;
-            ApplyPriceText(v, high, highText);
+            ApplyPriceText(v, high, kHighText);
             UpdateRangeRatio();
             UpdateHighPrevRatio();
             UpdateHighRatio();
@@ -222,13 +222,13 @@ void CStock::ApplyPageValue(const QuotePageValue& v) {
             break;
         case QuoteField::Low:
             if (low != 0 && v.dashes) return;
-            ApplyPriceText(v, low, lowText);
+            ApplyPriceText(v, low, kLowText);
             UpdateRangeRatio();
             UpdateLowPrevRatio();
             UpdateLowRatio();
             break;
         case QuoteField::Change:
-            changeText = v.text;
+            WriteQuoteText(kChangeText) = v.text;
             if (v.read) {
                 change = v.value;
                 SetFlags(StockFlag::kQuoteValid);
@@ -237,7 +237,7 @@ void CStock::ApplyPageValue(const QuotePageValue& v) {
             break;
         case QuoteField::Volume:
             if (volume != 0 && v.dashes) return;
-            volumeText = v.text;
+            WriteQuoteText(kVolumeText) = v.text;
             volume = v.value;
             SetFlags(StockFlag::kQuoteValid);
             break;
@@ -253,12 +253,12 @@ void CStock::ApplyPageValue(const QuotePageValue& v) {
     }
 }
 
-void CStock::ApplyPriceText(const QuotePageValue& v, int& value, std::string& valueText) {
+void CStock::ApplyPriceText(const QuotePageValue& v, int& value, QuoteText text) {
     if (v.notAvailable) {
         value = 0;
-        valueText = kNone;
+        WriteQuoteText(text) = kNone;
     } else {
-        valueText = v.text;
+        WriteQuoteText(text) = v.text;
         if (v.read) value = v.value;
     }
     SetFlags(StockFlag::kQuoteValid);

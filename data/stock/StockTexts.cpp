@@ -77,6 +77,58 @@ std::string CStock::RatioTextOf(RatioText t) const {
     }
 }
 
+const CStock::QuoteValueTexts& CStock::QuoteTexts() const {
+    return quoteTexts_.Get([this](QuoteValueTexts& texts, int i, bool shown) {
+        const auto t = static_cast<QuoteText>(i);
+        QuoteSlot(texts, t) = QuoteTextOf(t, shown);
+    });
+}
+
+std::string& CStock::QuoteSlot(QuoteValueTexts& x, QuoteText t) {
+    switch (t) {
+        case kPriceText:
+            return x.priceText;
+        case kShortPriceText:
+            return x.shortPriceText;
+        case kOpenText:
+            return x.openText;
+        case kHighText:
+            return x.highText;
+        case kLowText:
+            return x.lowText;
+        case kChangeText:
+            return x.changeText;
+        case kVolumeText:
+            return x.volumeText;
+        case kAskText:
+            return x.askText;
+        default:
+            return x.bidText;
+    }
+}
+
+std::string CStock::QuoteTextOf(QuoteText t, bool shown) const {
+    if (!shown) return kNone;
+    const int value = quoteTextValue_[t];
+    const bool tenths = quoteTexts_.Has(kTenthsFlags + t);
+    switch (t) {
+        case kShortPriceText: {
+            // The price text without a trailing ".0".
+            std::string text = FixedPointText(value, tenths ? 1 : 2);
+            if (text.size() >= 2 && text.compare(text.size() - 2, 2, ".0") == 0)
+                text.resize(text.size() - 2);
+            return text;
+        }
+        case kChangeText:
+            return NumberText(value,
+                              tenths ? NumberForms::kChangeTenths : NumberForms::kChangeHundredths);
+        case kVolumeText:
+            return ThousandsText(static_cast<uint64_t>(value));
+        default:
+            return FixedPointText(value, tenths ? 1 : 2);  // a price in the stock's unit
+    }
+}
+
 const CStock::QuoteRatioTexts& CStock::RatioTexts() const {
     return ratioTexts_.Get([this](QuoteRatioTexts& x, int i, bool shown) {
         const auto t = static_cast<RatioText>(i);
@@ -209,15 +261,15 @@ const char* CStock::GetColumnText(int column) const {
             return f.Texts().closingMonthText.c_str();
         case Trade:
         case Close:
-            return priceText.c_str();
+            return QuoteTexts().priceText.c_str();
         case Open:
-            return openText.c_str();
+            return QuoteTexts().openText.c_str();
         case High:
-            return highText.c_str();
+            return QuoteTexts().highText.c_str();
         case Low:
-            return lowText.c_str();
+            return QuoteTexts().lowText.c_str();
         case Change:
-            return changeText.c_str();
+            return QuoteTexts().changeText.c_str();
         case Ratio:
             return RatioTexts().changeRatioText.c_str();
         case RatioM:
@@ -245,7 +297,7 @@ const char* CStock::GetColumnText(int column) const {
         case RatioL:
             return RatioTexts().lowPrevRatioText.c_str();
         case Volume:
-            return volumeText.c_str();
+            return QuoteTexts().volumeText.c_str();
         case UnitVol:
             return f.Computed().volumeUnitsText.c_str();
         case VRatio:
@@ -255,9 +307,9 @@ const char* CStock::GetColumnText(int column) const {
         case Time:
             return HasFlag(StockFlag::kError) ? errorText.c_str() : timeText.c_str();
         case Ask:
-            return askText.c_str();
+            return QuoteTexts().askText.c_str();
         case Bid:
-            return bidText.c_str();
+            return QuoteTexts().bidText.c_str();
         case Comment:
             return memo.empty() ? kNone : memo.c_str();
         case Unit:

@@ -46,12 +46,14 @@ std::string DumpRecord(const CStock& s) {
     d("askRatio", s.askRatio)("bidRatio", s.bidRatio)("volume", s.volume);
     d("prevClose", s.prevClose)("ask", s.ask)("bid", s.bid);
     d("displayName", s.displayName)("name", s.name);
-    d("priceText", s.priceText)("shortPriceText", s.shortPriceText)("openText", s.openText);
-    d("highText", s.highText)("lowText", s.lowText)("changeText", s.changeText);
-    d("volumeText", s.volumeText)("timeText", s.timeText);
+    d("priceText", s.QuoteTexts().priceText)("shortPriceText", s.QuoteTexts().shortPriceText)(
+        "openText", s.QuoteTexts().openText);
+    d("highText", s.QuoteTexts().highText)("lowText", s.QuoteTexts().lowText)(
+        "changeText", s.QuoteTexts().changeText);
+    d("volumeText", s.QuoteTexts().volumeText)("timeText", s.timeText);
     d("listingDate", s.listingDate)("benefit", s.benefit)("benefitText", s.benefitText);
     d("listingDateText", s.listingDateText)("errorText", s.errorText);
-    d("askText", s.askText)("bidText", s.bidText)("memo", s.memo);
+    d("askText", s.QuoteTexts().askText)("bidText", s.QuoteTexts().bidText)("memo", s.memo);
     const CStock::QuoteRatioTexts& r = s.RatioTexts();
     d("changeRatioText", r.changeRatioText)("highPrevRatioText", r.highPrevRatioText);
     d("lowPrevRatioText", r.lowPrevRatioText)("rangeRatioText", r.rangeRatioText);

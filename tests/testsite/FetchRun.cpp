@@ -107,8 +107,8 @@ int RunFetch(testsite::TestSite& site, const std::string& code, int market,
                 plat::SharedRecordLock reading(lock);
                 std::printf(
                     "quote: error %d  price %s  open %d high %d low %d volume %d  time %s\n",
-                    quoteError, stock.priceText.c_str(), stock.open, stock.high, stock.low,
-                    stock.volume, stock.timeText.c_str());
+                    quoteError, stock.QuoteTexts().priceText.c_str(), stock.open, stock.high,
+                    stock.low, stock.volume, stock.timeText.c_str());
                 std::printf(
                     "fundamentals: %s  equity ratio %d  bps %d  eps %d  dividend %d  "
                     "closing month %d  unit %d  shares %lld\n",

@@ -57,7 +57,7 @@ TEST_F(QuoteFetchTest, EveryPageKindFillsTheRecordTheStoreAndTheBars) {
         EXPECT_EQ(data_->FetchQuote(&s), 0);
         EXPECT_EQ(fetch_->requests.back(), std::string(kBase) + c.url);
         EXPECT_FALSE(s.HasFlag(StockFlag::kError));
-        EXPECT_EQ(s.priceText, c.priceText);
+        EXPECT_EQ(s.QuoteTexts().priceText, c.priceText);
         EXPECT_EQ(s.open, c.open);
         EXPECT_EQ(s.high, c.high);
         EXPECT_EQ(s.low, c.low);

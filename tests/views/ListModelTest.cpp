@@ -103,8 +103,8 @@ TEST(ListModel, FillsExactlyTheHeaderColumnsFromTheRecords) {
     const ListRow& row = m.Row(0);
     ASSERT_EQ(row.texts.size(), 6u);
     EXPECT_EQ(row.texts[0], w.stocks[0]->displayName);
-    EXPECT_EQ(row.texts[1], w.stocks[0]->priceText);
-    EXPECT_EQ(row.texts[2], w.stocks[0]->changeText);
+    EXPECT_EQ(row.texts[1], w.stocks[0]->QuoteTexts().priceText);
+    EXPECT_EQ(row.texts[2], w.stocks[0]->QuoteTexts().changeText);
     EXPECT_EQ(row.texts[4], "メモ");
     EXPECT_EQ(row.texts[5], "");
 

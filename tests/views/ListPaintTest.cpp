@@ -111,7 +111,7 @@ TEST(ListPaint, NarrowCellsHaveNoTextAndCutTextsEndInDots) {
     CListModel& m = w.model;
     FixedMeasurer measure(10);
     CStock* s = w.stocks[0];
-    s->priceText = "12345";  // 50 pixels
+    s->SetPrice(1234);  // "123.4": 50 pixels
     m.Masks().stock = 0;
     m.SetView(0, 1, 0x1);
     m.ResetList(1);
@@ -124,7 +124,7 @@ TEST(ListPaint, NarrowCellsHaveNoTextAndCutTextsEndInDots) {
     EXPECT_FALSE(PlanListRow(m, 0, g, style, false, measure).cells[price].hasText);
     g.widths[price] = 50 + 5;  // the text area is the cell less 3 and 2 pixels
     ListCellPlan cell = PlanListRow(m, 0, g, style, false, measure).cells[price];
-    EXPECT_EQ(cell.text, "12345");
+    EXPECT_EQ(cell.text, "123.4");
     EXPECT_EQ(cell.textX, cell.x + cell.width - 2 - 50);  // right-aligned
     g.widths[price] = 50 + 4;                             // one pixel too narrow
     cell = PlanListRow(m, 0, g, style, false, measure).cells[price];
@@ -146,14 +146,14 @@ struct CopyWorld : World {
         a->displayName = "1301 極洋";
         a->SetPrice(35500);
         a->SetChange(250);  // the ratio's text: "+0.71%"
-        a->priceText = "*3,550";
-        a->changeText = "+25";
+        // No trade, an ask only: the price reads as the special quote "*3,550.0".
+        a->SetVolume(0);
+        a->SetAskQuote(35500);
+        a->SetBidQuote(0);
         a->SetMemoLine("<b>&");
         b->displayName = "1332 ニッスイ";
         b->SetPrice(8125);
-        b->SetChange(-31);  // "-0.38%"
-        b->priceText = "812.5";
-        b->changeText = "-3.1";
+        b->SetChange(-31);  // "812.5", "-3.1" and "-0.38%"
         b->SetMemoLine("");
         model.Masks().stock = 0;
         model.SetView(0, 1, 0x8);
@@ -167,7 +167,7 @@ const char* kHtmlAll =
     "<table border=\"1\" cellspacing=\"0\" bgcolor=\"#ffffff\">\r\n"
     "<tr bgcolor=\"#a8ccf0\"><th>コード<th>銘柄<th>現在値<th>前日比<th>騰落率<th>コメント<th> \r\n"
     "<tr bgcolor=\"#ffffff\" align=\"right\"><td align=\"left\">1301<td align=\"left\">極洋"
-    "<td>3,550<td><font color=\"#008000\">+25</font><td><font color=\"#008000\">+0.71%</font>"
+    "<td>3,550.0<td><font color=\"#008000\">+25.0</font><td><font color=\"#008000\">+0.71%</font>"
     "<td align=\"left\">&lt;b&gt;&amp;<td align=\"left\">\r\n"
     "<tr bgcolor=\"#ccffff\" align=\"right\"><td align=\"left\">1332<td align=\"left\">ニッスイ"
     "<td>812.5<td><font color=\"#c00000\">-3.1</font><td><font color=\"#c00000\">-0.38%</font>"
@@ -235,7 +235,7 @@ TEST(ListCopy, TextCopiesOfAllAndOfSelectedRows) {
     CopyWorld w;
     EXPECT_EQ(CopyAsText(w.model, false),
               "コード\t銘柄\t現在値\t前日比\t騰落率\tコメント\t \r\n"
-              "1301\t極洋\t3,550\t+25\t+0.71%\t<b>&\t\r\n"
+              "1301\t極洋\t3,550.0\t+25.0\t+0.71%\t<b>&\t\r\n"
               "1332\tニッスイ\t812.5\t-3.1\t-0.38%\t---\t\r\n");
     w.model.SetSelected(1, true);
     EXPECT_EQ(CopyAsText(w.model, true), "1332\tニッスイ\t812.5\t-3.1\t-0.38%\t---\t\r\n");
@@ -263,7 +263,7 @@ TEST(ListCopy, HtmlCopiesEscapeTheTextsAndParseCleanly) {
     EXPECT_EQ(rows[0][5].text, "コメント");
     EXPECT_EQ(rows[1][0].text, "1301");
     EXPECT_EQ(rows[1][1].text, "極洋");
-    EXPECT_EQ(rows[1][3].text, "+25");
+    EXPECT_EQ(rows[1][3].text, "+25.0");
     EXPECT_EQ(rows[1][3].color, "#008000");
     EXPECT_EQ(rows[1][5].text, "<b>&");
     EXPECT_EQ(rows[1][5].color, "");

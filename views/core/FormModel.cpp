@@ -52,8 +52,8 @@ StockTexts TextsOf(const CStock& stock, int colorSet) {
     t.name = (stock.displayName.size() > 4 ? stock.displayName.substr(4) : std::string()) + " (" +
              MarketName(stock.market) + ")";
     const bool priced = stock.price != 0;
-    t.price = "【" + (priced ? stock.priceText : std::string("---")) + "】　" +
-              (priced ? stock.changeText : std::string("---")) + " (" +
+    t.price = "【" + (priced ? stock.QuoteTexts().priceText : std::string("---")) + "】　" +
+              (priced ? stock.QuoteTexts().changeText : std::string("---")) + " (" +
               (priced ? stock.RatioTexts().changeRatioText : std::string("---")) + ")";
     t.time = stock.timeText;
     t.iconPosition =

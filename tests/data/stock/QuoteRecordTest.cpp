@@ -72,7 +72,7 @@ TEST_F(QuoteRecordTest, AStoredQuoteComesBackInTheNextRun) {
     EXPECT_EQ(t.low, 11900);
     EXPECT_EQ(t.change, 340);
     EXPECT_EQ(t.volume, 1000);
-    EXPECT_EQ(t.priceText, "1,234.0");
+    EXPECT_EQ(t.QuoteTexts().priceText, "1,234.0");
     EXPECT_EQ(t.timeText, "12/14 終値");
     EXPECT_EQ(t.funda.shares, 3000000000LL);
     EXPECT_EQ(t.funda.equityRatio, 412);
@@ -98,7 +98,7 @@ TEST_F(QuoteRecordTest, NoRowOrAnUnknownLengthChangesNothingButTheLookedUpFlag) 
     s.market = 1;
     EXPECT_FALSE(LoadQuoteRecord(&s, db_));  // no row
     EXPECT_EQ(s.Flags(), StockFlag::kQuoteLooked);
-    EXPECT_EQ(s.priceText, "---");
+    EXPECT_EQ(s.QuoteTexts().priceText, "---");
 
     ASSERT_TRUE(db_.WriteRecord("6758", std::string(72, '\x11').data(), 72));
     CStock t;
@@ -229,8 +229,8 @@ TEST_F(QuoteRecordTest, ASpecialQuoteIsStoredWithItsPreviousCloseAndShownAgainOn
     EXPECT_TRUE(t.HasFlag(StockFlag::kSpecialQuote));
     EXPECT_EQ(t.price, 11000);
     EXPECT_EQ(t.change, 1000);
-    EXPECT_EQ(t.priceText, s.priceText);
-    EXPECT_EQ(t.volumeText, "買い気配");
+    EXPECT_EQ(t.QuoteTexts().priceText, s.QuoteTexts().priceText);
+    EXPECT_EQ(t.QuoteTexts().volumeText, "買い気配");
 }
 
 TEST_F(QuoteRecordTest, AUsStockKeepsItsMarketValueWhereOthersKeepShares) {

@@ -87,14 +87,14 @@ TEST(StockQuote, StoredNumbersGiveTextsAndRatios) {
         {ListCol::FlowPrice, "---"}, {ListCol::SectorG, "すべての業種"},
     };
     for (const auto& c : cases) EXPECT_STREQ(s.GetColumnText(c.column), c.text) << c.column;
-    EXPECT_EQ(s.shortPriceText, "1,234");
+    EXPECT_EQ(s.QuoteTexts().shortPriceText, "1,234");
 
     CStock index;
     index.code = "1001";
     index.SetPrice(3456789);
-    EXPECT_EQ(index.priceText, "34,567.89");
+    EXPECT_EQ(index.QuoteTexts().priceText, "34,567.89");
     index.SetChange(-12345);
-    EXPECT_EQ(index.changeText, "-123.45");
+    EXPECT_EQ(index.QuoteTexts().changeText, "-123.45");
     EXPECT_EQ(index.RatioTexts().changeRatioText, "-0.36%");
 }
 
@@ -116,10 +116,11 @@ std::string QuoteState(const CStock& s) {
         state += std::to_string(v) + " ";
     const CStock::QuoteRatioTexts& r = s.RatioTexts();
     for (const std::string* t :
-         {&s.priceText, &s.shortPriceText, &s.openText, &s.highText, &s.lowText, &s.changeText,
+         {&s.QuoteTexts().priceText, &s.QuoteTexts().shortPriceText, &s.QuoteTexts().openText,
+          &s.QuoteTexts().highText, &s.QuoteTexts().lowText, &s.QuoteTexts().changeText,
           &r.changeRatioText, &r.highPrevRatioText, &r.lowPrevRatioText, &r.rangeRatioText,
           &r.openRatioText, &r.lowRatioText, &r.highRatioText, &r.upperShadowText, &r.gapRatioText,
-          &s.volumeText})
+          &s.QuoteTexts().volumeText})
         state += "|" + *t;
     for (int column = 0; column < kListColumnCount; ++column)
         state += "|" + std::to_string(column) + ":" + s.GetColumnText(column);
@@ -186,10 +187,11 @@ TEST(StockQuote, PriceZeroResetsEveryQuoteValue) {
     const CStock& c = s;
     const CStock::QuoteRatioTexts& r = c.RatioTexts();
     for (const std::string* t :
-         {&c.priceText, &c.shortPriceText, &c.openText, &c.highText, &c.lowText, &c.changeText,
+         {&c.QuoteTexts().priceText, &c.QuoteTexts().shortPriceText, &c.QuoteTexts().openText,
+          &c.QuoteTexts().highText, &c.QuoteTexts().lowText, &c.QuoteTexts().changeText,
           &r.changeRatioText, &r.highPrevRatioText, &r.lowPrevRatioText, &r.rangeRatioText,
           &r.openRatioText, &r.lowRatioText, &r.highRatioText, &r.upperShadowText, &r.gapRatioText,
-          &c.volumeText}) {
+          &c.QuoteTexts().volumeText}) {
         EXPECT_EQ(*t, "---");
     }
     EXPECT_EQ(s.open + s.high + s.low + s.change + s.volume + s.changeRatio + s.rangeRatio +
@@ -198,7 +200,7 @@ TEST(StockQuote, PriceZeroResetsEveryQuoteValue) {
     s.SetOpen(100);  // nothing happens without a price
     s.SetVolume(100);
     EXPECT_EQ(s.open, 0);
-    EXPECT_EQ(s.openText, "---");
+    EXPECT_EQ(s.QuoteTexts().openText, "---");
     EXPECT_EQ(s.volume, 0);
 }
 
@@ -224,8 +226,8 @@ TEST(StockQuote, ParsePriceKeepsTheUnitOfTheCode) {
         s.code = c.code;
         s.ParsePrice(c.text);
         EXPECT_EQ(s.price, c.price) << c.text;
-        EXPECT_EQ(s.priceText, c.priceText) << c.text;
-        EXPECT_EQ(s.shortPriceText, c.shortText) << c.text;
+        EXPECT_EQ(s.QuoteTexts().priceText, c.priceText) << c.text;
+        EXPECT_EQ(s.QuoteTexts().shortPriceText, c.shortText) << c.text;
         EXPECT_TRUE(s.HasFlag(StockFlag::kQuoteValid));
     }
 
@@ -241,21 +243,21 @@ TEST(StockQuote, ParseOtherPageTexts) {
     s.code = "7203";
     s.ParsePrice("1,234");
     s.ParseChange("34");
-    EXPECT_EQ(s.changeText, "+34.0");
+    EXPECT_EQ(s.QuoteTexts().changeText, "+34.0");
     EXPECT_EQ(s.change, 340);
     EXPECT_EQ(s.RatioTexts().changeRatioText, "+2.83%");
     s.ParseChange("-5.5");
-    EXPECT_EQ(s.changeText, "-5.5");
+    EXPECT_EQ(s.QuoteTexts().changeText, "-5.5");
     EXPECT_EQ(s.change, -55);
 
     s.ParseHigh("1,250");
     EXPECT_EQ(s.high, 12500);
     s.ParseHigh("---");  // a known high stays
     EXPECT_EQ(s.high, 12500);
-    EXPECT_EQ(s.highText, "1,250.0");
+    EXPECT_EQ(s.QuoteTexts().highText, "1,250.0");
     s.ParseHigh("N/A (closed)");
     EXPECT_EQ(s.high, 0);
-    EXPECT_EQ(s.highText, "---");
+    EXPECT_EQ(s.QuoteTexts().highText, "---");
 
     s.ParseOpen("1,200");
     EXPECT_EQ(s.open, 12000);
@@ -265,7 +267,7 @@ TEST(StockQuote, ParseOtherPageTexts) {
 
     s.ParseVolume("1,234,000");
     EXPECT_EQ(s.volume, 1234000);
-    EXPECT_EQ(s.volumeText, "1,234,000");
+    EXPECT_EQ(s.QuoteTexts().volumeText, "1,234,000");
     s.ParseVolume("---");
     EXPECT_EQ(s.volume, 1234000);
 }
@@ -312,8 +314,8 @@ TEST(StockQuote, BidQuoteShowsASpecialQuoteAsThePrice) {
         s.SetAskQuote(c.ask);
         s.SetBidQuote(c.bid);
         EXPECT_EQ(s.HasFlag(StockFlag::kSpecialQuote), c.special) << c.ask << "/" << c.bid;
-        EXPECT_EQ(s.priceText, c.priceText) << c.ask << "/" << c.bid;
-        EXPECT_EQ(s.volumeText, c.volumeText) << c.ask << "/" << c.bid;
+        EXPECT_EQ(s.QuoteTexts().priceText, c.priceText) << c.ask << "/" << c.bid;
+        EXPECT_EQ(s.QuoteTexts().volumeText, c.volumeText) << c.ask << "/" << c.bid;
     }
 
     CStock s;

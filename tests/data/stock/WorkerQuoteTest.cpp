@@ -131,9 +131,9 @@ std::string Difference(const CStock& d, const CStock& a) {
         }
     }
     auto texts = [](const CStock& s) {
-        return std::vector<const std::string*>{&s.shortPriceText, &s.RatioTexts().gapRatioText,
-                                               &s.errorText, &s.timeText,
-                                               &s.funda.Texts().dividendText};
+        return std::vector<const std::string*>{&s.QuoteTexts().shortPriceText,
+                                               &s.RatioTexts().gapRatioText, &s.errorText,
+                                               &s.timeText, &s.funda.Texts().dividendText};
     };
     const auto dt = texts(d), at = texts(a);
     for (size_t i = 0; i < dt.size(); ++i) {
@@ -321,7 +321,7 @@ TEST(WorkerQuote, AValueAppliesOnlyToItsOwnCode) {
     plat::ExclusiveRecordLock writing(lock);
     EXPECT_FALSE(s.ApplyQuote(quote));
     EXPECT_EQ(s.price, 0);
-    EXPECT_EQ(s.priceText, "---");
+    EXPECT_EQ(s.QuoteTexts().priceText, "---");
 }
 
 TEST(WorkerQuote, ParsersAskTheValueWhatTheRecordWillHold) {
