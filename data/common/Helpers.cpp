@@ -248,7 +248,21 @@ int64_t RatioCore(int64_t a, int64_t b, bool clamp) {
 }  // namespace
 
 int RatioPermyriad(int a, int b) {
-    return static_cast<int>(RatioCore(a, b, false));
+    // RatioCore in 64 bits: with int operands the remainder times 10 000 and the quotient
+    // times 10 000 stay far inside them, so the 128-bit division is not needed.
+    if (b == 0) return 0;
+    const int64_t q = int64_t{a} / b, r = int64_t{a} % b;
+    const int64_t q2 = r * 10000 / b, r2 = r * 10000 % b;
+    int64_t result = q * 10000 + q2;
+    const int64_t half = b / 2;
+    if (r2 != 0) {
+        if (a < 0) {
+            if (r2 <= -half) result -= 1;
+        } else if (r2 >= half) {
+            result += 1;
+        }
+    }
+    return static_cast<int>(std::clamp<int64_t>(result, INT_MIN, INT_MAX));
 }
 
 int RatioPermyriad64(int64_t a, int64_t b) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -233,6 +234,30 @@ TEST(Ratios, PermyriadRoundsAndClamps) {
     EXPECT_EQ(RatioPermyriad64(3001, 3), 1000000);  // clamped, then the rounding adds one
     EXPECT_EQ(RatioPermyriad64(-3001, 3), -1000000);
     EXPECT_EQ(RatioPermyriad64(int64_t{5500}, 124000), 444);
+}
+
+// The int ratio, worked in 64 bits, against the same rule worked in 128 bits: the quotient, the
+// remainder's part, rounding half away from zero by the dividend's sign, held at the int range.
+TEST(Ratios, PermyriadOfIntsEqualsTheWideRule) {
+    const auto wide = [](int a, int b) -> int {
+        if (b == 0) return 0;
+        const __int128 q = __int128{a} / b, r = __int128{a} % b;
+        __int128 result = q * 10000 + r * 10000 / b;
+        const __int128 r2 = r * 10000 % b, half = b / 2;
+        if (r2 != 0 && (a < 0 ? r2 <= -half : r2 >= half)) result += a < 0 ? -1 : 1;
+        return static_cast<int>(std::clamp<__int128>(result, INT_MIN, INT_MAX));
+    };
+    const int edges[] = {0,       1,           -1,          2,       -2,        3,      7,
+                         -7,      9999,        10000,       -10000,  65536,     214748, INT_MAX,
+                         INT_MIN, INT_MAX - 1, INT_MIN + 1, 1 << 30, -(1 << 30)};
+    for (int a : edges)
+        for (int b : edges) EXPECT_EQ(RatioPermyriad(a, b), wide(a, b)) << a << " / " << b;
+    std::mt19937 random(7);
+    for (int i = 0; i < 100000; ++i) {
+        const int a = static_cast<int>(random()) >> (random() % 32);
+        const int b = static_cast<int>(random()) >> (random() % 32);
+        ASSERT_EQ(RatioPermyriad(a, b), wide(a, b)) << a << " / " << b;
+    }
 }
 
 TEST(Steps, RoundToThe125Series) {
