@@ -195,7 +195,7 @@ CWinTreeView::CWinTreeView(wxWindow* parent, CQuoDoc& doc)
              FolderDocuments{&doc.DataForWiring().WatchList(), &doc.DataForWiring().Portfolio(),
                              &doc.DataForWiring().History()}),
       dropDoc_(std::make_unique<DropDocumentOf<CQuoDoc>>(doc)) {
-    SetFont(TheUiFont());
+    SetUiFont();
     LoadImages();
     model_.SetObserver(this);
     AddRoot(wxEmptyString);
@@ -220,6 +220,20 @@ CWinTreeView::~CWinTreeView() {
     model_.SetObserver(nullptr);
     clearing_ = true;
     DeleteAllItems();
+}
+
+void CWinTreeView::SetUiFont() {
+    // wx compares a window's new font with its current one by their pixel sizes when their point
+    // sizes are equal, loading and measuring both fonts on the screen for a comparison the face
+    // names decide: a step through a size neither has leaves it to the point sizes.
+    const wxFont& font = TheUiFont();
+    if (font.IsOk()) {
+        wxFont step(font);
+        step.SetFractionalPointSize(
+            std::max(GetFont().GetFractionalPointSize(), font.GetFractionalPointSize()) + 1);
+        SetFont(step);
+    }
+    SetFont(font);
 }
 
 void CWinTreeView::LoadImages() {

@@ -119,6 +119,7 @@ private:
 
     wxTreeItemId InsertFolder(CTreeFolder& folder, const wxTreeItemId& parent,
                               const wxTreeItemId& previous, bool first);
+    void SetUiFont();
     void LoadImages();
     void OnSelChanged(wxTreeEvent& event);
     void OnItemExpanding(wxTreeEvent& event);

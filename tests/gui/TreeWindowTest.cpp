@@ -2,6 +2,7 @@
 // new and root folders, a folder selection filling the real list, the find view taking turns
 // with the tree, and the tab row's height per size step. With MIREL_TREE_PNG_DIR set the
 // first preview state is written there as PNG, for looking at it.
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
@@ -15,6 +16,7 @@
 #include "data/universe/DocCom.h"
 #include "doc/AppFlags.h"
 #include "doc/QuoDoc.h"
+#include "gui/UiFont.h"
 #include "support/TestEnv.h"
 #include "support/UniverseFixture.h"
 #include "views/FindView.h"
@@ -71,6 +73,25 @@ TEST_F(TreeWindow, TheTenRootsStandInDisplayOrder) {
     // The alert folder of caption entry 30 and the last ranking.
     EXPECT_EQ(Label(1, 19).utf8_string(), "特別気配");
     EXPECT_EQ(Label(3, 56).utf8_string(), "高利回り");
+}
+
+// The tree and its items take the UI font: the items' widths differ by what their texts measure
+// in it.
+TEST_F(TreeWindow, TheItemsAreMeasuredInTheUiFont) {
+    CWinTreeView& tree = Tree();
+    EXPECT_EQ(tree.GetFont(), TheUiFont());
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId first = tree.GetFirstChild(tree.GetRootItem(), cookie);
+    const wxTreeItemId second = tree.GetNextSibling(first);
+    wxRect a, b;
+    ASSERT_TRUE(tree.GetBoundingRect(first, a, true));
+    ASSERT_TRUE(tree.GetBoundingRect(second, b, true));
+    wxClientDC dc(&tree);
+    dc.SetFont(TheUiFont());
+    const int textA = dc.GetTextExtent(tree.GetItemText(first)).GetWidth();
+    const int textB = dc.GetTextExtent(tree.GetItemText(second)).GetWidth();
+    ASSERT_NE(textA, textB);
+    EXPECT_EQ(a.GetWidth() - b.GetWidth(), textA - textB);
 }
 
 // A folder shows its open picture while it is selected and expanded: the roots expanded at
