@@ -10,6 +10,7 @@
 #include "data/settings/RegData.h"
 #include "doc/AppFlags.h"
 #include "gui/ChartDC.h"
+#include "gui/DcText.h"
 #include "gui/UiFont.h"
 
 wxDEFINE_EVENT(EVT_WINTAB_CHANGED, wxCommandEvent);
@@ -80,7 +81,7 @@ void CWinTabCtrl::SetTabSize(int step) {
     const unsigned flags = TheAppFlags().Get();
     geometry_ = TabGeometry(step_, flags);
     // The UI font at 10 points measured at the step's DPI, in pixels.
-    const wxFont font = FontOfLineHeight(TheUiFont(), geometry_.fontPixels);
+    const wxFont font = FontOfLineHeight(TheUiFont(), geometry_.fontPixels, &lineHeight_);
     measurer_.SetFont(font);
     SetFont(font);
     images_ = load_ ? load_(geometry_.iconSize) : std::vector<wxBitmap>();
@@ -230,9 +231,10 @@ void CWinTabCtrl::DrawTab(wxDC& dc, int index) const {
             ink = *wxBLACK;
         dc.SetTextForeground(ink);
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-        const wxSize extent = dc.GetTextExtent(text);
-        const int x = iconWidth > 0 ? r.x + iconWidth + 6 : r.x + (r.width - extent.GetWidth()) / 2;
-        dc.DrawText(text, x + shift, r.y + (r.height - extent.GetHeight()) / 2 + shift);
+        // Centred by the width the tab was sized by and the font's line height.
+        const int width = measurer_.TextWidth(text.utf8_string());
+        const int x = iconWidth > 0 ? r.x + iconWidth + 6 : r.x + (r.width - width) / 2;
+        DrawTextUnmeasured(dc, text, x + shift, r.y + (r.height - lineHeight_) / 2 + shift);
     }
     if (index == selected_ && HasFocus()) {
         wxRect focus = r;

@@ -85,6 +85,7 @@ private:
     int toolTipTab_ = -1;
     int step_ = 1;
     ListTabGeometry geometry_;
+    int lineHeight_ = 0;  // of the tab font
     std::vector<wxBitmap> images_;
     std::function<std::vector<wxBitmap>(int)> load_;
     std::function<bool(wxKeyEvent&)> keyHook_;

@@ -36,7 +36,8 @@ int UiFontChoice() {
     return *choice;
 }
 
-wxFont FontOfLineHeight(const wxFont& font, int pixels) {
+wxFont FontOfLineHeight(const wxFont& font, int pixels, int* lineHeightOut) {
+    if (lineHeightOut) *lineHeightOut = 0;
     if (!font.IsOk() || pixels <= 0) return font;
     wxASSERT(wxIsMainThread());  // the kept sizes and the screen DC
     wxFont sized = font;
@@ -51,28 +52,46 @@ wxFont FontOfLineHeight(const wxFont& font, int pixels) {
     const int startHeight = std::max(1, lineHeight(start));
     // The font's own line height is in the key: the screen's resolution changed while the
     // program runs changes it, and with it the size that fits.
-    static std::map<std::tuple<std::string, int, int>, int> found;
+    struct Found {
+        int points;
+        int lineHeight;
+    };
+    static std::map<std::tuple<std::string, int, int>, Found> found;
     const auto key =
         std::make_tuple(font.GetNativeFontInfoDesc().utf8_string(), pixels, startHeight);
     if (const auto it = found.find(key); it != found.end()) {
-        sized.SetPointSize(it->second);
+        sized.SetPointSize(it->second.points);
+        if (lineHeightOut) *lineHeightOut = it->second.lineHeight;
         return sized;
     }
     int points = std::max(1, start * pixels / startHeight);
+    int height = lineHeight(points);
     constexpr int kLargest = 1000;
-    if (lineHeight(points) <= pixels) {
-        while (points < kLargest && lineHeight(points + 1) <= pixels) ++points;
+    if (height <= pixels) {
+        while (points < kLargest) {
+            const int next = lineHeight(points + 1);
+            if (next > pixels) break;
+            ++points;
+            height = next;
+        }
     } else {
-        do --points;
-        while (points > 0 && lineHeight(points) > pixels);
+        do {
+            --points;
+            height = points > 0 ? lineHeight(points) : 0;
+        } while (points > 0 && height > pixels);
     }
     if (points <= 0) {  // not even one point fits: wx's own answer
         sized = font;
         sized.SetPixelSize(wxSize(0, pixels));
+        if (lineHeightOut) {
+            dc.SetFont(sized);
+            *lineHeightOut = dc.GetCharHeight();
+        }
         return sized;
     }
-    found.emplace(key, points);
+    found.emplace(key, Found{points, height});
     sized.SetPointSize(points);
+    if (lineHeightOut) *lineHeightOut = height;
     return sized;
 }
 

@@ -18,7 +18,8 @@ wxFont UiFontOfCharHeight(int pixels);
 // `font` at the largest whole point size whose line height on this screen is at most `pixels`,
 // the size wxFont::SetPixelSize finds. It is searched from an estimate out of the font's own
 // line height, so about two new sizes are measured instead of five (each size measured loads
-// that size of the face), and each answer is kept for the run.
-wxFont FontOfLineHeight(const wxFont& font, int pixels);
+// that size of the face), and each answer is kept for the run. With `lineHeight`, the line
+// height of the font given back goes there (0 for an invalid font).
+wxFont FontOfLineHeight(const wxFont& font, int pixels, int* lineHeight = nullptr);
 // The face CreateUiFont picks for a choice on this desktop (empty: the default GUI font's).
 wxString InstalledUiFace(int choice);

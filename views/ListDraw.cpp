@@ -8,6 +8,7 @@
 #include <wx/window.h>
 
 #include "gui/ChartDC.h"
+#include "gui/DcText.h"
 
 namespace {
 
@@ -101,8 +102,9 @@ void CWinListDraw::DrawRow(wxDC& dc, const ListRowPlan& plan, int top, int heigh
         // before costs about what a repaint does, and nothing is kept per text.
         dc.SetTextForeground(inverted ? *wxWHITE : colour);
         const wxString text = Wx(cell.text);
-        dc.DrawText(text, cell.textX, textTop);
-        if (cell.boldOffset != 0) dc.DrawText(text, cell.textX + cell.boldOffset, textTop);
+        DrawTextUnmeasured(dc, text, cell.textX, textTop);
+        if (cell.boldOffset != 0)
+            DrawTextUnmeasured(dc, text, cell.textX + cell.boldOffset, textTop);
         if (clip) dc.DestroyClippingRegion();
     }
 

@@ -1,7 +1,9 @@
-// Fonts by line height: the size found from an estimate is the one wx's own search finds.
+// Fonts by line height: the size found from an estimate is the one wx's own search finds, and
+// the line height given with it is the font's.
 #include <string>
 #include <vector>
 
+#include <wx/dcscreen.h>
 #include <wx/settings.h>
 
 #include "PicturesTestApp.h"
@@ -35,9 +37,13 @@ TEST_F(UiFontTest, LineHeightGivesWxsPixelSize) {
         for (int pixels = 4; pixels <= 48; ++pixels) {
             SCOPED_TRACE(std::string(f.name) + " " + std::to_string(pixels) + " px");
             const int expected = WxPointSize(f.font, pixels);
-            for (int round = 0; round < 2; ++round) {
-                const wxFont sized = FontOfLineHeight(f.font, pixels);
+            for (int round = 0; round < 2; ++round) {  // measured, then kept
+                int height = -1;
+                const wxFont sized = FontOfLineHeight(f.font, pixels, &height);
                 EXPECT_EQ(sized.GetPointSize(), expected);
+                wxScreenDC dc;
+                dc.SetFont(sized);
+                EXPECT_EQ(height, dc.GetCharHeight()) << "round " << round;
                 EXPECT_EQ(sized.GetFaceName(), f.font.GetFaceName());
                 EXPECT_EQ(sized.GetWeight(), f.font.GetWeight());
             }
@@ -49,7 +55,9 @@ TEST_F(UiFontTest, NoHeightOrNoFontLeavesTheFont) {
     const wxFont gui = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
     EXPECT_EQ(FontOfLineHeight(gui, 0).GetPointSize(), gui.GetPointSize());
     EXPECT_EQ(FontOfLineHeight(gui, -3).GetPointSize(), gui.GetPointSize());
-    EXPECT_FALSE(FontOfLineHeight(wxNullFont, 12).IsOk());
+    int height = -1;
+    EXPECT_FALSE(FontOfLineHeight(wxNullFont, 12, &height).IsOk());
+    EXPECT_EQ(height, 0);
 }
 
 }  // namespace
