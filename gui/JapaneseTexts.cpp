@@ -6,11 +6,19 @@
 #include <wx/log.h>
 #include <wx/translation.h>
 
+#include "gui/CatalogueLoader.h"
+
 namespace {
 
 std::unique_ptr<wxLocale>& TheLocale() {
     static std::unique_ptr<wxLocale> locale;
     return locale;
+}
+
+// wx's own catalogue, read without the charset converter where it is in UTF-8.
+void AddStdCatalogue(wxTranslations& translations) {
+    translations.SetLoader(new CCatalogueLoader);
+    translations.AddStdCatalog();
 }
 
 }  // namespace
@@ -20,7 +28,9 @@ bool UseJapaneseTexts() {
     if (wxLocale::IsAvailable(wxLANGUAGE_JAPANESE)) {
         wxLogNull quiet;  // a missing catalogue is no reason to bother the user
         auto locale = std::make_unique<wxLocale>();
-        if (locale->Init(wxLANGUAGE_JAPANESE, wxLOCALE_LOAD_DEFAULT)) {
+        // Init adds no catalogue: wx's own comes through the loader of AddStdCatalogue.
+        if (locale->Init(wxLANGUAGE_JAPANESE, 0)) {
+            AddStdCatalogue(*wxTranslations::Get());
             TheLocale() = std::move(locale);
             return true;
         }
@@ -29,6 +39,6 @@ bool UseJapaneseTexts() {
     wxLogNull quiet;
     if (wxTranslations::Get() == nullptr) wxTranslations::Set(new wxTranslations);
     wxTranslations::Get()->SetLanguage(wxLANGUAGE_JAPANESE);
-    wxTranslations::Get()->AddStdCatalog();
+    AddStdCatalogue(*wxTranslations::Get());
     return false;
 }
