@@ -2,26 +2,36 @@
 
 #include <algorithm>
 
+#include <gdk/gdk.h>
+#include <pango/pangocairo.h>
+#include <wx/fontutil.h>
 #include <wx/settings.h>
 
+#include "gui/CairoNative.h"
 #include "platform/Cp932.h"
 
-namespace {
-
-wxString Wx(std::string_view utf8) {
-    return wxString::FromUTF8(utf8.data(), utf8.size());
+void CListTextMeasurer::Unref::operator()(void* object) const {
+    g_object_unref(object);
 }
 
-}  // namespace
-
-CListTextMeasurer::CListTextMeasurer() : bitmap_(1, 1) {
-    dc_.SelectObject(bitmap_);
+CListTextMeasurer::CListTextMeasurer() {
+    // A surface like the screen's windows' (a pixmap of the root window's under X11); an image
+    // where there is no screen.
+    GdkWindow* root = gdk_get_default_root_window();
+    CairoSurface surface(
+        root ? gdk_window_create_similar_surface(root, CAIRO_CONTENT_COLOR_ALPHA, 1, 1)
+             : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+    cairo_surface_set_device_scale(surface.get(), 1, 1);
+    cairo_t* cr = cairo_create(surface.get());
+    layout_.reset(pango_cairo_create_layout(cr));  // the layout keeps the options, not the context
+    cairo_destroy(cr);
     SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
 }
 
 void CListTextMeasurer::SetFont(const wxFont& font) {
     font_ = font;
-    dc_.SetFont(font_);
+    const wxNativeFontInfo* info = font_.IsOk() ? font_.GetNativeFontInfo() : nullptr;
+    pango_layout_set_font_description(layout_.get(), info ? info->description : nullptr);
     widths_.clear();
     olderWidths_.clear();
     measured_ = 0;
@@ -38,7 +48,7 @@ int CListTextMeasurer::TextWidth(std::string_view utf8) const {
     if (const auto older = olderWidths_.find(text); older != olderWidths_.end()) {
         width = older->second;
     } else {
-        width = dc_.GetTextExtent(Wx(utf8)).GetWidth();
+        Measure(utf8, &width, nullptr);
         ++measured_;
     }
     if (widths_.size() >= kWidthsPerGeneration) {
@@ -67,6 +77,16 @@ int CListTextMeasurer::QuickWidth(std::string_view utf8) const {
 }
 
 int CListTextMeasurer::LineHeight() const {
-    if (lineHeight_ == 0) lineHeight_ = dc_.GetCharHeight();
+    if (lineHeight_ == 0) Measure("g", nullptr, &lineHeight_);
     return lineHeight_;
+}
+
+void CListTextMeasurer::Measure(std::string_view utf8, int* width, int* height) const {
+    int w = 0, h = 0;
+    if (!utf8.empty() && g_utf8_validate(utf8.data(), static_cast<gssize>(utf8.size()), nullptr)) {
+        pango_layout_set_text(layout_.get(), utf8.data(), static_cast<int>(utf8.size()));
+        pango_layout_get_pixel_size(layout_.get(), &w, &h);
+    }
+    if (width) *width = w;
+    if (height) *height = h;
 }

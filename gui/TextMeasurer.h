@@ -3,6 +3,11 @@
 // most kWidthsPerGeneration: when the newer is full the older goes, and a width found in the
 // older moves on to the newer. So the texts of the screen being painted stay measured, and a
 // scroll through thousands of rows keeps a few screens' widths, not every text it passed.
+// Texts are measured with the font options of the screen's windows (those of a surface like the
+// root window's, at scale 1), where they are drawn: a width is what a window's DC gives, and the
+// glyphs loaded to measure are the ones its drawing uses. (A memory DC's bitmap has the toolkit's
+// defaults instead, which on a screen without font settings hint differently: every glyph was
+// loaded once to measure it and again to draw it.) One Pango layout serves every measurement.
 // UI thread only.
 #pragma once
 
@@ -11,8 +16,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
+#include <memory>
+
 #include <wx/font.h>
 
 #include "views/core/ListHeader.h"
@@ -36,9 +41,14 @@ public:
     size_t Measured() const { return measured_; }
 
 private:
+    struct Unref {
+        void operator()(void* object) const;
+    };
+    // The text's size in pixels; (0, 0) for an empty or invalid UTF-8 text.
+    void Measure(std::string_view utf8, int* width, int* height) const;
+
     wxFont font_;
-    mutable wxBitmap bitmap_;
-    mutable wxMemoryDC dc_;
+    std::unique_ptr<struct _PangoLayout, Unref> layout_;
     mutable std::unordered_map<std::string, int> widths_;
     mutable std::unordered_map<std::string, int> olderWidths_;
     mutable size_t measured_ = 0;

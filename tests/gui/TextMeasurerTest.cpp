@@ -1,9 +1,16 @@
-// The list's text measurer: widths measured once, and a bounded number of them kept.
+// The list's text measurer: widths measured once, and a bounded number of them kept; widths and
+// line heights those of a window's DC.
+#include <wx/dcclient.h>
+#include <wx/frame.h>
+#include <wx/settings.h>
+#include <wx/utils.h>
+
 #include <string>
 #include <vector>
 
 #include "PicturesTestApp.h"
 #include "gui/TextMeasurer.h"
+#include "gui/UiFont.h"
 
 namespace {
 
@@ -50,6 +57,54 @@ TEST_F(TextMeasurerTest, KeepsTheScreenBeingPaintedButNotEveryTextPassed) {
     m.SetFont(m.Font().Bold());
     EXPECT_EQ(m.KeptWidths(), 0u);
     EXPECT_EQ(m.Measured(), 0u);
+}
+
+// Texts are measured as a shown window's DC measures them, in every font the lists and strips
+// use (the UI font, bold, the strips' small and large sizes): Japanese, full- and half-width
+// forms, digits, Latin, symbols. An empty or broken text is 0 wide.
+TEST_F(TextMeasurerTest, MeasuresAsAWindowsDc) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8("measure"), wxDefaultPosition,
+                              wxSize(300, 200));
+    frame->Show();
+    wxYield();
+    wxClientDC dc(frame);
+    const char* texts[] = {"東証プライム",
+                           "日経平均４４５１円安",
+                           "ＷＨＯパンデミック宣言",
+                           "ﾃｽﾄ半角ｶﾅ",
+                           "2024/08/05",
+                           "1,234.5",
+                           "+12.0",
+                           "-3.45%",
+                           "Sig.",
+                           "ABCDHgj",
+                           "iiiilll WWW",
+                           "(株)ソニー +1.23倍",
+                           "1 日経平均...",
+                           "...",
+                           "①②③ ※"};
+    const wxFont ui = TheUiFont();
+    wxFont small = ui, large = ui;
+    small.SetFractionalPointSize(ui.GetFractionalPointSize() * 0.9);
+    large.SetFractionalPointSize(ui.GetFractionalPointSize() * 1.9);
+    const struct {
+        const char* name;
+        wxFont font;
+    } fonts[] = {{"ui", ui}, {"bold", ui.Bold()}, {"small", small}, {"large", large}};
+    for (const auto& f : fonts) {
+        SCOPED_TRACE(f.name);
+        CListTextMeasurer m;
+        m.SetFont(f.font);
+        dc.SetFont(f.font);
+        EXPECT_EQ(m.LineHeight(), dc.GetCharHeight());
+        for (const char* text : texts) {
+            EXPECT_EQ(m.TextWidth(text), dc.GetTextExtent(wxString::FromUTF8(text)).GetWidth())
+                << text;
+        }
+        EXPECT_EQ(m.TextWidth(""), 0);
+        EXPECT_EQ(m.TextWidth("\xff\xfe ok"), 0);
+    }
+    frame->Destroy();
 }
 
 }  // namespace
