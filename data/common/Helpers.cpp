@@ -76,27 +76,7 @@ int64_t Pow10(int n) {
     return p;
 }
 
-// Magnitude comparison for rounding half away from zero, without overflow.
-template <typename T, typename U>
-T RoundQuotient(T q, T r, T b) {
-    if (r == 0) return q;
-    U ar = r < 0 ? U(0) - U(r) : U(r);
-    U ab = b < 0 ? U(0) - U(b) : U(b);
-    if (ar >= ab - ar) {
-        // The exact quotient has the sign of r / b.
-        bool negative = (r < 0) != (b < 0);
-        q = negative ? q - 1 : q + 1;
-    }
-    return q;
-}
-
 }  // namespace
-
-int ClampToInt(int64_t v) {
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
-    return static_cast<int>(v);
-}
 
 bool ScanCInteger(std::string_view text, size_t& pos, int64_t& value) {
     const auto at = [&](size_t i) { return i < text.size() ? text[i] : '\0'; };
@@ -110,6 +90,14 @@ bool ScanCInteger(std::string_view text, size_t& pos, int64_t& value) {
             d = c - 'A' + 10;
         return d < base ? d : -1;
     };
+    // A plain decimal number, as the lines of most files hold, read at once.
+    if (pos < text.size() && text[pos] >= '1' && text[pos] <= '9') {
+        int64_t v = 0;
+        for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos)
+            if (v <= int64_t{INT_MAX} + 1) v = v * 10 + (text[pos] - '0');
+        value = v;
+        return true;
+    }
     bool negative = false;
     if (at(pos) == '+' || at(pos) == '-') negative = text[pos++] == '-';
     int base = 10;
@@ -193,15 +181,6 @@ DateFields ReadDateFields(const std::string& text) {
         at = end;
     }
     return f;
-}
-
-int DivRoundInt(int a, int b, bool round) {
-    if (b == 0) return 0;
-    // INT_MIN / -1 overflows in 32 bits.
-    int64_t q = static_cast<int64_t>(a) / b;
-    int64_t r = static_cast<int64_t>(a) % b;
-    if (round) q = RoundQuotient<int64_t, uint64_t>(q, r, b);
-    return ClampToInt(q);
 }
 
 int64_t SaturatingAdd(int64_t a, int64_t b) {

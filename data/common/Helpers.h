@@ -5,6 +5,7 @@
 // All arithmetic is integer arithmetic in the caller's units. Texts are UTF-8.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -46,7 +47,7 @@ bool ScanCInteger(std::string_view text, size_t& pos, int64_t& value);
 // Truncated quotient; with round set, half away from zero. A divisor of 0 gives 0.
 // Inline, with a 32-bit divide where both operands fit one: a chart's averages divide some
 // 10 000 times per load.
-int DivRoundInt(int a, int b, bool round);
+inline int DivRoundInt(int a, int b, bool round);  // below, with ClampToInt
 inline int64_t DivRound64(int64_t a, int64_t b, bool round) {
     if (b == 0) return 0;
     if (b == -1) return a == INT64_MIN ? INT64_MAX : -a;
@@ -76,7 +77,13 @@ inline int DivRound(int64_t a, int64_t b, bool round) {
 
 // A value formed in 64 bits held at the limits of int: sums and differences of stored or
 // downloaded ints that must not wrap.
-int ClampToInt(int64_t v);
+inline int ClampToInt(int64_t v) {
+    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+}
+// The quotient of two ints held at the limits of int (INT_MIN / -1 is the only one beyond).
+inline int DivRoundInt(int a, int b, bool round) {
+    return ClampToInt(DivRound64(a, b, round));
+}
 
 // a + b held at the limits of int64 instead of overflowing: sums of stored amounts.
 int64_t SaturatingAdd(int64_t a, int64_t b);
