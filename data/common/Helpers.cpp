@@ -443,6 +443,20 @@ char* AppendPadded(char* out, int value, int digits) {
 
 // "%.4d/%.2d/%.2d" without printf: a listing date per stock is made at load.
 std::string DateText(int year, int month, int day) {
+    if (year >= 0 && year <= 9999 && month >= 0 && month <= 99 && day >= 0 && day <= 99) {
+        // Every field in its width, as every date read from a file is: the digits at once.
+        const char text[10] = {static_cast<char>('0' + year / 1000),
+                               static_cast<char>('0' + year / 100 % 10),
+                               static_cast<char>('0' + year / 10 % 10),
+                               static_cast<char>('0' + year % 10),
+                               '/',
+                               static_cast<char>('0' + month / 10),
+                               static_cast<char>('0' + month % 10),
+                               '/',
+                               static_cast<char>('0' + day / 10),
+                               static_cast<char>('0' + day % 10)};
+        return std::string(text, sizeof text);
+    }
     char buf[48];
     char* p = AppendPadded(buf, year, 4);
     *p++ = '/';

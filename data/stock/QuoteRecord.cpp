@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "data/stock/Markets.h"
 #include "data/stock/Stock.h"
@@ -42,7 +43,7 @@ std::string GetTimeText(const unsigned char* p, size_t field) {
     const void* nul = std::memchr(p, 0, field);
     size_t len = nul ? static_cast<size_t>(static_cast<const unsigned char*>(nul) - p) : field;
     std::string_view bytes(reinterpret_cast<const char*>(p), len);
-    if (auto text = plat::Cp932ToUtf8(bytes)) return *text;
+    if (auto text = plat::Cp932ToUtf8(bytes)) return std::move(*text);
     // A damaged text (a double-byte character cut at the field's end): keep its plain prefix.
     size_t ascii = 0;
     while (ascii < len && p[ascii] >= 0x20 && p[ascii] < 0x80) ++ascii;
@@ -150,7 +151,7 @@ bool ApplyStoredQuote(CStock* stock, const unsigned char* data, int size) {
         stock->SetAskQuote(r.askQuote);
         stock->SetBidQuote(r.bidQuote);  // may rebuild a special-quote display
     }
-    stock->timeText = r.timeText;
+    stock->timeText = std::move(r.timeText);
 
     CFundamental& f = stock->funda;
     if (IsUsMarket(stock->market) && r.HasForecastBits()) {
