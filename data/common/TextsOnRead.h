@@ -15,12 +15,16 @@
 // written; the texts then stay as given until the record is next written. A make that throws
 // (an allocation) leaves every text of that read pending, those it made included, and the next
 // reader makes them again.
+//
+// The texts are built in place at their first write or make, not with the record: a start builds
+// thousands of records whose texts are never read. Until then they read as a default Texts.
 #pragma once
 
 #include <atomic>
 #include <bit>
 #include <cstdint>
 #include <mutex>
+#include <new>
 
 #include "platform/RecordLock.h"
 
@@ -28,6 +32,9 @@ template <class Texts>
 class TextsOnRead {
 public:
     TextsOnRead() = default;
+    ~TextsOnRead() {
+        if (made_.load(std::memory_order_relaxed)) Built().~Texts();
+    }
     // A copy takes the texts as given, those still to make and the flags they read. The source
     // is read under the mutex, since a reader of the source may be making its texts.
     TextsOnRead(const TextsOnRead& other) { CopyFrom(other); }
@@ -55,28 +62,47 @@ public:
         plat::AssertRecordsWritable();
         pending_.store(pending_.load(std::memory_order_relaxed) & ~(uint32_t{1} << i),
                        std::memory_order_relaxed);
-        return texts_;
+        return Build();
     }
 
     // The texts, each pending one first made by make(texts, i, shown).
     template <class Make>
     const Texts& Get(Make&& make) const {
-        if (pending_.load(std::memory_order_acquire) == 0) return texts_;
+        if (pending_.load(std::memory_order_acquire) == 0) return Current();
         std::lock_guard<std::mutex> lock(Mutex());
+        Texts& texts = Build();
         for (uint32_t p = pending_.load(std::memory_order_relaxed); p != 0; p &= p - 1) {
             const int i = std::countr_zero(p);
-            make(texts_, i, Has(i));
+            make(texts, i, Has(i));
         }
         pending_.store(0, std::memory_order_release);
-        return texts_;
+        return texts;
     }
 
 private:
+    Texts& Built() const { return *std::launder(reinterpret_cast<Texts*>(storage_)); }
+    // The texts as they stand: the defaults until they are built.
+    const Texts& Current() const {
+        static const Texts defaults;
+        return made_.load(std::memory_order_acquire) ? Built() : defaults;
+    }
+    // The texts, built at the first call: by a writer, or by a reader under the mutex.
+    Texts& Build() const {
+        if (!made_.load(std::memory_order_relaxed)) {
+            ::new (static_cast<void*>(storage_)) Texts();
+            made_.store(true, std::memory_order_release);
+        }
+        return Built();
+    }
+
     void CopyFrom(const TextsOnRead& other) {
         std::lock_guard<std::mutex> lock(Mutex());
         pending_.store(other.pending_.load(std::memory_order_relaxed), std::memory_order_relaxed);
         bits_ = other.bits_;
-        texts_ = other.texts_;
+        if (other.made_.load(std::memory_order_relaxed))
+            Build() = other.Built();
+        else if (made_.load(std::memory_order_relaxed))
+            Built() = Texts();
     }
 
     // One for all the records of a kind: texts are made rarely (a row's first paint after its
@@ -87,6 +113,7 @@ private:
     }
 
     mutable std::atomic<uint32_t> pending_{0};
+    mutable std::atomic<bool> made_{false};
     uint64_t bits_ = 0;
-    mutable Texts texts_;
+    alignas(Texts) mutable unsigned char storage_[sizeof(Texts)];
 };
