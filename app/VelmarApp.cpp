@@ -89,10 +89,14 @@ bool CVelmarApp::OnCmdLineParsed(wxCmdLineParser& parser) {
     return wxApp::OnCmdLineParsed(parser);
 }
 
+wxLayoutDirection CVelmarApp::GetLayoutDirection() const {
+    return japanese_ ? wxLayout_LeftToRight : wxApp::GetLayoutDirection();
+}
+
 bool CVelmarApp::OnInit() {
     quietEnd = false;
     if (!wxApp::OnInit()) return false;
-    UseJapaneseTexts();
+    japanese_ = UseJapaneseTexts();
     // Fontconfig loads beside the toolkit's settings and theme (read by the input method's
     // choice), instead of at the first font while this thread waits. It starts after the
     // locale is set: nothing changes the locale while it loads.

@@ -40,6 +40,10 @@ public:
     int OnExit() override;
     void OnInitCmdLine(wxCmdLineParser& parser) override;
     bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+    // Left to right once the Japanese locale is in force, as Japanese is written: wx would find
+    // the same in its table of every language, which it builds for the question (12 M
+    // instructions at start). Before, or without that locale, wx's own answer.
+    wxLayoutDirection GetLayoutDirection() const override;
 
     // The settings store; the data layer reaches the same object through TheRegData().
     CRegData& RegData() { return regData_; }
@@ -67,6 +71,7 @@ private:
     // Where the first-start wizard runs once it is built (System Wizard 0).
     void RunFirstStartWizard();
 
+    bool japanese_ = false;  // UseJapaneseTexts put the Japanese locale in force
     // Started once the locale is set, waited for before the first font.
     CFontConfigLoad fontConfig_;
     CRegData regData_;

@@ -1,11 +1,13 @@
 // The program starts on a fresh profile: the settings store is opened under the product key,
 // the main window shows the program's title, and the start-up's quiet ends exit with 0.
 #include <gtest/gtest.h>
+#include <wx/uilocale.h>
 #include <wx/wx.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -129,11 +131,14 @@ TEST(AppStart, ADamagedSettingsStoreIsKeptAsideAndTold) {
 }
 
 // Whatever the locale the tests run under (C here), the toolkit's own texts are Japanese: the
-// stock buttons, the month and weekday names of the calendars and the date picker's date.
+// stock buttons, the month and weekday names of the calendars and the date picker's date; the
+// locale is the one wx's locale object gives Japanese, and the windows' layout direction the
+// one wx's table of languages gives it.
 TEST(AppStart, TheToolkitsOwnTextsAreJapanese) {
     guitest::AppHarness harness;
     ASSERT_TRUE(harness.Start());
     EXPECT_EQ(wxGetStockLabel(wxID_CANCEL, wxSTOCK_NOFLAGS).utf8_string(), "キャンセル");
+    EXPECT_EQ(wxGetTranslation(wxS("&OK")).utf8_string(), "OK (&O)");
     if (!wxLocale::IsAvailable(wxLANGUAGE_JAPANESE))
         GTEST_SKIP() << "no Japanese locale here (scripts/bootstrap makes one)";
     EXPECT_EQ(wxDateTime::GetMonthName(wxDateTime::Dec).utf8_string(), "12月");
@@ -141,5 +146,15 @@ TEST(AppStart, TheToolkitsOwnTextsAreJapanese) {
               "木");
     EXPECT_EQ(wxDateTime(17, wxDateTime::Dec, 2026).Format(wxS("%x")).utf8_string(),
               "2026年12月17日");
+    const std::string locale = std::setlocale(LC_ALL, nullptr);
+    const wxString uiLocale = wxUILocale::GetCurrent().GetName();
+    const wxString shortDate = wxUILocale::GetCurrent().GetInfo(wxLOCALE_SHORT_DATE_FMT);
+    EXPECT_EQ(wxTheApp->GetLayoutDirection(), wxUILocale::GetCurrent().GetLayoutDirection());
     harness.CloseForced();
+    // What wx's locale object sets for Japanese.
+    wxLocale japanese;
+    ASSERT_TRUE(japanese.Init(wxLANGUAGE_JAPANESE, wxLOCALE_DONT_LOAD_DEFAULT));
+    EXPECT_EQ(locale, std::setlocale(LC_ALL, nullptr));
+    EXPECT_EQ(uiLocale, wxUILocale::GetCurrent().GetName());
+    EXPECT_EQ(shortDate, wxUILocale::GetCurrent().GetInfo(wxLOCALE_SHORT_DATE_FMT));
 }
