@@ -25,13 +25,7 @@ wxString Number(int n) {
 }  // namespace
 
 CWinStatusBar::CWinStatusBar(wxWindow* parent)
-    : wxStatusBar(parent, wxID_ANY, wxSTB_DEFAULT_STYLE) {
-    quoteGauge_ = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxDefaultSize,
-                              wxGA_HORIZONTAL | wxGA_SMOOTH);
-    chartGauge_ = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxDefaultSize,
-                              wxGA_HORIZONTAL | wxGA_SMOOTH);
-    quoteGauge_->Hide();
-    chartGauge_->Hide();
+    : CKeptAttributes(parent, wxID_ANY, wxSTB_DEFAULT_STYLE) {
     if (TheAppFlags().Has(appflag::kSystem6) && TheUiFont().IsOk()) SetFont(TheUiFont());
 
     wxClientDC dc(this);
@@ -178,12 +172,22 @@ void CWinStatusBar::SyncGauges() {
         if (gauge.GetRange() != range) gauge.SetRange(range);
         if (gauge.GetValue() != g.position) gauge.SetValue(std::min(g.position, range));
     };
-    sync(*quoteGauge_, progress_.QuoteGauge());
-    sync(*chartGauge_, progress_.ChartGauge());
+    sync(QuoteGauge(), progress_.QuoteGauge());
+    sync(ChartGauge(), progress_.ChartGauge());
     PlaceGauges();
 }
 
+wxGauge& CWinStatusBar::MadeGauge(wxGauge*& gauge) {
+    if (!gauge) {
+        gauge = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxDefaultSize,
+                            wxGA_HORIZONTAL | wxGA_SMOOTH);
+        gauge->Hide();
+    }
+    return *gauge;
+}
+
 void CWinStatusBar::PlaceGauges() {
+    if (!quoteGauge_ || !chartGauge_) return;  // no run has shown them yet
     wxRect pane1;
     const wxSize size = GetClientSize();
     if (size.x <= 0 || size.y <= 0 || !GetFieldRect(1, pane1)) return;

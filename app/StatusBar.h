@@ -17,10 +17,11 @@
 #include <string>
 
 #include "app/core/StatusProgress.h"
+#include "gui/KeptAttributes.h"
 
 struct ListRowCounts;
 
-class CWinStatusBar : public wxStatusBar {
+class CWinStatusBar : public CKeptAttributes<wxStatusBar> {
 public:
     static constexpr int kPanes = 7;
     static constexpr int kRefreshMs = 66;  // about 15 refreshes a second
@@ -43,8 +44,9 @@ public:
     void SetMessage(const wxString& text);
 
     const CStatusProgress& Progress() const { return progress_; }
-    wxGauge& QuoteGauge() { return *quoteGauge_; }
-    wxGauge& ChartGauge() { return *chartGauge_; }
+    // The gauges are made when a run first needs them (or when asked for here).
+    wxGauge& QuoteGauge() { return MadeGauge(quoteGauge_); }
+    wxGauge& ChartGauge() { return MadeGauge(chartGauge_); }
     // The image cache position of a count pane's icon (3-6), -1 for the other panes.
     int IconPosition(int pane) const;
 
@@ -59,10 +61,11 @@ private:
     void ShowDeferred();
     void SyncGauges();
     void PlaceGauges();
+    wxGauge& MadeGauge(wxGauge*& gauge);
 
     CStatusProgress progress_;
-    wxGauge* quoteGauge_;
-    wxGauge* chartGauge_;
+    wxGauge* quoteGauge_ = nullptr;
+    wxGauge* chartGauge_ = nullptr;
     bool colorSet_ = false;
     wxTimer refresh_;
     std::optional<std::string> deferredText_;

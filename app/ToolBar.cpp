@@ -115,6 +115,12 @@ private:
     std::map<wxString, wxSize> textSizes_;
 };
 
+// Docked on the left or the right: the buttons stand in a column.
+bool Sideways(const wxAuiPaneInfo& pane) {
+    return !pane.IsFloating() &&
+           (pane.dock_direction == wxAUI_DOCK_LEFT || pane.dock_direction == wxAUI_DOCK_RIGHT);
+}
+
 int AlignOf(int direction) {
     switch (direction) {
         case wxAUI_DOCK_TOP:
@@ -200,8 +206,8 @@ void CWinToolDrop::Press(int command) {
 // ---- CWinToolBar ----
 
 CWinToolBar::CWinToolBar(wxFrame* frame, wxAuiManager& manager, CRegData& settings)
-    : wxAuiToolBar(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                   long(wxAUI_TB_GRIPPER) | wxBORDER_NONE),
+    : CKeptAttributes(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                      long(wxAUI_TB_GRIPPER) | wxBORDER_NONE),
       manager_(manager),
       row_(toolbar::AutomaticRow(TheAppFlags().Get())) {
     SetArtProvider(new CToolBarArt);
@@ -218,8 +224,6 @@ CWinToolBar::CWinToolBar(wxFrame* frame, wxAuiManager& manager, CRegData& settin
             if (c && c->prompt) SetToolLongHelp(b.command, wxString::FromUTF8(c->prompt));
         }
     }
-    ApplyRow(row_);
-
     // The bar's own right clicks do nothing.
     auto swallow = [](wxMouseEvent&) {};
     Bind(wxEVT_RIGHT_DOWN, swallow);
@@ -258,7 +262,9 @@ CWinToolBar::CWinToolBar(wxFrame* frame, wxAuiManager& manager, CRegData& settin
                 break;
         }
     }
-    SetOrientationFor(pane);
+    // Turned for its dock before the one layout of its buttons.
+    SetOrientation(Sideways(pane) ? wxVERTICAL : wxHORIZONTAL);
+    ApplyRow(row_);
     // No minimum size: the bar turns when the user docks it at a side, which a minimum of the
     // other orientation would then hold wide.
     pane.BestSize(GetBestSize());
@@ -290,9 +296,7 @@ void CWinToolBar::ApplyRow(const toolbar::SizeRow& row) {
 }
 
 void CWinToolBar::SetOrientationFor(const wxAuiPaneInfo& pane) {
-    const bool sideways = !pane.IsFloating() && (pane.dock_direction == wxAUI_DOCK_LEFT ||
-                                                 pane.dock_direction == wxAUI_DOCK_RIGHT);
-    SetOrientation(sideways ? wxVERTICAL : wxHORIZONTAL);
+    SetOrientation(Sideways(pane) ? wxVERTICAL : wxHORIZONTAL);
     Realize();
 }
 

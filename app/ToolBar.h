@@ -11,6 +11,7 @@
 #include <wx/wx.h>
 
 #include "app/core/ToolBarModel.h"
+#include "gui/KeptAttributes.h"
 
 class CRegData;
 class CWinToolBar;
@@ -46,7 +47,7 @@ private:
     int pressed_ = 0;
 };
 
-class CWinToolBar : public wxAuiToolBar {
+class CWinToolBar : public CKeptAttributes<wxAuiToolBar> {
 public:
     // Creates the bar with the automatic size, adds it to the manager as the pane "toolbar",
     // docked or floating as Window\ToolBar (Align, Floating, Left, Top) says (a hidden bar,

@@ -100,7 +100,7 @@ wxItemKind KindOf(chartbar::ToolKind kind) {
 }  // namespace
 
 CWinChartBar::CWinChartBar(wxWindow* parent, CRegData& settings)
-    : wxAuiToolBar(parent, 107, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE),
+    : CKeptAttributes(parent, 107, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE),
       settings_(settings) {
     SetName(wxString::FromUTF8(cmd::kChartBarName));
     SetArtProvider(new CChartBarArt);

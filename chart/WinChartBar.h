@@ -14,9 +14,11 @@
 
 #include <wx/aui/auibar.h>
 
+#include "gui/KeptAttributes.h"
+
 class CRegData;
 
-class CWinChartBar : public wxAuiToolBar {
+class CWinChartBar : public CKeptAttributes<wxAuiToolBar> {
 public:
     CWinChartBar(wxWindow* parent, CRegData& settings);
 

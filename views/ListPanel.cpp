@@ -7,11 +7,13 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
+#include "gui/KeptAttributes.h"
+
 // The header over our own column records (no reordering, no hiding).
-class CListPanel::HeaderWindow : public wxHeaderCtrl {
+class CListPanel::HeaderWindow : public CKeptAttributes<wxHeaderCtrl> {
 public:
     explicit HeaderWindow(CListPanel* owner)
-        : wxHeaderCtrl(owner, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0), owner_(owner) {}
+        : CKeptAttributes(owner, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0), owner_(owner) {}
 
     void Rebuild() {
         cols_.clear();
