@@ -17,7 +17,8 @@ void CListTextMeasurer::Unref::operator()(void* object) const {
 CListTextMeasurer::CListTextMeasurer() {
     // A surface like the screen's windows' (a pixmap of the root window's under X11); an image
     // where there is no screen.
-    GdkWindow* root = gdk_get_default_root_window();
+    GdkScreen* screen = gdk_screen_get_default();
+    GdkWindow* root = screen ? gdk_screen_get_root_window(screen) : nullptr;
     CairoSurface surface(
         root ? gdk_window_create_similar_surface(root, CAIRO_CONTENT_COLOR_ALPHA, 1, 1)
              : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
