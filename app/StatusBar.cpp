@@ -7,6 +7,7 @@
 #include "doc/AppFlags.h"
 #include "doc/ViewInterfaces.h"
 #include "gui/ImageCache.h"
+#include "gui/TextMeasurer.h"
 #include "gui/UiFont.h"
 
 namespace {
@@ -28,11 +29,10 @@ CWinStatusBar::CWinStatusBar(wxWindow* parent)
     : CKeptAttributes(parent, wxID_ANY, wxSTB_DEFAULT_STYLE) {
     if (TheAppFlags().Has(appflag::kSystem6) && TheUiFont().IsOk()) SetFont(TheUiFont());
 
-    wxClientDC dc(this);
-    dc.SetFont(GetFont());
+    CListTextMeasurer measurer;  // what the bar's DC gives, without making one
+    measurer.SetFont(GetFont());
     int widths[kPanes] = {-1};
-    for (int i = 1; i < kPanes; ++i)
-        widths[i] = dc.GetTextExtent(wxString::FromUTF8(kPaneSamples[i])).x + kPanePadding;
+    for (int i = 1; i < kPanes; ++i) widths[i] = measurer.TextWidth(kPaneSamples[i]) + kPanePadding;
     // The size grip covers the right end of the last pane.
     widths[kPanes - 1] += GetBestSize().y;
     SetFieldsCount(kPanes, widths);

@@ -15,6 +15,8 @@
 #include "doc/QuoDoc.h"
 #include "gui/CanvasGdi.h"
 #include "gui/ChartDC.h"
+#include "gui/DcText.h"
+#include "gui/TextMeasurer.h"
 #include "gui/UiFont.h"
 
 namespace {
@@ -36,6 +38,11 @@ const wxColour kText(0x20, 0x20, 0x30);
 // A button is at least the row's size and grows to hold a long text.
 class CToolBarArt : public wxAuiGenericToolBarArt {
 public:
+    CToolBarArt() { measurer_.SetFont(m_font); }
+    CToolBarArt(const CToolBarArt& other)
+        : wxAuiGenericToolBarArt(other), row_(other.row_), textSizes_(other.textSizes_) {
+        measurer_.SetFont(m_font);
+    }
     wxAuiToolBarArt* Clone() override { return new CToolBarArt(*this); }
 
     void SetRow(const toolbar::SizeRow& row) { row_ = row; }
@@ -62,11 +69,12 @@ public:
 
     void SetFont(const wxFont& font) override {
         wxAuiGenericToolBarArt::SetFont(font);
+        measurer_.SetFont(m_font);
         textSizes_.clear();
     }
 
-    wxSize GetToolSize(wxDC& dc, wxWindow*, const wxAuiToolBarItem& item) override {
-        const wxSize text = TextSize(dc, item.GetLabel());
+    wxSize GetToolSize(wxDC&, wxWindow*, const wxAuiToolBarItem& item) override {
+        const wxSize text = TextSize(item.GetLabel());
         const int pad = std::max(4, row_.buttonWidth - row_.imageWidth);
         return wxSize(std::max(row_.buttonWidth, text.x + pad), row_.buttonHeight);
     }
@@ -84,7 +92,7 @@ public:
             dc.DrawRoundedRectangle(face, 3);
         }
         // The picture above the text, the pair centred in the button.
-        const wxSize text = TextSize(dc, item.GetLabel());
+        const wxSize text = TextSize(item.GetLabel());
         dc.SetFont(m_font);
         const int side = row_.imageHeight;
         const int gap = std::max(1, side / 16);
@@ -96,23 +104,23 @@ public:
                             disabled);
         }
         dc.SetTextForeground(disabled ? wxColour(0x9A, 0x9A, 0xA4) : kText);
-        dc.DrawText(item.GetLabel(), rect.x + (rect.width - text.x) / 2 + sink, top + side + gap);
+        DrawTextUnmeasured(dc, item.GetLabel(), rect.x + (rect.width - text.x) / 2 + sink,
+                           top + side + gap);
     }
 
 private:
-    // A label's size in the bar's font, measured once: the bar measures every label at each
-    // layout (for both orientations) and at each paint.
-    wxSize TextSize(wxDC& dc, const wxString& label) {
+    // A label's size in the bar's font, measured once (as the bar's DC would measure it): the
+    // bar measures every label at each layout (for both orientations) and at each paint.
+    wxSize TextSize(const wxString& label) {
         auto found = textSizes_.find(label);
-        if (found == textSizes_.end()) {
-            dc.SetFont(m_font);
-            found = textSizes_.emplace(label, dc.GetTextExtent(label)).first;
-        }
+        if (found == textSizes_.end())
+            found = textSizes_.emplace(label, measurer_.TextExtent(label.utf8_string())).first;
         return found->second;
     }
 
     toolbar::SizeRow row_ = toolbar::SizeRows()[0];
     std::map<wxString, wxSize> textSizes_;
+    CListTextMeasurer measurer_;
 };
 
 // Docked on the left or the right: the buttons stand in a column.

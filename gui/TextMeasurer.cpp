@@ -82,6 +82,12 @@ int CListTextMeasurer::LineHeight() const {
     return lineHeight_;
 }
 
+wxSize CListTextMeasurer::TextExtent(std::string_view utf8) const {
+    wxSize size;
+    Measure(utf8, &size.x, &size.y);
+    return size;
+}
+
 void CListTextMeasurer::Measure(std::string_view utf8, int* width, int* height) const {
     int w = 0, h = 0;
     if (!utf8.empty() && g_utf8_validate(utf8.data(), static_cast<gssize>(utf8.size()), nullptr)) {

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include <wx/font.h>
+#include <wx/gdicmn.h>
 
 #include "views/core/ListHeader.h"
 
@@ -33,6 +34,10 @@ public:
     int QuickWidth(std::string_view utf8) const;
     // The height of a line of text in the font.
     int LineHeight() const;
+    // A text's width and height measured now, not kept: what a shown window's DC gives as its
+    // extent (the height is that of the text's own line, which a fallback font may make taller
+    // than LineHeight). (0, 0) for an empty or invalid UTF-8 text.
+    wxSize TextExtent(std::string_view utf8) const;
 
     // More than the texts of a full screen of the list (a 1280 x 1024 screen shows about 600).
     static constexpr size_t kWidthsPerGeneration = 2048;

@@ -60,8 +60,9 @@ TEST_F(TextMeasurerTest, KeepsTheScreenBeingPaintedButNotEveryTextPassed) {
 }
 
 // Texts are measured as a shown window's DC measures them, in every font the lists and strips
-// use (the UI font, bold, the strips' small and large sizes): Japanese, full- and half-width
-// forms, digits, Latin, symbols. An empty or broken text is 0 wide.
+// use (the UI font, bold, the strips' small and large sizes, the desktop's font of the status
+// bar): Japanese, full- and half-width forms, digits, Latin, symbols; the whole extent too (the
+// tool bar's labels). An empty or broken text is 0 wide.
 TEST_F(TextMeasurerTest, MeasuresAsAWindowsDc) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8("measure"), wxDefaultPosition,
                               wxSize(300, 200));
@@ -82,7 +83,9 @@ TEST_F(TextMeasurerTest, MeasuresAsAWindowsDc) {
                            "(株)ソニー +1.23倍",
                            "1 日経平均...",
                            "...",
-                           "①②③ ※"};
+                           "①②③ ※",
+                           "選択: 9999",
+                           "全更新"};
     const wxFont ui = TheUiFont();
     wxFont small = ui, large = ui;
     small.SetFractionalPointSize(ui.GetFractionalPointSize() * 0.9);
@@ -90,7 +93,11 @@ TEST_F(TextMeasurerTest, MeasuresAsAWindowsDc) {
     const struct {
         const char* name;
         wxFont font;
-    } fonts[] = {{"ui", ui}, {"bold", ui.Bold()}, {"small", small}, {"large", large}};
+    } fonts[] = {{"ui", ui},
+                 {"bold", ui.Bold()},
+                 {"small", small},
+                 {"large", large},
+                 {"desktop", wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT)}};
     for (const auto& f : fonts) {
         SCOPED_TRACE(f.name);
         CListTextMeasurer m;
@@ -98,11 +105,13 @@ TEST_F(TextMeasurerTest, MeasuresAsAWindowsDc) {
         dc.SetFont(f.font);
         EXPECT_EQ(m.LineHeight(), dc.GetCharHeight());
         for (const char* text : texts) {
-            EXPECT_EQ(m.TextWidth(text), dc.GetTextExtent(wxString::FromUTF8(text)).GetWidth())
-                << text;
+            const wxSize extent = dc.GetTextExtent(wxString::FromUTF8(text));
+            EXPECT_EQ(m.TextWidth(text), extent.GetWidth()) << text;
+            EXPECT_EQ(m.TextExtent(text), extent) << text;
         }
         EXPECT_EQ(m.TextWidth(""), 0);
         EXPECT_EQ(m.TextWidth("\xff\xfe ok"), 0);
+        EXPECT_EQ(m.TextExtent(""), wxSize(0, 0));
     }
     frame->Destroy();
 }
