@@ -2,12 +2,18 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "data/lists/ListColumn.h"
+#include "data/stock/Alarm.h"
 #include "data/stock/QuoteRecord.h"
 #include "data/stock/Stock.h"
 #include "data/store/QuoteDB.h"
+#include "platform/Clock.h"
+#include "platform/RecordLock.h"
+#include "support/ReadersBesideWriter.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -305,4 +311,82 @@ TEST_F(QuoteRecordTest, ABatchStoresWhatSingleStoresDoAndFailsStockByStock) {
 
     // An empty batch writes nothing.
     EXPECT_TRUE(batch.Write(db_).empty());
+}
+
+// A worker applies stored quotes under the exclusive lock, as a refresh does (the record, then
+// the fundamentals and the notifications), while two list paints read the same records under
+// the shared lock: the first reader after each quote makes the quote's, the fundamentals' and
+// the notifications' texts, and every reader sees all of a record's texts as one stored quote
+// leaves them (ThreadSanitizer build: -L core).
+TEST(StoredQuoteThreads, ReadersSeeTheTextsOfOneStoredQuoteBesideAWriter) {
+    plat::FixedClock clock{plat::MakeLocalTime(2026, 12, 17, 10, 30)};
+    plat::SetClockForTest(&clock);
+    // A day of trading, and a special quote without trades (a bid alone: its price and volume
+    // texts are written with the quote, the others made on read).
+    CStockQuoteRecord day;
+    day.price = 12340, day.open = 12000, day.high = 12500, day.low = 11900, day.change = 340;
+    day.volume = 1000, day.shares = 3000000000LL, day.equityRatio = 412, day.eps = 25050;
+    day.bps = 300000, day.dividend = 6000, day.tradingUnit = 100, day.closingMonth = 3;
+    day.forecastBits = CFundamental::kEpsForecast, day.timeText = "15:00";
+    CStockQuoteRecord special;
+    special.price = 10000, special.bidQuote = 11000, special.shares = 5000000;
+    special.equityRatio = 0, special.eps = -1250, special.bps = 80000, special.tradingUnit = 1000;
+    special.closingMonth = 13, special.forecastBits = CFundamental::kDividendForecast;
+    special.timeText = "12/14";
+    unsigned char bytes[2][CStockQuoteRecord::kSize];
+    PackQuoteRecord(day, bytes[0]);
+    PackQuoteRecord(special, bytes[1]);
+
+    const auto apply = [&](CStock& s, int state) {
+        ASSERT_TRUE(ApplyStoredQuote(&s, bytes[state], CStockQuoteRecord::kSize));
+        s.funda.Recalc();
+        s.CheckAlarm(0);
+    };
+    const auto texts = [](const CStock& s) {
+        std::vector<std::string> t;
+        for (int c = 0; c < kListColumnCount; ++c) t.emplace_back(s.GetColumnText(c));
+        for (int k = 0; k < CAlarm::kTextCount; ++k)
+            t.push_back(s.alarm.GetText(static_cast<CAlarm::Text>(k)));
+        t.push_back(s.QuoteTexts().shortPriceText);
+        return t;
+    };
+    constexpr int kStocks = 40;
+    std::vector<std::unique_ptr<CStock>> stocks;
+    std::vector<std::vector<std::string>> expected[2];
+    for (int i = 0; i < kStocks; ++i) {
+        auto s = std::make_unique<CStock>();
+        s->code = std::to_string(1300 + i);
+        s->market = 1;
+        s->alarm.SetLowerTarget(900 + i);
+        s->alarm.SetUpperTarget(1300);
+        s->alarm.SetBasePrice(1150);
+        for (int state : {1, 0}) {
+            apply(*s, state);
+            expected[state].push_back(texts(*s));
+        }
+        stocks.push_back(std::move(s));
+    }
+    ASSERT_NE(expected[0][0], expected[1][0]);
+    ASSERT_EQ(expected[1][0][ListCol::Volume], "買い気配");
+
+    plat::RecordLock lock;
+    const auto write = [&] {
+        for (int round = 1; round <= 4; ++round)
+            for (auto& s : stocks) {
+                plat::ExclusiveRecordLock writing(lock);
+                apply(*s, round % 2);
+            }
+    };
+    const auto paint = [&] {
+        int mismatched = 0;
+        for (size_t i = 0; i < stocks.size(); ++i) {
+            plat::SharedRecordLock reading(lock);
+            const std::vector<std::string> t = texts(*stocks[i]);
+            mismatched += t == expected[0][i] || t == expected[1][i] ? 0 : 1;
+        }
+        return mismatched;
+    };
+    EXPECT_EQ(testenv::MismatchesBesideAWriter(write, paint), 0);
+    for (size_t i = 0; i < stocks.size(); ++i) EXPECT_EQ(texts(*stocks[i]), expected[0][i]);
+    plat::SetClockForTest(nullptr);
 }
