@@ -248,8 +248,18 @@ public:
         while (p != end) {
             uint32_t form;
             if (*p < 0x80) {
-                if (out) *o++ = static_cast<char>(*p);
-                ++p;
+                // A run of ASCII, eight bytes at a time while it lasts (the out room holds
+                // three bytes a byte, so a word always fits).
+                for (uint64_t w; end - p >= 8; p += 8) {
+                    std::memcpy(&w, p, 8);
+                    if (w & 0x8080808080808080ULL) break;
+                    if (out) {
+                        std::memcpy(o, &w, 8);
+                        o += 8;
+                    }
+                }
+                for (; p != end && *p < 0x80; ++p)
+                    if (out) *o++ = static_cast<char>(*p);
                 continue;
             }
             if (singles_[*p] != kLead) {
@@ -336,9 +346,16 @@ bool IsCp932(std::string_view cp932) {
 
 std::optional<std::string> Cp932ToUtf8(std::string_view cp932) {
     if (IsAscii(cp932)) return std::string(cp932);
-    // A CP932 character of one or two bytes takes at most three bytes in UTF-8.
-    std::string out(cp932.size() * 3, '\0');
+    // A CP932 character of one or two bytes takes at most three bytes in UTF-8. A short text
+    // (every line of the master) is decoded on the stack and copied out at its length.
     size_t written = 0;
+    constexpr size_t kShort = 256;
+    if (cp932.size() <= kShort) {
+        char room[kShort * 3];
+        if (!Cp932Chars::Get().Decode(cp932, room, &written)) return std::nullopt;
+        return std::string(room, written);
+    }
+    std::string out(cp932.size() * 3, '\0');
     if (!Cp932Chars::Get().Decode(cp932, out.data(), &written)) return std::nullopt;
     out.resize(written);
     return out;

@@ -285,10 +285,10 @@ TextFileContent ReadTextFile(const std::string& path, FileEncoding enc, size_t m
     bool tooLong = false;
     size_t number = 0;
     bool atStart = true;
-    const auto finishLine = [&] {
+    // The line's bytes are in line, or, for a line wholly inside the buffer, there.
+    const auto finishLine = [&](std::string_view bytes) {
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::string_view bytes = line;
+        if (!bytes.empty() && bytes.back() == '\r') bytes.remove_suffix(1);
         // A UTF-8 file written by another program may begin with a byte-order mark.
         if (atStart && enc == FileEncoding::Utf8 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
             bytes.remove_prefix(3);
@@ -306,9 +306,9 @@ TextFileContent ReadTextFile(const std::string& path, FileEncoding enc, size_t m
     };
 
     // The bound is on the line's bytes: a CR at the end belongs to the line end.
-    const auto overBound = [&] {
-        size_t len = line.size();
-        if (len > 0 && line.back() == '\r') --len;
+    const auto overBound = [&](std::string_view bytes) {
+        size_t len = bytes.size();
+        if (len > 0 && bytes.back() == '\r') --len;
         return len > maxLineBytes;
     };
     std::vector<char> buf(64 * 1024);
@@ -320,16 +320,24 @@ TextFileContent ReadTextFile(const std::string& path, FileEncoding enc, size_t m
         while (start < got) {
             const void* nl = std::memchr(data + start, '\n', got - start);
             const size_t end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - data) : got;
+            if (nl && line.empty() && !tooLong) {
+                // The whole line is in the buffer: decoded from there, without a copy.
+                const std::string_view whole(data + start, end - start);
+                tooLong = overBound(whole);
+                finishLine(whole);
+                start = end + 1;
+                continue;
+            }
             if (!tooLong) {
                 line.append(data + start, end - start);
-                if (overBound()) {
+                if (overBound(line)) {
                     tooLong = true;
                     line.clear();
                 }
             }
             pending = true;
             if (!nl) break;
-            finishLine();
+            finishLine(line);
             pending = false;
             start = end + 1;
         }
@@ -338,7 +346,7 @@ TextFileContent ReadTextFile(const std::string& path, FileEncoding enc, size_t m
     std::fclose(f);
     if (readError) return TextFileContent{};
     if (pending) {
-        finishLine();
+        finishLine(line);
         content.endsInLineEnd = false;
     }
     content.opened = true;

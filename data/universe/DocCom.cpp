@@ -91,9 +91,11 @@ public:
     // Up to the next comma (or, with stopAtLineEnd, CR/LF too); at least one character.
     bool Text(std::string_view& out, bool stopAtLineEnd = false) {
         size_t start = i_;
-        while (i_ < s_.size() && s_[i_] != ',' &&
-               !(stopAtLineEnd && (s_[i_] == '\r' || s_[i_] == '\n')))
-            ++i_;
+        if (stopAtLineEnd) {
+            while (i_ < s_.size() && s_[i_] != ',' && s_[i_] != '\r' && s_[i_] != '\n') ++i_;
+        } else {
+            i_ = std::min(s_.find(',', i_), s_.size());
+        }
         if (i_ == start) return false;
         out = s_.substr(start, i_ - start);
         return true;

@@ -178,6 +178,18 @@ TEST(Cp932, DecoderAndCheckAgreeWithTheConverterOnEveryByteAndPair) {
         for (char& c : run) c = static_cast<char>(pool[random() % sizeof pool]);
         check(run);
     }
+    // Mostly ASCII with characters between (ASCII is taken a word at a time), and lengths either
+    // side of 256 bytes, where a text is no longer decoded on the stack.
+    for (int i = 0; i < 3000; ++i) {
+        std::string run(1 + random() % 300, 'a');
+        for (char& c : run)
+            if (random() % 6 == 0) c = static_cast<char>(pool[random() % sizeof pool]);
+        check(run);
+    }
+    for (size_t n : {255u, 256u, 257u, 258u}) {
+        check(std::string(n - 2, 'a') + "\x83\x67");
+        check(std::string(n - 1, 'a') + "\x83");
+    }
     EXPECT_EQ(disagree, "");
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iterator>
@@ -163,6 +164,29 @@ TEST_F(TextFileTest, LineBoundHoldsAcrossReadBuffersAndAtTheEnd) {
     WriteFileBytes(File("t.txt"), "abc\r");
     EXPECT_EQ(Texts(plat::ReadTextFile(File("t.txt"), plat::FileEncoding::Cp932, 3)),
               (std::vector<std::string>{"1:abc"}));
+}
+
+// A line read in two pieces (one read ends inside it) reads as one read whole does: the split
+// falls at every byte around 64 KiB, inside a CP932 pair, between CR and LF, and after a first
+// piece that is only the CR.
+TEST_F(TextFileTest, LinesAcrossReadBoundariesReadAsWholeLines) {
+    const std::string line = "7203,\x83\x67\x83\x88\x83\x5E\r\n";  // "7203,トヨタ"
+    for (size_t at = 64 * 1024 - line.size(); at <= 64 * 1024 + 1; ++at) {
+        // Filler lines of 99 bytes and one shorter, so that the tested line starts at at.
+        std::string bytes;
+        while (bytes.size() + 100 <= at) bytes += std::string(98, 'f') + "\r\n";
+        bytes += std::string(at - bytes.size() - 2, 'g') + "\r\n";
+        const size_t fillers = std::count(bytes.begin(), bytes.end(), '\n');
+        bytes += line + line + "last";
+        WriteFileBytes(File("s.txt"), bytes);
+        const auto c = plat::ReadTextFile(File("s.txt"), plat::FileEncoding::Cp932, 200);
+        ASSERT_EQ(c.lines.size(), fillers + 3) << at;
+        EXPECT_TRUE(c.malformed.empty()) << at;
+        EXPECT_EQ(c.lines[fillers].text, "7203,トヨタ") << at;
+        EXPECT_EQ(c.lines[fillers + 1].text, "7203,トヨタ") << at;
+        EXPECT_EQ(c.lines[fillers + 2].text, "last") << at;
+        EXPECT_EQ(c.lines[fillers + 2].number, fillers + 3) << at;
+    }
 }
 
 TEST_F(TextFileTest, WriteEndsLinesInCrlfAndRotatesTheBackup) {
