@@ -1139,10 +1139,26 @@ void CFundamental::UpdateRiskFlags(int effBps, int effEq, int effEps) {
 // ---- Predicates ----
 
 int CFundamental::IsSpecialLargeCode() const {
-    return CodeIs("4755") || CodeIs("6178") || CodeIs("6758") || CodeIs("8267") || CodeIs("9449") ||
-                   CodeIs("9984")
-               ? 1
-               : 0;
+    // Asked several times for every record in each recalculation: the code is read once as a
+    // word and compared with the six codes' words.
+    if (!stock || stock->code.size() != 4) return 0;
+    constexpr auto word = [](const char* c) {
+        return uint32_t{static_cast<unsigned char>(c[0])} |
+               uint32_t{static_cast<unsigned char>(c[1])} << 8 |
+               uint32_t{static_cast<unsigned char>(c[2])} << 16 |
+               uint32_t{static_cast<unsigned char>(c[3])} << 24;
+    };
+    switch (word(stock->code.data())) {
+        case word("4755"):
+        case word("6178"):
+        case word("6758"):
+        case word("8267"):
+        case word("9449"):
+        case word("9984"):
+            return 1;
+        default:
+            return 0;
+    }
 }
 
 int CFundamental::LacksFinancials() const {
