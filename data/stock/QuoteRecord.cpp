@@ -1,6 +1,7 @@
 #include "data/stock/QuoteRecord.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -25,15 +26,25 @@ void Put64(unsigned char* p, int64_t v) {
     for (int i = 0; i < 8; ++i) p[i] = static_cast<unsigned char>(u >> (8 * i));
 }
 
+// Little-endian fields: one load where the machine is little-endian (every record of the
+// start is read so), byte by byte elsewhere.
 int32_t Get32(const unsigned char* p) {
     uint32_t u = 0;
-    for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(p[i]) << (8 * i);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&u, p, 4);
+    } else {
+        for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(p[i]) << (8 * i);
+    }
     return static_cast<int32_t>(u);
 }
 
 int64_t Get64(const unsigned char* p) {
     uint64_t u = 0;
-    for (int i = 0; i < 8; ++i) u |= static_cast<uint64_t>(p[i]) << (8 * i);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&u, p, 8);
+    } else {
+        for (int i = 0; i < 8; ++i) u |= static_cast<uint64_t>(p[i]) << (8 * i);
+    }
     return static_cast<int64_t>(u);
 }
 
