@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -199,9 +200,27 @@ TEST_F(DataDocTest, StartsOnAFilledFolderInOrder) {
               700000);
 }
 
+// The master's lines after its version line in another order, every 97th line twice.
+std::string OutOfCodeOrder(const std::string& master) {
+    std::vector<std::string> lines;
+    for (size_t p = 0; p < master.size();) {
+        const size_t end = master.find("\r\n", p);
+        lines.push_back(master.substr(p, end + 2 - p));
+        p = end + 2;
+    }
+    std::mt19937 random(3);
+    std::shuffle(lines.begin() + 1, lines.end(), random);
+    const size_t count = lines.size();
+    for (size_t k = 1; k < count; k += 97) lines.push_back(lines[k]);
+    std::string out;
+    for (const std::string& line : lines) out += line;
+    return out;
+}
+
 // The start fills the generated 4,000-stock universe (every layout of stored record, special
 // quotes, codes without a record, user overrides, a trading-session hour) exactly as looking up
-// each record on its own does: every value, every text, every list column.
+// each record on its own does: every value, every text, every list column. So it does from a
+// master out of code order with codes twice, whose records are put in code order as they load.
 TEST_F(DataDocTest, TheStartFillsEveryRecordAsLookingEachUpDoes) {
     const std::string folder = AppData();
     testenv::WriteGeneratedMaster(folder, 4000);
@@ -215,36 +234,44 @@ TEST_F(DataDocTest, TheStartFillsEveryRecordAsLookingEachUpDoes) {
     TheRegData().SetRatio(20);
     plat::FixedClock clock({2026, 3, 10, 10, 30, 0, 2});
     plat::SetClockForTest(&clock);
+    const std::string inCodeOrder = testenv::ReadFileBytes(folder + "/MARKET.CSV");
 
-    std::string started;
-    {
-        CDataDoc doc;
-        ASSERT_TRUE(doc.Start());
-        started = testenv::DumpUniverse(doc.Universe());
-    }
-    std::string lookedUp;
-    {
-        CDataDoc doc;
-        ASSERT_TRUE(doc.OpenQuoteStore());
-        CDocCom& u = doc.Universe();
-        ASSERT_TRUE(u.LoadMaster());
-        doc.FeePlans().Load();
-        LoadAlarmSettings();
-        u.LoadUserMarks(0);
-        for (CStock* s : u.Stocks()) u.Refresh(s);
-        lookedUp = testenv::DumpUniverse(u);
+    for (const bool shuffled : {false, true}) {
+        SCOPED_TRACE(shuffled ? "out of code order, codes twice" : "in code order");
+        testenv::WriteFileBytes(folder + "/MARKET.CSV",
+                                shuffled ? OutOfCodeOrder(inCodeOrder) : inCodeOrder);
+        std::string started;
+        {
+            CDataDoc doc;
+            ASSERT_TRUE(doc.Start());
+            started = testenv::DumpUniverse(doc.Universe());
+            // The blank record, 4,000 stocks, three indices; 42 lines twice.
+            EXPECT_EQ(doc.Universe().Stocks().size(), shuffled ? 4046u : 4004u);
+        }
+        std::string lookedUp;
+        {
+            CDataDoc doc;
+            ASSERT_TRUE(doc.OpenQuoteStore());
+            CDocCom& u = doc.Universe();
+            ASSERT_TRUE(u.LoadMaster());
+            doc.FeePlans().Load();
+            LoadAlarmSettings();
+            u.LoadUserMarks(0);
+            for (CStock* s : u.Stocks()) u.Refresh(s);
+            lookedUp = testenv::DumpUniverse(u);
+        }
+        EXPECT_TRUE(messages_.shown.empty());
+        ASSERT_GT(started.size(), 4000u * 1000);
+        // Line by line, so that a difference names its record.
+        size_t a = 0, b = 0;
+        while (a < started.size() && b < lookedUp.size()) {
+            const size_t ea = started.find('\n', a), eb = lookedUp.find('\n', b);
+            ASSERT_EQ(started.substr(a, ea - a), lookedUp.substr(b, eb - b));
+            a = ea + 1, b = eb + 1;
+        }
+        EXPECT_EQ(started.size(), lookedUp.size());
     }
     plat::SetClockForTest(nullptr);
-    EXPECT_TRUE(messages_.shown.empty());
-    ASSERT_GT(started.size(), 4000u * 1000);
-    // Line by line, so that a difference names its record.
-    size_t a = 0, b = 0;
-    while (a < started.size() && b < lookedUp.size()) {
-        const size_t ea = started.find('\n', a), eb = lookedUp.find('\n', b);
-        ASSERT_EQ(started.substr(a, ea - a), lookedUp.substr(b, eb - b));
-        a = ea + 1, b = eb + 1;
-    }
-    EXPECT_EQ(started.size(), lookedUp.size());
 }
 
 // Saving at close writes what changed and nothing else; forced, everything.
