@@ -346,6 +346,27 @@ TEST_F(BarsStatusBar, CountsBlankWithoutAList) {
     EXPECT_GE(pane6.width, bar.GetTextExtent(wxString::FromUTF8("不出 9999")).x);
 }
 
+// Each count pane is its sample text's width in the bar's DC and a margin; the last also holds
+// the size grip, a square of the bar's best height: with the desktop's font and with the UI
+// font the System 6 look sets.
+TEST_F(BarsStatusBar, PanesHoldTheirSamplesAndTheGrip) {
+    const char* samples[] = {"銘柄: 99999", "選択: 9999", "上昇 9999",
+                             "下落 9999",   "同値 9999",  "不出 9999"};
+    for (bool system6 : {false, true}) {
+        SCOPED_TRACE(system6 ? "System 6" : "desktop's font");
+        if (system6) TheAppFlags().Set(appflag::kSystem6);
+        CWinStatusBar& bar = Frame()->StatusBar();
+        wxClientDC dc(&bar);
+        dc.SetFont(bar.GetFont());
+        for (int i = 1; i < CWinStatusBar::kPanes; ++i) {
+            int want = dc.GetTextExtent(wxString::FromUTF8(samples[i - 1])).x + 10;
+            if (i == CWinStatusBar::kPanes - 1) want += bar.GetBestSize().y;
+            EXPECT_EQ(bar.GetStatusWidth(i), want) << samples[i - 1];
+        }
+        EXPECT_EQ(bar.GetStatusWidth(0), -1);
+    }
+}
+
 TEST_F(BarsStatusBar, IconsFollowTheColourSet) {
     CWinStatusBar& bar = Frame()->StatusBar();
     EXPECT_EQ(bar.IconPosition(3), 7);
