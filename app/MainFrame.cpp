@@ -101,8 +101,9 @@ void CMainFrame::TimerService::Stop(int timerId) {
 
 CMainFrame::CMainFrame(CRegData& settings, CQuoDoc& doc, CUiBridge* bridge,
                        const std::string& baseTitle)
-    : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(baseTitle), wxDefaultPosition, wxSize(960, 750),
-              wxDEFAULT_FRAME_STYLE, wxString::FromUTF8("VelmarMainFrame")),
+    : CKeptAttributes(nullptr, wxID_ANY, wxString::FromUTF8(baseTitle), wxDefaultPosition,
+                      wxSize(960, 750), wxDEFAULT_FRAME_STYLE,
+                      wxString::FromUTF8("VelmarMainFrame")),
       settings_(settings),
       doc_(&doc),
       bridge_(bridge),

@@ -23,6 +23,7 @@
 #include "app/core/FrameTitles.h"
 #include "doc/FrameInterface.h"
 #include "doc/UiBridge.h"
+#include "gui/KeptAttributes.h"
 
 class CCommandHandlers;
 class CDlgProp;
@@ -37,7 +38,7 @@ class CWinStatusBar;
 class CWinToolBar;
 class IUpdateEngine;
 
-class CMainFrame : public wxFrame, public IMainFrame, public IUpdateReceiver {
+class CMainFrame : public CKeptAttributes<wxFrame>, public IMainFrame, public IUpdateReceiver {
 public:
     // The base title is the program's title with its version ("【ミレルv10.10】").
     CMainFrame(CRegData& settings, CQuoDoc& doc, CUiBridge* bridge, const std::string& baseTitle);

@@ -1,4 +1,4 @@
-// Controls that keep their default colours and font: the same answer as wx's own read of the
+// Windows that keep their default colours and font: the same answer as wx's own read of the
 // widget's style, before and after the desktop's theme or its dark variant changes while the
 // program runs; what is set on the control itself still wins.
 #include <gtk/gtk.h>
@@ -49,8 +49,9 @@ TEST_F(KeptAttributesTest, FollowTheDesktopsSettingsAndYieldToTheControlsOwn) {
             "header", [](wxWindow* p) { return new CKeptAttributes<wxHeaderCtrlSimple>(p); }),
         KindOf<wxStatusBar>("status bar",
                             [](wxWindow* p) { return new CKeptAttributes<wxStatusBar>(p); }),
+        KindOf<wxFrame>("main window", [](wxWindow* p) { return static_cast<wxFrame*>(p); }),
     };
-    auto* frame = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8("attributes"));
+    auto* frame = new CKeptAttributes<wxFrame>(nullptr, wxID_ANY, wxString::FromUTF8("attributes"));
     std::vector<wxWindow*> controls;
     for (const Kind& k : kinds) controls.push_back(k.make(frame));
     frame->Show();
