@@ -335,7 +335,7 @@ TheoryBase TheoryBaseOf(int bps, int equityRatio) {
                : equityRatio >= 100 ? 60
                                     : 50;
     t.assetValue = (static_cast<int64_t>(bps) * rate + 50) / 100;
-    int r = std::clamp(equityRatio + 333, 666, 1000);
+    const int64_t r = std::clamp<int64_t>(int64_t{equityRatio} + 333, 666, 1000);
     int64_t lt = DivRound(static_cast<int64_t>(bps) * 1000, r, true);
     t.leverage = DivRound(lt * 100, bps, true);
     return t;
@@ -345,7 +345,8 @@ TheoryBase TheoryBaseOf(int bps, int equityRatio) {
 int64_t BusinessBase(const TheoryBase& t, int bps, int earnings) {
     int64_t e = std::min<int64_t>(earnings, static_cast<int64_t>(bps) * 6 / 10);
     int64_t roa = std::min<int64_t>(DivRound(e * 10000, t.aps, true), 3000);
-    return roa * t.leverage * e;
+    // Held at the limits of int64: a damaged record's figures can make any of the three huge.
+    return SaturatingMul(SaturatingMul(roa, t.leverage), e);
 }
 
 int64_t CapBusiness(int64_t value, int64_t assetValue, bool cap) {
@@ -368,15 +369,18 @@ void TheoreticalPriceSingle(int bps, int equityRatio, int eps, int* assetsPerSha
     Put(assetValue, t.assetValue);
     if (eps >= 0 && t.aps > 0) {
         int64_t x = BusinessBase(t, bps, eps);
-        Put(businessValue, CapBusiness((x * 15 + 50000) / 100000, t.assetValue, cap));
-        Put(upperBusinessValue, (x * 30 + 50000) / 100000);
+        auto scaled = [x](int64_t times) {
+            return SaturatingAdd(SaturatingMul(x, times), 50000) / 100000;
+        };
+        Put(businessValue, CapBusiness(scaled(15), t.assetValue, cap));
+        Put(upperBusinessValue, scaled(30));
     }
 }
 
 void ScaleByLevelRate(int level, int* rate, int* a, int* b) {
     int r;
     if (level < 4) {
-        r = std::max(10 * level - 5, 5);
+        r = level <= 1 ? 5 : 10 * level - 5;
     } else if (level <= 20) {
         r = (level / 5) * 50 + 50;
     } else if (level <= 25) {

@@ -322,6 +322,31 @@ TEST(TheoreticalPrice, AssetAndBusinessValues) {
     EXPECT_EQ(bv, 22500);
 }
 
+// Figures a damaged record can hold: the intermediate products go past int64 and the equity
+// ratio past int, and the values come out held at the limits, the same on every build.
+TEST(TheoreticalPrice, ExtremeFiguresHeldAtTheLimits) {
+    struct Case {
+        int bps, equity, eps, aps, av, bv, ubv;
+    } cases[] = {
+        {INT_MAX, 2000000000, INT_MAX, 1074, 1717986918, INT_MIN, INT_MIN},
+        {2000000000, INT_MAX, 1000000000, 931, 1600000000, INT_MIN, INT_MIN},
+        {100000, INT_MAX, 10000, 0, 80000, 0, 0},
+    };
+    for (const auto& c : cases) {
+        int aps, av, bv, ubv;
+        TheoreticalPriceSingle(c.bps, c.equity, c.eps, &aps, &av, &bv, &ubv, false);
+        EXPECT_EQ(aps, c.aps) << c.bps << " " << c.equity;
+        EXPECT_EQ(av, c.av) << c.bps << " " << c.equity;
+        EXPECT_EQ(bv, c.bv) << c.bps << " " << c.equity;
+        EXPECT_EQ(ubv, c.ubv) << c.bps << " " << c.equity;
+    }
+    int rate = 0, a = 3000, b = 1001;
+    ScaleByLevelRate(INT_MIN, &rate, &a, &b);
+    EXPECT_EQ(rate, 5 - 1000);
+    EXPECT_EQ(a, 15);
+    EXPECT_EQ(b, 5);
+}
+
 TEST(TheoreticalPrice, LevelRates) {
     struct Case {
         int level, rate;
