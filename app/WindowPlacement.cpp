@@ -1,5 +1,7 @@
 #include "app/WindowPlacement.h"
 
+#include "gui/OverlayScrollbars.h"
+
 CWindowPlacement::CWindowPlacement(wxTopLevelWindow* window) : window_(window) {
     normal_ = window_->GetRect();
     window_->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
@@ -22,6 +24,9 @@ void CWindowPlacement::Apply(const frame::Rect& stored, int showCommand) {
         normal_ = wxRect(stored.left, stored.top, stored.Width(), stored.Height());
         window_->SetSize(normal_);
     }
+    // Before the show: otherwise the scroll bars' style eases into its indicator form over the
+    // window's first 300 ms, laying the whole window out again at every frame.
+    if (!window_->IsShown()) MarkOverlayScrollbars(window_);
     window_->Show();
     switch (frame::ShowStateOf(showCommand)) {
         case frame::ShowState::kMinimized:
