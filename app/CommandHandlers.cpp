@@ -4,6 +4,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "doc/AppFlags.h"
 #include "doc/QuoDoc.h"
 #include "doc/TreeFolderOps.h"
+#include "gui/DeferredMenus.h"
 #include "gui/UiFont.h"
 #include "platform/Messages.h"
 #include "update/DocParse.h"
@@ -67,6 +70,18 @@ void AddNodes(wxMenu* menu, const std::vector<MenuNode>& nodes) {
                 break;
             }
         }
+    }
+}
+
+// The keys a popup's items bind: those after a tab in their labels, as wx reads them.
+void CollectKeys(const std::vector<MenuNode>& nodes, std::vector<CDeferredMenus::Key>& keys) {
+    for (const MenuNode& node : nodes) {
+        if (node.kind == MenuNode::Kind::kPopup) CollectKeys(node.children, keys);
+        if (node.kind != MenuNode::Kind::kItem) continue;
+        const wxString label = ItemLabel(node);
+        if (label.Find('\t') == wxNOT_FOUND) continue;
+        std::unique_ptr<wxAcceleratorEntry> entry(wxAcceleratorEntry::Create(label));
+        if (entry) keys.push_back({entry->GetFlags(), entry->GetKeyCode()});
     }
 }
 
@@ -247,9 +262,42 @@ void CCommandHandlers::Detach() {
     detached_ = true;
 }
 
+void CCommandHandlers::InstallMenuBar() {
+    // The popups' items are made when a popup is first shown or one of its keys is pressed;
+    // until then their keys stand in the frame's own group (gui/DeferredMenus.h).
+    deferred_ = std::make_unique<CDeferredMenus>(frame_);
+    auto* bar = new wxMenuBar;
+    const std::vector<MenuNode> popups = BuildMainMenu();
+    std::vector<wxMenu*> menus;
+    for (const MenuNode& popup : popups) {
+        menus.push_back(new wxMenu);
+        bar->Append(menus.back(), wxString::FromUTF8(popup.label));
+    }
+    frame_.SetMenuBar(bar);
+    for (size_t i = 0; i < popups.size(); ++i) {
+        const std::vector<MenuNode>& nodes = popups[i].children;
+        std::vector<CDeferredMenus::Key> keys;
+        CollectKeys(nodes, keys);
+        auto fill = [this, nodes](wxMenu* menu) {
+            AddNodes(menu, nodes);
+            ShowFontStandIns();
+            // The items grey and check by their rules before GTK measures them or a key reaches
+            // them.
+            menu->UpdateUI(frame_.GetEventHandler());
+        };
+        if (std::all_of(keys.begin(), keys.end(), CDeferredMenus::CanDefer))
+            deferred_->Defer(menus[i], keys, std::move(fill));
+        else
+            fill(menus[i]);
+    }
+}
+
+void CCommandHandlers::MakeMenus() {
+    if (deferred_) deferred_->MakeAll();
+}
+
 void CCommandHandlers::Install() {
-    frame_.SetMenuBar(BuildMenuBar());
-    ShowFontStandIns();
+    InstallMenuBar();
     frame_.SetAcceleratorTable(BuildAccelerators());
 
     frame_.Bind(wxEVT_UPDATE_UI, &CCommandHandlers::OnUpdateUi, this);
@@ -306,11 +354,12 @@ void CCommandHandlers::ShowFontStandIns() {
     if (bar == nullptr) return;
     for (int command : {kFontYuGothic, kFontMeiryo, kFontMsGothic}) {
         const Command* item = FindCommand(command);
+        if (item == nullptr || bar->FindItem(MenuIdOf(command)) == nullptr) continue;  // not made
         const int choice = cmdact::FontOfCommand(command);
         const wxString face = InstalledUiFace(choice);
         const wxString named =
             wxString::FromUTF8(UiFaceName(choice).data(), UiFaceName(choice).size());
-        if (item == nullptr || face == named) continue;
+        if (face == named) continue;
         const wxString shown = face.empty() ? wxString::FromUTF8("標準のフォント") : face;
         bar->SetLabel(MenuIdOf(command),
                       wxString::FromUTF8(item->text) + wxS("  [") + shown + wxS("]"));

@@ -26,6 +26,7 @@
 #include "app/core/CommandTable.h"
 #include "app/core/Link.h"
 
+class CDeferredMenus;
 class CDlgTradeRunner;
 class CMainFrame;
 class CQuoDoc;
@@ -77,7 +78,12 @@ public:
     int LastDropped() const { return lastDropped_; }
     const CommandHandlerTable& Handlers() const { return handlers_; }
 
-    // Built from the table (a new object each call).
+    // Makes the items of every popup of the menu bar not made yet (they are made when first
+    // shown or when one of their keys is pressed); what reads items by id before that calls it.
+    void MakeMenus();
+    CDeferredMenus* DeferredMenus() const { return deferred_.get(); }
+
+    // Built from the table, every item made (a new object each call).
     static wxMenuBar* BuildMenuBar();
     static wxAcceleratorTable BuildAccelerators();
 
@@ -105,6 +111,7 @@ public:
     int FontInUse() const { return fontInUse_; }
 
 private:
+    void InstallMenuBar();
     void OnUpdateUi(wxUpdateUIEvent& event);
 
     CMainFrame& frame_;
@@ -121,6 +128,7 @@ private:
     int openMenus_ = 0;  // menus of the menu bar open now (the accelerators are off meanwhile)
     mutable CommandState idleState_, menuState_, barState_;
     bool detached_ = false;
+    std::unique_ptr<CDeferredMenus> deferred_;
     int dropped_ = 0;
     int lastDropped_ = 0;
     // The trading dialogs the document runs, registered from Install until Detach.

@@ -75,6 +75,7 @@ protected:
     }
     // The Chart menu's item as it shows once its popup has asked the rules.
     bool MenuChecked(int id) {
+        frame_->Commands()->MakeMenus();
         wxMenuBar* bar = frame_->GetMenuBar();
         Pump(30);  // a new idle: the menus gather again
         for (size_t i = 0; i < bar->GetMenuCount(); ++i)

@@ -56,6 +56,7 @@ int Id(int command) {
 TEST(CommandsMenu, TheMenuBarHasItsTenPopupsInOrderWithKeyLabelsAndCheckItems) {
     AppHarness harness;
     ASSERT_TRUE(harness.Start());
+    harness.Frame()->Commands()->MakeMenus();
     wxMenuBar* bar = harness.Frame()->GetMenuBar();
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->GetMenuCount(), 10u);
@@ -114,6 +115,7 @@ TEST(CommandsUpdateUi, ItemsGreyAndCheckByTheirRules) {
     ASSERT_TRUE(harness.Start());
     CMainFrame* frame = harness.Frame();
     EngineScope scope(*harness.App().Document());
+    frame->Commands()->MakeMenus();
     wxMenuBar* bar = frame->GetMenuBar();
     auto update = [&] {
         for (size_t i = 0; i < bar->GetMenuCount(); ++i)
