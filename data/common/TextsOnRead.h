@@ -50,6 +50,12 @@ public:
         pending_.store(pending_.load(std::memory_order_relaxed) | uint32_t{1} << i,
                        std::memory_order_relaxed);
     }
+    // Each text of the mask (bit i for text i) as Mark(i, shown): a computation's group at once.
+    void MarkEach(uint32_t mask, bool shown) {
+        plat::AssertRecordsWritable();
+        bits_ = shown ? bits_ | mask : bits_ & ~uint64_t{mask};
+        pending_.store(pending_.load(std::memory_order_relaxed) | mask, std::memory_order_relaxed);
+    }
     // A bit (0-63) the maker reads with the texts: a text's shown bit, or a flag from 32 on.
     void SetFlag(int bit, bool on) {
         plat::AssertRecordsWritable();

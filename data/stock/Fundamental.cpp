@@ -756,6 +756,12 @@ void CFundamental::UpdateDifficultyGrade() {
 }
 
 void CFundamental::UpdateTheoreticalPrice() {
+    // The theoretical prices' texts and the alphas' texts, each group marked at once.
+    constexpr auto bit = [](ComputedText t) { return uint32_t{1} << t; };
+    constexpr uint32_t kPriceTexts =
+        bit(kAssetValue) | bit(kBusinessValue) | bit(kUpperLimitPrice) | bit(kTheoreticalPrice);
+    constexpr uint32_t kAlphaTexts =
+        bit(kAlpha) | bit(kUpperAlpha) | bit(kAlphaGap) | bit(kUpperAlphaGap);
     discountAmount = discountRate = downloadedDiscountRate = businessRatio = 0;
     alpha = upperAlpha = alphaGap = upperAlphaGap = 0;
     assetValue = businessValue = upperBusinessValue = theoreticalPrice = upperLimitPrice = 0;
@@ -764,10 +770,7 @@ void CFundamental::UpdateTheoreticalPrice() {
     theoreticalMarketValue = 0;
     valuationLevel = 0;
     riskLevel = 8;
-    for (ComputedText t :
-         {kAssetValue, kBusinessValue, kUpperLimitPrice, kTheoreticalPrice, kBusinessRatio,
-          kDiscountRate, kAlpha, kUpperAlpha, kAlphaGap, kUpperAlphaGap})
-        computed_.Mark(t, false);
+    computed_.MarkEach(kPriceTexts | bit(kBusinessRatio) | bit(kDiscountRate) | kAlphaTexts, false);
     if (!IsEquity()) return;
     if (LacksFinancials()) {
         ClearBankruptcy();
@@ -862,8 +865,7 @@ void CFundamental::UpdateTheoreticalPrice() {
 
     // Display texts, and the business value's part of the theoretical price.
     computed_.SetFlag(kTheoryForecast, IsForecast());
-    for (ComputedText t : {kAssetValue, kBusinessValue, kUpperLimitPrice, kTheoreticalPrice})
-        computed_.Mark(t, true);
+    computed_.MarkEach(kPriceTexts, true);
     businessRatio =
         DivRound(static_cast<int64_t>(businessValueUser) * 1000, theoreticalPriceUser, 1);
     computed_.Mark(kBusinessRatio, true);
@@ -876,8 +878,7 @@ void CFundamental::UpdateTheoreticalPrice() {
         upperAlphaGap = Yen(upperLimitPriceUser) - yen;
         alpha = DivRound(static_cast<int64_t>(alphaGap) * 10000, price, 1);
         upperAlpha = DivRound(static_cast<int64_t>(upperAlphaGap) * 10000, price, 1);
-        for (ComputedText t : {kAlpha, kUpperAlpha, kAlphaGap, kUpperAlphaGap})
-            computed_.Mark(t, true);
+        computed_.MarkEach(kAlphaTexts, true);
     } else {
         ClearBankruptcy();
         computed_.Mark(kBankruptcy, false);

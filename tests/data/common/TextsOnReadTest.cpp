@@ -52,3 +52,30 @@ TEST(TextsOnRead, AMakeThatThrowsLeavesItsTextsToTheNextReader) {
               (std::vector<std::string>{"text 0", "none", "text 2", "none"}));
     EXPECT_EQ(made, (std::vector<int>{3}));
 }
+
+// A group marked at once is as each of its texts marked alone: those of the mask are made at the
+// next read, shown or not, and the texts and flags outside it are left as they were.
+TEST(TextsOnRead, AGroupMarkedAtOnceIsEachOfItsTextsMarked) {
+    TextsOnRead<FourTexts> texts;
+    texts.SetFlag(40, true);
+    for (int i = 0; i < 4; ++i) texts.Mark(i, true);
+    std::vector<int> made;
+    const auto make = [&](FourTexts& t, int i, bool shown) {
+        made.push_back(i);
+        t.text[i] = shown ? "text " + std::to_string(i) : "none";
+    };
+    texts.Get(make);
+
+    made.clear();
+    texts.MarkEach(0b0101, false);
+    EXPECT_EQ(TextsOf(texts.Get(make)),
+              (std::vector<std::string>{"none", "text 1", "none", "text 3"}));
+    EXPECT_EQ(made, (std::vector<int>{0, 2}));
+    made.clear();
+    texts.MarkEach(0b0110, true);
+    EXPECT_EQ(TextsOf(texts.Get(make)),
+              (std::vector<std::string>{"none", "text 1", "text 2", "text 3"}));
+    EXPECT_EQ(made, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(texts.Has(40));
+    EXPECT_FALSE(texts.Has(0));
+}
