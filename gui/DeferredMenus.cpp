@@ -82,8 +82,11 @@ CDeferredMenus::~CDeferredMenus() {
             g_object_remove_weak_pointer(G_OBJECT(waiting->widget),
                                          reinterpret_cast<gpointer*>(&waiting->widget));
         }
-        if (!waiting->made)
-            for (GClosure* closure : waiting->closures) gtk_accel_group_disconnect(group, closure);
+        // Made popups gave their closures back in Make.
+        for (GClosure* closure : waiting->closures) {
+            gtk_accel_group_disconnect(group, closure);
+            g_closure_unref(closure);
+        }
     }
     if (window_ != nullptr) {
         gtk_window_remove_accel_group(GTK_WINDOW(window_), group);

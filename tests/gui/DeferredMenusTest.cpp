@@ -295,6 +295,51 @@ TEST(DeferredMenus, TheFramesGroupHoldsTheKeysTheItemsBindUntilTheyAreMade) {
     harness.CloseForced();
 }
 
+// A frame closed with popups never made frees the closures of their waiting keys (they point
+// into the menus' bookkeeping, so none may outlive it).
+TEST(DeferredMenus, KeysOfPopupsNeverMadeAreFreedWithTheFrame) {
+    AppHarness harness;
+    ASSERT_TRUE(harness.Start());
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("deferred"));
+    auto* bar = new wxMenuBar;
+    auto* waiting = new wxMenu;
+    auto* made = new wxMenu;
+    bar->Append(waiting, wxASCII_STR("&A"));
+    bar->Append(made, wxASCII_STR("&B"));
+    frame->SetMenuBar(bar);
+    auto deferred = std::make_unique<CDeferredMenus>(*frame);
+    const auto fill = [](const char* label) {
+        return [label](wxMenu* menu) { menu->Append(wxID_ANY, wxString::FromUTF8(label)); };
+    };
+    deferred->Defer(waiting, {{wxACCEL_CTRL, 'P'}, {wxACCEL_CTRL | wxACCEL_SHIFT, WXK_F2}},
+                    fill("P\tCtrl+P"));
+    deferred->Defer(made, {{wxACCEL_CTRL, 'Q'}}, fill("Q\tCtrl+Q"));
+    ASSERT_TRUE(deferred->Make(made));
+
+    struct Closures {
+        std::vector<GClosure*> all;
+        int finalized = 0;
+    } closures;
+    gtk_accel_group_find(
+        static_cast<GtkAccelGroup*>(deferred->AccelGroup()),
+        [](GtkAccelKey*, GClosure* closure, gpointer data) -> gboolean {
+            static_cast<Closures*>(data)->all.push_back(closure);
+            return FALSE;
+        },
+        &closures);
+    ASSERT_EQ(closures.all.size(), 2u);
+    for (GClosure* closure : closures.all)
+        g_closure_add_finalize_notifier(closure, &closures, [](gpointer data, GClosure*) {
+            ++static_cast<Closures*>(data)->finalized;
+        });
+
+    deferred.reset();
+    EXPECT_EQ(closures.finalized, 2);
+    frame->Destroy();
+    Pump(50);
+    harness.CloseForced();
+}
+
 // Each popup opened by a click on its title, by F10 and arrow keys, or by Alt and its mnemonic
 // shows what the eager build shows once its update has run: labels with their keys, checks,
 // enabled states, separators, submenus.
