@@ -111,3 +111,19 @@ TEST_F(OverlayScrollbarsTest, ScrollbarsThatAreNotIndicatorsAreLeftAlone) {
         EXPECT_EQ(marked.classes[i].find("overlay-indicator"), std::string::npos)
             << marked.classes[i];
 }
+
+// A desktop set for traditional scroll bars: GTK makes no indicators, so none is marked either.
+TEST_F(OverlayScrollbarsTest, NothingIsMarkedWhereTheDesktopTurnsIndicatorsOff) {
+    GtkSettings* settings = gtk_settings_get_default();
+    gboolean before = TRUE;
+    g_object_get(settings, "gtk-overlay-scrolling", &before, nullptr);
+    g_object_set(settings, "gtk-overlay-scrolling", FALSE, nullptr);
+    const Shown own = ShowFrame(false, true);
+    const Shown marked = ShowFrame(true, true);
+    g_object_set(settings, "gtk-overlay-scrolling", before, nullptr);
+    EXPECT_EQ(marked.restyles, own.restyles);
+    EXPECT_EQ(marked.classes, own.classes);
+    EXPECT_EQ(marked.widths, own.widths);
+    for (const std::string& classes : marked.classes)
+        EXPECT_EQ(classes.find("overlay-indicator"), std::string::npos) << classes;
+}
