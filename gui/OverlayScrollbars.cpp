@@ -11,12 +11,25 @@ namespace {
 // The style class GTK gives a scroll bar while it is an overlay indicator.
 constexpr char kIndicatorClass[] = "overlay-indicator";
 
+// Whether the desktop lets scrolled windows use indicators: the settings' gtk-overlay-scrolling
+// (off on desktops set for traditional scroll bars), where this GTK has it.
+bool DesktopAllowsIndicators(GtkWidget* widget) {
+    GtkSettings* settings = gtk_widget_get_settings(widget);
+    if (settings == nullptr || g_object_class_find_property(G_OBJECT_GET_CLASS(settings),
+                                                            "gtk-overlay-scrolling") == nullptr)
+        return true;
+    gboolean allowed = TRUE;
+    g_object_get(settings, "gtk-overlay-scrolling", &allowed, nullptr);
+    return allowed != FALSE;
+}
+
 // Whether the scrolled window will show its scroll bars as indicators once realized: its
-// overlay-scrolling property, unless the environment turns indicators off for the process.
+// overlay-scrolling property, unless the desktop or the environment turns indicators off.
 bool UsesIndicators(GtkScrolledWindow* scrolled) {
     const char* env = std::getenv("GTK_OVERLAY_SCROLLING");
     return gtk_scrolled_window_get_overlay_scrolling(scrolled) &&
-           !(env != nullptr && std::strcmp(env, "0") == 0);
+           !(env != nullptr && std::strcmp(env, "0") == 0) &&
+           DesktopAllowsIndicators(GTK_WIDGET(scrolled));
 }
 
 void MarkScrollbar(GtkWidget* scrollbar) {

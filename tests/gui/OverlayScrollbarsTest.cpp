@@ -112,7 +112,9 @@ TEST_F(OverlayScrollbarsTest, ScrollbarsThatAreNotIndicatorsAreLeftAlone) {
             << marked.classes[i];
 }
 
-// A desktop set for traditional scroll bars: GTK makes no indicators, so none is marked either.
+// A desktop set for traditional scroll bars: GTK makes no indicators, so none is marked either
+// (GTK takes such a mark off at the show and the theme eases the scroll bars back, restyling
+// them and laying the window out again at each frame).
 TEST_F(OverlayScrollbarsTest, NothingIsMarkedWhereTheDesktopTurnsIndicatorsOff) {
     GtkSettings* settings = gtk_settings_get_default();
     gboolean before = TRUE;
