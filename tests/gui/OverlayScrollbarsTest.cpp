@@ -8,6 +8,8 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,11 @@ Shown ShowFrame(bool mark, bool overlay) {
 }  // namespace
 
 TEST_F(OverlayScrollbarsTest, MarkedIndicatorsAreNotRestyledByTheShowAndEndAsGtkLeavesThem) {
+    gboolean desktop = TRUE;
+    g_object_get(gtk_settings_get_default(), "gtk-overlay-scrolling", &desktop, nullptr);
+    const char* env = std::getenv("GTK_OVERLAY_SCROLLING");
+    if (!desktop || (env != nullptr && std::strcmp(env, "0") == 0))
+        GTEST_SKIP() << "this desktop or environment turns overlay indicators off";
     const Shown own = ShowFrame(false, true);
     const Shown marked = ShowFrame(true, true);
     // Left to GTK, the indicators are marked at the show and restyled every frame of the
