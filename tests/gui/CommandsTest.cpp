@@ -8,37 +8,18 @@
 #include <map>
 
 #include "AppHarness.h"
+#include "TestUpdateEngine.h"
 #include "app/CommandHandlers.h"
 #include "app/ToolBar.h"
 #include "app/core/CommandTable.h"
 #include "doc/QuoDoc.h"
 
 using guitest::AppHarness;
+using guitest::EngineScope;
 using guitest::Pump;
 using guitest::PumpUntil;
 
 namespace {
-
-class FakeEngine : public IUpdateEngine {
-public:
-    bool quote = false;
-    bool IsQuoteUpdating() const override { return quote; }
-    bool IsChartUpdating() const override { return false; }
-    void CancelUpdate() override { quote = false; }
-    bool WaitForWorkers(std::chrono::milliseconds) override { return true; }
-    void UpdateWatchList() override {}
-    void UpdateAllStocks() override {}
-    void FetchAgain(int) override {}
-    int FetchLatestVersion() override { return 0; }
-};
-
-// The engine is the test's: it goes before the document is closed.
-struct EngineScope {
-    CQuoDoc& doc;
-    FakeEngine engine;
-    explicit EngineScope(CQuoDoc& d) : doc(d) { doc.SetUpdateEngine(&engine); }
-    ~EngineScope() { doc.SetUpdateEngine(nullptr); }
-};
 
 // Sends a command as an accelerator does: the frame is its event object.
 void SendAsAccelerator(CMainFrame* frame, int id) {

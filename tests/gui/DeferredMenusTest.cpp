@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "AppHarness.h"
+#include "TestUpdateEngine.h"
 #include "app/CommandHandlers.h"
 #include "app/core/CommandTable.h"
 #include "doc/QuoDoc.h"
@@ -28,30 +29,11 @@
 #include "views/TreeView.h"
 
 using guitest::AppHarness;
+using guitest::EngineScope;
 using guitest::Pump;
 using guitest::PumpUntil;
 
 namespace {
-
-class FakeEngine : public IUpdateEngine {
-public:
-    bool quote = false;
-    bool IsQuoteUpdating() const override { return quote; }
-    bool IsChartUpdating() const override { return false; }
-    void CancelUpdate() override { quote = false; }
-    bool WaitForWorkers(std::chrono::milliseconds) override { return true; }
-    void UpdateWatchList() override {}
-    void UpdateAllStocks() override {}
-    void FetchAgain(int) override {}
-    int FetchLatestVersion() override { return 0; }
-};
-
-struct EngineScope {
-    CQuoDoc& doc;
-    FakeEngine engine;
-    explicit EngineScope(CQuoDoc& d) : doc(d) { doc.SetUpdateEngine(&engine); }
-    ~EngineScope() { doc.SetUpdateEngine(nullptr); }
-};
 
 using KeySet = std::multiset<std::pair<guint, guint>>;
 
